@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <fmt/ranges.h>
+
 #include "core/io/Files.h"
 
 namespace pitfold {
@@ -41,27 +43,28 @@ std::string KindOf(const std::string& item) {
 const std::vector<EventRules>& MonthEvents() {
     static const std::vector<EventRules> events = {
         // The Sub Race moves the player on by one for each won level from the moment they join.
-        {"Zivoduzod Adiz", true, "SubmarineRace"},
+        {"Zivoduzod Adiz", true, {"SubmarineRace"}},
         // A place in the star tournament earns the level's stars.
-        {"StarTournament", true, "star_tournament"},
+        {"StarTournament", true, {"star_tournament"}},
         // The strike rush counts every level but the breaks while its clock runs.
-        {"Strike Rush", true, "StrikeRush"},
+        {"Strike Rush", true, {"StrikeRush"}},
         // A run of the battle royale ends at its first loss or at its last level.
-        {"RovidodiRov", true, "BattleRoyale"},
+        {"RovidodiRov", true, {"BattleRoyale"}},
         // The flash duels earn less for each try, and nothing after the third.
-        {"Zezevoz uvav", true, "ZezevozUvav"},
+        {"Zezevoz uvav", true, {"ZezevozUvav"}},
         // The solo race climbs a step for each won level, and a loss takes it back to the last chest reached. The
         // chests of a climb whose time is up wait on its badge, and so does its end record, while the default that
         // would bring them by themselves is still being chosen.
-        {"Davov Er", true, "DrillUp", true, true},
-        // The treasure hunt reports every level, won or not, with what the hole caught of its items.
-        {"TreasureHunt", true, "TreasureHunt"},
+        {"Davov Er", true, {"DrillUp"}, true, true},
+        // The treasure hunt reports every level, won or not, with what the hole caught of its items. A step's coins
+        // are paid as the special item's.
+        {"TreasureHunt", true, {"TreasureHunt", "special_item"}},
         // The cooking party reports only the levels in which chef hats were caught.
-        {"Zodivuz Erere", false, "CookingParty"},
+        {"Zodivuz Erere", false, {"CookingParty"}},
         // The team event counts its items for a player in a team.
-        {"TeamGardening", false, "TeamGardening"},
+        {"TeamGardening", false, {"TeamGardening"}},
         // The chain of offers is a row of offers: it has a start and an end and nothing to count or pay.
-        {"Chained Offers", false, ""},
+        {"Chained Offers", false, {}},
     };
     return events;
 }
@@ -106,6 +109,11 @@ const EventRules* EventRecordsCheck::Rules(const std::string& event) const {
     return nullptr;
 }
 
+bool EventRecordsCheck::Holds(const Instance& instance, const Moment& moment) {
+    return instance.Start < moment && (!instance.Ends || moment.Utc < *instance.Ends) &&
+           (!instance.End || moment < *instance.End);
+}
+
 EventRecordsCheck::Instance* EventRecordsCheck::Find(const std::string& event, const std::string& id) {
     for (auto it = _instances.rbegin(); it != _instances.rend(); ++it)
         if (it->Event == event && it->Id == id) return &*it;
@@ -127,11 +135,11 @@ void EventRecordsCheck::CloseLevel() {
     for (const Instance& instance : _instances) {
         const EventRules* rules = Rules(instance.Event);
         if (!rules->ReportsEachWin) continue;
-        if (*level.Ended < instance.Start || (instance.End && *instance.End <= *level.Ended)) continue;
+        if (!Holds(instance, *level.Ended)) continue;
         if (level.Counted.contains({instance.Event, instance.Id})) continue;
         Fault(fmt::format("{} {} (open from {}{}) counted nothing of level {} ({}), won at {} in its window",
                           instance.Event, instance.Id, instance.Start.ToText(),
-                          instance.End ? " to " + instance.End->ToText() : "", level.Number, level.Name,
+                          instance.Ends ? " to " + instance.Ends->ToIso() : "", level.Number, level.Name,
                           level.Ended->ToText()));
     }
 }
@@ -155,7 +163,7 @@ void EventRecordsCheck::Settle(Instance& instance, const std::string& when) {
             }
             Fault(fmt::format("day {}: {} {} ended owing {} ({}), and {} without a payment of it as {}",
                               instance.EndDay + 1, instance.Event, instance.Id, owed.Reward.ToText(), owed.Text, when,
-                              Rules(instance.Event)->PaysAs));
+                              fmt::join(Rules(instance.Event)->PaysAs, " or ")));
         }
 }
 
@@ -195,7 +203,7 @@ void EventRecordsCheck::Take(const Json& record, int day) {
         const std::string kind = KindOf(Text(data["item_id"]));
         if (kind.empty()) return;
         for (const EventRules& rules : _events) {
-            if (rules.PaysAs.empty() || rules.PaysAs != Text(data["item_type"])) continue;
+            if (!rules.PaysAs.contains(Text(data["item_type"]))) continue;
             if (Instance* instance = Current(rules.Name))
                 (instance->End ? instance->PaidAfter : instance->PaidBefore).ByKind[kind] += Whole(data["flow_amount"]);
         }
@@ -207,12 +215,16 @@ void EventRecordsCheck::Take(const Json& record, int day) {
     if (!rules) return;
     const std::string id = Text(data["event_id"]);
     Instance* instance = Find(event, id);
+    const std::optional<DateTime> ends = DateTime::TryParseUtc(Text(record["ends"]));
 
     if (name == "live_ops_event_started") {
         // Joining the instance that is open again starts nothing new.
-        if (instance && !instance->End) return;
+        if (instance && !instance->End) {
+            if (ends) instance->Ends = ends;
+            return;
+        }
         if (Instance* last = Current(event)) Settle(*last, fmt::format("{} started again on day {}", event, day + 1));
-        _instances.push_back(Instance{.Event = event, .Id = id, .Start = _now});
+        _instances.push_back(Instance{.Event = event, .Id = id, .Start = _now, .Ends = ends});
         _joined.insert({event, id});
         return;
     }
@@ -232,8 +244,12 @@ void EventRecordsCheck::Take(const Json& record, int day) {
                               instance->End->ToText()));
             return;
         }
-        if (_level) _level->Counted.insert({event, id});
         const int earned = Whole(data["points_earned"]);
+        if (ends) instance->Ends = ends;
+        if (!Holds(*instance, _now) && earned > 0 && !rules->Climbs)
+            Fault(fmt::format("day {}, {}: {} {} counted {} at {}, after its window closed at {}", day + 1, level,
+                              event, id, earned, _now.ToText(), instance->Ends->ToIso()));
+        if (_level) _level->Counted.insert({event, id});
         const int score = Whole(data["players_score"]);
         const bool failed = Text(data["level_status"]) == "failed";
         const bool climbed =

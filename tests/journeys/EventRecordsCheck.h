@@ -15,8 +15,8 @@ struct EventRules {
     std::string Name;
     /// Each won level that is not a break, played while an instance is open, gets a progress record of that instance.
     bool ReportsEachWin;
-    /// The item type under which the resource records show what it pays; none for an event that pays nothing.
-    std::string PaysAs;
+    /// The item types under which the resource records show what it pays; none for an event that pays nothing.
+    std::set<std::string> PaysAs;
     /// The score is a climb: a lost level takes it back to the last step reached, and a won one adds nothing once
     /// the climb's time is up, which its records do not tell.
     bool Climbs = false;
@@ -34,8 +34,9 @@ const std::vector<EventRules>& MonthEvents();
 std::set<std::string> BreakTimeLevels();
 
 /// Reads a run's analytics records, in the order the game tracked them, each with the `utc` of the clock that events
-/// go by, and holds every instance of every event to its window: from its start record to its end record on that
-/// clock. Every won level that is not a break and ended within an open window of an event that reports each win must
+/// go by, and holds every instance of every event to its window on that clock: from its start record to the end that
+/// the game holds for it (its start and progress records say when, as `ends`), or to its end record if that comes
+/// first. Every won level that is not a break and ended within an open window of an event that reports each win must
 /// have a progress record of that instance while it was played, with a score that adds up to what it earned; no
 /// progress may go to an instance that never started or has ended; and what an end record lists as owed must each be
 /// paid by the event's own resource records, type by type and amount by amount, before the event starts again.
@@ -78,6 +79,8 @@ private:
         std::string Event;
         std::string Id;
         Moment Start;
+        /// When the game has it end, as its last start or progress record said.
+        std::optional<DateTime> Ends;
         std::optional<Moment> End;
         std::optional<int> Score;
         std::vector<Owed> Owes;
@@ -98,6 +101,7 @@ private:
     };
 
     const EventRules* Rules(const std::string& event) const;
+    static bool Holds(const Instance& instance, const Moment& moment);
     Instance* Find(const std::string& event, const std::string& id);
     /// The instance of that event that started last.
     Instance* Current(const std::string& event);

@@ -18,6 +18,12 @@ Json Live(std::string name, std::string utc, std::string id, Json more = Json::O
     return Record("live_ops_event_" + name, std::move(utc), std::move(data));
 }
 
+/// The record, saying when the game has its instance end.
+Json Ending(Json record, std::string utc) {
+    record.Set("ends", "2027-05-01T" + utc + "Z");
+    return record;
+}
+
 Json Progress(std::string utc, std::string id, int earned, int score) {
     return Live("progress", std::move(utc), std::move(id),
                 Json::Object({{"points_earned", earned}, {"players_score", score}, {"level_status", "completed"}}));
@@ -41,20 +47,22 @@ std::vector<Json> Level(int number, std::string name, std::string started, std::
     return records;
 }
 
-/// A rush joined on the end screen of level 19, which counts levels 20 and 21 and not the break after them, ends
-/// owing coins and lives for a time, pays both, and starts again the next day, when the run ends.
+/// A rush joined on the end screen of level 19 until 09:30, which counts levels 20 and 21, not the break after them
+/// and not level 23, won once its time was up, ends owing coins and lives for a time, pays both, and starts again,
+/// when the run ends.
 std::vector<std::vector<Json>> Healthy() {
     const Json owed = Json::Array({Json::Object({{"coins_granted", 100}, {"claimed", false}}),
                                    Json::Object({{"time_limited_hearts_granted", 30}, {"claimed", false}})});
     return {
         Level(19, "fruits_01_a", "09:00:00", "09:01:00"),
-        {Live("started", "09:01:00", "rush_1")},
+        {Ending(Live("started", "09:01:00", "rush_1"), "09:30:00")},
         Level(20, "fruits_02_a", "09:02:00", "09:03:00", {Progress("09:03:00", "rush_1", 1, 1)}),
         Level(21, "fruits_03_a", "09:04:00", "09:05:00", {Progress("09:05:00", "rush_1", 100, 101)}),
         Level(22, "fruits_05_a", "09:06:00", "09:07:00"),
+        Level(23, "fruits_04_a", "09:29:30", "09:30:30"),
         {Live("ended", "10:00:00", "rush_1", Json::Object({{"players_score", 101}, {"rewards_granted", owed}}))},
         {Paid("10:00:00", "coins", 100), Paid("10:00:01", "lives_unlimited", 30)},
-        Level(23, "fruits_04_a", "10:01:00", "10:02:00"),
+        Level(24, "fruits_06_a", "10:01:00", "10:02:00"),
         {Live("started", "11:00:00", "rush_2")},
     };
 }
@@ -85,8 +93,8 @@ TEST(EventRecordsCheck, CatchesEachKindOfMiscountedWindowOrUnpaidEnd) {
         {"the last won level before the end with no record, and no later progress to reveal it",
          [](auto& steps) {
              steps[3].erase(steps[3].begin() + 1);
-             steps[5][0].Set("data", [&] {
-                 Json data = steps[5][0]["data"];
+             steps[6][0].Set("data", [&] {
+                 Json data = steps[6][0]["data"];
                  data.Set("players_score", 1);
                  return data;
              }());
@@ -107,16 +115,20 @@ TEST(EventRecordsCheck, CatchesEachKindOfMiscountedWindowOrUnpaidEnd) {
          },
          {"counted nothing of level 20", "counted nothing of level 21", "ended saying 101 of a score of 0"}},
         {"progress after the end",
-         [](auto& steps) { steps[7].insert(steps[7].begin() + 1, Progress("10:01:30", "rush_1", 1, 102)); },
+         [](auto& steps) { steps[8].insert(steps[8].begin() + 1, Progress("10:01:30", "rush_1", 1, 102)); },
          {"progress to rush_1, which ended"}},
-        {"one payment of two dropped", [](auto& steps) { steps[6].pop_back(); }, {"owing 30 lives for a time"}},
+        {"a count after the time was up",
+         [](auto& steps) { steps[5].insert(steps[5].begin() + 1, Progress("09:30:30", "rush_1", 1, 102)); },
+         {"counted 1 at 2027-05-01T09:30:30Z, after its window closed at 2027-05-01T09:30:00Z",
+          "ended saying 101 of a score of 102"}},
+        {"one payment of two dropped", [](auto& steps) { steps[7].pop_back(); }, {"owing 30 lives for a time"}},
         {"a payment of the wrong amount",
-         [](auto& steps) { steps[6][0] = Paid("10:00:00", "coins", 50); },
+         [](auto& steps) { steps[7][0] = Paid("10:00:00", "coins", 50); },
          {"owing 100 coins"}},
         {"a payment only after the rush started again",
-         [](auto& steps) { std::swap(steps[6], steps[8]); },
+         [](auto& steps) { std::swap(steps[7], steps[9]); },
          {"owing 100 coins", "owing 30 lives for a time"}},
-        {"a second end record", [](auto& steps) { steps.insert(steps.begin() + 6, steps[5]); }, {"ended again"}},
+        {"a second end record", [](auto& steps) { steps.insert(steps.begin() + 7, steps[6]); }, {"ended again"}},
     };
     for (const Case& fault : cases) {
         SCOPED_TRACE(fault.Fault);
@@ -133,8 +145,8 @@ TEST(EventRecordsCheck, NamesTheInstanceTheLevelAndTheTimeOfTheMissingCount) {
     std::vector<std::vector<Json>> steps = Healthy();
     steps[3].erase(steps[3].begin() + 1);
     EXPECT_THAT(Check(steps),
-                testing::Contains("Strike Rush rush_1 (open from 2027-05-01T09:01:00Z) counted nothing of level 21 "
-                                  "(fruits_03_a), won at 2027-05-01T09:05:00Z in its window"));
+                testing::Contains("Strike Rush rush_1 (open from 2027-05-01T09:01:00Z to 2027-05-01T09:30:00Z) counted "
+                                  "nothing of level 21 (fruits_03_a), won at 2027-05-01T09:05:00Z in its window"));
 }
 
 } // namespace

@@ -103,11 +103,17 @@ Driver::Driver(HostOptions options)
     // What one scene draws leaves the next alone, so that two runs that differ in one level agree again after it.
     Scenes::Unloaded.Subscribe(this, [this](const std::string&) { Reseed(); });
     AnalyticsEventTracker::EventTracked.Subscribe(this, [this](const AnalyticsEvent& event) {
-        // Each event carries the time that events, timers and cooldowns go by, the services' clock as the game has it.
-        const Json entry = Json::Object({{"name", event.EventName()},
-                                         {"category", event.EventCategory},
-                                         {"utc", ITime::Default->UtcNow().ToIso()},
-                                         {"data", event.GetData()}});
+        // Each event carries the time that events, timers and cooldowns go by, the services' clock as the game has it,
+        // and an event's start and progress also when the instance that the game holds then ends.
+        Json entry = Json::Object({{"name", event.EventName()},
+                                   {"category", event.EventCategory},
+                                   {"utc", ITime::Default->UtcNow().ToIso()},
+                                   {"data", event.GetData()}});
+        if (entry["name"].AsString() == "live_ops_event_started" ||
+            entry["name"].AsString() == "live_ops_event_progress")
+            if (const Json& name = entry["data"]["event_name"]; name.IsString())
+                if (const std::optional<DateTime> end = GameProbe::EventEnd(name.AsString()))
+                    entry.Set("ends", end->ToIso());
         if (Remember(_events, entry, MaxEventsKept)) ++_eventsDropped;
     });
     _host.Start();

@@ -12,6 +12,27 @@
 #include "game/levelcontent/spawn/LevelState.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelManager.h"
+#include "game/meta/battleroyale/BattleRoyaleAnalyticsHandler.h"
+#include "game/meta/battleroyale/BattleRoyaleController.h"
+#include "game/meta/battleroyale/BattleRoyaleModel.h"
+#include "game/meta/events/flashevent/FlashEventManager.h"
+#include "game/meta/events/flashevent/FlashEventServices.h"
+#include "game/meta/ladder/LadderAnalyticsHandler.h"
+#include "game/meta/ladder/LadderEventState.h"
+#include "game/meta/ladder/LadderManager.h"
+#include "game/meta/ladder/LadderServices.h"
+#include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/ClassicRaceServices.h"
+#include "game/meta/races/solorace/RaceSoloManager.h"
+#include "game/meta/races/solorace/RaceSoloServices.h"
+#include "game/meta/startournament/StarTournamentAnalyticsHandler.h"
+#include "game/meta/startournament/StarTournamentManager.h"
+#include "game/meta/startournament/StarTournamentServices.h"
+#include "game/meta/startournament/StarTournamentState.h"
+#include "game/meta/strikerush/StrikeRushAnalytics.h"
+#include "game/meta/strikerush/StrikeRushController.h"
+#include "game/meta/strikerush/StrikeRushModel.h"
+#include "game/meta/strikerush/StrikeRushProxy.h"
 #include "game/progression/LevelData.h"
 #include "game/progression/download/ILoadingView.h"
 #include "game/save/PfdSaveGame.h"
@@ -20,8 +41,8 @@
 #include "game/ui/home/leaderboard/UILastSeasonResult.h"
 #include "game/ui/loading/UIOfflinePromptPopup.h"
 #include "game/ui/screens/UIScreenBase.h"
-#include "game/util/async/UserInteractionManager.h"
 #include "game/ui/widgets/onboarding/OnboardingPopup.h"
+#include "game/util/async/UserInteractionManager.h"
 
 namespace pitfold::GameProbe {
 namespace {
@@ -138,14 +159,41 @@ Json Ui() {
 }
 
 Json Stats() {
-    return Json::Object({{"rssMb", ResidentMegabytes()},
-                         {"nodes", Node::LiveCount()},
-                         {"levelNodes", LevelNodes()},
-                         {"tasks", detail::Coroutine::LiveCount()},
-                         {"tweens", Tween::LiveCount()},
-                         {"subscriptions", EventBase::LiveCount()},
-                         {"soundChannels", SoundManager::Instance() ? SoundManager::Instance()->GetNode()->ChildCount() : 0},
-                         {"utc", Clock::UtcNow().ToString()}});
+    return Json::Object(
+        {{"rssMb", ResidentMegabytes()},
+         {"nodes", Node::LiveCount()},
+         {"levelNodes", LevelNodes()},
+         {"tasks", detail::Coroutine::LiveCount()},
+         {"tweens", Tween::LiveCount()},
+         {"subscriptions", EventBase::LiveCount()},
+         {"soundChannels", SoundManager::Instance() ? SoundManager::Instance()->GetNode()->ChildCount() : 0},
+         {"utc", Clock::UtcNow().ToString()}});
 }
 
 } // namespace pitfold::GameProbe
+
+namespace pitfold {
+
+std::optional<DateTime> GameProbe::EventEnd(const std::string& eventName) {
+    const auto known = [](DateTime end) { return end == DateTime() ? std::nullopt : std::optional(end); };
+    if (eventName == ClassicRaceManager::EventName)
+        if (const Ref<ClassicRaceManager> race = ClassicRaceServices::Manager())
+            return known(race->CurrentEntryEndTimeUtc());
+    if (eventName == FlashEventManager::EventName)
+        if (const Ref<FlashEventManager> duels = FlashEventServices::Manager())
+            return known(duels->CurrentEntryCurrentDuelEndTime());
+    if (eventName == RaceSoloManager::AnalyticsName)
+        if (const Ref<RaceSoloManager> race = RaceSoloServices::Manager()) return known(race->CurrentEntryEndTimeUtc());
+    if (eventName == StarTournamentAnalyticsHandler::EventName && StarTournamentServices::Manager())
+        return known(StarTournamentManager::State().StarTournamentEndDate);
+    if (eventName == StrikeRushAnalyticsHandler::EventName)
+        if (const auto rush = StrikeRushProxy::Controller(); rush && rush->Model())
+            return known(rush->Model()->EndDate);
+    if (eventName == BattleRoyaleAnalyticsHandler::EventName)
+        if (const auto run = BattleRoyaleController::Current()) return known(run->Model().EndDate);
+    if (eventName == LadderAnalyticsHandler::EventName && LadderServices::Manager())
+        return known(LadderManager::State().LadderEndDateTime);
+    return std::nullopt;
+}
+
+} // namespace pitfold

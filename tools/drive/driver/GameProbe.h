@@ -2,6 +2,7 @@
 
 #include "core/data/Json.h"
 #include "core/object/Ref.h"
+#include "core/time/DateTime.h"
 
 namespace pitfold {
 class Node;
@@ -22,5 +23,9 @@ bool TakesPresses(Ref<Node> node);
 Json State();
 Json Ui();
 Json Stats();
+
+/// When the instance of the event of that analytics name that the game holds now ends, as the game has it saved:
+/// nothing for an event that it does not know or that is not under way.
+std::optional<DateTime> EventEnd(const std::string& eventName);
 
 } // namespace pitfold::GameProbe

@@ -19,6 +19,8 @@ class RaceSoloManager final : public FunctioningSingletonMB<RaceSoloManager> {
 public:
     static constexpr const char* DEBUG_PREFIX = "[Race Solo] ";
     static constexpr const char* EventName = "event \"RaceSolo\"";
+    /// The name that its analytics records go by.
+    static constexpr const char* AnalyticsName = "Davov Er";
     /// The source name of every grant.
     static constexpr const char* RewardSource = "DrillUp";
 

@@ -18,7 +18,7 @@
 namespace pitfold {
 namespace {
 
-constexpr const char* EventTitle = "Davov Er";
+constexpr const char* EventTitle = RaceSoloManager::AnalyticsName;
 
 std::string Prefixed(std::string_view text) {
     return std::string(RaceSoloManager::DEBUG_PREFIX) + std::string(text);

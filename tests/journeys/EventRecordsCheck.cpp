@@ -44,10 +44,10 @@ const std::vector<EventRules>& MonthEvents() {
     static const std::vector<EventRules> events = {
         // The Sub Race moves the player on by one for each won level from the moment they join.
         {"Zivoduzod Adiz", true, {"SubmarineRace"}},
-        // A place in the star tournament earns the level's stars.
-        {"StarTournament", true, {"star_tournament"}},
-        // The strike rush counts every level but the breaks while its clock runs.
-        {"Strike Rush", true, {"StrikeRush"}},
+        // A place in the star tournament earns the level's stars, and its start record waits for its invitation.
+        {"StarTournament", true, {"star_tournament"}, false, false, true},
+        // The strike rush counts every level but the breaks while its clock runs, also before the player enrols.
+        {"Strike Rush", true, {"StrikeRush"}, false, false, true},
         // A run of the battle royale ends at its first loss or at its last level.
         {"RovidodiRov", true, {"BattleRoyale"}},
         // The flash duels earn less for each try, and nothing after the third.
@@ -167,6 +167,13 @@ void EventRecordsCheck::Settle(Instance& instance, const std::string& when) {
         }
 }
 
+EventRecordsCheck::Instance& EventRecordsCheck::Open(const std::string& event, const std::string& id,
+                                                     std::optional<DateTime> ends) {
+    if (Instance* last = Current(event)) Settle(*last, fmt::format("{} started again on day {}", event, _day + 1));
+    _joined.insert({event, id});
+    return _instances.emplace_back(Instance{.Event = event, .Id = id, .Start = _now, .Ends = ends});
+}
+
 void EventRecordsCheck::Take(const Json& record, int day) {
     _day = day;
     const std::string name = Text(record["name"]);
@@ -223,9 +230,7 @@ void EventRecordsCheck::Take(const Json& record, int day) {
             if (ends) instance->Ends = ends;
             return;
         }
-        if (Instance* last = Current(event)) Settle(*last, fmt::format("{} started again on day {}", event, day + 1));
-        _instances.push_back(Instance{.Event = event, .Id = id, .Start = _now, .Ends = ends});
-        _joined.insert({event, id});
+        Open(event, id, ends);
         return;
     }
     if (name == "live_ops_event_progress") {
@@ -234,6 +239,7 @@ void EventRecordsCheck::Take(const Json& record, int day) {
             return;
         }
         const std::string level = _level ? fmt::format("level {}", _level->Number) : "at home";
+        if (!instance && rules->CountsBeforeItsStart) instance = &Open(event, id, ends);
         if (!instance) {
             Fault(
                 fmt::format("day {}, {}: {} reported progress to {}, which never started", day + 1, level, event, id));
@@ -246,7 +252,7 @@ void EventRecordsCheck::Take(const Json& record, int day) {
         }
         const int earned = Whole(data["points_earned"]);
         if (ends) instance->Ends = ends;
-        if (!Holds(*instance, _now) && earned > 0 && !rules->Climbs)
+        if (instance->Ends && *instance->Ends <= _now.Utc && earned > 0 && !rules->Climbs)
             Fault(fmt::format("day {}, {}: {} {} counted {} at {}, after its window closed at {}", day + 1, level,
                               event, id, earned, _now.ToText(), instance->Ends->ToIso()));
         if (_level) _level->Counted.insert({event, id});

@@ -24,6 +24,9 @@ struct EventRules {
     /// to the player by themselves on the way home. An exemption, named so that it can go once those rewards come by
     /// themselves too.
     bool OwedWaitsOnTheBadge = false;
+    /// It counts the levels won from its appearance level on, before its start record, which it sends only once its
+    /// invitation has shown: its first progress record opens the instance.
+    bool CountsBeforeItsStart = false;
 };
 
 /// The events of a month with every event open.
@@ -107,6 +110,7 @@ private:
     Instance* Current(const std::string& event);
     void CloseLevel();
     void Settle(Instance& instance, const std::string& when);
+    Instance& Open(const std::string& event, const std::string& id, std::optional<DateTime> ends);
     void Fault(std::string text) { _faults.push_back(std::move(text)); }
 
     std::set<std::string> _breaks;

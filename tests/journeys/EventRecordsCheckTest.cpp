@@ -5,6 +5,7 @@
 namespace pitfold {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
@@ -12,8 +13,9 @@ Json Record(std::string name, std::string utc, Json data) {
     return Json::Object({{"name", std::move(name)}, {"utc", "2027-05-01T" + utc + "Z"}, {"data", std::move(data)}});
 }
 
-Json Live(std::string name, std::string utc, std::string id, Json more = Json::Object()) {
-    Json data = Json::Object({{"event_name", "Strike Rush"}, {"event_id", std::move(id)}});
+Json Live(std::string name, std::string utc, std::string id, Json more = Json::Object(),
+          std::string event = "Zivoduzod Adiz") {
+    Json data = Json::Object({{"event_name", std::move(event)}, {"event_id", std::move(id)}});
     data.Merge(more);
     return Record("live_ops_event_" + name, std::move(utc), std::move(data));
 }
@@ -32,7 +34,7 @@ Json Progress(std::string utc, std::string id, int earned, int score) {
 Json Paid(std::string utc, std::string item, int amount) {
     return Record("resource_flow", std::move(utc),
                   Json::Object({{"flow_type", "Source"},
-                                {"item_type", "StrikeRush"},
+                                {"item_type", "SubmarineRace"},
                                 {"item_id", std::move(item)},
                                 {"flow_amount", double(amount)}}));
 }
@@ -47,7 +49,7 @@ std::vector<Json> Level(int number, std::string name, std::string started, std::
     return records;
 }
 
-/// A rush joined on the end screen of level 19 until 09:30, which counts levels 20 and 21, not the break after them
+/// A race joined on the end screen of level 19 until 09:30, which counts levels 20 and 21, not the break after them
 /// and not level 23, won once its time was up, ends owing coins and lives for a time, pays both, and starts again,
 /// when the run ends.
 std::vector<std::vector<Json>> Healthy() {
@@ -55,15 +57,15 @@ std::vector<std::vector<Json>> Healthy() {
                                    Json::Object({{"time_limited_hearts_granted", 30}, {"claimed", false}})});
     return {
         Level(19, "fruits_01_a", "09:00:00", "09:01:00"),
-        {Ending(Live("started", "09:01:00", "rush_1"), "09:30:00")},
-        Level(20, "fruits_02_a", "09:02:00", "09:03:00", {Progress("09:03:00", "rush_1", 1, 1)}),
-        Level(21, "fruits_03_a", "09:04:00", "09:05:00", {Progress("09:05:00", "rush_1", 100, 101)}),
+        {Ending(Live("started", "09:01:00", "race_1"), "09:30:00")},
+        Level(20, "fruits_02_a", "09:02:00", "09:03:00", {Progress("09:03:00", "race_1", 1, 1)}),
+        Level(21, "fruits_03_a", "09:04:00", "09:05:00", {Progress("09:05:00", "race_1", 100, 101)}),
         Level(22, "fruits_05_a", "09:06:00", "09:07:00"),
         Level(23, "fruits_04_a", "09:29:30", "09:30:30"),
-        {Live("ended", "10:00:00", "rush_1", Json::Object({{"players_score", 101}, {"rewards_granted", owed}}))},
+        {Live("ended", "10:00:00", "race_1", Json::Object({{"players_score", 101}, {"rewards_granted", owed}}))},
         {Paid("10:00:00", "coins", 100), Paid("10:00:01", "lives_unlimited", 30)},
         Level(24, "fruits_06_a", "10:01:00", "10:02:00"),
-        {Live("started", "11:00:00", "rush_2")},
+        {Live("started", "11:00:00", "race_2")},
     };
 }
 
@@ -76,7 +78,7 @@ std::vector<std::string> Check(const std::vector<std::vector<Json>>& steps) {
     return check.Faults();
 }
 
-TEST(EventRecordsCheck, PassesARushThatCountsEachWinInItsWindowAndPaysWhatItsEndOwes) {
+TEST(EventRecordsCheck, PassesARaceThatCountsEachWinInItsWindowAndPaysWhatItsEndOwes) {
     EXPECT_THAT(Check(Healthy()), IsEmpty());
 }
 
@@ -103,10 +105,10 @@ TEST(EventRecordsCheck, CatchesEachKindOfMiscountedWindowOrUnpaidEnd) {
         {"a progress record under another id",
          [](auto& steps) {
              Json data = steps[3][1]["data"];
-             data.Set("event_id", "rush_9");
+             data.Set("event_id", "race_9");
              steps[3][1].Set("data", data);
          },
-         {"progress to rush_9, which never started", "counted nothing of level 21",
+         {"progress to race_9, which never started", "counted nothing of level 21",
           "ended saying 101 of a score of 1"}},
         {"an instance that counted nothing at all",
          [](auto& steps) {
@@ -115,17 +117,17 @@ TEST(EventRecordsCheck, CatchesEachKindOfMiscountedWindowOrUnpaidEnd) {
          },
          {"counted nothing of level 20", "counted nothing of level 21", "ended saying 101 of a score of 0"}},
         {"progress after the end",
-         [](auto& steps) { steps[8].insert(steps[8].begin() + 1, Progress("10:01:30", "rush_1", 1, 102)); },
-         {"progress to rush_1, which ended"}},
+         [](auto& steps) { steps[8].insert(steps[8].begin() + 1, Progress("10:01:30", "race_1", 1, 102)); },
+         {"progress to race_1, which ended"}},
         {"a count after the time was up",
-         [](auto& steps) { steps[5].insert(steps[5].begin() + 1, Progress("09:30:30", "rush_1", 1, 102)); },
+         [](auto& steps) { steps[5].insert(steps[5].begin() + 1, Progress("09:30:30", "race_1", 1, 102)); },
          {"counted 1 at 2027-05-01T09:30:30Z, after its window closed at 2027-05-01T09:30:00Z",
           "ended saying 101 of a score of 102"}},
         {"one payment of two dropped", [](auto& steps) { steps[7].pop_back(); }, {"owing 30 lives for a time"}},
         {"a payment of the wrong amount",
          [](auto& steps) { steps[7][0] = Paid("10:00:00", "coins", 50); },
          {"owing 100 coins"}},
-        {"a payment only after the rush started again",
+        {"a payment only after the race started again",
          [](auto& steps) { std::swap(steps[7], steps[9]); },
          {"owing 100 coins", "owing 30 lives for a time"}},
         {"a second end record", [](auto& steps) { steps.insert(steps.begin() + 7, steps[6]); }, {"ended again"}},
@@ -144,9 +146,24 @@ TEST(EventRecordsCheck, CatchesEachKindOfMiscountedWindowOrUnpaidEnd) {
 TEST(EventRecordsCheck, NamesTheInstanceTheLevelAndTheTimeOfTheMissingCount) {
     std::vector<std::vector<Json>> steps = Healthy();
     steps[3].erase(steps[3].begin() + 1);
-    EXPECT_THAT(Check(steps),
-                testing::Contains("Strike Rush rush_1 (open from 2027-05-01T09:01:00Z to 2027-05-01T09:30:00Z) counted "
-                                  "nothing of level 21 (fruits_03_a), won at 2027-05-01T09:05:00Z in its window"));
+    EXPECT_THAT(
+        Check(steps),
+        testing::Contains("Zivoduzod Adiz race_1 (open from 2027-05-01T09:01:00Z to 2027-05-01T09:30:00Z) counted "
+                          "nothing of level 21 (fruits_03_a), won at 2027-05-01T09:05:00Z in its window"));
+}
+
+TEST(EventRecordsCheck, OpensAnEventThatCountsBeforeItsStartAtItsFirstProgress) {
+    const auto rush = [](std::string utc, int earned, int score) {
+        return Live("progress", std::move(utc), "rush_1",
+                    Json::Object({{"points_earned", earned}, {"players_score", score}}), "Strike Rush");
+    };
+    const std::vector<std::vector<Json>> steps = {
+        Level(20, "fruits_02_a", "09:02:00", "09:03:00", {rush("09:03:00", 1, 1)}),
+        Level(21, "fruits_03_a", "09:04:00", "09:05:00", {rush("09:05:00", 1, 2)}),
+        Level(22, "fruits_04_a", "09:06:00", "09:07:00"),
+    };
+    EXPECT_THAT(Check(steps), ElementsAre(HasSubstr("Strike Rush rush_1 (open from 2027-05-01T09:03:00Z) counted "
+                                                    "nothing of level 22")));
 }
 
 } // namespace

@@ -148,23 +148,16 @@ void EventRecordsCheck::Settle(Instance& instance, const std::string& when) {
     if (instance.Settled) return;
     instance.Settled = true;
     if (Rules(instance.Event)->OwedWaitsOnTheBadge) return;
-    // What was owed and not yet handed over at the end is paid after it; what the end says was handed over is
-    // paid by then, or after it.
-    for (const bool claimed : {false, true})
-        for (const Owed& owed : instance.Owes) {
-            if (owed.Claimed != claimed) continue;
-            if (claimed && instance.PaidBefore.Covers(owed.Reward)) {
-                instance.PaidBefore.Take(owed.Reward);
-                continue;
-            }
-            if (instance.PaidAfter.Covers(owed.Reward)) {
-                instance.PaidAfter.Take(owed.Reward);
-                continue;
-            }
-            Fault(fmt::format("day {}: {} {} ended owing {} ({}), and {} without a payment of it as {}",
-                              instance.EndDay + 1, instance.Event, instance.Id, owed.Reward.ToText(), owed.Text, when,
-                              fmt::join(Rules(instance.Event)->PaysAs, " or ")));
+    // Each reward takes its own payments: two rewards of 100 coins need 200 paid.
+    for (const Owed& owed : instance.Owes) {
+        if (instance.PaidAfter.Covers(owed.Reward)) {
+            instance.PaidAfter.Take(owed.Reward);
+            continue;
         }
+        Fault(fmt::format("day {}: {} {} ended owing {} ({}), and {} without a payment of it as {}",
+                          instance.EndDay + 1, instance.Event, instance.Id, owed.Reward.ToText(), owed.Text, when,
+                          fmt::join(Rules(instance.Event)->PaysAs, " or ")));
+    }
 }
 
 EventRecordsCheck::Instance& EventRecordsCheck::Open(const std::string& event, const std::string& id,
@@ -211,8 +204,8 @@ void EventRecordsCheck::Take(const Json& record, int day) {
         if (kind.empty()) return;
         for (const EventRules& rules : _events) {
             if (!rules.PaysAs.contains(Text(data["item_type"]))) continue;
-            if (Instance* instance = Current(rules.Name))
-                (instance->End ? instance->PaidAfter : instance->PaidBefore).ByKind[kind] += Whole(data["flow_amount"]);
+            if (Instance* instance = Current(rules.Name); instance && instance->End)
+                instance->PaidAfter.ByKind[kind] += Whole(data["flow_amount"]);
         }
         return;
     }
@@ -225,8 +218,9 @@ void EventRecordsCheck::Take(const Json& record, int day) {
     const std::optional<DateTime> ends = DateTime::TryParseUtc(Text(record["ends"]));
 
     if (name == "live_ops_event_started") {
-        // Joining the instance that is open again starts nothing new.
-        if (instance && !instance->End) {
+        // Joining the instance that is open again starts nothing new. A duel lost and played again at the same stage
+        // starts anew under the same id, with no end record between, once the last one's time is up.
+        if (instance && !instance->End && !(instance->Ends && *instance->Ends <= _now.Utc)) {
             if (ends) instance->Ends = ends;
             return;
         }
@@ -284,7 +278,8 @@ void EventRecordsCheck::Take(const Json& record, int day) {
             Fault(fmt::format("day {}: {} {} ended saying {} of a score of {}", day + 1, event, id,
                               Whole(data["players_score"]), instance->Score.value_or(0)));
         for (const Json& reward : data["rewards_granted"].Items()) {
-            Owed owed{.Claimed = reward["claimed"].IsBool() && reward["claimed"].AsBool(), .Text = reward.ToText()};
+            if (reward["claimed"].IsBool() && reward["claimed"].AsBool()) continue;
+            Owed owed{.Text = reward.ToText()};
             for (const auto& [counter, kind] : RewardKinds)
                 if (const int amount = Whole(reward[counter]); amount > 0) owed.Reward.ByKind[kind] = amount;
             if (!owed.Reward.ByKind.empty()) instance->Owes.push_back(std::move(owed));

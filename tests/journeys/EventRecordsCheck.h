@@ -41,8 +41,10 @@ std::set<std::string> BreakTimeLevels();
 /// the game holds for it (its start and progress records say when, as `ends`), or to its end record if that comes
 /// first. Every won level that is not a break and ended within an open window of an event that reports each win must
 /// have a progress record of that instance while it was played, with a score that adds up to what it earned; no
-/// progress may go to an instance that never started or has ended; and what an end record lists as owed must each be
-/// paid by the event's own resource records, type by type and amount by amount, before the event starts again.
+/// progress may go to an instance that never started or has ended; and what an end record lists as not yet claimed must
+/// each be paid by the event's own resource records after it, kind by kind and amount by amount, before the event
+/// starts again. (What an end record says was claimed is not owed: the flash duels list every stage won so far at each
+/// stage's end.)
 class EventRecordsCheck {
 public:
     explicit EventRecordsCheck(std::set<std::string> breakTimeLevels, std::vector<EventRules> events = MonthEvents());
@@ -68,7 +70,6 @@ private:
     };
     struct Owed {
         Amounts Reward;
-        bool Claimed = false;
         std::string Text;
     };
     /// A moment on the clock that events go by, and the record's place in the run for those of one frame.
@@ -86,10 +87,10 @@ private:
         std::optional<DateTime> Ends;
         std::optional<Moment> End;
         std::optional<int> Score;
+        /// What its end record lists as not yet handed over.
         std::vector<Owed> Owes;
         int EndDay = 0;
-        /// What the event paid while the instance was open, and after its end.
-        Amounts PaidBefore;
+        /// What the event paid after its end.
         Amounts PaidAfter;
         bool Settled = false;
     };

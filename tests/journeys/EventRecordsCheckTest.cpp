@@ -50,10 +50,11 @@ std::vector<Json> Level(int number, std::string name, std::string started, std::
 }
 
 /// A race joined on the end screen of level 19 until 09:30, which counts levels 20 and 21, not the break after them
-/// and not level 23, won once its time was up, ends owing coins and lives for a time, pays both, and starts again,
-/// when the run ends.
+/// and not level 23, won once its time was up, ends owing coins and lives for a time besides the coins it paid
+/// already, pays both, and starts again, when the run ends.
 std::vector<std::vector<Json>> Healthy() {
-    const Json owed = Json::Array({Json::Object({{"coins_granted", 100}, {"claimed", false}}),
+    const Json owed = Json::Array({Json::Object({{"coins_granted", 500}, {"claimed", true}}),
+                                   Json::Object({{"coins_granted", 100}, {"claimed", false}}),
                                    Json::Object({{"time_limited_hearts_granted", 30}, {"claimed", false}})});
     return {
         Level(19, "fruits_01_a", "09:00:00", "09:01:00"),

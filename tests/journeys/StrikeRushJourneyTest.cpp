@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/io/Files.h"
+#include "core/time/DateTime.h"
 #include "support/DrivenGame.h"
 
 namespace pitfold {
@@ -106,7 +107,8 @@ TEST_F(StrikeRushJourney, AWeekendOfRushesScoresStreaksUpTheLadderAndClaimsWhatF
     EXPECT_EQ(Rush()["MultiplierIndex"].AsInt(), 0) << "a quit starts the ladder again";
     // The pack's break level scores nothing; the next win scores the first step.
     const int points = Rush()["Points"].AsInt();
-    for (int level = 0; level < 3 && Rush()["Points"].AsInt() == points; ++level) Win();
+    for (int level = 0; level < 3 && Rush()["Points"].AsInt() == points; ++level)
+        Win();
     EXPECT_EQ(Rush()["LastPointsAdded"].AsInt(), 1);
     EXPECT_EQ(Rush()["Points"].AsInt(), points + 1);
     const std::vector<Json> progress = later.TakeEvents("live_ops_event_progress");
@@ -151,6 +153,33 @@ TEST_F(StrikeRushJourney, AWeekendOfRushesScoresStreaksUpTheLadderAndClaimsWhatF
     Game->Do("wait 3");
     EXPECT_FALSE(HasBadge());
     EXPECT_THAT(Game->Errors(), IsEmpty());
+}
+
+// The month journeys hold each event's records to its window by what the driver adds to them.
+TEST_F(StrikeRushJourney, EachRecordTellsTheTimeOfTheGamesClockAndTheRushsRecordsWhenItEnds) {
+    ManagerOff = true;
+    DrivenGame& game = StartAt("2026-03-06T09:00:00Z");
+    game.Do("until playing");
+    game.Do("skip 29");
+    UntilScreen("StrikeRushOnboarding");
+    game.Press("joinButton");
+    Win();
+    const Json answer = game.Do("events");
+    EXPECT_EQ(answer["dropped"].AsInt(), 0);
+    const DateTime end = DateTime::Parse(Rush()["EndDate"].AsString());
+    int stamped = 0;
+    for (const Json& record : answer["events"].Items()) {
+        const DateTime utc = DateTime::Parse(record["utc"].AsString());
+        EXPECT_GE(utc, DateTime::Utc(2026, 3, 6, 9));
+        EXPECT_LT(utc, DateTime::Utc(2026, 3, 6, 10));
+        const std::string name = record["name"].AsString();
+        if (record["data"]["event_name"] != "Strike Rush" ||
+            (name != "live_ops_event_started" && name != "live_ops_event_progress"))
+            continue;
+        EXPECT_EQ(DateTime::Parse(record["ends"].AsString()), end) << name;
+        ++stamped;
+    }
+    EXPECT_GE(stamped, 2) << "the rush's start and the progress of its first win";
 }
 
 TEST_F(StrikeRushJourney, WithTheGamesOwnDefaultsAloneThereIsNoRush) {

@@ -60,6 +60,16 @@ protected:
         return Json::Parse(Files::Read(folder / "StrikeRushState.save"))["CurrentStrikeRush"];
     }
 
+    /// With the pop-up manager off, at level 30 on Friday morning, where the rush's invitation shows.
+    DrivenGame& AtLevel30OnFridayMorning() {
+        ManagerOff = true;
+        DrivenGame& game = StartAt("2026-03-06T09:00:00Z");
+        game.Do("until playing");
+        game.Do("skip 29");
+        UntilScreen("StrikeRushOnboarding");
+        return game;
+    }
+
     /// Wins one more level, and gives what it scored.
     int Win() {
         EXPECT_EQ(Game->Do("advance 1")["attempts"].Items().back()["phase"], "won");
@@ -75,11 +85,7 @@ protected:
 };
 
 TEST_F(StrikeRushJourney, AWeekendOfRushesScoresStreaksUpTheLadderAndClaimsWhatFridayWon) {
-    ManagerOff = true;
-    DrivenGame& friday = StartAt("2026-03-06T09:00:00Z");
-    friday.Do("until playing");
-    friday.Do("skip 29");
-    UntilScreen("StrikeRushOnboarding");
+    DrivenGame& friday = AtLevel30OnFridayMorning();
     EXPECT_TRUE(friday.ShowsText("A new rush has started. Keep your streak alive!"));
     friday.Press("joinButton");
     std::vector<int> scored;
@@ -157,11 +163,7 @@ TEST_F(StrikeRushJourney, AWeekendOfRushesScoresStreaksUpTheLadderAndClaimsWhatF
 
 // The month journeys hold each event's records to its window by what the driver adds to them.
 TEST_F(StrikeRushJourney, EachRecordTellsTheTimeOfTheGamesClockAndTheRushsRecordsWhenItEnds) {
-    ManagerOff = true;
-    DrivenGame& game = StartAt("2026-03-06T09:00:00Z");
-    game.Do("until playing");
-    game.Do("skip 29");
-    UntilScreen("StrikeRushOnboarding");
+    DrivenGame& game = AtLevel30OnFridayMorning();
     game.Press("joinButton");
     Win();
     const Json answer = game.Do("events");

@@ -299,14 +299,18 @@ TEST_F(RaceSoloJourney, ChestsLeftWhenTheTimeRunsOutComeHomeByThemselvesAndTheNe
     const Json records = game.Do("events");
     bool paid = false;
     std::vector<Json> ended;
+    std::vector<std::string> counted;
     for (const Json& event : records["events"].Items()) {
         const Json& data = event["data"];
         if (event["name"].AsString() == "resource_flow")
             paid = paid || (data["item_type"].AsString() == "DrillUp" && data["flow_type"].AsString() == "Source");
         if (event["name"].AsString() == "live_ops_event_ended" && data["event_name"].AsString() == "Davov Er")
             ended.push_back(data);
+        if (event["name"].AsString() == "live_ops_event_progress" && data["event_name"].AsString() == "Davov Er")
+            counted.push_back(data.ToText());
     }
     EXPECT_TRUE(paid) << "the chests of the climb whose time ran out were not brought home";
+    EXPECT_THAT(counted, IsEmpty()) << "levels played once the climb's time was up were reported as its progress";
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
     EXPECT_EQ(ended[0]["rewards_collected"].AsInt(), 2);

@@ -672,7 +672,9 @@ void RaceSoloManager::OnLevelEnded(RaceSoloScoreEvent scoreEvent) {
     if (entry.AvailableRewardsCount() > before) entry.LevelsPlayedSinceLastTimeRewardBecameAvailableCount = 0;
     shouldCompensateForTimingOutInLevel = false;
     SaveState();
-    if (connected) TrackProgress(scoreEvent == RaceSoloScoreEvent::LevelWon);
+    // A level played once the climb is over counts for nothing, and its end may already be reported: it is no
+    // progress of the climb.
+    if (connected && !endedBefore) TrackProgress(scoreEvent == RaceSoloScoreEvent::LevelWon);
     if (!endedBefore && entry.Score() >= entry.MaxScore()) OnPlayerWonInGame();
 }
 

@@ -45,17 +45,15 @@ const std::vector<EventRules>& MonthEvents() {
         // The Sub Race moves the player on by one for each won level from the moment they join.
         {"Zivoduzod Adiz", true, {"SubmarineRace"}},
         // A place in the star tournament earns the level's stars, and its start record waits for its invitation.
-        {"StarTournament", true, {"star_tournament"}, false, false, true},
+        {"StarTournament", true, {"star_tournament"}, false, true},
         // The strike rush counts every level but the breaks while its clock runs, also before the player enrols.
-        {"Strike Rush", true, {"StrikeRush"}, false, false, true},
+        {"Strike Rush", true, {"StrikeRush"}, false, true},
         // A run of the battle royale ends at its first loss or at its last level.
         {"RovidodiRov", true, {"BattleRoyale"}},
         // The flash duels earn less for each try, and nothing after the third.
         {"Zezevoz uvav", true, {"ZezevozUvav"}},
-        // The solo race climbs a step for each won level, and a loss takes it back to the last chest reached. The
-        // chests of a climb whose time is up wait on its badge, and so does its end record, while the default that
-        // would bring them by themselves is still being chosen.
-        {"Davov Er", true, {"DrillUp"}, true, true},
+        // The solo race climbs a step for each won level, and a loss takes it back to the last chest reached.
+        {"Davov Er", true, {"DrillUp"}, true},
         // The treasure hunt reports every level, won or not, with what the hole caught of its items. A step's coins
         // are paid as the special item's.
         {"TreasureHunt", true, {"TreasureHunt", "special_item"}},
@@ -147,7 +145,6 @@ void EventRecordsCheck::CloseLevel() {
 void EventRecordsCheck::Settle(Instance& instance, const std::string& when) {
     if (instance.Settled) return;
     instance.Settled = true;
-    if (Rules(instance.Event)->OwedWaitsOnTheBadge) return;
     // Each reward takes its own payments: two rewards of 100 coins need 200 paid.
     for (const Owed& owed : instance.Owes) {
         if (instance.PaidAfter.Covers(owed.Reward)) {
@@ -246,17 +243,15 @@ void EventRecordsCheck::Take(const Json& record, int day) {
         }
         const int earned = Whole(data["points_earned"]);
         if (ends) instance->Ends = ends;
-        if (instance->Ends && *instance->Ends <= _now.Utc && earned > 0 && !rules->Climbs)
+        if (instance->Ends && *instance->Ends <= _now.Utc && earned > 0)
             Fault(fmt::format("day {}, {}: {} {} counted {} at {}, after its window closed at {}", day + 1, level,
                               event, id, earned, _now.ToText(), instance->Ends->ToIso()));
         if (_level) _level->Counted.insert({event, id});
         const int score = Whole(data["players_score"]);
         const bool failed = Text(data["level_status"]) == "failed";
-        const bool climbed =
-            rules->Climbs && instance->Score &&
-            (failed ? earned == 0 && score <= *instance->Score && score >= 0 : score == *instance->Score);
         const int before = instance->Score.value_or(0);
-        if (before + earned != score && !climbed)
+        const bool climbedBack = rules->Climbs && failed && earned == 0 && score <= before && score >= 0;
+        if (before + earned != score && !climbedBack)
             Fault(fmt::format("day {}, {}: {} {} had {} and earned {}, and says {}", day + 1, level, event, id, before,
                               earned, score));
         instance->Score = score;

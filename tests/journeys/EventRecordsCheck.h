@@ -17,13 +17,8 @@ struct EventRules {
     bool ReportsEachWin;
     /// The item types under which the resource records show what it pays; none for an event that pays nothing.
     std::set<std::string> PaysAs;
-    /// The score is a climb: a lost level takes it back to the last step reached, and a won one adds nothing once
-    /// the climb's time is up, which its records do not tell.
+    /// The score is a climb: a lost level takes it back to the last step reached, which its records do not tell.
     bool Climbs = false;
-    /// What an ended instance owes waits on the event's badge until the player opens it, where other events bring it
-    /// to the player by themselves on the way home. An exemption, named so that it can go once those rewards come by
-    /// themselves too.
-    bool OwedWaitsOnTheBadge = false;
     /// It counts the levels won from its appearance level on, before its start record, which it sends only once its
     /// invitation has shown: its first progress record opens the instance.
     bool CountsBeforeItsStart = false;

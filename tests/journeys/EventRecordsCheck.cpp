@@ -243,6 +243,8 @@ void EventRecordsCheck::Take(const Json& record, int day) {
         }
         const int earned = Whole(data["points_earned"]);
         if (ends) instance->Ends = ends;
+        // The Sub Race tells the levels played between its end and its end record, which waits for its result to be
+        // seen, as earning nothing.
         if (instance->Ends && *instance->Ends <= _now.Utc && earned > 0)
             Fault(fmt::format("day {}, {}: {} {} counted {} at {}, after its window closed at {}", day + 1, level,
                               event, id, earned, _now.ToText(), instance->Ends->ToIso()));

@@ -86,7 +86,8 @@ TEST_F(ClassicRaceJourney, ARaceWonInFiveLevelsAcrossRestartsPaysTheGoldChestAnd
     game.Do("wait 3");
     EXPECT_THAT(Buttons(game), Not(Contains("closeButton"))) << "a waiting prize must be claimed";
     EXPECT_TRUE(game.ShowsText("5/5"));
-    game.Press("claimButton");
+    // Escape takes the claim, the one way on.
+    game.Do("key Escape");
     game.Do("until ChestRewards");
     game.Do("wait 5");
     for (const char* reward : {"+100", "15mn", "x1"})

@@ -163,7 +163,7 @@ void LadderHomeButton::SetAvailable(bool available) {
     allUnlockedGo->SetActive(available && everythingUnlocked);
     if (!available) {
         const int level = LadderTunables::LevelAppearance(*LadderServices::Tunables());
-        featureLockedText->SetText(LocalizedStringsDatabase::MetaUnlock.Format(level));
+        featureLockedText->SetText(LocalizedStringsDatabase::TivvyBagUnlock.Format(level));
         UILockedBadgeHint::SetLevel(featureLockedGo, level);
         return;
     }

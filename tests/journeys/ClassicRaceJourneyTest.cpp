@@ -3,6 +3,11 @@
 #include <map>
 
 #include "core/io/Files.h"
+#include "drive/driver/Driver.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/text/TextLabel.h"
+#include "game/meta/races/classicrace/UIClassicRaceTrack.h"
 #include "support/DrivenGame.h"
 
 namespace pitfold {
@@ -170,6 +175,43 @@ TEST_F(ClassicRaceJourney, TheInvitationGivesTheFirstStagesUnlimitedLivesInMinut
     EXPECT_FALSE(game.ShowsText("1h"));
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
+
+/// The race's board in this process, at the tall window shapes, where the racers' cards are narrowest: every name,
+/// shrunk or cut short, keeps off its card's right edge by as much as the avatar keeps off the left one.
+class ClassicRaceNames : public testing::TestWithParam<const char*> {};
+
+TEST_P(ClassicRaceNames, StandInsideTheirCards) {
+    const TempFolder folder;
+    Driver driver(HostOptions::Parse({"--data-dir", folder.Path().string(), "--clock", "2026-03-02T09:00:00Z", "--size",
+                                      GetParam(), "--seed", "1", "--remote", "SEASON_PASS_ENABLED=false"},
+                                     HostOptions::Program::Tool));
+    for (const char* command : {"until playing", "skip 30", "until home", "wait 5", "skip 1", "until home",
+                                "until joinButton", "tap joinButton", "until ClassicRaceProgression", "wait 3"})
+        ASSERT_TRUE(driver.Execute(command)["ok"].AsBool()) << command;
+
+    int cards = 0;
+    for (const Ref<UIClassicRacePlayerInfo>& racer : Node::FindAll<UIClassicRacePlayerInfo>()) {
+        const Ref<Node> card = racer->GetNode();
+        const Ref<RectTransform> box = RectTransform::Of(card);
+        const Rect own = box->LocalRect();
+        const float inset = RectTransform::Of(card->Find("avatar"))->RectIn(card).x - own.x;
+        for (const char* part : {"name/defaultName", "name/goldenName"}) {
+            const Ref<Node> node = card->Find(part);
+            if (!node || !node->IsActive()) continue;
+            const Ref<TextLabel> label = node->Get<TextLabel>();
+            const Rect area = RectTransform::Of(node)->LocalRect();
+            const Rect placed = RectTransform::Of(node)->RectIn(card);
+            const Rect text = label->TextBounds();
+            const float right = placed.x + (text.Max().x - area.x) * placed.width / area.width;
+            EXPECT_LE(right, own.Max().x - inset) << "\"" << label->PlainText() << "\" at " << GetParam();
+            ++cards;
+        }
+    }
+    EXPECT_EQ(cards, 5) << "the player and four captains";
+}
+
+INSTANTIATE_TEST_SUITE_P(Size, ClassicRaceNames, testing::Values("540x960", "720x1280"),
+                         [](const auto& shape) { return std::string(shape.param); });
 
 } // namespace
 } // namespace pitfold

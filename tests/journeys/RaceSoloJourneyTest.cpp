@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(Size, RaceSoloFirstView,
 /// The onboarding at each window shape, in this process, so that where its pieces stand can be read.
 class RaceSoloOnboardingPlacement : public testing::TestWithParam<const char*> {};
 
-TEST_P(RaceSoloOnboardingPlacement, TheRulesStandClearOfTheBadgesCopyItsTimerAndItsHand) {
+TEST_P(RaceSoloOnboardingPlacement, TheRulesStandClearOfTheBadgesCopyWhichReadsAsTheBadge) {
     const TempFolder folder;
     Driver driver(HostOptions::Parse({"--data-dir", folder.Path().string(), "--clock", "2026-03-06T09:00:00Z", "--size",
                                       GetParam(), "--remote", "STRIKE_RUSH_ENABLED=false"},
@@ -400,6 +400,18 @@ TEST_P(RaceSoloOnboardingPlacement, TheRulesStandClearOfTheBadgesCopyItsTimerAnd
         EXPECT_FALSE(rules.Overlaps(box)) << part << " at " << box.x << ", " << box.y;
     }
     EXPECT_THAT(driver.Execute("ui")["problems"].Items(), IsEmpty());
+
+    // The onboarding comes here after the levels that reached the first chamber, which the badge beneath calls to
+    // claim: the copy reads what the badge reads, not what it showed before this visit.
+    const Ref<UIRaceSoloButton> badge = UIRaceSoloButton::Instance();
+    ASSERT_TRUE(badge);
+    const auto labels = [](const Ref<Node>& button) {
+        std::string names;
+        for (const char* label : {"timer", "claimCta", "finishedCta", "rewardsBadge"})
+            if (button->Find(label)->IsActive()) names += std::string(names.empty() ? "" : " ") + label;
+        return names;
+    };
+    EXPECT_EQ(labels(copy->Find("copy")), labels(badge->GetNode()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Size, RaceSoloOnboardingPlacement, testing::Values("540x960", "720x1280", "1280x720"),

@@ -75,7 +75,10 @@ void UIRaceSoloButton::Init() {
 void UIRaceSoloButton::OnEnable() {
     UILegacyFeatureBadge::OnEnable();
     RaceSoloManager::ButtonAnimationRequested.Subscribe(WhileEnabled(), [this] {
-        if (const RaceSoloManager* manager = Manager()) UpdateStateAndDisplayWithAnimation(*manager, {});
+        const RaceSoloManager* manager = Manager();
+        if (!manager) return;
+        if (_copy) return ShowAsCopy(*manager);
+        UpdateStateAndDisplayWithAnimation(*manager, {});
     });
     if (IPlayfabManager* backend = RaceSoloServices::Backend())
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
@@ -119,6 +122,15 @@ void UIRaceSoloButton::UpdateStateAndDisplay(const RaceSoloManager& manager) {
     InitializeStateIfNeeded();
     UpdateState(state, manager);
     state.Save();
+    DisplayState();
+}
+
+void UIRaceSoloButton::ShowAsCopy(const RaceSoloManager& manager) {
+    _copy = true;
+    // The saved state is what the badge showed before this home visit's animations; the copy would show that
+    // stale picture while the badge beneath it moves on.
+    UpdateState(state, manager);
+    state.IsInitialized = true;
     DisplayState();
 }
 
@@ -309,8 +321,10 @@ Task<> UIRaceSoloOnboardingScreen::ActionAfterOpen() {
     FollowOriginalButton();
     KeepRulesBesideTheCopy();
     // The copy shows what the badge shows; it only looks, and the tap over it belongs to this screen.
-    onboardingButtonCopy->DisplayState();
-    if (RaceSoloManager* manager = Manager()) manager->SetHasOnboardingPopupBeenShown(true);
+    if (RaceSoloManager* manager = Manager()) {
+        onboardingButtonCopy->ShowAsCopy(*manager);
+        manager->SetHasOnboardingPopupBeenShown(true);
+    }
     Analytics::MenuOpened(analyticsId);
     // Straight through: the rules open and close at once, and the climb follows.
     if (GetParameter<bool>(DirectParameter, false)) CallAfter(this, 0, [this] { OnButtonClick(); });

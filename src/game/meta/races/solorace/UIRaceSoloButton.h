@@ -27,6 +27,9 @@ public:
     void DisplayState();
     void DisplayAvailableRewardsCount(int amount);
     void OnButtonClick();
+    /// For the onboarding's copy: shows what the climb holds now, which is what the badge comes to show once the home
+    /// screen's animations have run, and from then on neither animates nor writes what the player saw.
+    void ShowAsCopy(const RaceSoloManager& manager);
     /// The badge of the home screen, which the onboarding's copy stands over.
     static Ref<UIRaceSoloButton> Instance() { return _instance; }
 
@@ -48,6 +51,7 @@ private:
 
     RaceSoloButtonState state;
     bool _animating = false;
+    bool _copy = false;
     static inline Ref<UIRaceSoloButton> _instance;
 };
 

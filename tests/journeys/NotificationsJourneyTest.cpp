@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -221,6 +222,15 @@ TEST_F(QuestionSentAway, TheQuestionIsAskedOnceAndEachMorningOpensItsGiftAndTheR
             }
             visits.push_back(PlayALevel());
             visits.push_back(PlayALevel());
+            // The morning's first visit that no result takes opens the gift.
+            std::string morning;
+            for (const HomeVisit& visit : visits)
+                morning += testing::PrintToString(visit.Opened);
+            const auto gift = std::ranges::find_if(visits, [](const HomeVisit& visit) { return visit.DayPaid > 0; });
+            ASSERT_NE(gift, visits.end()) << "no gift opened by itself this morning: " << morning;
+            EXPECT_EQ(gift->DayPaid, day) << morning;
+            EXPECT_TRUE(std::all_of(visits.begin(), gift, [](const HomeVisit& visit) { return !visit.Opened.empty(); }))
+                << "a free visit without the gift: " << morning;
         }
         Launch(At(day, 19));
         visits.push_back(Settle());

@@ -7,6 +7,7 @@
 #include "game/config/ChestType.h"
 #include "game/config/GameSettings.h"
 #include "game/config/HeldRewardList.h"
+#include "game/config/IGameManager.h"
 #include "game/levelplay/bonus/BagBonus.h"
 #include "game/levelplay/compass/OffScreenIndicator.h"
 #include "game/levelplay/level/GameMechanicsTutorialManager.h"
@@ -182,6 +183,10 @@ void UIManager::Start() {
 void UIManager::OnAnimationQueueEmpty() {
     if (_isAutomaticUnlockDisabled) return;
     if (UIScreensTracker::OpenedScreensCount() == 0) Footer->ForceFooterUnlock();
+    // While the home checks run, they say after each one whether Play waits for a screen still to come, and let it go
+    // when they end: an animation that ends in the middle of a check must not free it meanwhile.
+    const IGameManager* const game = IGameManager::Instance();
+    if (game && game->IsInHomeAnimationsLoop()) return;
     Home->LockStartButton(false);
 }
 

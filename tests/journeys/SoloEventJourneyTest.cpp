@@ -16,7 +16,11 @@ protected:
     static constexpr const char* MondayMorning = "2026-03-02T09:00:00Z";
 
     static std::vector<std::string> Options() {
-        return {"--clock", MondayMorning, "--remote", "SEASON_PASS_ENABLED=false", "--remote",
+        return {"--clock",
+                MondayMorning,
+                "--remote",
+                "SEASON_PASS_ENABLED=false",
+                "--remote",
                 R"(SOLO_EVENT_PROGRESSION_REWARD_CONFIGURATIONS={"Configurations": [{"Checkpoints": [
                      {"PointsRequired": 1, "Rewards": [{"id": "GC", "qty": 100}, {"id": "UnlimitedBonusLightning", "qty": 15}]},
                      {"PointsRequired": 2, "Rewards": [{"id": "GC", "qty": 200}]},
@@ -90,8 +94,9 @@ TEST_F(SoloEventJourney, APlayerJoinsCooksThroughEveryDishAcrossARestartClaimsTh
     const std::vector<Json> started = Named(events, "live_ops_event_started");
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0]["event_id"].AsString(), "cooking_party_2026-03-02_stage_1");
+    // One entry, one end record, however many levels and claims follow its last dish.
     const std::vector<Json> ended = Named(events, "live_ops_event_ended");
-    ASSERT_GE(ended.size(), 1u);
+    ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["end_reason"].AsString(), "completed");
     EXPECT_EQ(ended[0]["event_id"].AsString(), "cooking_party_2026-03-02_stage_1");
     std::vector<std::string> statuses;

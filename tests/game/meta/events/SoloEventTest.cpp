@@ -254,6 +254,7 @@ TEST_F(SoloEventTest, TheLastMilestoneWinsTheEntryAndLaterLevelsOnlyCount) {
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["end_reason"].AsString(), "completed");
     Win(5);
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "the entry's end was reported already";
     EXPECT_EQ(Manager().CurrentLocalPlayerScore(), 80);
     EXPECT_EQ(Manager().CurrentGamesPlayedSinceEventEnded(), 1);
     EXPECT_EQ(Manager().CurrentGamesPlayedSinceRewardBecameAvailable(), 1);

@@ -102,7 +102,9 @@ protected:
 /// Closes whatever the home screen offers on the way in.
 void CloseHomePopups(DrivenGame& game) {
     for (int popup = 0; popup < 6 && game.Do("ui")["screens"].Items().size() > 0; ++popup) {
-        game.Press("closeButton");
+        // The question about reminders has only its two answers.
+        const bool question = game.Do("ui")["buttons"].Dump().find("\"disableButton\"") != std::string::npos;
+        game.Press(question ? "disableButton" : "closeButton");
         game.Do("wait 1");
     }
 }

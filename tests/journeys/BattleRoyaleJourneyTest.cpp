@@ -64,9 +64,10 @@ protected:
         ASSERT_TRUE(Shows(game, "Battle Royale Onboarding"));
     }
 
-    /// Declines what other features put up on the way home.
+    /// Declines what other features put up on the way home, until Play can be pressed: while home's checks run, Play
+    /// shows but is held, and a popup may still come.
     static void DismissPopups(DrivenGame& game) {
-        for (int step = 0; step < 12 && !HasButton(game, "playButton"); ++step) {
+        for (int step = 0; step < 12 && !game.Try("until playButton 2")["ok"].AsBool(); ++step) {
             if (HasButton(game, "disableButton"))
                 game.Try("tap disableButton");
             else if (HasButton(game, "closeButton"))

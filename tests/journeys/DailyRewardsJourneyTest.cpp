@@ -165,6 +165,27 @@ INSTANTIATE_TEST_SUITE_P(DailyRewardsJourney, EachMorning, testing::Bool(),
                              return info.param ? "ClosingTheGameEachEvening" : "KeepingTheGameOpen";
                          });
 
+// The game scene that starts again after a long time away keeps the last level's win. Where that win led to a level
+// that unlocks a booster, the booster's lesson, shown already, must not take the next morning's visit.
+TEST_F(DailyRewardsJourney, TheGameKeptOpenOverNightAfterABoostersLessonOpensTheGiftInTheMorning) {
+    constexpr int BoostersLevel = 13;
+    ASSERT_TRUE(TakeTheFirstDay());
+    Game->Do(fmt::format("skip {}", BoostersLevel - 1 - Game->State()["level"].AsInt()));
+    Settle();
+    ASSERT_TRUE(Game->CloseOthersUntil("playButton"));
+    Game->Do("events");
+    Game->Do("advance 1");
+    Settle();
+    ASSERT_TRUE(Game->CloseOthersUntil(""));
+    ASSERT_EQ(Game->State()["level"].AsInt(), BoostersLevel);
+    ASSERT_NE(Game->Do("events").Dump().find("\"Starter\""), std::string::npos) << "the booster's lesson and its gift";
+
+    Game->Do(fmt::format("away {}", Day));
+    Settle();
+    ASSERT_TRUE(OpensByItself());
+    EXPECT_EQ(ClaimInThePanel(2), PaidCoins[1]);
+}
+
 TEST_F(DailyRewardsJourney, AMissedDayStartsTheWeekOverAtTheFirstDay) {
     ASSERT_TRUE(TakeTheFirstDay());
     Game->Do(fmt::format("away {}", Day));

@@ -105,10 +105,13 @@ Task<> CheckScreensToOpen() {
     }
 }
 
+/// Whether the lesson showed: one shown already, as when the game scene has started again after a long time away at
+/// the level that it unlocks, shows nothing, and must not keep the visit's popups away.
 Task<bool> ShowBoosterTutorial() {
+    const bool toShow = IsBoosterUnlockToShow();
     co_await Home()->UnlockBonusAsync(GameBonusType::ACTIVABLE);
     GameManager::LastWonLevelForBonusUnlock = 0;
-    co_return true;
+    co_return toShow;
 }
 
 Task<> CheckTutorialBoosters() {

@@ -18,9 +18,9 @@ protected:
     }
 
     static bool AsksForARating(DrivenGame& game) { return game.ShowsText("Enjoying it?"); }
-    static bool CanPlay(DrivenGame& game) {
-        return game.Do("ui")["buttons"].Dump().find("\"playButton\"") != std::string::npos;
-    }
+    /// Play shows while home's checks still hold it, and the prompt may come at their end: only a Play that takes a
+    /// press says that the visit is through.
+    static bool CanPlay(DrivenGame& game) { return game.Try("until playButton 0.1")["ok"].AsBool(); }
 
     /// On a later day, which counts one more played day. From level 11 on, so that the schedule is played out before
     /// the profile's onboarding at level 18 takes the home screen. The treasure hunt opens later, since its first-time

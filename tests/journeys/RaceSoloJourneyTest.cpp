@@ -87,6 +87,18 @@ protected:
         game.Press("RaceSoloScreen/closeButton");
         game.Do("wait 1");
     }
+
+    /// From the start to the level where the climb opens by itself: joined by its rules' button, and closed.
+    static void JoinTheClimb(DrivenGame& game) {
+        game.Do("until playing");
+        AnswerTheFirstQuestionsAtLevel10(game);
+        game.Do("skip 15");
+        game.Do("until home");
+        game.Do("until goButton 10");
+        game.Press("goButton");
+        game.Do("until RaceSoloScreen");
+        CloseClimb(game);
+    }
 };
 
 TEST_F(RaceSoloJourney, JoinsItselfCountsFiveWinsLosesOnePointToAQuitAndPaysItsFirstChamberOnce) {
@@ -172,14 +184,7 @@ TEST_F(RaceSoloJourney, AWholeClimbOverAShortLadderIsWonAcrossRestartsAndItsChes
             {"PointsRequired": 3, "Rewards": [{"Type": "Coin", "Quantity": 30}, {"Type": "UnlimitedLives", "Quantity": 15}]}]}]}]})"};
     {
         DrivenGame game(DataFolder(), options);
-        game.Do("until playing");
-        AnswerTheFirstQuestionsAtLevel10(game);
-        game.Do("skip 15");
-        game.Do("until home");
-        game.Do("until goButton 10");
-        game.Press("goButton");
-        game.Do("until RaceSoloScreen");
-        CloseClimb(game);
+        JoinTheClimb(game);
         game.Do("wait 1");
         game.Do("advance 1");
         game.Quit();
@@ -229,13 +234,7 @@ TEST_F(RaceSoloJourney, AClimbWhoseTimeIsUpIsLeftAtTheFirstClaimAllOrBackWhileIt
         const TempFolder folder;
         DrivenGame game(folder.Path(),
                         {"--clock", FridayMorning, "--remote", WithoutStrikeRush, "--remote", shortLadder});
-        game.Do("until playing");
-        AnswerTheFirstQuestionsAtLevel10(game);
-        game.Do("skip 15");
-        game.Do("until home");
-        game.Press("goButton");
-        game.Do("until RaceSoloScreen");
-        CloseClimb(game);
+        JoinTheClimb(game);
         // The win reaches the first chamber, and the climb is put away before its screen has drawn it.
         game.Do("start");
         ASSERT_EQ(game.Do("play")["phase"], "won");
@@ -273,14 +272,7 @@ TEST_F(RaceSoloJourney, ChestsLeftWhenTheTimeRunsOutComeHomeByThemselvesAndTheNe
         {"PointsRequired": 2, "Rewards": [{"Type": "Coin", "Quantity": 20}]},
         {"PointsRequired": 9, "Rewards": [{"Type": "Coin", "Quantity": 30}]}]}]}]})";
     DrivenGame game(DataFolder(), {"--clock", FridayMorning, "--remote", WithoutStrikeRush, "--remote", ladder});
-    game.Do("until playing");
-    AnswerTheFirstQuestionsAtLevel10(game);
-    game.Do("skip 15");
-    game.Do("until home");
-    game.Do("until goButton 10");
-    game.Press("goButton");
-    game.Do("until RaceSoloScreen");
-    CloseClimb(game);
+    JoinTheClimb(game);
     // Two wins reach the first two chests; the climb that opens after the first is closed unclaimed.
     for (int win = 0; win < 2; ++win) {
         ASSERT_TRUE(game.CloseOthersUntil("playButton"));

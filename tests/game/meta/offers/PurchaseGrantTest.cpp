@@ -10,7 +10,8 @@
 #include "game/save/states/StoreState.h"
 #include "game/util/ITime.h"
 #include "platform/store/LocalStore.h"
-#include "support/SavedGameTest.h"
+#include "server/Database.h"
+#include "support/BackendTest.h"
 
 namespace pitfold {
 namespace {
@@ -156,6 +157,32 @@ TEST_F(PurchaseGrantTest, AKillDuringTheSaveOfADeliveryKeepsTheGoodsAndTheOrderT
                                             << "cut " << cut;
                                     });
     EXPECT_GE(writes, 3);
+}
+
+/// A purchase paid with the player logged in, so that the sync that its payment starts reaches the services.
+class DeliveredPurchaseSyncTest : public BackendTest {
+protected:
+    DeliveredPurchaseSyncTest() { IIAPCatalogService::Instance = std::make_shared<IAPCatalogService>(); }
+    ~DeliveredPurchaseSyncTest() override { IIAPCatalogService::Instance.reset(); }
+
+    Json StoredMain() {
+        server::Database db(services.DataFolder());
+        Json row;
+        db.Transaction([&] { row = db.Row("SELECT document FROM states WHERE key = 'Main'"); });
+        return Json::Parse(row["document"].StringOr("null"));
+    }
+};
+
+TEST_F(DeliveredPurchaseSyncTest, TheServicesNeverHoldAPurchasesGoodsWithoutItsOrder) {
+    // A start after a kill takes the services' state when it is newer: coins there without their order are paid again.
+    Await(sync->SynchronizeStatesAsync(StateConflictResolutionPolicy::Ignore, false, true));
+    ASSERT_EQ(StoredMain()["Coins"].AsInt(), 0);
+    Await(StorePurchases::Deliver({.Id = StoreSettings::Load().ProductPrefix + "beginner.pack", .Price = 1.99f},
+                                  "order-left"));
+    ASSERT_TRUE(RunUntil([&] { return StoredMain()["Coins"].AsInt() != 0; }, 10)) << "the payment's sync went up";
+    const Json stored = StoredMain();
+    EXPECT_EQ(stored["Coins"].AsInt(), 5000);
+    EXPECT_THAT(stored["GrantedPurchases"].Items(), testing::Contains(Json("order-left")));
 }
 
 } // namespace

@@ -13,6 +13,8 @@ public:
     static constexpr const char* ProcessedMetric = "pfd.iap.processed";
 
     /// Grants the goods of the product's bundle, reports the purchase, and brings the backend and the shop up to date.
+    /// The sync that it starts may read the states before it returns, so what records the purchase as paid is
+    /// recorded before it is called.
     static void PurchaseOnPlayFab(const StoreProduct& product);
     /// Hands each entry of the bundle to the mediators. Gives the labels of the metric that it records.
     static OrderedMap<std::string, std::string> HandleProductPurchase(const std::string& productId,

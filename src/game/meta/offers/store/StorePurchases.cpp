@@ -113,9 +113,12 @@ void CreateStore() {
 Task<> Deliver(StoreProduct product, std::string orderId) {
     PlayerState& player = PfdSaveGame::Get<PlayerState>();
     if (std::ranges::find(player.GrantedPurchases, orderId) == player.GrantedPurchases.end()) {
-        PlayfabIAPModule::PurchaseOnPlayFab(product);
+        // The order goes on the list before its goods are paid, since paying starts a sync: whatever a sync or a
+        // save takes from here on holds the goods and the order together, and a start that finds the goods on the
+        // services finds the order with them.
         player.GrantedPurchases.push_back(orderId);
         PfdSaveGame::SetDirty<PlayerState>();
+        PlayfabIAPModule::PurchaseOnPlayFab(product);
     }
     const std::shared_ptr<ISaveGame> save = ShopServices::Save();
     const std::uint64_t granted = save->LastChange(typeid(PlayerState));

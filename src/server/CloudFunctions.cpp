@@ -25,11 +25,25 @@ size_t Limit(const Invocation& call) {
     return size_t(std::clamp<int64_t>(RequiredInteger(call.arguments, "limit"), 0, MaxBoardRows));
 }
 
+/// The most ids that one acknowledgement may name; a game holds a handful of gifts at a time.
+constexpr size_t MaxAcknowledgedRewards = 500;
+
+/// Each with the id that the game keeps for it; one written before rewards had ids goes by its row.
+std::vector<std::pair<int64_t, Json>> UnclaimedRewardRows(const Invocation& call) {
+    std::vector<std::pair<int64_t, Json>> rewards;
+    for (const Json& row : call.db.Rows(
+             "SELECT serial, document FROM rewards WHERE player = ? AND claimed = 0 ORDER BY serial", {call.player})) {
+        Json reward = Json::Parse(row["document"].AsString());
+        if (reward["Id"].StringOr().empty()) reward.Set("Id", std::to_string(row["serial"].AsInt64()));
+        rewards.emplace_back(row["serial"].AsInt64(), std::move(reward));
+    }
+    return rewards;
+}
+
 Json UnclaimedRewards(const Invocation& call) {
     Json rewards = Json::Array();
-    for (const Json& row :
-         call.db.Rows("SELECT document FROM rewards WHERE player = ? AND claimed = 0 ORDER BY serial", {call.player}))
-        rewards.Add(Json::Parse(row["document"].AsString()));
+    for (auto& [serial, reward] : UnclaimedRewardRows(call))
+        rewards.Add(std::move(reward));
     return rewards;
 }
 
@@ -120,12 +134,38 @@ Json UpdateScore(const Invocation& call) {
     return Json::Object();
 }
 
+/// A game that keeps its gifts before it says so (`untilAcknowledged`) gets them again at every claim until it has
+/// acknowledged them, so that one killed before its gift reached its disk loses nothing. An older game, which says
+/// nothing, has them struck off at once.
 Json ClaimPendingRewards(const Invocation& call) {
+    const Json& held = call.arguments["untilAcknowledged"];
+    if (!held.IsNull() && !held.IsBool()) throw Refusal::Invalid("\"untilAcknowledged\" must be true or false.");
     Json rewards = UnclaimedRewards(call);
-    call.db.Run("UPDATE rewards SET claimed = 1 WHERE player = ?", {call.player});
+    if (held.BoolOr(false)) return rewards;
+    call.db.Run("UPDATE rewards SET claimed = 1 WHERE player = ? AND claimed = 0", {call.player});
     for (Json& reward : rewards.EditItems())
         reward.Set("Claimed", true);
     return rewards;
+}
+
+/// Strikes off the caller's gifts of those ids; another player's, or one already struck off, stays as it is.
+Json AcknowledgePendingRewards(const Invocation& call) {
+    if (!call.arguments["ids"].IsArray()) throw Refusal::Invalid("\"ids\" must be a list.");
+    const std::vector<Json>& ids = call.arguments["ids"].Items();
+    if (ids.size() > MaxAcknowledgedRewards) throw Refusal::Invalid("There are too many ids.");
+    std::set<std::string> kept;
+    for (const Json& id : ids) {
+        if (!id.IsString() || id.AsString().empty() || id.AsString().size() > MaxShortTextBytes)
+            throw Refusal::Invalid("Each id must be a short text.");
+        kept.insert(id.AsString());
+    }
+    int acknowledged = 0;
+    for (const auto& [serial, reward] : UnclaimedRewardRows(call)) {
+        if (!kept.contains(reward["Id"].AsString())) continue;
+        call.db.Run("UPDATE rewards SET claimed = 1 WHERE serial = ?", {serial});
+        ++acknowledged;
+    }
+    return Json::Object({{"acknowledged", acknowledged}});
 }
 
 Json GetPlayerProfiles(const Invocation& call) {
@@ -156,7 +196,8 @@ const std::map<std::string, CloudFunction> OwnFunctions = {
     {"GetPlayerStateVersion", GetPlayerStateVersion}, {"UpdatePlayerData", UpdatePlayerData},
     {"GetPlayerJsonData", GetPlayerJsonData},         {"UpdateDisplayName", UpdateDisplayName},
     {"UpdatePlayerProfile", UpdatePlayerProfile},     {"UpdateScore", UpdateScore},
-    {"ClaimPendingRewards", ClaimPendingRewards},     {"GetPlayerProfiles", GetPlayerProfiles},
+    {"ClaimPendingRewards", ClaimPendingRewards},     {"AcknowledgePendingRewards", AcknowledgePendingRewards},
+    {"GetPlayerProfiles", GetPlayerProfiles},
     {"GetGlobalLeaderboard", GetGlobalLeaderboard},   {"GetLocalLeaderboard", GetLocalLeaderboard},
     {"GetGroupsLeaderboards", GetGroupsLeaderboards},
 };

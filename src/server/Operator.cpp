@@ -1,9 +1,15 @@
 #include "server/Operator.h"
 
+#include "core/io/Digest.h"
 #include "server/Accounts.h"
 #include "server/Groups.h"
 
 namespace pitfold::server {
+namespace {
+
+constexpr size_t RewardIdBytes = 12;
+
+} // namespace
 
 void Operator::SetRemoteValue(const std::string& key, const Json& value) {
     _db.Transaction([&] {
@@ -17,7 +23,9 @@ void Operator::SetRemoteValue(const std::string& key, const Json& value) {
 void Operator::AddPendingReward(const std::string& player, const std::string& item, int amount,
                                 const std::string& title) {
     const Json items = Json::Array({Json::Object({{"Item", item}, {"Amount", amount}})});
-    const Json reward = Json::Object({{"Claimed", false}, {"Items", items}, {"Text", title}});
+    // An id of its own rather than its row's, which a database made afresh would give again to another gift.
+    const Json reward =
+        Json::Object({{"Id", Digest::RandomToken(RewardIdBytes)}, {"Claimed", false}, {"Items", items}, {"Text", title}});
     _db.Transaction([&] {
         _db.Run("INSERT INTO rewards (player, document) VALUES (?, ?)",
                 {Accounts::Get(_db, player)["id"], reward.Dump()});

@@ -32,6 +32,7 @@
 #include "game/progression/download/ILoadingView.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/GameRecordType.h"
+#include "server/Database.h"
 #include "support/BackendTest.h"
 
 namespace pitfold {
@@ -331,6 +332,40 @@ TEST_F(HostedModulesTest, APendingRewardIsPaidOnceEvenIfItsChestCannotBeShown) {
     Load();
     EXPECT_EQ(Player().Coins(), 250);
     EXPECT_FALSE(Manager().RewardsModule->HasReward());
+}
+
+TEST_F(HostedModulesTest, AGiftIsStruckOffOnlyOncePaidAndNeverPaidTwice) {
+    services.Operate().AddPendingReward(PlayerId(), "coin", 250, "Sorry!");
+    const auto claim = [&] {
+        LogIn();
+        Load();
+        const bool offered = Manager().RewardsModule->HasReward();
+        int completions = 0;
+        Manager().RewardsModule->ClaimRewards([&] { ++completions; });
+        RunSeconds(1);
+        EXPECT_EQ(completions, 1);
+        return offered;
+    };
+    const auto handedOut = [&] {
+        server::Database db(services.DataFolder());
+        return int(db.Row("SELECT count(*) AS n FROM rewards WHERE claimed = 0")["n"].AsInt64());
+    };
+
+    // Paid and on the disk, but the services never hear it.
+    Answer("EntryPoint", 200, "{}", "AcknowledgePendingRewards");
+    EXPECT_TRUE(claim());
+    EXPECT_EQ(Player().Coins(), 250);
+    EXPECT_EQ(handedOut(), 1) << "not struck off unheard";
+    services.Intercept = {};
+
+    OpenSave();
+    EXPECT_TRUE(claim()) << "handed out again";
+    EXPECT_EQ(Player().Coins(), 250) << "and not paid again";
+    EXPECT_EQ(handedOut(), 0) << "the claim that finds it paid acknowledges it";
+    claim();
+    EXPECT_THAT(Player().GrantedServerRewards, IsEmpty()) << "an id struck off on the services is not kept";
+    EXPECT_EQ(Player().Coins(), 250);
+    TakeErrors();
 }
 
 TEST_F(HostedModulesTest, NamesAreCheckedAndYearsHidden) {

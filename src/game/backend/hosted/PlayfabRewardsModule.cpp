@@ -16,19 +16,35 @@ using Rewards = std::vector<PlayerPendingReward>;
 
 constexpr const char* Source = "PlayfabRewards";
 
-/// The backend has already marked these as claimed. They are kept in the file that holds what they pay into, so that
-/// one write both pays a reward and strikes it off.
+/// The gifts that the backend has handed over and this device has not paid yet. They are kept in the file that holds
+/// what they pay into, so that one write both pays a gift and strikes it off.
 std::vector<Json>& Ungranted() {
     return PfdSaveGame::Get<PlayerState>().UngrantedServerRewards;
+}
+
+std::vector<std::string>& Granted() {
+    return PfdSaveGame::Get<PlayerState>().GrantedServerRewards;
 }
 
 bool HasUngranted() {
     return PfdSaveGame::TryGet<PlayerState>() && !Ungranted().empty();
 }
 
-Task<> SavePlayer() {
+bool IsGranted(const std::string& id) {
+    return !id.empty() && std::ranges::find(Granted(), id) != Granted().end();
+}
+
+bool IsWaiting(const std::string& id) {
+    return !id.empty() &&
+           std::ranges::any_of(Ungranted(), [&id](const Json& stored) { return stored["Id"].StringOr() == id; });
+}
+
+/// True once the player's state as it stands now is on the disk.
+Task<bool> SavePlayer() {
     PfdSaveGame::SetDirty<PlayerState>();
-    return PfdSaveGame::Instance->SaveSingleStateAsync<PlayerState>(Source);
+    const std::uint64_t change = PfdSaveGame::Instance->LastChange(typeid(PlayerState));
+    co_await PfdSaveGame::Instance->SaveSingleStateAsync<PlayerState>(Source);
+    co_return PfdSaveGame::Instance->HasWritten(typeid(PlayerState), change);
 }
 
 std::optional<Rewards> TryRead(const std::string& text) {
@@ -40,14 +56,26 @@ std::optional<Rewards> TryRead(const std::string& text) {
     }
 }
 
-void KeepClaimed(const std::string& answer) {
+/// Puts what the backend hands out that is neither paid nor waiting with those that wait. Gives the ids of those that
+/// were paid already, whose acknowledgement the backend has not had.
+std::vector<std::string> KeepHandedOut(const std::string& answer) {
     Log::Info("Player rewards claimed on server - " + answer);
     const std::optional<Rewards> rewards = TryRead(answer);
-    if (!rewards) return;
-    if (rewards->empty()) return Log::Warning("Player rewards result empty.");
-    for (const PlayerPendingReward& reward : *rewards)
-        Ungranted().push_back(ToJson(reward));
-    SavePlayer();
+    if (!rewards) return {};
+    if (rewards->empty()) Log::Warning("Player rewards result empty.");
+    // What the backend no longer hands out it has struck off for good, so its id need not be kept.
+    std::erase_if(Granted(), [&rewards](const std::string& id) {
+        return std::ranges::none_of(*rewards, [&id](const PlayerPendingReward& reward) { return reward.Id == id; });
+    });
+    std::vector<std::string> paid;
+    for (const PlayerPendingReward& reward : *rewards) {
+        if (IsGranted(reward.Id))
+            paid.push_back(reward.Id);
+        else if (!IsWaiting(reward.Id))
+            Ungranted().push_back(ToJson(reward));
+    }
+    PfdSaveGame::SetDirty<PlayerState>();
+    return paid;
 }
 
 std::vector<RewardSettings> ChestContents(const PlayerPendingReward& reward) {
@@ -85,6 +113,7 @@ void PlayerPendingRewardItem::Describe(Fields& fields) {
 }
 
 void PlayerPendingReward::Describe(Fields& fields) {
+    fields("Id", Id);
     fields("Claimed", Claimed);
     fields("Items", Items);
     fields("Text", Text);
@@ -110,13 +139,39 @@ void PlayfabRewardsModule::ClaimRewards(Action onComplete) {
     Log::Info("Player rewards claim initiated.");
     _rewards.clear();
     const auto onClaimed = [this, onComplete](const ExecuteFunctionResult& result) {
-        Log::Guarded([&] { KeepClaimed(result.FunctionResult.ToText()); });
-        GrantClaimedRewards(onComplete);
+        std::vector<std::string> paid;
+        Log::Guarded([&] { paid = KeepHandedOut(result.FunctionResult.ToText()); });
+        KeepAndGrant(std::move(paid), onComplete);
     };
+    // The backend hands the gifts out again until it hears that they were paid, so that a start killed before they
+    // reached the disk loses none.
     IPlayfabManager::CallServer(
-        this, "ClaimPendingRewards", {}, onClaimed, [onComplete](const BackendRequestFailureDetails& failure) {
+        this, "ClaimPendingRewards", Json::Object({{"untilAcknowledged", true}}), onClaimed,
+        [onComplete](const BackendRequestFailureDetails& failure) {
             failure.Log("PlayfabRewardsModule", "claim player rewards (Reward claiming failed.)");
             if (onComplete) onComplete();
+        });
+}
+
+Task<> PlayfabRewardsModule::KeepAndGrant(std::vector<std::string> paid, Action onComplete) {
+    try {
+        if (co_await SavePlayer()) Acknowledge(std::move(paid));
+    } catch (const std::exception&) {
+        Log::Exception(std::current_exception(), Source);
+    }
+    co_await GrantClaimedRewards(std::move(onComplete));
+}
+
+void PlayfabRewardsModule::Acknowledge(std::vector<std::string> ids) {
+    if (ids.empty()) return;
+    Json list = Json::Array();
+    for (std::string& id : ids)
+        list.Add(std::move(id));
+    IPlayfabManager::CallServer(
+        this, "AcknowledgePendingRewards", Json::Object({{"ids", std::move(list)}}), [](const ExecuteFunctionResult&) {},
+        [](const BackendRequestFailureDetails& failure) {
+            // The backend hands them out again, and the next claim acknowledges them.
+            failure.Log("PlayfabRewardsModule", "acknowledge player rewards");
         });
 }
 
@@ -126,14 +181,20 @@ Task<> PlayfabRewardsModule::GrantClaimedRewards(Action onComplete) {
             const Json stored = Ungranted().front();
             PlayerPendingReward reward;
             Log::Guarded([&] { ReadJson(stored, reward); });
-            const std::vector<RewardSettings> contents = ChestContents(reward);
+            // A gift that a download of this state brought back as paid is only struck off.
+            const bool paid = IsGranted(reward.Id);
+            const std::vector<RewardSettings> contents = paid ? std::vector<RewardSettings>() : ChestContents(reward);
             if (!contents.empty()) co_await ShowChest(contents, reward.Text);
 
             if (!HasUngranted() || Ungranted().front() != stored) break;
             Ungranted().erase(Ungranted().begin());
-            for (const RewardSettings& item : contents)
-                Log::Guarded([&] { Grant(item); }, Source);
-            co_await SavePlayer();
+            // The same write strikes it off, pays it and records it as paid.
+            if (!paid) {
+                for (const RewardSettings& item : contents)
+                    Log::Guarded([&] { Grant(item); }, Source);
+                if (!reward.Id.empty()) Granted().push_back(reward.Id);
+            }
+            if (co_await SavePlayer() && !reward.Id.empty()) Acknowledge({reward.Id});
         }
     } catch (const std::exception&) {
         // A reload that takes the chest away leaves the rest for the next visit home.

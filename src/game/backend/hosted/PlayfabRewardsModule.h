@@ -16,6 +16,8 @@ struct PlayerPendingRewardItem {
 
 /// A gift that waits on the backend.
 struct PlayerPendingReward {
+    /// Empty from older services, which strike a gift off as soon as they hand it out.
+    std::string Id;
     bool Claimed = false;
     std::vector<PlayerPendingRewardItem> Items;
     std::string Text;
@@ -35,6 +37,10 @@ public:
     void ClaimRewards(Action onComplete);
 
 private:
+    /// Once what the claim handed out is on the disk, acknowledges those of `paid`, then shows and pays the rest.
+    Task<> KeepAndGrant(std::vector<std::string> paid, Action onComplete);
+    /// Tells the backend that these were paid, so that it hands them out no more.
+    void Acknowledge(std::vector<std::string> ids);
     Task<> GrantClaimedRewards(Action onComplete);
 
     std::vector<PlayerPendingReward> _rewards;

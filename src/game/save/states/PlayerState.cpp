@@ -14,6 +14,7 @@ void PlayerState::Describe(Fields& fields) {
     fields("AdminStateRevision", AdminStateRevision, Mark::LocalOnly);
     fields("UngrantedServerRewards", UngrantedServerRewards, Mark::LocalOnly);
     fields("GrantedPurchases", GrantedPurchases);
+    fields("GrantedServerRewards", GrantedServerRewards);
     fields("ActiveDeviceId", ActiveDeviceId);
     fields("Lives", _lives);
     fields("Coins", _coins);

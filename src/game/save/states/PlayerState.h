@@ -80,6 +80,9 @@ public:
     /// The store's order ids of the purchases whose goods this state holds. The store offers a purchase again until
     /// it hears that it was delivered, and this is how a purchase that a crash left in between is not paid twice.
     std::vector<std::string> GrantedPurchases;
+    /// The ids of the backend's gifts whose goods this state holds. The backend hands a gift out again until it hears
+    /// that it was paid, and this is how a gift that a crash left in between is not paid twice.
+    std::vector<std::string> GrantedServerRewards;
 
     int LastPlayedLevel = 0;
     /// In a row.

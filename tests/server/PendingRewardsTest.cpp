@@ -1,0 +1,130 @@
+#include <gmock/gmock.h>
+
+#include "server/Database.h"
+#include "support/ServicesTest.h"
+
+namespace pitfold {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class PendingRewardsTest : public ServicesTest {
+protected:
+    static const Json& HoldUntilAcknowledged() {
+        static const Json held = Json::Object({{"untilAcknowledged", true}});
+        return held;
+    }
+
+    std::vector<std::string> Handed(const Client& client) {
+        const Reply reply = Function(client, "ClaimPendingRewards", HoldUntilAcknowledged());
+        EXPECT_EQ(reply.Status, 200);
+        std::vector<std::string> texts;
+        for (const Json& reward : reply.Body.Items())
+            texts.push_back(reward["Text"].AsString());
+        return texts;
+    }
+
+    std::string IdOf(const Client& client, const std::string& text) {
+        const Reply reply = Function(client, "ClaimPendingRewards", HoldUntilAcknowledged());
+        for (const Json& reward : reply.Body.Items())
+            if (reward["Text"] == text) return reward["Id"].AsString();
+        return {};
+    }
+
+    static Json Acknowledgement(const std::vector<std::string>& ids) {
+        Json list = Json::Array();
+        for (const std::string& id : ids)
+            list.Add(id);
+        return Json::Object({{"ids", list}});
+    }
+};
+
+TEST_F(PendingRewardsTest, AGiftIsHandedOutUntilItsPlayerAcknowledgesIt) {
+    const Client ann = Open("ann", "phone");
+    const Client bob = Open("bob", "phone");
+    services.Operate().AddPendingReward(ann.Id(), "Coin", 250, "Sorry!");
+    services.Operate().AddPendingReward(ann.Id(), "Life", 1, "Again");
+    services.Operate().AddPendingReward(bob.Id(), "Coin", 10, "Bob's");
+
+    EXPECT_THAT(Handed(ann), ElementsAre("Sorry!", "Again"));
+    EXPECT_THAT(Handed(ann), ElementsAre("Sorry!", "Again")) << "a claim alone strikes nothing off";
+    const std::string sorry = IdOf(ann, "Sorry!");
+    const std::string bobs = IdOf(bob, "Bob's");
+    ASSERT_FALSE(sorry.empty());
+    EXPECT_NE(sorry, IdOf(ann, "Again"));
+
+    // Bob's own acknowledgement names Ann's gift: it is not his, and stays hers.
+    EXPECT_EQ(Function(bob, "AcknowledgePendingRewards", Acknowledgement({sorry})).Body["acknowledged"], 0);
+    EXPECT_EQ(Function(ann, "AcknowledgePendingRewards", Acknowledgement({sorry, bobs, "nothing"})).Body["acknowledged"],
+              1);
+    EXPECT_THAT(Handed(ann), ElementsAre("Again"));
+    EXPECT_THAT(Handed(bob), ElementsAre("Bob's"));
+    EXPECT_EQ(Function(ann, "AcknowledgePendingRewards", Acknowledgement({sorry})).Body["acknowledged"], 0)
+        << "once is enough";
+    const Json data = Function(ann, "GetPlayerJsonData").Body;
+    EXPECT_EQ(Json::Parse(data["PendingRewards"].AsString()).Size(), 1u) << "the data shows what is still handed out";
+
+    // An older game, which acknowledges nothing, has its gifts struck off as it claims them.
+    const Reply older = Function(ann, "ClaimPendingRewards");
+    ASSERT_EQ(older.Body.Size(), 1u);
+    EXPECT_EQ(older.Body[0]["Claimed"], true);
+    EXPECT_THAT(Handed(ann), IsEmpty());
+    EXPECT_THAT(Handed(bob), ElementsAre("Bob's"));
+}
+
+TEST_F(PendingRewardsTest, AGiftWrittenBeforeGiftsHadIdsGoesByItsRow) {
+    const Client ann = Open("ann", "phone");
+    {
+        server::Database db(services.DataFolder());
+        db.Transaction([&] {
+            db.Run("INSERT INTO rewards (player, document) VALUES (?, ?)",
+                   {ann.Id(), R"({"Claimed": false, "Items": [{"Item": "Coin", "Amount": 5}], "Text": "Old"})"});
+        });
+    }
+    const std::string id = IdOf(ann, "Old");
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(IdOf(ann, "Old"), id) << "the same at every claim";
+    EXPECT_EQ(Function(ann, "AcknowledgePendingRewards", Acknowledgement({id})).Body["acknowledged"], 1);
+    EXPECT_THAT(Handed(ann), IsEmpty());
+}
+
+TEST_F(PendingRewardsTest, StrangersAndRubbishStrikeNothingOff) {
+    const Client ann = Open("ann", "phone");
+    const Client eve = Open("eve", "phone");
+    services.Operate().AddPendingReward(ann.Id(), "Coin", 250, "Sorry!");
+    const std::string id = IdOf(ann, "Sorry!");
+
+    const std::string entry = "/api/v1/EntryPoint";
+    Json unproven = FunctionCall(ann, "AcknowledgePendingRewards", Acknowledgement({id}));
+    unproven.Remove("TitleAuthenticationContext");
+    Json borrowed = FunctionCall(eve, "AcknowledgePendingRewards");
+    borrowed.Set("FunctionArgument", FunctionCall(ann, "AcknowledgePendingRewards", Acknowledgement({id}))["FunctionArgument"]);
+    Json claimBorrowed = FunctionCall(eve, "ClaimPendingRewards");
+    claimBorrowed.Set("FunctionArgument", FunctionCall(ann, "ClaimPendingRewards")["FunctionArgument"]);
+    const auto acknowledge = [&](const Json& arguments) { return FunctionCall(ann, "AcknowledgePendingRewards", arguments); };
+    const std::tuple<const char*, Json, int> cases[] = {
+        {"no token", unproven, 401},
+        {"another's ticket", borrowed, 403},
+        {"a claim with another's ticket", claimBorrowed, 403},
+        {"no ids", acknowledge(Json::Object()), 400},
+        {"ids that are no list", acknowledge(Json::Parse(R"({"ids": "1"})")), 400},
+        {"an id that is a number", acknowledge(Json::Parse(R"({"ids": [1]})")), 400},
+        {"an id that is a record", acknowledge(Json::Parse(R"({"ids": [{"Id": 1}]})")), 400},
+        {"an empty id", acknowledge(Json::Parse(R"({"ids": [""]})")), 400},
+        {"an endless id", acknowledge(Acknowledgement({std::string(100'000, 'x')})), 400},
+        {"too many ids", acknowledge(Acknowledgement(std::vector<std::string>(501, id))), 400},
+        {"an id in rubbish", acknowledge(Acknowledgement({id + "' OR 1=1 --"})), 200},
+        {"a claim held by rubbish", FunctionCall(ann, "ClaimPendingRewards", Json::Parse(R"({"untilAcknowledged": "yes"})")),
+         400},
+    };
+    for (const auto& [what, body, status] : cases) {
+        const Reply reply = Post(entry, body);
+        EXPECT_EQ(reply.Status, status) << what;
+        if (status != 200) EXPECT_NE(reply.Body["Reason"].StringOr(), "") << what;
+    }
+    EXPECT_THAT(Handed(ann), ElementsAre("Sorry!")) << "nothing was struck off";
+}
+
+} // namespace
+} // namespace pitfold

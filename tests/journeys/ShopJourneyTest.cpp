@@ -285,6 +285,49 @@ TEST_F(ShopJourney, AKillAtAnyFrameAfterTheBuyTapStartsHomeWithTheBeginnerPackPa
     EXPECT_LT(paidRows, int(frames.size())) << "and some before";
 }
 
+TEST_F(ShopJourney, AStartKilledAtAnyStepOfDeliveringAPurchaseLeftFromBeforeStillPaysItOnce) {
+    constexpr int PackCoins = 5000;
+    const char* packBoosters[] = {"Compass", "Magnet", "TimeFreeze", "Enlarge", "Chrono", "Lightning"};
+    int coins = 0;
+    {
+        DrivenGame game(DataFolder(), ShopOptions());
+        coins = game.Do("advance 3")["coins"].AsInt();
+        game.Quit();
+    }
+    const Json boosters = SavedBoosters(DataFolder());
+    // Paid on the services and never delivered, as a kill just after the buy tap leaves it.
+    {
+        server::Database db(DataFolder() / "services");
+        db.Transaction([&] {
+            db.Run("INSERT INTO purchases SELECT 'left-from-before', id, 'app.pitfold.iap.beginner.pack', 0, "
+                   "'2027-01-04T08:00:00Z', NULL FROM players");
+        });
+    }
+    const auto launch = [](KillTable::Row& row) { return std::make_unique<DrivenGame>(row.Folder, ShopOptions()); };
+    const std::vector<KillTable::Request> requests = KillTable::RequestsAfter(DataFolder(), 120, launch);
+    const std::vector<int> frames = KillTable::FramesAround(requests, "/store/v1/Pending", "/store/v1/Deliver", 3);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_TRUE(std::ranges::any_of(requests, [&](const KillTable::Request& request) {
+        return request.Route.ends_with("/SetPlayerState") && request.Frame > frames.front() &&
+               request.Frame < frames.back();
+    })) << "the upload that the delivery starts, where a kill was once seen to pay it twice, is among the kills";
+    KillTable::Run(DataFolder(), frames, launch, [&](const KillTable::Row& row) {
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(fmt::format("start {}", start));
+            DrivenGame game(row.Folder, ShopOptions());
+            OpenShop(game);
+            EXPECT_EQ(Recorded(row.Folder), std::make_pair(1, 1));
+            EXPECT_EQ(game.State()["coins"].AsInt(), coins + PackCoins) << "paid once";
+            EXPECT_FALSE(game.ShowsText("Beginner Pack"));
+            EXPECT_THAT(game.Errors(), IsEmpty());
+            game.Quit();
+            const Json saved = SavedBoosters(row.Folder);
+            for (const char* booster : packBoosters)
+                EXPECT_EQ(saved[booster].IntOr(0), boosters[booster].IntOr(0) + 1) << booster;
+        }
+    });
+}
+
 TEST_F(ShopJourney, AnOrderOfAnyProductLeftPaidFromBeforeIsDeliveredAtTheNextStartWithNoShopBuilt) {
     int before = 0;
     {

@@ -27,6 +27,39 @@ void KillTable::InParallel(size_t count, const std::function<void(size_t)>& each
         threads.emplace_back(work);
 }
 
+std::vector<KillTable::Request> KillTable::RequestsAfter(const std::filesystem::path& prepared, int frames,
+                                                         const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
+                                                         const std::filesystem::path& shared) {
+    const TempFolder copy;
+    Row row{.Folder = copy.Path() / "game", .Shared = shared.empty() ? std::filesystem::path() : copy.Path() / "shared"};
+    std::filesystem::copy(prepared, row.Folder, std::filesystem::copy_options::recursive);
+    if (!shared.empty()) std::filesystem::copy(shared, row.Shared, std::filesystem::copy_options::recursive);
+    const std::unique_ptr<DrivenGame> game = lead(row);
+    std::vector<Request> requests;
+    for (int frame = 0; frame <= frames; ++frame) {
+        if (frame > 0) game->Do(fmt::format("wait {}", 1 / 60.0));
+        const Json sent = game->Do("requests");
+        for (const Json& route : sent["requests"].Items())
+            requests.push_back({route.AsString(), frame});
+    }
+    game->Kill();
+    return requests;
+}
+
+std::vector<int> KillTable::FramesAround(const std::vector<Request>& requests, std::string_view first,
+                                         std::string_view last, int after) {
+    const auto begins = std::ranges::find_if(requests, [&](const Request& r) { return r.Route.ends_with(first); });
+    const auto ends = std::find_if(begins, requests.end(), [&](const Request& r) { return r.Route.ends_with(last); });
+    if (ends == requests.end()) {
+        ADD_FAILURE() << "No " << first << " followed by " << last << " among the requests.";
+        return {};
+    }
+    std::vector<int> frames;
+    for (int frame = std::max(0, begins->Frame - 1); frame <= ends->Frame + after; ++frame)
+        frames.push_back(frame);
+    return frames;
+}
+
 void KillTable::Run(const std::filesystem::path& prepared, const std::vector<int>& frames,
                     const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
                     const std::function<void(const Row&)>& judge, const std::filesystem::path& shared) {

@@ -30,6 +30,26 @@ public:
     /// Calls `each` with 0 to `count` - 1, as many at once as the table plays rows.
     static void InParallel(size_t count, const std::function<void(size_t)>& each);
 
+    /// A request that a game sent, and the frame that sent it, counted as `Run` counts a row's frames: 0 for what the
+    /// lead sent itself, 1 for the frame after it, and so on.
+    struct Request {
+        std::string Route;
+        int Frame = 0;
+    };
+
+    /// Lets `lead` take a game on a copy of `prepared` to the action, as a row would, and then runs `frames` frames
+    /// one by one, noting what each sends. This is where a table of the frames of a start, or of an action that its
+    /// requests run through, finds them.
+    static std::vector<Request> RequestsAfter(const std::filesystem::path& prepared, int frames,
+                                              const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
+                                              const std::filesystem::path& shared = {});
+
+    /// The frames from the one before the first request that ends with `first` to `after` frames past the first
+    /// request that ends with `last` from there on: a kill at each of them comes before, between and after each step
+    /// of that road. Fails the test, and gives none, when either is missing.
+    static std::vector<int> FramesAround(const std::vector<Request>& requests, std::string_view first,
+                                         std::string_view last, int after);
+
     static void Run(const std::filesystem::path& prepared, const std::vector<int>& frames,
                     const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
                     const std::function<void(const Row&)>& judge, const std::filesystem::path& shared = {});

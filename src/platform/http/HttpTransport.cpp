@@ -15,6 +15,7 @@ namespace {
 std::string servicesRoute;
 bool isOffline = false;
 HttpHandler testHandler;
+std::function<void(const HttpRequestMessage&)> observer;
 std::unique_ptr<NetworkThread> networkThread;
 
 const FrameHook shutdownHook(FramePhase::Shutdown, Shutdown);
@@ -69,6 +70,7 @@ Task<HttpResponseMessage> SendOverNetwork(HttpRequestMessage request, Cancellati
 
 Task<HttpResponseMessage> Send(HttpRequestMessage request, CancellationToken token) {
     token.ThrowIfCancelled();
+    if (observer) observer(request);
     ThrowIfOffline();
     co_return co_await (testHandler ? testHandler(std::move(request), token)
                                     : SendOverNetwork(std::move(request), token));
@@ -103,6 +105,9 @@ bool IsNetworkReachable() {
 }
 void SetHandler(HttpHandler handler) {
     testHandler = std::move(handler);
+}
+void SetObserver(std::function<void(const HttpRequestMessage&)> told) {
+    observer = std::move(told);
 }
 void Shutdown() {
     networkThread.reset();

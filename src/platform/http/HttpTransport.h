@@ -28,6 +28,8 @@ bool IsNetworkReachable();
 
 /// For tests: answers every request in place of the network. An empty handler restores the network.
 void SetHandler(HttpHandler handler);
+/// For the driver: told of each request as it is sent, offline or not. An empty one stops that.
+void SetObserver(std::function<void(const HttpRequestMessage&)> observer);
 /// Fails the open requests and ends the network thread, which the next request starts again.
 void Shutdown();
 

@@ -1,6 +1,7 @@
 #include "drive/driver/Driver.h"
 
 #include "core/async/Scheduler.h"
+#include "core/io/Gzip.h"
 #include "core/math/Random.h"
 #include "core/text/Text.h"
 #include "core/time/Time.h"
@@ -66,6 +67,26 @@ bool Shows(const std::string& name) {
     return button && button->IsReachable() && button->Interactable;
 }
 
+/// The path of a request, and for a cloud function its name after it.
+std::string RouteOf(const HttpRequestMessage& request) {
+    const size_t host = request.Url.find("//");
+    const size_t start = request.Url.find('/', host == std::string::npos ? 0 : host + 2);
+    std::string path = start == std::string::npos ? "/" : request.Url.substr(start);
+    path = path.substr(0, path.find('?'));
+    if (!path.ends_with("/ExecuteFunction") && !path.ends_with("/EntryPoint")) return path;
+    try {
+        const std::optional<Json> body = Json::TryParse(
+            Gzip::HasHeader(request.Content) ? Gzip::Decompress(request.Content) : request.Content);
+        if (!body || !body->IsObject()) return path;
+        const Json* arguments = body->Find("FunctionParameter");
+        if (!arguments) arguments = body->Find("FunctionArgument");
+        if (arguments && arguments->IsObject()) path += "/" + (*arguments)["func"].StringOr();
+    } catch (const std::exception&) {
+        // A body that does not unpack leaves the path alone.
+    }
+    return path;
+}
+
 } // namespace
 
 /// What follows a command's name.
@@ -116,7 +137,12 @@ Driver::Driver(HostOptions options)
                     entry.Set("ends", end->ToIso());
         if (Remember(_events, entry, MaxEventsKept)) ++_eventsDropped;
     });
+    HttpTransport::SetObserver([this](const HttpRequestMessage& request) { Remember(_requests, RouteOf(request)); });
     _host.Start();
+}
+
+Driver::~Driver() {
+    HttpTransport::SetObserver({});
 }
 
 Json Driver::Execute(std::string_view line) {
@@ -149,6 +175,7 @@ Json Driver::Dispatch(std::string_view command, const Arguments& arguments) {
         return {};
     }
     if (command == "errors") return Json::Object({{"errors", TakeErrors()}});
+    if (command == "requests") return Json::Object({{"requests", Take(_requests)}});
     if (command == "events") {
         Json answer = Json::Object({{"events", Take(_events)}, {"dropped", _eventsDropped}});
         _eventsDropped = 0;

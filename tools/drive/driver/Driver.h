@@ -12,6 +12,7 @@ class Driver final : public Object {
 public:
     /// Begins the game's start-up; frames run only inside commands. Without a seed, it takes 1.
     explicit Driver(HostOptions options);
+    ~Driver() override;
 
     /// The answer has "ok", and "error" when that is false.
     Json Execute(std::string_view line);
@@ -29,6 +30,8 @@ private:
     std::mutex _errorsMutex;
     std::deque<Json> _errors;
     std::deque<Json> _events;
+    /// The route of each request sent since the last `requests`.
+    std::deque<Json> _requests;
     /// The oldest events that made room for newer ones since the last `events`.
     int _eventsDropped = 0;
     Log::Listener _logListener;

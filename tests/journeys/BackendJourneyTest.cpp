@@ -1,5 +1,6 @@
 #include "platform/signin/GamesSignIn.h"
 #include "server/Database.h"
+#include "support/KillTable.h"
 #include "support/ServerJourney.h"
 
 namespace pitfold {
@@ -144,6 +145,91 @@ TEST_F(BackendJourney, AGiftIsPaidOnceEvenIfTheGameDiesWithItsChestOpen) {
     game->Do("wait 8");
     EXPECT_FALSE(game->ShowsText("A little gift"));
     EXPECT_EQ(game->State()["coins"], coins + 250);
+}
+
+/// An operator's reward waiting for a player of the game's own services, and the starts that pay it.
+class OperatorRewardJourney : public EngineTest {
+protected:
+    static constexpr int GiftCoins = 250;
+    static constexpr const char* Gift = "A little gift";
+
+    OperatorRewardJourney() {
+        DrivenGame game(DataFolder());
+        coins = game.Do("advance 3")["coins"].AsInt();
+        game.Quit();
+        server::Operator services(DataFolder() / "services");
+        services.AddPendingReward(services.PlayerIds().at(0), "Coin", GiftCoins, Gift);
+    }
+
+    static std::unique_ptr<DrivenGame> Launch(KillTable::Row& row) { return std::make_unique<DrivenGame>(row.Folder); }
+
+    /// Waits at home for the reward's chest, and collects it if it comes: a tap while it opens only hurries it on.
+    static void CollectAnyChest(DrivenGame& game) {
+        game.Do("until home");
+        if (!game.Try("until claimButton 3")["ok"].AsBool()) return;
+        for (int tap = 0; tap < 5 && game.ShowsText(Gift); ++tap) {
+            game.Press("claimButton");
+            game.Do("wait 3");
+        }
+    }
+
+    static int WaitingOnTheServices(const std::filesystem::path& folder) {
+        server::Database db(folder / "services");
+        int waiting = 0;
+        db.Transaction([&] { waiting = int(db.Row("SELECT count(*) AS n FROM rewards WHERE claimed = 0")["n"].AsInt64()); });
+        return waiting;
+    }
+
+    /// Two starts after the kill, each collecting whatever chest shows: the reward is paid once, and then struck off.
+    void ExpectPaidOnce(const KillTable::Row& row) const {
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(fmt::format("start {}", start));
+            DrivenGame game(row.Folder);
+            CollectAnyChest(game);
+            EXPECT_EQ(game.State()["coins"].AsInt(), coins + GiftCoins);
+            EXPECT_FALSE(game.ShowsText(Gift));
+            EXPECT_THAT(game.Errors(), IsEmpty());
+            game.Quit();
+        }
+        EXPECT_EQ(WaitingOnTheServices(row.Folder), 0);
+    }
+
+    int coins = 0;
+};
+
+TEST_F(OperatorRewardJourney, AStartKilledAtAnyStepOfItsClaimStillPaysTheRewardOnce) {
+    const std::vector<KillTable::Request> requests = KillTable::RequestsAfter(DataFolder(), 120, Launch);
+    const std::vector<int> frames =
+        KillTable::FramesAround(requests, "/ClaimPendingRewards", "/ClaimPendingRewards", 1, 5);
+    ASSERT_FALSE(frames.empty());
+    const auto judge = [&](const KillTable::Row& row) { ExpectPaidOnce(row); };
+    KillTable::Run(DataFolder(), frames, Launch, judge);
+    // Killed once the services have handed the reward over, before the game has it.
+    KillTable::RunAtAnswers(DataFolder(),
+                            KillTable::RequestsBetween(requests, "/ClaimPendingRewards", "/ClaimPendingRewards"), Launch,
+                            judge);
+}
+
+TEST_F(OperatorRewardJourney, AKillAtAnyStepOfPayingTheRewardFromItsChestPaysItOnce) {
+    const auto collect = [](KillTable::Row& row) {
+        auto game = Launch(row);
+        game->Do("until home");
+        game->Do("until claimButton 5");
+        // Once the chest has opened, so that this tap collects it.
+        game->Do("wait 2");
+        game->Press("claimButton");
+        return game;
+    };
+    const std::vector<KillTable::Request> requests = KillTable::RequestsAfter(DataFolder(), 180, collect);
+    const std::vector<int> frames =
+        KillTable::FramesAround(requests, "/AcknowledgePendingRewards", "/AcknowledgePendingRewards", 4, 2);
+    ASSERT_FALSE(frames.empty());
+    const auto judge = [&](const KillTable::Row& row) { ExpectPaidOnce(row); };
+    KillTable::Run(DataFolder(), frames, collect, judge);
+    KillTable::RunAtAnswers(
+        DataFolder(),
+        KillTable::RequestsBetween(requests, "/AcknowledgePendingRewards", "/AcknowledgePendingRewards"), collect,
+        judge);
 }
 
 } // namespace

@@ -305,13 +305,13 @@ TEST_F(ShopJourney, AStartKilledAtAnyStepOfDeliveringAPurchaseLeftFromBeforeStil
     }
     const auto launch = [](KillTable::Row& row) { return std::make_unique<DrivenGame>(row.Folder, ShopOptions()); };
     const std::vector<KillTable::Request> requests = KillTable::RequestsAfter(DataFolder(), 120, launch);
-    const std::vector<int> frames = KillTable::FramesAround(requests, "/store/v1/Pending", "/store/v1/Deliver", 3);
+    const std::vector<int> frames = KillTable::FramesAround(requests, "/store/v1/Pending", "/store/v1/Deliver", 1, 3);
     ASSERT_FALSE(frames.empty());
     EXPECT_TRUE(std::ranges::any_of(requests, [&](const KillTable::Request& request) {
         return request.Route.ends_with("/SetPlayerState") && request.Frame > frames.front() &&
                request.Frame < frames.back();
     })) << "the upload that the delivery starts, where a kill was once seen to pay it twice, is among the kills";
-    KillTable::Run(DataFolder(), frames, launch, [&](const KillTable::Row& row) {
+    const auto judge = [&](const KillTable::Row& row) {
         for (int start = 1; start <= 2; ++start) {
             SCOPED_TRACE(fmt::format("start {}", start));
             DrivenGame game(row.Folder, ShopOptions());
@@ -325,7 +325,10 @@ TEST_F(ShopJourney, AStartKilledAtAnyStepOfDeliveringAPurchaseLeftFromBeforeStil
             for (const char* booster : packBoosters)
                 EXPECT_EQ(saved[booster].IntOr(0), boosters[booster].IntOr(0) + 1) << booster;
         }
-    });
+    };
+    KillTable::Run(DataFolder(), frames, launch, judge);
+    KillTable::RunAtAnswers(DataFolder(), KillTable::RequestsBetween(requests, "/store/v1/Pending", "/store/v1/Deliver"),
+                            launch, judge);
 }
 
 TEST_F(ShopJourney, AnOrderOfAnyProductLeftPaidFromBeforeIsDeliveredAtTheNextStartWithNoShopBuilt) {

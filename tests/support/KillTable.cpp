@@ -1,5 +1,6 @@
 #include "support/KillTable.h"
 
+#include <map>
 #include <thread>
 
 namespace pitfold {
@@ -8,6 +9,14 @@ namespace {
 /// Enough rows at once to play a table of thirty in about a minute under the sanitizers, and few enough to leave the
 /// tests that run beside it their share of the machine.
 constexpr size_t MostAtOnce = 6;
+/// What a row of `RunAtAnswers` waits past the frame at which the probe saw the request go, for its answer.
+constexpr double AnswerSeconds = 5;
+
+bool IsTelemetry(std::string_view route) {
+    for (const char* telemetry : {"/analytics/", "/v1/metrics", "/logs/", "/ping"})
+        if (route.starts_with(telemetry)) return true;
+    return false;
+}
 
 } // namespace
 
@@ -36,18 +45,19 @@ std::vector<KillTable::Request> KillTable::RequestsAfter(const std::filesystem::
     if (!shared.empty()) std::filesystem::copy(shared, row.Shared, std::filesystem::copy_options::recursive);
     const std::unique_ptr<DrivenGame> game = lead(row);
     std::vector<Request> requests;
+    std::map<std::string, int> counts;
     for (int frame = 0; frame <= frames; ++frame) {
         if (frame > 0) game->Do(fmt::format("wait {}", 1 / 60.0));
         const Json sent = game->Do("requests");
         for (const Json& route : sent["requests"].Items())
-            requests.push_back({route.AsString(), frame});
+            requests.push_back({route.AsString(), frame, ++counts[route.AsString()]});
     }
     game->Kill();
     return requests;
 }
 
 std::vector<int> KillTable::FramesAround(const std::vector<Request>& requests, std::string_view first,
-                                         std::string_view last, int after) {
+                                         std::string_view last, int before, int after) {
     const auto begins = std::ranges::find_if(requests, [&](const Request& r) { return r.Route.ends_with(first); });
     const auto ends = std::find_if(begins, requests.end(), [&](const Request& r) { return r.Route.ends_with(last); });
     if (ends == requests.end()) {
@@ -55,9 +65,52 @@ std::vector<int> KillTable::FramesAround(const std::vector<Request>& requests, s
         return {};
     }
     std::vector<int> frames;
-    for (int frame = std::max(0, begins->Frame - 1); frame <= ends->Frame + after; ++frame)
+    for (int frame = std::max(0, begins->Frame - before); frame <= ends->Frame + after; ++frame)
         frames.push_back(frame);
     return frames;
+}
+
+std::vector<KillTable::Request> KillTable::RequestsBetween(const std::vector<Request>& requests,
+                                                           std::string_view first, std::string_view last) {
+    const auto begins = std::ranges::find_if(requests, [&](const Request& r) { return r.Route.ends_with(first); });
+    const auto ends = std::find_if(begins, requests.end(), [&](const Request& r) { return r.Route.ends_with(last); });
+    if (ends == requests.end()) {
+        ADD_FAILURE() << "No " << first << " followed by " << last << " among the requests.";
+        return {};
+    }
+    std::vector<Request> steps;
+    for (auto request = begins; request != std::next(ends); ++request)
+        if (!IsTelemetry(request->Route)) steps.push_back(*request);
+    return steps;
+}
+
+void KillTable::RunAtAnswers(const std::filesystem::path& prepared, const std::vector<Request>& requests,
+                             const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
+                             const std::function<void(const Row&)>& judge, const std::filesystem::path& shared) {
+    InParallel(requests.size(), [&](size_t index) {
+        const Request& request = requests[index];
+        const TempFolder copy;
+        Row row{.Folder = copy.Path() / "game",
+                .Shared = shared.empty() ? std::filesystem::path() : copy.Path() / "shared"};
+        SCOPED_TRACE(fmt::format("killed as the answer to {} #{} came", request.Route, request.Count));
+        try {
+            std::filesystem::copy(prepared, row.Folder, std::filesystem::copy_options::recursive);
+            if (!shared.empty()) std::filesystem::copy(shared, row.Shared, std::filesystem::copy_options::recursive);
+            const std::unique_ptr<DrivenGame> game = lead(row);
+            game->Do(fmt::format("die after {} {}", request.Route, request.Count));
+            bool died = false;
+            try {
+                game->Try(fmt::format("wait {}", request.Frame / 60.0 + AnswerSeconds));
+            } catch (const std::exception&) {
+                died = true;
+            }
+            EXPECT_TRUE(died) << "the answer never came";
+            game->Kill();
+            judge(row);
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+        }
+    });
 }
 
 void KillTable::Run(const std::filesystem::path& prepared, const std::vector<int>& frames,

@@ -35,6 +35,8 @@ public:
     struct Request {
         std::string Route;
         int Frame = 0;
+        /// 1 for the first request of its route since the lead, 2 for the second, and so on.
+        int Count = 1;
     };
 
     /// Lets `lead` take a game on a copy of `prepared` to the action, as a row would, and then runs `frames` frames
@@ -44,11 +46,22 @@ public:
                                               const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
                                               const std::filesystem::path& shared = {});
 
-    /// The frames from the one before the first request that ends with `first` to `after` frames past the first
-    /// request that ends with `last` from there on: a kill at each of them comes before, between and after each step
-    /// of that road. Fails the test, and gives none, when either is missing.
+    /// The frames from `before` frames ahead of the first request that ends with `first` to `after` frames past the
+    /// first request that ends with `last` from there on: a kill at each of them comes before, between and after each
+    /// step of that road. Fails the test, and gives none, when either is missing.
     static std::vector<int> FramesAround(const std::vector<Request>& requests, std::string_view first,
-                                         std::string_view last, int after);
+                                         std::string_view last, int before, int after);
+
+    /// The requests from the first that ends with `first` to the first that ends with `last` from there on, but for
+    /// the telemetry's, which pay nothing: the steps of that road, for `RunAtAnswers`.
+    static std::vector<Request> RequestsBetween(const std::vector<Request>& requests, std::string_view first,
+                                                std::string_view last);
+
+    /// As `Run`, but each row kills the game as the answer to one of `requests` comes, before the game has read it:
+    /// the services have done what it asked, and the game never learns of it. No frame count falls there.
+    static void RunAtAnswers(const std::filesystem::path& prepared, const std::vector<Request>& requests,
+                             const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
+                             const std::function<void(const Row&)>& judge, const std::filesystem::path& shared = {});
 
     static void Run(const std::filesystem::path& prepared, const std::vector<int>& frames,
                     const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,

@@ -15,7 +15,7 @@ namespace {
 std::string servicesRoute;
 bool isOffline = false;
 HttpHandler testHandler;
-std::function<void(const HttpRequestMessage&)> observer;
+Observer observer;
 std::unique_ptr<NetworkThread> networkThread;
 
 const FrameHook shutdownHook(FramePhase::Shutdown, Shutdown);
@@ -70,10 +70,14 @@ Task<HttpResponseMessage> SendOverNetwork(HttpRequestMessage request, Cancellati
 
 Task<HttpResponseMessage> Send(HttpRequestMessage request, CancellationToken token) {
     token.ThrowIfCancelled();
-    if (observer) observer(request);
+    if (observer.Sent) observer.Sent(request);
     ThrowIfOffline();
-    co_return co_await (testHandler ? testHandler(std::move(request), token)
-                                    : SendOverNetwork(std::move(request), token));
+    std::optional<HttpRequestMessage> told;
+    if (observer.Answered) told = request;
+    HttpResponseMessage response = co_await (testHandler ? testHandler(std::move(request), token)
+                                                         : SendOverNetwork(std::move(request), token));
+    if (told && observer.Answered) observer.Answered(*told, response);
+    co_return response;
 }
 
 Task<> ResolveHost(std::string host) {
@@ -106,7 +110,7 @@ bool IsNetworkReachable() {
 void SetHandler(HttpHandler handler) {
     testHandler = std::move(handler);
 }
-void SetObserver(std::function<void(const HttpRequestMessage&)> told) {
+void SetObserver(Observer told) {
     observer = std::move(told);
 }
 void Shutdown() {

@@ -28,8 +28,13 @@ bool IsNetworkReachable();
 
 /// For tests: answers every request in place of the network. An empty handler restores the network.
 void SetHandler(HttpHandler handler);
-/// For the driver: told of each request as it is sent, offline or not. An empty one stops that.
-void SetObserver(std::function<void(const HttpRequestMessage&)> observer);
+/// For the driver: told of each request as it is sent, offline or not, and of the answer when one comes, before the
+/// caller has it. Empty members stop that.
+struct Observer {
+    std::function<void(const HttpRequestMessage&)> Sent;
+    std::function<void(const HttpRequestMessage&, const HttpResponseMessage&)> Answered;
+};
+void SetObserver(Observer observer);
 /// Fails the open requests and ends the network thread, which the next request starts again.
 void Shutdown();
 

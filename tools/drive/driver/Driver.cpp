@@ -1,5 +1,7 @@
 #include "drive/driver/Driver.h"
 
+#include <csignal>
+
 #include "core/async/Scheduler.h"
 #include "core/io/Gzip.h"
 #include "core/math/Random.h"
@@ -137,7 +139,16 @@ Driver::Driver(HostOptions options)
                     entry.Set("ends", end->ToIso());
         if (Remember(_events, entry, MaxEventsKept)) ++_eventsDropped;
     });
-    HttpTransport::SetObserver([this](const HttpRequestMessage& request) { Remember(_requests, RouteOf(request)); });
+    HttpTransport::SetObserver({
+        .Sent = [this](const HttpRequestMessage& request) { Remember(_requests, RouteOf(request)); },
+        .Answered =
+            [this](const HttpRequestMessage& request, const HttpResponseMessage&) {
+                if (_dieAfterRoute.empty() || !RouteOf(request).ends_with(_dieAfterRoute) || --_answersToLive > 0)
+                    return;
+                // As a kill would: the services have done what was asked, and the game never learns of it.
+                raise(SIGKILL);
+            },
+    });
     _host.Start();
 }
 
@@ -176,6 +187,11 @@ Json Driver::Dispatch(std::string_view command, const Arguments& arguments) {
     }
     if (command == "errors") return Json::Object({{"errors", TakeErrors()}});
     if (command == "requests") return Json::Object({{"requests", Take(_requests)}});
+    if (command == "die" && arguments.Words().size() >= 2 && arguments.Words()[0] == "after") {
+        _dieAfterRoute = arguments.Words()[1];
+        _answersToLive = arguments.Words().size() > 2 ? Math::TruncateToInt(arguments.Number(2)) : 1;
+        return {};
+    }
     if (command == "events") {
         Json answer = Json::Object({{"events", Take(_events)}, {"dropped", _eventsDropped}});
         _eventsDropped = 0;

@@ -32,6 +32,9 @@ private:
     std::deque<Json> _events;
     /// The route of each request sent since the last `requests`.
     std::deque<Json> _requests;
+    /// After `die after`: the end of the route, and how many more of its answers the game lives through.
+    std::string _dieAfterRoute;
+    int _answersToLive = 0;
     /// The oldest events that made room for newer ones since the last `events`.
     int _eventsDropped = 0;
     Log::Listener _logListener;

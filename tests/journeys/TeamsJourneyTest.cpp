@@ -334,5 +334,62 @@ TEST_F(TeamsJourney, AKillSoonAfterALifeIsTakenFromTheBankStartsHomeWithItTakenO
     EXPECT_EQ(takenRows, int(frames.size()));
 }
 
+TEST_F(TeamsJourney, AStartKilledAtAnyStepOfPayingAGiverForALifeGivenBeforePaysItOnce) {
+    constexpr int GiftCoins = 5;
+    int annCoins = 0;
+    {
+        const auto ann = AtTeams("ann");
+        Found(*ann, "Garden");
+        ann->Do("until askOn");
+        const auto bob = AtTeams("bob");
+        bob->Press("teamRow");
+        bob->Press("joinButton");
+        bob->Press("askOn");
+        ann->Do("until give");
+        ann->Do("wait 2");
+        ann->Press("give");
+        ann->Do("wait 3");
+        annCoins = Coins(*ann);
+        ann->Quit();
+        bob->Quit();
+    }
+    server.Kill();
+    // A gift that Ann gave once more, and was not paid for before her game died: her next start pays it.
+    {
+        server::Database db(serverFolder.Path());
+        db.Transaction([&] {
+            db.Run("INSERT INTO life_gifts (receiver, giver, sent) SELECT receiver, giver, sent + 1 FROM life_gifts "
+                   "WHERE serial = (SELECT min(serial) FROM life_gifts)");
+        });
+    }
+    const auto home = [](DrivenGame& game) {
+        game.Do("until home");
+        EXPECT_TRUE(game.CloseOthersUntil(""));
+    };
+    const auto launch = [](KillTable::Row& row) {
+        const auto services = std::make_shared<ServerProcess>(row.Shared, "2026-12-30T19:20:00Z");
+        row.Kept = services;
+        return std::make_unique<DrivenGame>(row.Folder, std::vector<std::string>{"--server", services->Origin()});
+    };
+    const std::vector<KillTable::Request> settled =
+        KillTable::RequestsAfter(DataFolder() / "ann", 240, launch, serverFolder.Path());
+    const std::vector<int> frames = KillTable::FramesAround(settled, "/CountGivenLives", "/CountGivenLives", 1, 4);
+    const auto judge = [&](const KillTable::Row& row) {
+        const auto& services = *std::static_pointer_cast<ServerProcess>(row.Kept);
+        for (const bool first : {true, false}) {
+            SCOPED_TRACE(first ? "first start" : "second start");
+            DrivenGame ann(row.Folder, {"--server", services.Origin()});
+            home(ann);
+            EXPECT_EQ(Coins(ann), annCoins + GiftCoins) << "the gift pays its giver once";
+            EXPECT_THAT(ann.Errors(), IsEmpty());
+            ann.Quit();
+        }
+    };
+    KillTable::Run(DataFolder() / "ann", frames, launch, judge, serverFolder.Path());
+    KillTable::RunAtAnswers(DataFolder() / "ann",
+                            KillTable::RequestsBetween(settled, "/CountGivenLives", "/CountGivenLives"), launch, judge,
+                            serverFolder.Path());
+}
+
 } // namespace
 } // namespace pitfold

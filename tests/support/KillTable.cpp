@@ -18,6 +18,13 @@ bool IsTelemetry(std::string_view route) {
     return false;
 }
 
+std::string Routes(const std::vector<KillTable::Request>& requests) {
+    std::string routes;
+    for (const KillTable::Request& request : requests)
+        if (!IsTelemetry(request.Route)) routes += fmt::format("{}@{} ", request.Route, request.Frame);
+    return routes;
+}
+
 } // namespace
 
 std::vector<int> KillTable::FramesUpTo(int last) {
@@ -61,7 +68,7 @@ std::vector<int> KillTable::FramesAround(const std::vector<Request>& requests, s
     const auto begins = std::ranges::find_if(requests, [&](const Request& r) { return r.Route.ends_with(first); });
     const auto ends = std::find_if(begins, requests.end(), [&](const Request& r) { return r.Route.ends_with(last); });
     if (ends == requests.end()) {
-        ADD_FAILURE() << "No " << first << " followed by " << last << " among the requests.";
+        ADD_FAILURE() << "No " << first << " followed by " << last << " among the requests: " << Routes(requests);
         return {};
     }
     std::vector<int> frames;
@@ -75,7 +82,7 @@ std::vector<KillTable::Request> KillTable::RequestsBetween(const std::vector<Req
     const auto begins = std::ranges::find_if(requests, [&](const Request& r) { return r.Route.ends_with(first); });
     const auto ends = std::find_if(begins, requests.end(), [&](const Request& r) { return r.Route.ends_with(last); });
     if (ends == requests.end()) {
-        ADD_FAILURE() << "No " << first << " followed by " << last << " among the requests.";
+        ADD_FAILURE() << "No " << first << " followed by " << last << " among the requests: " << Routes(requests);
         return {};
     }
     std::vector<Request> steps;

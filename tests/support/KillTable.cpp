@@ -63,20 +63,6 @@ std::vector<KillTable::Request> KillTable::RequestsAfter(const std::filesystem::
     return requests;
 }
 
-std::vector<int> KillTable::FramesAround(const std::vector<Request>& requests, std::string_view first,
-                                         std::string_view last, int before, int after) {
-    const auto begins = std::ranges::find_if(requests, [&](const Request& r) { return r.Route.ends_with(first); });
-    const auto ends = std::find_if(begins, requests.end(), [&](const Request& r) { return r.Route.ends_with(last); });
-    if (ends == requests.end()) {
-        ADD_FAILURE() << "No " << first << " followed by " << last << " among the requests: " << Routes(requests);
-        return {};
-    }
-    std::vector<int> frames;
-    for (int frame = std::max(0, begins->Frame - before); frame <= ends->Frame + after; ++frame)
-        frames.push_back(frame);
-    return frames;
-}
-
 std::vector<KillTable::Request> KillTable::RequestsBetween(const std::vector<Request>& requests,
                                                            std::string_view first, std::string_view last) {
     const auto begins = std::ranges::find_if(requests, [&](const Request& r) { return r.Route.ends_with(first); });
@@ -89,6 +75,16 @@ std::vector<KillTable::Request> KillTable::RequestsBetween(const std::vector<Req
     for (auto request = begins; request != std::next(ends); ++request)
         if (!IsTelemetry(request->Route)) steps.push_back(*request);
     return steps;
+}
+
+std::vector<int> KillTable::FramesAround(const std::vector<Request>& requests, std::string_view first,
+                                         std::string_view last, int before, int after) {
+    const std::vector<Request> steps = RequestsBetween(requests, first, last);
+    std::vector<int> frames;
+    if (steps.empty()) return frames;
+    for (int frame = std::max(0, steps.front().Frame - before); frame <= steps.back().Frame + after; ++frame)
+        frames.push_back(frame);
+    return frames;
 }
 
 void KillTable::RunAtAnswers(const std::filesystem::path& prepared, const std::vector<Request>& requests,

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/data/CountLimits.h"
 #include "core/data/Json.h"
 #include "server/Database.h"
 
@@ -46,8 +47,8 @@ struct ServiceKeys {
     std::string AnalyticsAuthorization;
 };
 
-/// How much one request may ask of the services. The game's own requests stay far below each: a player far into the
-/// game has about 7 KB of states, and the game patches at most 500 places of a state.
+/// How much one request may ask of the services. The game's own requests stay far below each: a player at level 150
+/// has about 20 KB of states, and the game patches at most 500 places of a state.
 struct ServiceLimits {
     /// A body as it arrives, and once inflated.
     size_t BodyBytes = 4 << 20;
@@ -58,7 +59,7 @@ struct ServiceLimits {
     /// The operations of all the patches in one upload.
     size_t PatchOperations = 2000;
     /// All the states of one player together, and all the data of one player, as text.
-    size_t DocumentBytes = 1 << 20;
+    size_t DocumentBytes = CountLimits::MaxStatesBytes;
     /// Reading a request, and writing its answer, must each be done within this.
     std::chrono::milliseconds Deadline{20'000};
     /// Requests served at once; further connections wait for a free worker.

@@ -100,12 +100,33 @@ Json DescribeStates(Database& db, const std::string& player) {
 
 /// A stored state that an older program let in, or an operator wrote, and that cannot be served: answering with it
 /// would fail every sync of the player from now on. It goes aside, so that the device uploads its own.
-void Quarantine(Database& db, const std::string& player, const std::string& key, const std::string& document) {
-    Log::Warning("Local services: the state {} of {} cannot be read back; it is kept aside in quarantined_states.", key,
-                 player);
+void Quarantine(Database& db, const std::string& player, const std::string& key, const std::string& document,
+                std::string_view why = "cannot be read back") {
+    Log::Warning("Local services: the state {} of {} {}; it is kept aside in quarantined_states.", key, player, why);
     db.Run("INSERT INTO quarantined_states (player, key, document, found) VALUES (?, ?, ?, ?)",
            {player, key, document, NowText()});
     db.Run("DELETE FROM states WHERE player = ? AND key = ?", {player, key});
+}
+
+/// An upload never leaves more than the bound, but an older program or an operator may have: answered whole, such
+/// states would outlast every device's wait for the answer, or its memory. The largest go aside until the rest fit,
+/// and each device uploads its own in their place.
+void QuarantineOversized(Database& db, const ServiceLimits& limits, const std::string& player) {
+    const std::vector<Json> sizes = db.Rows("SELECT key, length(CAST(document AS BLOB)) AS bytes FROM states WHERE "
+                                            "player = ? ORDER BY bytes DESC, key",
+                                            {player});
+    size_t total = 0;
+    for (const Json& row : sizes)
+        total += size_t(row["bytes"].Int64Or(0));
+    for (const Json& row : sizes) {
+        if (total <= limits.DocumentBytes) return;
+        const std::string key = row["key"].AsString();
+        const Json stored = db.Row("SELECT document FROM states WHERE player = ? AND key = ?", {player, key});
+        Quarantine(db, player, key, stored["document"].AsString(),
+                   fmt::format("takes {} bytes, and a player's states at most {} together", row["bytes"].AsInt64(),
+                               limits.DocumentBytes));
+        total -= size_t(row["bytes"].Int64Or(0));
+    }
 }
 
 /// Null for a state that had to be put aside.
@@ -175,6 +196,7 @@ Json GetStateChanges(Call& call) {
     const Verdict verdict = Judge(call.Body, account);
     const std::vector<Json>& localStates = OptionalList(call.Body, "LocalStates");
     if (localStates.size() > MaxStatesPerPlayer) throw Refusal::Invalid("There are too many states.");
+    QuarantineOversized(call.Db, call.Limits, player);
 
     Json upload = Json::Array();
     Json download = Json::Array();

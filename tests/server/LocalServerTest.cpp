@@ -268,6 +268,57 @@ TEST_F(LocalServerTest, PutsAsideAStoredStateThatCannotBeReadBackAndServesTheOth
     });
 }
 
+TEST_F(LocalServerTest, SetsAsideOnlyTheAskingPlayersOwnStatesPastWhatAnAnswerMayHold) {
+    const server::ServiceLimits limits;
+    const Client ann = Open("ann", "phone");
+    const Client bob = Open("bob", "phone");
+    ASSERT_EQ(Upload(ann, 0, Uploads("Main", Progress(4))).Status, 200);
+    ASSERT_EQ(Upload(bob, 0, Uploads("Main", Progress(7))).Status, 200);
+    // As an older program or an operator could have left them: each alone within the bound, not all together.
+    const std::string half = Json::Object({{"Padding", std::string(limits.DocumentBytes / 2, 'x')}}).Dump();
+    const auto storeLarge = [&](const Client& client) {
+        server::Database db(services.DataFolder());
+        db.Transaction([&] {
+            for (const char* key : {"Team", "Meta", "Legacy"})
+                db.Run("INSERT INTO states (player, key, document, hash) VALUES (?, ?, ?, 'x')",
+                       {client.Id(), key, half});
+        });
+    };
+    storeLarge(ann);
+    storeLarge(bob);
+    const auto quarantined = [&](const Client& client) {
+        server::Database db(services.DataFolder());
+        int64_t count = 0;
+        db.Transaction([&] {
+            count =
+                db.Row("SELECT count(*) AS n FROM quarantined_states WHERE player = ?", {client.Id()})["n"].AsInt64();
+        });
+        return count;
+    };
+    const Json changes = ann.Request(1, Json::Object({{"LocalStates", Json::Array({Entry("Main", "Hash", "mine")})},
+                                                      {"ClientConflictResolutionPolicy", "Download"}}));
+    Json rubbish = changes;
+    rubbish.Set("LocalStates", Json::Array({Json::Object({{"StateKey", 5}})}));
+    const std::tuple<const char*, Json, std::string, int> refused[] = {
+        {"a stranger", changes, "", 401},
+        {"another player's ticket", changes, bob.Bearer(), 403},
+        {"rubbish", rubbish, ann.Bearer(), 400},
+    };
+    for (const auto& [what, body, bearer, status] : refused)
+        EXPECT_EQ(Post("/api/v1/state/GetStateChanges", body, bearer).Status, status) << what;
+    EXPECT_EQ(quarantined(ann), 0) << "a refused request sets nothing aside";
+
+    const Json answer = Post("/api/v1/state/GetStateChanges", changes, ann.Bearer()).Body;
+    EXPECT_EQ(quarantined(ann), 2) << "the largest go until the rest fit";
+    EXPECT_EQ(quarantined(bob), 0) << "and only the asking player's";
+    size_t bytes = 0;
+    for (const Json& download : answer["Download"].Items())
+        bytes += download["Json"].Dump().size();
+    EXPECT_LE(bytes, limits.DocumentBytes);
+    EXPECT_EQ(answer["StatesInfo"]["States"].Size(), 2u);
+    ASSERT_EQ(Upload(ann, 1, Uploads("Main", Progress(5))).Status, 200) << "and uploads fit again";
+}
+
 TEST_F(LocalServerTest, TakesADatabaseCutShortOrOfRubbishForDamage) {
     TempFolder real;
     {

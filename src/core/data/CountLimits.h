@@ -27,4 +27,8 @@ constexpr size_t MaxTextBytes = 16 * 1024;
 /// short of what would make a state too big for the services.
 constexpr size_t MaxListItems = 50'000;
 
+/// All the states of one player together, as text: what the services keep of a player and hand back to a device.
+/// A player at level 150 has about 20 KB of states, none of them above 3 KB.
+constexpr size_t MaxStatesBytes = 1 << 20;
+
 } // namespace pitfold::CountLimits

@@ -1,5 +1,6 @@
 #include "game/backend/BackendService.h"
 
+#include "core/data/CountLimits.h"
 #include "core/text/Text.h"
 
 #include "game/backend/BackendRequest.h"
@@ -16,6 +17,9 @@ namespace pitfold {
 namespace {
 
 constexpr int Unauthorized = 401;
+/// The services hand back at most `CountLimits::MaxStatesBytes` of states, with a name and a hash for each. An answer
+/// far beyond that holds no state that this game could take, and read whole it could take more memory than there is.
+constexpr size_t MostStateChangesBytes = 2 * CountLimits::MaxStatesBytes;
 
 std::shared_ptr<const HttpResponseMessage> ResponseOf(const HttpRequestExecutionException& failure) {
     return failure.HttpResponseMessage ? std::make_shared<HttpResponseMessage>(*failure.HttpResponseMessage) : nullptr;
@@ -49,7 +53,7 @@ Task<std::optional<int>> BackendService::DeletePlayerAsync(DeleteAccountRequest 
 Task<BackendService::Answer<GetStateChangesResponse>>
 BackendService::GetStateChangesAsync(GetStateChangesRequest request) {
     return ExecuteStateRequest<GetStateChangesResponse>("/api/v1/state/GetStateChanges", ToJson(request),
-                                                        HttpClientName);
+                                                        HttpClientName, MostStateChangesBytes);
 }
 
 Task<BackendService::Answer<SetPlayerStateResponse>>
@@ -104,7 +108,8 @@ Task<std::shared_ptr<const HttpResponseMessage>> BackendService::GetTeamBattleDa
 
 template <class Record>
 Task<BackendService::Answer<Record>> BackendService::ExecuteStateRequest(std::string urlPath, Json body,
-                                                                         const char* httpClientName) {
+                                                                         const char* httpClientName,
+                                                                         size_t mostAnswerBytes) {
     std::shared_ptr<const HttpResponseMessage> response;
     try {
         response = std::make_shared<HttpResponseMessage>(co_await Post(urlPath, body, httpClientName));
@@ -117,7 +122,7 @@ Task<BackendService::Answer<Record>> BackendService::ExecuteStateRequest(std::st
         else
             _logger->LogError(urlPath + " network issue: ", std::current_exception());
     }
-    co_return Answer<Record>{BuildResponseObject<Record>(response.get(), urlPath), response};
+    co_return Answer<Record>{BuildResponseObject<Record>(response.get(), urlPath, mostAnswerBytes), response};
 }
 
 Task<BackendService::Outcome> BackendService::ExecuteSessionRequest(std::string urlPath, Json body) {
@@ -134,11 +139,16 @@ Task<BackendService::Outcome> BackendService::ExecuteSessionRequest(std::string 
 
 template <class Record>
 std::optional<Record> BackendService::BuildResponseObject(const HttpResponseMessage* response,
-                                                          const std::string& urlPath) const {
+                                                          const std::string& urlPath, size_t mostBytes) const {
     if (!response) return std::nullopt;
     if (!response->IsSuccessStatusCode()) {
         _logger->LogError(fmt::format("{} {} {} - {}", response->StatusCode, urlPath,
                                       DescribeErrorStatus(response->StatusCode), response->Content));
+        return std::nullopt;
+    }
+    if (response->Content.size() > mostBytes) {
+        _logger->LogError(fmt::format("{} answered {} bytes, more than the {} that it may; the answer is not read.",
+                                      urlPath, response->Content.size(), mostBytes));
         return std::nullopt;
     }
     try {

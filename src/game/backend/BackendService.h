@@ -56,11 +56,13 @@ private:
     Task<HttpResponseMessage> Post(const std::string& urlPath, const Json& body, const char* httpClientName) const;
     /// For the state calls, whose callers deal with a 401 themselves.
     template <class Record>
-    Task<Answer<Record>> ExecuteStateRequest(std::string urlPath, Json body, const char* httpClientName);
+    Task<Answer<Record>> ExecuteStateRequest(std::string urlPath, Json body, const char* httpClientName,
+                                             size_t mostAnswerBytes = SIZE_MAX);
     /// For the session calls, whose answers also set the clock.
     Task<Outcome> ExecuteSessionRequest(std::string urlPath, Json body);
     template <class Record>
-    std::optional<Record> BuildResponseObject(const HttpResponseMessage* response, const std::string& urlPath) const;
+    std::optional<Record> BuildResponseObject(const HttpResponseMessage* response, const std::string& urlPath,
+                                              size_t mostBytes = SIZE_MAX) const;
     void TryProcessServerTimeResponseHeader(const HttpResponseMessage& response) const;
 
     const NetworkConfiguration& _networkConfiguration;

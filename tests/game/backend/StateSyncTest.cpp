@@ -298,6 +298,86 @@ TEST_F(StateSyncTest, ADownloadOfAnyStateWithANumberBeyondWhatItStandsForIsRefus
     TakeWarnings();
 }
 
+TEST_F(StateSyncTest, StoredStatesBeyondWhatTheServicesHandBackGoAsideAndProgressGoesUpAgain) {
+    Player().SetLevel(40);
+    ASSERT_TRUE(Sync().IsSuccess);
+    // As an older program or an operator could have left them: a list of 100,000 in a state of the game's, and a state
+    // that no version of the game reads, larger than all of a player's states may be.
+    Json list = Json::Array();
+    for (int i = 0; i < 100'000; ++i)
+        list.Add(i % 10);
+    RewriteOnServer("Main", Json::Object({{"Filler", list}}));
+    const Json legacy = Json::Object({{"Padding", std::string(CountLimits::MaxStatesBytes, 'x')}});
+    {
+        server::Database db(services.DataFolder());
+        db.Transaction([&] {
+            db.Run("INSERT INTO states (player, key, document, hash) SELECT player, 'Legacy', ?, ? FROM states LIMIT 1",
+                   {legacy.Dump(), JTokenExtensions::GetCanonicalHash(legacy)});
+        });
+    }
+    Player().SetLevel(41);
+    PfdSaveGame::SetDirty<PlayerState>();
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_EQ(Player().Level(), 41);
+    EXPECT_EQ(OnServer("Main")["Score"], 41);
+    EXPECT_FALSE(OnServer("Main").Contains("Filler"));
+    {
+        server::Database db(services.DataFolder());
+        db.Transaction([&] {
+            EXPECT_EQ(db.Row("SELECT group_concat(key) AS keys FROM quarantined_states")["keys"], "Legacy");
+            EXPECT_TRUE(db.Row("SELECT key FROM states WHERE key = 'Legacy'").IsNull());
+        });
+    }
+    services.TakeRequests();
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_THAT(services.TakeRequests("SetPlayerState"), IsEmpty()) << "and then nothing is left to send";
+    TakeWarnings();
+}
+
+TEST_F(StateSyncTest, AnAnswerOrAStateLargerThanTheServicesHandBackIsNotTaken) {
+    Player().SetLevel(40);
+    ASSERT_TRUE(Sync().IsSuccess);
+    const int64_t revision = Player().ClientStateRevision;
+    const auto answerWith = [&](const Json& main) {
+        const Json download = Json::Object({{"StateKey", Json::Object({{"Name", "Main"}})},
+                                            {"Json", main},
+                                            {"Hash", JTokenExtensions::GetCanonicalHash(main)}});
+        const Json info = Json::Object({{"ClientStatesRevision", revision},
+                                        {"AdminStatesRevision", Player().AdminStateRevision},
+                                        {"States", Json::Array()}});
+        return Json::Object({{"StatesInfo", info},
+                             {"Upload", Json::Array()},
+                             {"Download", Json::Array({download})},
+                             {"ConflictResolutionNeeded", false}})
+            .Dump();
+    };
+    // Each flag is fair, and there are fewer than a list may hold; all together they are more than a state may be.
+    Json flags = Json::Array();
+    for (int i = 0; i < 40'000; ++i)
+        flags.Add(fmt::format("flag-{:034}", i));
+    Json main = OnServer("Main");
+    main.Set("Score", 9);
+    main.Set("Flags", flags);
+    ASSERT_GT(main.Dump().size(), CountLimits::MaxStatesBytes);
+    ASSERT_LT(answerWith(main).size(), 2 * CountLimits::MaxStatesBytes);
+    Answer("GetStateChanges", 200, answerWith(main));
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_EQ(Player().Level(), 40);
+    EXPECT_LT(Player().Flags.size(), 100u);
+    EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("The downloaded state Main is larger than any state")));
+    EXPECT_EQ(OnServer("Main")["Score"], 40) << "the device's own goes up in its place";
+
+    // An answer past what the services give is not even read.
+    Json padded = OnServer("Main");
+    padded.Set("Score", 9);
+    padded.Set("Padding", std::string(2 * CountLimits::MaxStatesBytes, 'x'));
+    Answer("GetStateChanges", 200, answerWith(padded));
+    EXPECT_FALSE(Sync().IsSuccess);
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("the answer is not read")));
+    EXPECT_EQ(Player().Level(), 40);
+    TakeWarnings();
+}
+
 TEST_F(StateSyncTest, ACountThatPlayCarriedPastItsBoundsGoesUpAtTheirEndRatherThanStoppingTheSync) {
     // Read at the end of its bounds from a damaged save, and counted on by one since.
     PfdSaveGame::Get<LadderEventState>().NumberOfLaddersJoined = CountLimits::MaxCount + 1;
@@ -385,3 +465,4 @@ TEST_F(StateSyncTest, OnlyASessionAnswerMovesTheClock) {
 
 } // namespace
 } // namespace pitfold
+

@@ -274,6 +274,8 @@ bool StateSyncService::ApplyDownloadedState(const StateDownload& download) {
     // services.
     if (HoldsOverlongText(download.Json)) return keepOwn("holds a text beyond any field");
     if (HoldsOverlongList(download.Json)) return keepOwn("holds a list beyond any field");
+    // Nor one larger than the services keep of all of a player's states together.
+    if (download.Json.Dump().size() > CountLimits::MaxStatesBytes) return keepOwn("is larger than any state");
     // Nor one of a level, a count or an index beyond what play reaches: taken, it would replace the player's progress
     // with a clamped remainder of it, or be refused by the services at every later upload.
     if (const std::string member = ValueBounds::FirstOutOfBounds(key, download.Json); !member.empty())

@@ -298,6 +298,33 @@ TEST_F(StateSyncTest, ADownloadOfAnyStateWithANumberBeyondWhatItStandsForIsRefus
     TakeWarnings();
 }
 
+TEST_F(StateSyncTest, ARefusedDownloadLeavesTheRevisionsAsTheyWereUntilTheDevicesOwnHasGoneUpInItsPlace) {
+    Player().SetLevel(40);
+    ASSERT_TRUE(Sync().IsSuccess);
+    const int64_t revision = Player().ClientStateRevision;
+    const int64_t adminRevision = Player().AdminStateRevision;
+    RewriteOnServer("Main", Json::Parse(R"({"Score": 9, "Coins": "many"})"));
+
+    // The device's own cannot go up for now.
+    Answer("SetPlayerState", 500, "{}");
+    EXPECT_FALSE(Sync().IsSuccess);
+    EXPECT_EQ(Player().Level(), 40);
+    EXPECT_EQ(Player().ClientStateRevision, revision);
+    EXPECT_EQ(Player().AdminStateRevision, adminRevision) << "the device has not taken the operator's change";
+
+    services.Intercept = {};
+    services.TakeRequests();
+    ASSERT_TRUE(Sync().IsSuccess);
+    const Json asked = RunningServices::BodyOf(services.TakeRequests("GetStateChanges").at(0));
+    EXPECT_EQ(asked["ClientStatesRevision"], revision) << "the next exchange asks again from the same place";
+    EXPECT_EQ(asked["AdminStatesRevision"], adminRevision);
+    EXPECT_EQ(OnServer("Main")["Score"], 40) << "and the device's own goes up in place of what it refused";
+    EXPECT_EQ(Player().AdminStateRevision, adminRevision + 1);
+    EXPECT_EQ(Player().ClientStateRevision, revision + 1);
+    TakeWarnings();
+    TakeErrors();
+}
+
 TEST_F(StateSyncTest, StoredStatesBeyondWhatTheServicesHandBackGoAsideAndProgressGoesUpAgain) {
     Player().SetLevel(40);
     ASSERT_TRUE(Sync().IsSuccess);
@@ -465,4 +492,3 @@ TEST_F(StateSyncTest, OnlyASessionAnswerMovesTheClock) {
 
 } // namespace
 } // namespace pitfold
-

@@ -146,7 +146,9 @@ Task<StatesSyncResult> StateSyncService::Synchronize(Policy policy, bool forceHa
     if (revisions.States.empty()) _snapshots->DropAll();
     const std::vector<StateKey> refused =
         answer->Download.empty() ? std::vector<StateKey>() : ProcessDownloadedStates(answer->Download);
-    StoreRevisions(revisions);
+    // A device that refused part of the answer has not caught up with it: until its own has gone up in place of what
+    // it refused, the next exchange starts again from where this one did.
+    if (refused.empty()) StoreRevisions(revisions);
     // From here the map is what the backend holds once the upload is done. Serialising a downloaded state again would
     // not give that: it has this device's version and system in it, and a patch from there would be refused.
     const auto isRefused = [&refused](const StateKey& key) {
@@ -163,8 +165,8 @@ Task<StatesSyncResult> StateSyncService::Synchronize(Policy policy, bool forceHa
     if (upload.empty()) {
         StoreSnapshots(*map);
     } else if (!awaitUpload) {
-        UploadInBackground(std::move(upload), std::move(*map));
-    } else if (!co_await ExecuteStatesUpload(std::move(upload), std::move(*map))) {
+        UploadInBackground(std::move(upload), std::move(*map), revisions);
+    } else if (!co_await ExecuteStatesUpload(std::move(upload), std::move(*map), revisions)) {
         co_return UnsuccessfulResult;
     }
     _logger->LogInfo(awaitUpload ? "All states successfully synced."
@@ -312,12 +314,12 @@ void StateSyncService::StoreSnapshots(const SerializedStatesMap& map) {
     _debugger->LogSnapshotCloneTime(timer);
 }
 
-Task<> StateSyncService::UploadInBackground(std::vector<StateKey> keys, SerializedStatesMap map) {
+Task<> StateSyncService::UploadInBackground(std::vector<StateKey> keys, SerializedStatesMap map, StatesInfo basis) {
     const AsyncLock::Held held = co_await _syncSemaphore.Acquire();
     if (_disposed) co_return;
     _logger->LogInfo("Background upload starting...");
     try {
-        if (co_await ExecuteStatesUpload(std::move(keys), std::move(map)))
+        if (co_await ExecuteStatesUpload(std::move(keys), std::move(map), std::move(basis)))
             _logger->LogInfo("Background upload completed successfully.");
         else
             _logger->LogWarning("Background upload failed; will retry on next reload.");
@@ -330,14 +332,15 @@ Task<> StateSyncService::UploadInBackground(std::vector<StateKey> keys, Serializ
     }
 }
 
-Task<bool> StateSyncService::ExecuteStatesUpload(std::vector<StateKey> keys, SerializedStatesMap map) {
+Task<bool> StateSyncService::ExecuteStatesUpload(std::vector<StateKey> keys, SerializedStatesMap map,
+                                                 StatesInfo basis) {
     std::vector<std::string> names;
     for (const StateKey& key : keys)
         names.push_back(key.Name);
     _logger->LogInfo(fmt::format("Uploading {} changed states.", keys.size()));
     _logger->LogInfo("Uploading states => " + Text::Join(", ", names));
 
-    const SetPlayerStateRequest request = BuildUploadRequest(keys, map);
+    const SetPlayerStateRequest request = BuildUploadRequest(keys, map, basis);
     co_await _snapshots->DeletePersistedSnapshotFile();
     const auto answer = co_await _backendService->SetPlayerStateAsync(request);
     co_await _session->ValidateSession(answer.Raw);
@@ -357,7 +360,7 @@ Task<bool> StateSyncService::ExecuteStatesUpload(std::vector<StateKey> keys, Ser
 }
 
 SetPlayerStateRequest StateSyncService::BuildUploadRequest(const std::vector<StateKey>& keys,
-                                                           const SerializedStatesMap& map) {
+                                                           const SerializedStatesMap& map, const StatesInfo& basis) {
     const IStateSyncDebugger::Timer timer = _debugger->StartTimer();
     const bool hasSnapshots = _snapshots->Snapshots() != nullptr;
     const bool usePatches = ArePatchesOn() && hasSnapshots;
@@ -365,6 +368,8 @@ SetPlayerStateRequest StateSyncService::BuildUploadRequest(const std::vector<Sta
 
     SetPlayerStateRequest request;
     FillCaller(request);
+    request.ClientStatesRevision = basis.ClientStatesRevision;
+    request.AdminStatesRevision = basis.AdminStatesRevision;
     for (const StateKey& key : keys) {
         if (!map.contains(key.Name))
             _logger->LogError("Server asked to upload '" + key.Name + "' but it's not present locally.");

@@ -58,9 +58,11 @@ private:
     bool ApplyDownloadedState(const StateDownload& download);
     void StoreSnapshots(const SerializedStatesMap& map);
 
-    Task<bool> ExecuteStatesUpload(std::vector<StateKey> keys, SerializedStatesMap map);
-    Task<> UploadInBackground(std::vector<StateKey> keys, SerializedStatesMap map);
-    SetPlayerStateRequest BuildUploadRequest(const std::vector<StateKey>& keys, const SerializedStatesMap& map);
+    /// `basis` holds the revisions of the exchange that asked for the upload, which the save may not have taken.
+    Task<bool> ExecuteStatesUpload(std::vector<StateKey> keys, SerializedStatesMap map, StatesInfo basis);
+    Task<> UploadInBackground(std::vector<StateKey> keys, SerializedStatesMap map, StatesInfo basis);
+    SetPlayerStateRequest BuildUploadRequest(const std::vector<StateKey>& keys, const SerializedStatesMap& map,
+                                             const StatesInfo& basis);
     void AddAsPatchIfSmaller(SetPlayerStateRequest& request, const StateKey& key, const Json& current);
 
     std::shared_ptr<BackendService> _backendService;

@@ -389,14 +389,31 @@ void Answer(httplib::Response& response, Status status, const Json& body) {
     response.set_content(body.Dump(), "application/json");
 }
 
-/// Null where the request gives no length, or one that is not a number.
-std::optional<uint64_t> DeclaredLength(const httplib::Request& request) {
-    if (!request.has_header("Content-Length")) return std::nullopt;
-    const std::string text = request.get_header_value("Content-Length");
+/// Null for anything but a whole number of bytes.
+std::optional<uint64_t> ParseLength(const std::string& text) {
     uint64_t length = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return length;
+}
+
+/// Null where the request gives no length, or one that is not a number.
+std::optional<uint64_t> DeclaredLength(const httplib::Request& request) {
+    if (!request.has_header("Content-Length")) return std::nullopt;
+    return ParseLength(request.get_header_value("Content-Length"));
+}
+
+/// Each length that the request gives is a whole number, and all are the same. Of two lengths, nobody can tell which
+/// frames the body, and so where a next request would begin; a length that is no number frames nothing.
+bool HasOneLength(const httplib::Request& request) {
+    std::optional<uint64_t> length;
+    const auto [first, end] = request.headers.equal_range("Content-Length");
+    for (auto header = first; header != end; ++header) {
+        const std::optional<uint64_t> value = ParseLength(header->second);
+        if (!value || (length && *length != *value)) return false;
+        length = value;
+    }
+    return true;
 }
 
 bool HasBody(const httplib::Request& request) {
@@ -532,6 +549,8 @@ httplib::Server::HandlerResponse LocalServer::Parts::RefuseEarly(const httplib::
     const ServiceLimits& limits = options.Limits;
     if (request.headers.size() > limits.HeaderCount)
         return refuse(Status::HeadersTooLarge, fmt::format("A request takes at most {} headers.", limits.HeaderCount));
+    if (!HasOneLength(request))
+        return refuse(Status::BadRequest, "A request's Content-Length is one whole number of bytes.");
     const bool readsBody = request.method == "POST" && postPaths.contains(request.path);
     if (!readsBody && HasBody(request))
         return refuse(request.method == "POST" ? Status::NotFound : Status::BadRequest,

@@ -237,6 +237,35 @@ TEST(LocalServerLimitsTest, LogsOneLineForEachRequest) {
     EXPECT_THAT(lines[2], testing::MatchesRegex("Local services: 127.0.0.1 POST /v1/metrics 401, [0-9]+ ms"));
 }
 
+TEST(LocalServerLimitsTest, ARequestWhoseLengthIsNotOneNumberIsRefused) {
+    TempFolder folder;
+    const server::LocalServer server({.DataFolder = folder.Path(), .ServedFolder = folder.Path()});
+    const auto post = [](std::string_view lengths) {
+        return fmt::format(
+            "POST /api/v2/config HTTP/1.1\r\nHost: services\r\nContent-Type: application/json\r\n{}\r\n{{}}", lengths);
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {post("Content-Length: 2\r\n"), "200"},
+        {post("Content-Length: 2\r\ncontent-length: 2\r\n"), "200"},
+        // Which of them frames the body, and so where the next request would begin, is anybody's guess.
+        {post("Content-Length: 2\r\nContent-Length: 7\r\n"), "400"},
+        {post("Content-Length: 7\r\nContent-Length: 2\r\n"), "400"},
+        {post("Content-Length: 2, 7\r\n"), "400"},
+        {post("Content-Length: -2\r\n"), "400"},
+        {post("Content-Length: -1\r\n"), "400"},
+        {post("Content-Length: +2\r\n"), "400"},
+        {post("Content-Length: two\r\n"), "400"},
+        {post("Content-Length: 99999999999999999999999\r\n"), "400"},
+        {"GET /ping HTTP/1.1\r\nHost: services\r\nContent-Length: -1\r\n\r\n", "400"},
+        {"GET /ping HTTP/1.1\r\nHost: services\r\nContent-Length: 0\r\ncontent-length: 1\r\n\r\n", "400"},
+    };
+    for (const auto& [request, status] : cases) {
+        RawConnection connection(server.Port());
+        connection.Send(request);
+        EXPECT_EQ(connection.Receive(5s).Status(), status) << request;
+    }
+}
+
 TEST(LocalServerLimitsTest, KnowsWhichAddressesStayOnThisMachine) {
     const std::pair<const char*, bool> cases[] = {
         {"127.0.0.1", true}, {"127.8.9.10", true},  {"::1", true},         {"localhost", true},

@@ -48,6 +48,8 @@ TEST(HostOptionsTest, AnOptionTakesItsValueAfterASpaceOrAnEqualsSign) {
 }
 
 TEST(HostOptionsTest, AMistakeIsAUsageErrorThatSaysWhatIsWrong) {
+    const char* const RemoteWithServer = "--remote sets what the game's own services send, and --server leaves them "
+                                         "out; a server's values are set with pitfold-server set-remote.";
     struct Case {
         std::vector<std::string> words;
         Program program;
@@ -66,6 +68,11 @@ TEST(HostOptionsTest, AMistakeIsAUsageErrorThatSaysWhatIsWrong) {
         {{"--server=ftp://example.org"}, Program::Game, "--server needs an http or https address."},
         {{"--ads=loud"}, Program::Tool, "--ads needs answer, slow, fail or silent."},
         {{"--remote=NOVALUE"}, Program::Tool, "--remote needs KEY=JSON."},
+        // Another server's values are its own, in whichever order the options come.
+        {{"--server", "http://127.0.0.1:8730", "--remote", "SOME_KEY=2"}, Program::Tool, RemoteWithServer},
+        {{"--remote=SOME_KEY=2", "--data-dir=/tmp/a", "--server=http://127.0.0.1:8730"},
+         Program::Tool,
+         RemoteWithServer},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::PrintToString(test.words));

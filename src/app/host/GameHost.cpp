@@ -84,6 +84,8 @@ std::filesystem::path GameHost::SetUpEnvironment(const HostOptions& options) {
 }
 
 void GameHost::ConnectServices(const HostOptions& options) {
+    if (const std::string contradiction = options.Contradiction(); !contradiction.empty())
+        throw std::invalid_argument(contradiction);
     HttpTransport::SetOffline(options.Offline);
     if (options.AdNetwork) LocalAdNetwork::Settings.Behaviour = *ParseEnum<AdNetworkBehaviour>(*options.AdNetwork);
     if (!options.ServerUrl.empty()) return HttpTransport::RouteServicesTo(options.ServerUrl);

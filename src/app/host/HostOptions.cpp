@@ -84,7 +84,17 @@ HostOptions HostOptions::Parse(std::vector<std::string> arguments, Program progr
         else
             throw CommandLine::UsageError(fmt::format("There is no option {}; --help lists them.", option));
     }
+    if (const std::string contradiction = options.Contradiction(); !contradiction.empty())
+        throw CommandLine::UsageError(contradiction);
     return options;
+}
+
+std::string HostOptions::Contradiction() const {
+    // The game has no say in the values of services that run elsewhere: taken quietly, the option would do nothing.
+    if (!ServerUrl.empty() && !RemoteValues.empty())
+        return "--remote sets what the game's own services send, and --server leaves them out; a server's values are "
+               "set with pitfold-server set-remote.";
+    return {};
 }
 
 const char* HostOptions::Usage(Program program) {

@@ -15,6 +15,8 @@ struct HostOptions {
     /// Throws `CommandLine::UsageError`, with one sentence for the user.
     static HostOptions Parse(std::vector<std::string> arguments, Program program);
     static const char* Usage(Program program);
+    /// Why these options cannot be taken together, in one sentence; empty when they can.
+    std::string Contradiction() const;
 
     /// Empty for the XDG folders.
     std::filesystem::path DataFolder;
@@ -36,7 +38,7 @@ struct HostOptions {
     std::optional<std::string> AdNetwork;
     /// How many more bytes the data folder may take, as on a nearly full disk; none for the disk's own room.
     std::optional<std::uintmax_t> DiskRoom;
-    /// What the embedded services send as remote values.
+    /// What the embedded services send as remote values; a server of its own (`ServerUrl`) sends its own.
     std::vector<JsonMember> RemoteValues;
 };
 

@@ -135,6 +135,20 @@ void FoldCase(sqlite3_context* context, int, sqlite3_value** arguments) {
     }
 }
 
+/// The database and its journal are the services' own files, in their folder. Through a link, the services would write
+/// wherever it points, or make a file there; the save files replace a link with a file of their own, and so the
+/// services take one for damage, which the game then sets aside.
+void RequireOwnFiles(const std::filesystem::path& file) {
+    for (const char* part : {"", "-wal", "-shm"}) {
+        const std::filesystem::path path = file.string() + part;
+        std::error_code ignored;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ignored)))
+            throw DamagedDatabase(fmt::format("The services' file {} is a symbolic link; they keep their database in "
+                                              "files of their own.",
+                                              path.string()));
+    }
+}
+
 int Bind(sqlite3_stmt* statement, int index, const Json& value) {
     if (value.IsNull()) return sqlite3_bind_null(statement, index);
     if (value.IsInteger()) return sqlite3_bind_int64(statement, index, value.AsInt64());
@@ -155,6 +169,7 @@ Json ReadColumn(sqlite3_stmt* statement, int column) {
 Database::Database(const std::filesystem::path& folder) : _folder(folder), _connection(nullptr, sqlite3_close) {
     // It holds login credentials, and the journal takes its permissions from it.
     const std::filesystem::path file = FileIn(folder);
+    RequireOwnFiles(file);
     if (!Files::Exists(file)) {
         Files::Append(file, "", Files::Access::OwnerOnly);
     } else if (const uintmax_t bytes = std::filesystem::file_size(file); bytes < SmallestDatabaseBytes) {

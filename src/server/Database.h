@@ -25,7 +25,8 @@ public:
     using Parameters = std::initializer_list<Json>;
 
     /// Opens "services.db" in `folder`, creating both if need be, and brings it to the current version. Throws for a
-    /// database of a later version, and `DamagedDatabase` for a file that is too short to hold a database, is none, or fails its check.
+    /// database of a later version, and `DamagedDatabase` for a file that is too short to hold a database, is none, or
+    /// fails its check, and for a database or journal that is a symbolic link.
     explicit Database(const std::filesystem::path& folder);
 
     static std::filesystem::path FileIn(const std::filesystem::path& folder) { return folder / "services.db"; }

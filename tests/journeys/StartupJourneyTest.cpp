@@ -178,6 +178,8 @@ enum class Forgotten {
     DatabaseCutTo64KB,
     DatabaseCutTo200KB,
     DatabaseOfRubbish,
+    /// Which the services take for damage rather than write through.
+    DatabaseLinkedElsewhere,
     FreshServer
 };
 
@@ -196,6 +198,16 @@ protected:
         ASSERT_GT(std::filesystem::file_size(server::Database::FileIn(services)), bytes);
         std::filesystem::resize_file(server::Database::FileIn(services), bytes);
     }
+
+    /// Moves the services' database out of the data folder, and leaves a link to it in its place.
+    void LinkElsewhere(const Files::Path& services) {
+        for (const Files::Path& file : Files::List(services))
+            if (file.filename().string().starts_with("services.db"))
+                Files::Move(file, elsewhere.Path() / file.filename());
+        std::filesystem::create_symlink(elsewhere.Path() / "services.db", services / "services.db");
+    }
+
+    TempFolder elsewhere;
 };
 
 TEST_P(ForgottenAccount, IsMadeAgainFromTheSaveAndThePlayerGoesOn) {
@@ -206,6 +218,7 @@ TEST_P(ForgottenAccount, IsMadeAgainFromTheSaveAndThePlayerGoesOn) {
         game.Do("advance 2");
         before = game.State();
     }
+    std::map<Files::Path, std::string> outside;
     const std::vector<Files::Path> saves = Files::ListFolders(Stored("SaveGame"));
     ASSERT_EQ(saves.size(), 1u);
     const std::string player = saves.front().filename();
@@ -222,12 +235,15 @@ TEST_P(ForgottenAccount, IsMadeAgainFromTheSaveAndThePlayerGoesOn) {
     case Forgotten::DatabaseCutTo64KB: CutShort(services, 64 << 10); break;
     case Forgotten::DatabaseCutTo200KB: CutShort(services, 200 << 10); break;
     case Forgotten::DatabaseOfRubbish: Files::Write(services / "services.db", std::string(1 << 10, '\x5a')); break;
+    case Forgotten::DatabaseLinkedElsewhere: LinkElsewhere(services); break;
     case Forgotten::FreshServer:
         StartServer();
         options = {"--server", Server->Origin()};
         servicesNow = Served().parent_path();
         break;
     }
+    for (const Files::Path& file : Files::List(elsewhere.Path()))
+        outside[file] = Files::Read(file);
     {
         DrivenGame game(DataFolder(), options);
         const Json after = game.Do("advance 0");
@@ -238,6 +254,12 @@ TEST_P(ForgottenAccount, IsMadeAgainFromTheSaveAndThePlayerGoesOn) {
     EXPECT_EQ(Files::ListFolders(Stored("SaveGame")), saves);
     const bool damaged = GetParam() != Forgotten::DatabaseDeleted && GetParam() != Forgotten::FreshServer;
     EXPECT_EQ(Files::Exists(services / "services.db.damaged"), damaged) << "The damaged file is kept aside.";
+    for (const auto& [file, bytes] : outside)
+        EXPECT_EQ(Files::Read(file), bytes) << "Nothing is written through a link: " << file;
+    if (GetParam() == Forgotten::DatabaseLinkedElsewhere) {
+        EXPECT_TRUE(std::filesystem::is_symlink(services / "services.db.damaged"));
+        EXPECT_FALSE(std::filesystem::is_symlink(services / "services.db")) << "The services keep a file of their own.";
+    }
     Server.reset();
     server::Database db(servicesNow);
     EXPECT_EQ(server::Operator(servicesNow).PlayerIds(), std::vector{player});
@@ -255,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(StartupJourney, ForgottenAccount,
                          testing::Values(Forgotten::DatabaseDeleted, Forgotten::DatabaseEmptied,
                                          Forgotten::DatabaseCutTo4KB, Forgotten::DatabaseCutTo64KB,
                                          Forgotten::DatabaseCutTo200KB, Forgotten::DatabaseOfRubbish,
-                                         Forgotten::FreshServer));
+                                         Forgotten::DatabaseLinkedElsewhere, Forgotten::FreshServer));
 
 /// Ways in which the files that say who the player is can be lost: both copies of both of them, or their values.
 enum class LostIdentity { FilesDeleted, ValuesEmptied, ValuesGarbage, ValuesOverLong };

@@ -375,6 +375,38 @@ TEST_F(LocalServerTest, TakesADatabaseCutShortOrOfRubbishForDamage) {
     EXPECT_NO_THROW(server::LocalServer({.DataFolder = real.Path(), .ServedFolder = real.Path()}));
 }
 
+TEST_F(LocalServerTest, WritesThroughNoLinkInPlaceOfItsDatabaseOrJournal) {
+    TempFolder elsewhere;
+    {
+        server::Database db(elsewhere.Path());
+    }
+    const std::filesystem::path outside = server::Database::FileIn(elsewhere.Path());
+    const std::string before = Files::Read(outside);
+    const std::pair<const char*, std::function<void(const std::filesystem::path&)>> links[] = {
+        {"a link to a database elsewhere",
+         [&](const auto& folder) { std::filesystem::create_symlink(outside, server::Database::FileIn(folder)); }},
+        {"a link to nothing yet",
+         [&](const auto& folder) {
+             std::filesystem::create_symlink(elsewhere.Path() / "new.db", server::Database::FileIn(folder));
+         }},
+        {"a journal that links elsewhere",
+         [&](const auto& folder) {
+             std::filesystem::create_symlink(elsewhere.Path() / "journal",
+                                             server::Database::FileIn(folder).string() + "-wal");
+         }},
+    };
+    for (const auto& [what, link] : links) {
+        TempFolder folder;
+        link(folder.Path());
+        EXPECT_THROW(server::LocalServer({.DataFolder = folder.Path(), .ServedFolder = folder.Path()}),
+                     server::DamagedDatabase)
+            << what;
+        EXPECT_THROW(server::Operator(folder.Path()).PlayerIds(), server::DamagedDatabase) << what;
+    }
+    EXPECT_EQ(Files::Read(outside), before);
+    EXPECT_THAT(Files::List(elsewhere.Path()), testing::ElementsAre(outside)) << "and nothing is made there";
+}
+
 TEST_F(LocalServerTest, RefusesOversizedUploadsBeforeTheyHoldUpOthers) {
     const server::ServiceLimits limits;
     const Client client = Open("secret", "phone");

@@ -113,10 +113,13 @@ std::unique_ptr<server::LocalServer> GameHost::StartServices(const std::filesyst
         const std::filesystem::path file = server::Database::FileIn(folder);
         Log::Error("{} It is kept as {}.damaged, and the services start afresh.", error.what(),
                    file.filename().string());
-        Files::Move(file, file.string() + ".damaged");
-        for (const char* part : {"-wal", "-shm"})
-            if (Files::Exists(file.string() + part))
-                Files::Move(file.string() + part, file.string() + ".damaged" + part);
+        // A link goes aside as it is, and whatever it points to stays untouched.
+        const auto present = [](const std::filesystem::path& path) {
+            std::error_code ignored;
+            return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+        };
+        for (const char* part : {"", "-wal", "-shm"})
+            if (present(file.string() + part)) Files::Move(file.string() + part, file.string() + ".damaged" + part);
         return std::make_unique<server::LocalServer>(options);
     }
 }

@@ -134,6 +134,11 @@ Json Publish(Call& call) {
         throw Refusal::Invalid(fmt::format("A message says at most {} letters.", LongestText));
     RequireAuthor(call.Db, player, channel, *message);
 
+    // Sent again, as a game does when no answer came the first time, a message is kept once and answered the same.
+    const Json same = call.Db.Row("SELECT serial FROM chat_messages WHERE channel = ? AND uniq = ? AND sender = ? AND "
+                                  "text = ? ORDER BY serial LIMIT 1",
+                                  {channel, OptionalText(*message, "UniqId"), player, text});
+    if (!same.IsNull()) return Json::Object({{"Serial", same["serial"]}});
     call.Db.Run("INSERT INTO chat_messages (channel, sender, uniq, author, text, sent) VALUES (?, ?, ?, ?, ?, ?)",
                 {channel, player, OptionalText(*message, "UniqId"), OptionalText(*message, "AuthorId"), text,
                  Clock::UtcNow().ToUnixSeconds()});

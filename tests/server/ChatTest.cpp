@@ -109,6 +109,41 @@ TEST_F(ChatTest, RefusesStrangersOtherTeamsForgedAuthorsAndRubbish) {
               200);
 }
 
+TEST_F(ChatTest, KeepsAMessageSentAgainOnceAndAnswersItAsTheFirstTime) {
+    const Json hello = Text(ann, "m1", "hello");
+    const Reply first = Publish(ann, team, hello);
+    ASSERT_EQ(first.Status, 200);
+    const Reply again = Publish(ann, team, hello);
+    EXPECT_EQ(again.Status, 200);
+    EXPECT_EQ(again.Body["Serial"], first.Body["Serial"]);
+
+    // Only the same sender's same text is the same message: the answers to a request share its id.
+    const Json request = Json::Object({{"UniqId", "r1"}, {"AuthorId", bob.Id()}, {"Request", Json::Array()}});
+    ASSERT_EQ(Publish(bob, team + "_REQUESTS", request).Status, 200);
+    Json answer = request;
+    answer.Set("Request", Json::Array({ann.Id()}));
+    ASSERT_EQ(Publish(ann, team + "_REQUESTS", answer).Status, 200);
+    EXPECT_EQ(Publish(ann, team + "_REQUESTS", answer).Status, 200);
+
+    // Nobody else finds a message out by sending it again.
+    const std::tuple<const char*, int> refused[] = {
+        {"a stranger", Publish(eve, team, hello).Status},
+        {"a team mate in the sender's name", Publish(bob, team, hello).Status},
+        {"another player's token",
+         Post("/chat/v1/Publish", Json::Object({{"UserId", ann.Id()}, {"Channel", team}, {"Text", hello.Dump()}}),
+              ChatBearer(bob))
+             .Status},
+        {"rubbish", Call(ann, "Publish", Json::Object({{"Channel", team}, {"Text", 12}})).Status},
+    };
+    for (const auto& [what, status] : refused)
+        EXPECT_EQ(status / 100, 4) << what;
+
+    const Json history =
+        Call(bob, "Subscribe", Json::Object({{"Channels", Json::Array({team, team + "_REQUESTS"})}})).Body["Channels"];
+    EXPECT_EQ(Ids(history[team]), (std::vector<std::string>{"m1"}));
+    EXPECT_EQ(Ids(history[team + "_REQUESTS"]), (std::vector<std::string>{"r1", "r1"}));
+}
+
 TEST_F(ChatTest, TakesASeasonPassNoticeOnlyFromATeamMateInTheirOwnName) {
     const std::string gifts = team + "_SEASONPASSGIFT";
     const auto notice = [](const Client& author, const char* id) {

@@ -45,23 +45,37 @@ namespace {
 
 using SharedPtr = std::shared_ptr<ChatClient::Shared>;
 
-/// Null when the request failed, with the reason posted to the listener.
-Task<std::optional<Json>> Exchange(SharedPtr shared, HttpRequestMessage request) {
+struct Exchanged {
+    /// Null when the request failed, with the reason posted to the listener.
+    std::optional<Json> Answer;
+    /// The chat turned the request itself down, rather than not answering or not knowing the reader for now.
+    bool Refused = false;
+};
+
+Task<Exchanged> Send(SharedPtr shared, HttpRequestMessage request) {
     std::string failure;
+    Exchanged exchanged;
     try {
         const HttpResponseMessage response = co_await HttpTransport::Send(std::move(request));
         if (response.IsSuccessStatusCode()) {
-            if (std::optional<Json> answer = Json::TryParse(response.Content)) co_return answer;
+            if (std::optional<Json> answer = Json::TryParse(response.Content)) co_return Exchanged{std::move(answer)};
             failure = "The chat's answer is unreadable.";
         } else {
             failure = "The chat refused: " + response.ToString();
+            // A token that the chat no longer knows is replaced at the next connection.
+            exchanged.Refused = response.StatusCode >= 400 && response.StatusCode < 500 && response.StatusCode != 401;
         }
     } catch (const std::exception& error) {
         failure = error.what();
     }
     if (!shared->closed)
         shared->Post([failure](IChatClientListener& listener) { listener.DebugReturn(ErrorLevel, failure); });
-    co_return std::nullopt;
+    co_return exchanged;
+}
+
+/// Null when the request failed, with the reason posted to the listener.
+Task<std::optional<Json>> Exchange(SharedPtr shared, HttpRequestMessage request) {
+    co_return (co_await Send(std::move(shared), std::move(request))).Answer;
 }
 
 void Lose(const SharedPtr& shared) {
@@ -143,12 +157,20 @@ Task<> Subscribe(SharedPtr shared, std::vector<std::string> names) {
 }
 
 Task<> Publish(SharedPtr shared, std::string channel, std::string text) {
-    const std::optional<Json> answer =
-        co_await Exchange(shared, shared->Request("Publish", Json::Object({{"Channel", channel}, {"Text", text}})));
-    if (answer && !shared->closed)
+    const Exchanged exchanged =
+        co_await Send(shared, shared->Request("Publish", Json::Object({{"Channel", channel}, {"Text", text}})));
+    if (shared->closed) co_return;
+    const PublishOutcome outcome = exchanged.Answer    ? PublishOutcome::Sent
+                                   : exchanged.Refused ? PublishOutcome::Refused
+                                                       : PublishOutcome::Failed;
+    if (outcome == PublishOutcome::Sent)
         shared->Post([channel](IChatClientListener& listener) {
             listener.DebugReturn(InfoLevel, "Published on " + channel);
         });
+    shared->Post(
+        [channel, text, outcome](IChatClientListener& listener) { listener.OnPublished(channel, text, outcome); });
+    // Whatever else is under way would fail the same way; the listener connects again.
+    if (outcome == PublishOutcome::Failed) Lose(shared);
 }
 
 } // namespace

@@ -6,6 +6,10 @@
 
 namespace pitfold {
 
+/// What became of a message that was published: it went, or the chat turned it down, or no answer came, and so it may
+/// or may not have gone (the chat keeps one message sent again once).
+enum class PublishOutcome { Sent, Refused, Failed };
+
 /// Told of what happens to a `ChatClient`, always from inside its `Service`.
 class IChatClientListener {
 public:
@@ -17,6 +21,8 @@ public:
     virtual void OnSubscribed(const std::vector<std::string>& channels, const std::vector<bool>& results) = 0;
     virtual void OnGetMessages(const std::string& channelName, const std::vector<std::string>& senders,
                                const std::vector<std::string>& messages) = 0;
+    /// For each message that `PublishMessage` took. A failure also ends the connection.
+    virtual void OnPublished(const std::string& channelName, const std::string& message, PublishOutcome outcome) = 0;
 };
 
 enum class ChatState { Uninitialized, ConnectingToFrontEnd, ConnectedToFrontEnd, Disconnecting, Disconnected };

@@ -145,6 +145,31 @@ TEST_F(PlayfabTeamModuleTest, TheChatSkipsAnUnreadableMessageAndConnectsAgainAft
     EXPECT_TRUE(RunUntil([&] { return chat->IsConnected(); }, 10));
 }
 
+TEST_F(PlayfabTeamModuleTest, AMessageTypedWhileTheServicesAreDownGoesOnceTheyAreBack) {
+    FoundTeam("Patient");
+    const Ref<PlayfabChatModule> chat = PlayfabChatModule::Instance();
+    ASSERT_TRUE(RunUntil([&] { return chat->IsConnected(); }, 10));
+    const auto count = [&](const char* text) {
+        return std::ranges::count_if(chat->ChatData(), [&](const auto& message) { return message->Message == text; });
+    };
+    chat->SendMessage("first");
+    ASSERT_TRUE(RunUntil([&] { return count("first") == 1; }, 10));
+
+    services.Intercept = [](const HttpRequestMessage&) -> std::optional<HttpResponseMessage> {
+        throw HttpTransportError("Connection refused");
+    };
+    chat->SendMessage("while down");
+    RunSeconds(30);
+    EXPECT_EQ(count("while down"), 0);
+    services.Intercept = {};
+    EXPECT_TRUE(RunUntil([&] { return count("while down") == 1; }, 60)) << "it goes once the services are back";
+    RunSeconds(2);
+    EXPECT_EQ(count("while down"), 1);
+    EXPECT_EQ(count("first"), 1);
+    TakeWarnings();
+    TakeErrors();
+}
+
 TEST_F(PlayfabTeamModuleTest, BuyingTheSeasonPassTellsTheTeamButAPassThatTheBackendHandsOverDoesNot) {
     Manager().Initialize();
     // No team yet: nobody to tell.

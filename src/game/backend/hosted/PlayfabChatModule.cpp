@@ -110,6 +110,8 @@ void PlayfabChatModule::Disconnect() {
 
 void PlayfabChatModule::ConnectChatClient() {
     _isConnecting = true;
+    // The client that goes tells nothing more of what it was sending.
+    RequeueSending();
     _chatClient = std::make_unique<ChatClient>(*this);
     ChatChannels::SetTeam(TeamId());
     HostedClient::GetChatToken(
@@ -123,6 +125,8 @@ void PlayfabChatModule::ConnectChatClient() {
         Guard(this, [this](const HostedError& error) {
             Log::Warning("[ChatModule]: no chat token: {}", error.ErrorMessage);
             _chatOn = _isConnecting = _isConnected = _isReconnecting = false;
+            // A message typed meanwhile is not dropped: it goes once the services answer again.
+            if (!_connectCallback.empty()) Connect(true);
         }));
 }
 
@@ -140,9 +144,29 @@ void PlayfabChatModule::OnConnected() {
 }
 
 void PlayfabChatModule::OnSubscribed(const std::vector<std::string>&, const std::vector<bool>&) {
-    for (const auto& waiting : std::exchange(_connectCallback, {}))
-        PublishNow(*waiting);
+    for (auto& waiting : std::exchange(_connectCallback, {}))
+        PublishNow(std::move(waiting));
     LoadChat(false, true, true);
+}
+
+void PlayfabChatModule::OnPublished(const std::string&, const std::string& text, PublishOutcome outcome) {
+    const auto sent = std::ranges::find(_sending, text, &std::pair<std::string, std::shared_ptr<MessageData>>::first);
+    if (sent == _sending.end()) return;
+    std::shared_ptr<MessageData> message = std::move(sent->second);
+    _sending.erase(sent);
+    // With no answer it may not have gone: it waits for the next connection, which the lost one starts, and the chat
+    // keeps it once if it had gone after all.
+    if (outcome == PublishOutcome::Failed) _connectCallback.push_back(std::move(message));
+    if (outcome == PublishOutcome::Refused)
+        Log::Warning("[ChatModule]: the chat turned down the message {}.", message->UniqId);
+}
+
+void PlayfabChatModule::RequeueSending() {
+    std::vector<std::shared_ptr<MessageData>> again;
+    for (auto& [text, message] : std::exchange(_sending, {}))
+        again.push_back(std::move(message));
+    _connectCallback.insert(_connectCallback.begin(), std::make_move_iterator(again.begin()),
+                            std::make_move_iterator(again.end()));
 }
 
 void PlayfabChatModule::OnGetMessages(const std::string&, const std::vector<std::string>&,
@@ -332,20 +356,26 @@ void PlayfabChatModule::SendSeasonPassGift() {
 }
 
 void PlayfabChatModule::Publish(std::shared_ptr<MessageData> message) {
-    if (_chatClient && _chatClient->CanChat() && _chatClient->IsSubscribed(message->Channel())) return PublishNow(*message);
+    if (_chatClient && _chatClient->CanChat() && _chatClient->IsSubscribed(message->Channel()))
+        return PublishNow(std::move(message));
     _connectCallback.push_back(std::move(message));
     if (!_isConnecting) ConnectChatClient();
 }
 
-void PlayfabChatModule::PublishNow(const MessageData& message) {
-    Json text;
-    if (const auto* chat = dynamic_cast<const ChatMessageData*>(&message))
-        text = ToJson(*chat);
-    else if (const auto* request = dynamic_cast<const RequestMessageData*>(&message))
-        text = ToJson(*request);
-    else if (const auto* gift = dynamic_cast<const SeasonPassGiftMessageData*>(&message))
-        text = ToJson(*gift);
-    _chatClient->PublishMessage(message.Channel(), text.Dump());
+void PlayfabChatModule::PublishNow(std::shared_ptr<MessageData> message) {
+    Json json;
+    if (const auto* chat = dynamic_cast<const ChatMessageData*>(message.get()))
+        json = ToJson(*chat);
+    else if (const auto* request = dynamic_cast<const RequestMessageData*>(message.get()))
+        json = ToJson(*request);
+    else if (const auto* gift = dynamic_cast<const SeasonPassGiftMessageData*>(message.get()))
+        json = ToJson(*gift);
+    std::string text = json.Dump();
+    if (!_chatClient->PublishMessage(message->Channel(), text)) {
+        _connectCallback.push_back(std::move(message));
+        return;
+    }
+    _sending.emplace_back(std::move(text), std::move(message));
 }
 
 void PlayfabChatModule::ReportMessage(const std::string& uniqId) {

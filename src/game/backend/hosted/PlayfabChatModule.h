@@ -64,7 +64,9 @@ private:
 
     void ConnectChatClient();
     void Publish(std::shared_ptr<MessageData> message);
-    void PublishNow(const MessageData& message);
+    void PublishNow(std::shared_ptr<MessageData> message);
+    /// The messages under way go again on the next connection, unless they were told to have gone.
+    void RequeueSending();
     std::shared_ptr<RequestMessageData> GetActiveRequest() const;
     void SaveLastSeenMessage();
     void RefreshPage();
@@ -77,6 +79,7 @@ private:
     void OnSubscribed(const std::vector<std::string>& channels, const std::vector<bool>& results) override;
     void OnGetMessages(const std::string& channelName, const std::vector<std::string>& senders,
                        const std::vector<std::string>& messages) override;
+    void OnPublished(const std::string& channelName, const std::string& message, PublishOutcome outcome) override;
 
     static inline Ref<PlayfabChatModule> _instance;
     std::unique_ptr<ChatClient> _chatClient;
@@ -97,6 +100,8 @@ private:
     int _nbOtherRequestNotGiven = -1;
     std::map<std::string, size_t> _firstLoadDict;
     std::vector<std::shared_ptr<MessageData>> _connectCallback;
+    /// Published and not yet known to have gone, each with its text.
+    std::vector<std::pair<std::string, std::shared_ptr<MessageData>>> _sending;
     Ref<Node> _chatWindow;
     RoutineHandle _chatRoutine;
     RoutineHandle _reconnectRoutine;

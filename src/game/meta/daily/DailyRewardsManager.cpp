@@ -72,7 +72,6 @@ void DailyRewardsManager::Init() {
 
     InitializeSetsAndRewards();
     State().MigrateClaimedRewardsIfNeeded();
-    KeepTheLastClaimOfAClockSetBack();
     SetCurrentDailyRewardDayToClaim(State().CurrentDayToClaim);
     _previousDay = Today();
     Refresh();
@@ -138,15 +137,14 @@ void DailyRewardsManager::Refresh() {
     ViewsChanged.Raise();
 }
 
-void DailyRewardsManager::KeepTheLastClaimOfAClockSetBack() {
-    DailyRewardsState& state = State();
-    if (state.LastDayClaimed == InvalidDayClaimed || Today() >= state.LastDayClaimed) return;
-    state.LastDayClaimed = Today();
-    SetStateDirty();
+bool DailyRewardsManager::IsClockBeforeTheLastClaim() const {
+    const int last = State().LastDayClaimed;
+    return last != InvalidDayClaimed && Today() < last;
 }
 
 void DailyRewardsManager::CheckReward() {
-    KeepTheLastClaimOfAClockSetBack();
+    // Until the clock is back on the day of the last claim, or later, the cycle stands as that claim left it.
+    if (IsClockBeforeTheLastClaim()) return;
     DailyRewardsState& state = State();
     const int today = Today();
     if (state.LastDayClaimed != InvalidDayClaimed) {
@@ -165,18 +163,24 @@ void DailyRewardsManager::CheckReward() {
 }
 
 bool DailyRewardsManager::ShouldResetState(int lastDayClaimed) const {
-    if (lastDayClaimed == InvalidDayClaimed) return true;
-    for (int day = 1; day <= int(_rewards.size()); ++day)
-        if (!IsRewardClaimed(day)) return false;
-    return Today() < lastDayClaimed;
+    // A week whose seven days are claimed goes on to the next through the day to claim, on a later day. A clock set
+    // back before its last claim starts nothing over, which would pay its first day again.
+    return lastDayClaimed == InvalidDayClaimed;
 }
 
 bool DailyRewardsManager::IsRewardClaimed(int day) const {
     return State().IsRewardClaimed(Set, day);
 }
 
+bool DailyRewardsManager::CanClaim(int day) const {
+    // One claim a calendar day: a day opened on a later day is not claimed on the day of the last claim either.
+    const int last = State().LastDayClaimed;
+    return day == _currentDailyRewardDayToClaim && day >= 1 && day <= int(_rewards.size()) && !IsRewardClaimed(day) &&
+           (last == InvalidDayClaimed || Today() > last);
+}
+
 void DailyRewardsManager::ClaimReward(int day, const void* source) {
-    if (day < 1 || day > int(_rewards.size())) return;
+    if (!CanClaim(day)) return;
     DailyRewardsState& state = State();
     state.SetClaimed(Set, day, true);
     const int today = Today();

@@ -142,13 +142,37 @@ bool DailyRewardsManager::IsClockBeforeTheLastClaim() const {
     return last != InvalidDayClaimed && Today() < last;
 }
 
+void DailyRewardsManager::TakeBackABreakOfAClockThatRanAhead() {
+    DailyRewardsState& state = State();
+    if (!state.BrokenStreak || state.LastDayClaimed != InvalidDayClaimed || Today() >= state.BrokenStreak->FoundOnDay)
+        return;
+    const DailyRewardsBrokenStreak kept = *std::exchange(state.BrokenStreak, std::nullopt);
+    state.LastDayClaimed = kept.LastDayClaimed;
+    state.ConsecutiveDaysClaimed = kept.ConsecutiveDaysClaimed;
+    state.CurrentWeek = kept.CurrentWeek;
+    state.CanIncrementDailyReward = kept.CanIncrementDailyReward;
+    state.ClaimedRewardsStatusBySet[Set] = kept.ClaimedDays;
+    SetCurrentDailyRewardDayToClaim(kept.CurrentDayToClaim);
+    ViewsChanged.Raise();
+}
+
 void DailyRewardsManager::CheckReward() {
+    TakeBackABreakOfAClockThatRanAhead();
     // Until the clock is back on the day of the last claim, or later, the cycle stands as that claim left it.
     if (IsClockBeforeTheLastClaim()) return;
     DailyRewardsState& state = State();
     const int today = Today();
     if (state.LastDayClaimed != InvalidDayClaimed) {
-        if (int64_t(today) - state.LastDayClaimed >= 2) ResetClaimedRewardStreak();
+        if (int64_t(today) - state.LastDayClaimed >= 2) {
+            state.BrokenStreak = DailyRewardsBrokenStreak{.FoundOnDay = today,
+                                                          .CurrentDayToClaim = state.CurrentDayToClaim,
+                                                          .LastDayClaimed = state.LastDayClaimed,
+                                                          .ConsecutiveDaysClaimed = state.ConsecutiveDaysClaimed,
+                                                          .CurrentWeek = state.CurrentWeek,
+                                                          .CanIncrementDailyReward = state.CanIncrementDailyReward,
+                                                          .ClaimedDays = state.ClaimedRewardsStatusBySet[Set]};
+            ResetClaimedRewardStreak();
+        }
         if (state.LastDayClaimed < today && state.CanIncrementDailyReward) {
             SetCurrentDailyRewardDayToClaim(_currentDailyRewardDayToClaim + 1);
             state.CanIncrementDailyReward = false;
@@ -188,6 +212,7 @@ void DailyRewardsManager::ClaimReward(int day, const void* source) {
     state.ConsecutiveDaysClaimed = streakBroken ? 1 : state.ConsecutiveDaysClaimed + 1;
     state.LastDayClaimed = today;
     state.CanIncrementDailyReward = true;
+    state.BrokenStreak.reset();
     // The day is recorded before it pays, so that the save the grant asks for holds both.
     SetStateDirty();
     const std::shared_ptr<DailyRewardData> reward = _rewards[day - 1];

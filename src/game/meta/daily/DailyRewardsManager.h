@@ -67,6 +67,10 @@ private:
     /// day would open the next day of the week, and each such pair of starts would pay one more. Meanwhile nothing is
     /// offered and the streak holds.
     bool IsClockBeforeTheLastClaim() const;
+    /// A clock that ran ahead breaks the streak as days without a claim would. Put right before the day on which
+    /// that was found, with nothing claimed since, it finds the cycle as it was before the break: a start with a
+    /// wrong clock neither takes the streak away nor opens a second gift on the day of the last claim.
+    void TakeBackABreakOfAClockThatRanAhead();
 
     static inline DailyRewardsManager* _instance = nullptr;
 

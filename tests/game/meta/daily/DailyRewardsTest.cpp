@@ -218,6 +218,54 @@ TEST_F(DailyRewardsTest, AClockSetBackAndPutRightAgainPaysNoDayTwiceAndKeepsTheS
     EXPECT_EQ(Shown(*manager), "2 [1]");
 }
 
+// A start with a clock that ran ahead finds the days between unclaimed, and the week starts over there. Once the clock
+// is right again, with nothing claimed on the way, the week and the streak are as they were, and the day of the last
+// claim opens no second gift.
+TEST_F(DailyRewardsTest, AStartWithTheClockAheadTakesNothingAwayOnceTheClockIsRight) {
+    Today = 5;
+    auto manager = Start();
+    manager->ClaimReward(1, nullptr);
+    Today = 6;
+    manager->OnTimer();
+    manager->ClaimReward(2, nullptr);
+
+    Today = 6 + 365;
+    manager = Start();
+    EXPECT_EQ(Shown(*manager), "1 []") << "a year ahead";
+    Today = 6;
+    manager = Start();
+    EXPECT_EQ(Shown(*manager), "2 [12]") << "back on the day of the last claim";
+    EXPECT_FALSE(manager->CanClaim(1));
+    EXPECT_FALSE(manager->CanClaim(2));
+    Today = 7;
+    manager->OnTimer();
+    ASSERT_EQ(Shown(*manager), "3 [12]");
+    manager->ClaimReward(3, nullptr);
+    EXPECT_EQ(State().ConsecutiveDaysClaimed, 3);
+
+    Today = 10;
+    manager = Start();
+    EXPECT_EQ(Shown(*manager), "1 []") << "three days ahead";
+    Today = 8;
+    manager = Start();
+    EXPECT_EQ(Shown(*manager), "4 [123]") << "back to the next day";
+    manager->ClaimReward(4, nullptr);
+    EXPECT_EQ(State().ConsecutiveDaysClaimed, 4);
+    EXPECT_FALSE(State().BrokenStreak) << "a claim settles the break";
+
+    // A day really missed stays missed, however the clock is moved afterwards.
+    Today = 11;
+    manager = Start();
+    Today = 10;
+    manager = Start();
+    EXPECT_EQ(Shown(*manager), "1 []");
+    manager->ClaimReward(1, nullptr);
+    EXPECT_EQ(State().ConsecutiveDaysClaimed, 1);
+    Today = 9;
+    manager = Start();
+    EXPECT_EQ(Shown(*manager), "1 [1]");
+}
+
 TEST_F(DailyRewardsTest, AClockSetBackAfterTheSeventhDayDoesNotStartTheNextWeekEarly) {
     auto manager = Start();
     for (int day = 1; day <= 7; ++day, ++Today) {

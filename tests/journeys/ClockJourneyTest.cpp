@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/io/Files.h"
 #include "server/Database.h"
 #include "support/DrivenGame.h"
 
@@ -81,6 +82,44 @@ protected:
         return slots;
     }
 
+    /// Where each reward tied to a window stands in the saved states: what is claimed or reached of the daily gift's
+    /// week, the chain of offers, the treasure hunt and the season pass.
+    Json Standing() {
+        const std::pair<const char*, std::vector<std::string>> kept[] = {
+            {"DailyRewardsState",
+             {"CurrentDayToClaim", "LastDayClaimed", "ConsecutiveDaysClaimed", "CurrentWeek",
+              "ClaimedRewardsStatusBySet"}},
+            {"ChainOffersState", {"ChainOfferId", "StartDate", "CurrentSlotIndex", "NumberOfSlotsClaimed"}},
+            {"LadderEventState",
+             {"LadderEndDateTime", "LadderCurrentRewardIndex", "LadderCurrentItemsProgress",
+              "TotalNumberOfSpecialItemsGetForThisLadder"}},
+        };
+        Json standing = Json::Object();
+        for (const auto& [state, fields] : kept) {
+            const Json saved = SavedState(state);
+            for (const std::string& field : fields)
+                standing.Set(std::string(state) + "." + field, saved[field]);
+        }
+        // The season: joined or not, its points, and each stage's free and premium reward as a digit of its state.
+        const Json season = SavedState("SeasonPassState")["CurrentSeasonPass"];
+        std::string stages;
+        for (const Json& stage : season["Milestones"].Items())
+            stages += fmt::format("{}{} ", stage["RewardPerPath"]["Free"]["CurrentState"].ToText(),
+                                  stage["RewardPerPath"]["Premium"]["CurrentState"].ToText());
+        standing.Set("SeasonPassState.CurrentSeasonPass",
+                     Json::Object({{"StartDate", season["StartDate"]},
+                                   {"IsEnrolled", season["IsEnrolled"]},
+                                   {"Points", season["Points"]},
+                                   {"Stages", stages}}));
+        return standing;
+    }
+
+    Json SavedState(const std::string& state) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder()))
+            if (entry.path().filename() == state + ".save") return Json::Parse(Files::Read(entry.path()));
+        return {};
+    }
+
     /// What the services keep of the chain's progress.
     Json StoredChainClaims() {
         server::Database db(DataFolder() / "services");
@@ -108,6 +147,9 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     ASSERT_TRUE(first.contains("DailyRewards lives_unlimited")) << testing::PrintToString(first);
     ASSERT_TRUE(first.contains("ChainOffer_01 coins")) << testing::PrintToString(first);
     const int coins = Game->State()["coins"].AsInt();
+    Game->Quit();
+    Game.reset();
+    const Json standing = Standing();
 
     // A start with the clock moved, that shows home and goes.
     Launch(GetParam().Clock);
@@ -118,6 +160,11 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     EXPECT_EQ(TakeWhatHomeOffers(), 0);
     EXPECT_THAT(Paid(), IsEmpty()) << "back on the right clock";
     EXPECT_EQ(Game->State()["coins"].AsInt(), coins);
+    Game->Quit();
+    Game.reset();
+    const Json back = Standing();
+    for (const auto& [field, value] : standing.Members())
+        EXPECT_EQ(back[field], value) << field;
 
     Launch(Tuesday);
     TakeWhatHomeOffers();

@@ -212,32 +212,37 @@ TEST_F(DailyRewardsJourney, AClockSetBackNeitherPaysADayTwiceNorTakesTheStreakAw
     ASSERT_TRUE(OpensByItself());
     EXPECT_EQ(ClaimInThePanel(2), PaidCoins[1]);
 
-    // Back a day, the second day stays claimed and nothing is offered; the next day on that clock goes on with the
-    // week instead of paying the second day again.
+    // Back a day, the second day stays claimed and nothing is offered; back on the day of that claim nothing is
+    // either, and the next morning goes on with the week.
     Launch("2027-01-04T20:00:00Z");
     Settle();
     EXPECT_FALSE(OpensByItself()) << "a day back";
     EXPECT_FALSE(Game->ShowsText("Claim!"));
     Launch("2027-01-05T20:00:00Z");
     Settle();
-    ASSERT_TRUE(OpensByItself()) << "the next day on the clock set back";
-    EXPECT_EQ(ClaimInThePanel(3), 0) << "the third day's booster, not the second day's coins";
+    EXPECT_FALSE(OpensByItself()) << "the evening of the second day, after a start a day back";
+    EXPECT_FALSE(Game->ShowsText("Claim!"));
+    Launch(Morning(3));
+    Settle();
+    ASSERT_TRUE(OpensByItself()) << "the third day";
+    EXPECT_EQ(ClaimInThePanel(3), 0) << "the third day's booster";
 
     // A year ahead the days between went unclaimed, and the week starts over with a quarter hour of unlimited lives.
-    // Once the clock is right again that claim stands for today's, and the lives run a quarter hour at most.
+    // That claim is kept once the clock is right again: nothing opens before its day, and the lives run a quarter
+    // hour at most.
     Launch("2028-01-07T09:00:00Z");
     Settle();
     ASSERT_TRUE(OpensByItself()) << "a year ahead";
     EXPECT_EQ(ClaimInThePanel(1), 0);
-    Launch(Morning(3));
-    Settle();
-    EXPECT_FALSE(OpensByItself()) << "back from a year ahead";
-    EXPECT_THAT(MinutesCountedDown(), testing::Contains(testing::Le(15)));
-    EXPECT_THAT(MinutesCountedDown(), testing::Each(testing::Le(15)));
     Launch(Morning(4));
     Settle();
-    ASSERT_TRUE(OpensByItself()) << "the day after";
-    EXPECT_EQ(ClaimInThePanel(2), PaidCoins[1]);
+    EXPECT_FALSE(OpensByItself()) << "back from a year ahead";
+    EXPECT_FALSE(Game->ShowsText("Claim!"));
+    EXPECT_THAT(MinutesCountedDown(), testing::Contains(testing::Le(15)));
+    EXPECT_THAT(MinutesCountedDown(), testing::Each(testing::Le(15)));
+    Launch(Morning(5));
+    Settle();
+    EXPECT_FALSE(OpensByItself()) << "the day after";
 }
 
 } // namespace

@@ -72,7 +72,6 @@ void DailyRewardsManager::Init() {
 
     InitializeSetsAndRewards();
     State().MigrateClaimedRewardsIfNeeded();
-    KeepTheLastClaimOfAClockSetBack();
     SetCurrentDailyRewardDayToClaim(State().CurrentDayToClaim);
     _previousDay = Today();
     Refresh();
@@ -138,19 +137,42 @@ void DailyRewardsManager::Refresh() {
     ViewsChanged.Raise();
 }
 
-void DailyRewardsManager::KeepTheLastClaimOfAClockSetBack() {
+bool DailyRewardsManager::IsClockBeforeTheLastClaim() const {
+    const int last = State().LastDayClaimed;
+    return last != InvalidDayClaimed && Today() < last;
+}
+
+void DailyRewardsManager::TakeBackABreakOfAClockThatRanAhead() {
     DailyRewardsState& state = State();
-    if (state.LastDayClaimed == InvalidDayClaimed || Today() >= state.LastDayClaimed) return;
-    state.LastDayClaimed = Today();
-    SetStateDirty();
+    if (!state.BrokenStreak || state.LastDayClaimed != InvalidDayClaimed || Today() >= state.BrokenStreak->FoundOnDay)
+        return;
+    const DailyRewardsBrokenStreak kept = *std::exchange(state.BrokenStreak, std::nullopt);
+    state.LastDayClaimed = kept.LastDayClaimed;
+    state.ConsecutiveDaysClaimed = kept.ConsecutiveDaysClaimed;
+    state.CurrentWeek = kept.CurrentWeek;
+    state.CanIncrementDailyReward = kept.CanIncrementDailyReward;
+    state.ClaimedRewardsStatusBySet[Set] = kept.ClaimedDays;
+    SetCurrentDailyRewardDayToClaim(kept.CurrentDayToClaim);
+    ViewsChanged.Raise();
 }
 
 void DailyRewardsManager::CheckReward() {
-    KeepTheLastClaimOfAClockSetBack();
+    TakeBackABreakOfAClockThatRanAhead();
+    // Until the clock is back on the day of the last claim, or later, the cycle stands as that claim left it.
+    if (IsClockBeforeTheLastClaim()) return;
     DailyRewardsState& state = State();
     const int today = Today();
     if (state.LastDayClaimed != InvalidDayClaimed) {
-        if (int64_t(today) - state.LastDayClaimed >= 2) ResetClaimedRewardStreak();
+        if (int64_t(today) - state.LastDayClaimed >= 2) {
+            state.BrokenStreak = DailyRewardsBrokenStreak{.FoundOnDay = today,
+                                                          .CurrentDayToClaim = state.CurrentDayToClaim,
+                                                          .LastDayClaimed = state.LastDayClaimed,
+                                                          .ConsecutiveDaysClaimed = state.ConsecutiveDaysClaimed,
+                                                          .CurrentWeek = state.CurrentWeek,
+                                                          .CanIncrementDailyReward = state.CanIncrementDailyReward,
+                                                          .ClaimedDays = state.ClaimedRewardsStatusBySet[Set]};
+            ResetClaimedRewardStreak();
+        }
         if (state.LastDayClaimed < today && state.CanIncrementDailyReward) {
             SetCurrentDailyRewardDayToClaim(_currentDailyRewardDayToClaim + 1);
             state.CanIncrementDailyReward = false;
@@ -165,18 +187,24 @@ void DailyRewardsManager::CheckReward() {
 }
 
 bool DailyRewardsManager::ShouldResetState(int lastDayClaimed) const {
-    if (lastDayClaimed == InvalidDayClaimed) return true;
-    for (int day = 1; day <= int(_rewards.size()); ++day)
-        if (!IsRewardClaimed(day)) return false;
-    return Today() < lastDayClaimed;
+    // A week whose seven days are claimed goes on to the next through the day to claim, on a later day. A clock set
+    // back before its last claim starts nothing over, which would pay its first day again.
+    return lastDayClaimed == InvalidDayClaimed;
 }
 
 bool DailyRewardsManager::IsRewardClaimed(int day) const {
     return State().IsRewardClaimed(Set, day);
 }
 
+bool DailyRewardsManager::CanClaim(int day) const {
+    // One claim a calendar day: a day opened on a later day is not claimed on the day of the last claim either.
+    const int last = State().LastDayClaimed;
+    return day == _currentDailyRewardDayToClaim && day >= 1 && day <= int(_rewards.size()) && !IsRewardClaimed(day) &&
+           (last == InvalidDayClaimed || Today() > last);
+}
+
 void DailyRewardsManager::ClaimReward(int day, const void* source) {
-    if (day < 1 || day > int(_rewards.size())) return;
+    if (!CanClaim(day)) return;
     DailyRewardsState& state = State();
     state.SetClaimed(Set, day, true);
     const int today = Today();
@@ -184,6 +212,7 @@ void DailyRewardsManager::ClaimReward(int day, const void* source) {
     state.ConsecutiveDaysClaimed = streakBroken ? 1 : state.ConsecutiveDaysClaimed + 1;
     state.LastDayClaimed = today;
     state.CanIncrementDailyReward = true;
+    state.BrokenStreak.reset();
     // The day is recorded before it pays, so that the save the grant asks for holds both.
     SetStateDirty();
     const std::shared_ptr<DailyRewardData> reward = _rewards[day - 1];

@@ -35,6 +35,10 @@ public:
 
     int CurrentDailyRewardDayToClaim() const { return _currentDailyRewardDayToClaim; }
     void SetCurrentDailyRewardDayToClaim(int day);
+    /// Whether that day may be claimed now: it is the day to claim, not claimed yet, and the clock stands past the day
+    /// of the last claim.
+    bool CanClaim(int day) const;
+    /// Pays the day and records it; a day that cannot be claimed changes nothing.
     void ClaimReward(int day, const void* source);
     bool IsRewardClaimed(int day) const;
 
@@ -59,9 +63,14 @@ public:
 private:
     DailyRewardsState& State() const;
     /// The clock is the player's, and may be set back before the day of the last claim, by travel or to right a
-    /// wrong one. That claim then counts as today's: the day stays claimed and is not paid again, the streak holds,
-    /// and the next day of the week opens on the next calendar day.
-    void KeepTheLastClaimOfAClockSetBack();
+    /// wrong one. The day of that claim is kept as it was: were it moved back to today, the next start on the right
+    /// day would open the next day of the week, and each such pair of starts would pay one more. Meanwhile nothing is
+    /// offered and the streak holds.
+    bool IsClockBeforeTheLastClaim() const;
+    /// A clock that ran ahead breaks the streak as days without a claim would. Put right before the day on which
+    /// that was found, with nothing claimed since, it finds the cycle as it was before the break: a start with a
+    /// wrong clock neither takes the streak away nor opens a second gift on the day of the last claim.
+    void TakeBackABreakOfAClockThatRanAhead();
 
     static inline DailyRewardsManager* _instance = nullptr;
 

@@ -20,9 +20,10 @@ bool IsUnlocked() {
            DailyRewardsTunables::LevelAppearance(*tunables) <= player->Level();
 }
 
+/// A clock set back before the day of the last claim has nothing to claim either.
 bool IsTodayClaimed() {
     const IDayManager* days = DailyRewardsServices::Days();
-    return days && PfdSaveGame::Get<DailyRewardsState>().LastDayClaimed == days->ElapsedDaysSinceFirstLaunch() + 1;
+    return days && PfdSaveGame::Get<DailyRewardsState>().LastDayClaimed >= days->ElapsedDaysSinceFirstLaunch() + 1;
 }
 
 } // namespace

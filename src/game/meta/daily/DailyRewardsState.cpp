@@ -8,6 +8,16 @@ void ClaimedReward::Describe(Fields& fields) {
     fields("WasClaimed", WasClaimed);
 }
 
+void DailyRewardsBrokenStreak::Describe(Fields& fields) {
+    fields("FoundOnDay", FoundOnDay);
+    fields("CurrentDayToClaim", CurrentDayToClaim);
+    fields("LastDayClaimed", LastDayClaimed);
+    fields("ConsecutiveDaysClaimed", ConsecutiveDaysClaimed);
+    fields("CurrentWeek", CurrentWeek);
+    fields("CanIncrementDailyReward", CanIncrementDailyReward);
+    fields("ClaimedDays", ClaimedDays);
+}
+
 void DailyRewardsState::Describe(Fields& fields) {
     fields("HasSeenDailyRewards", HasSeenDailyRewards);
     fields("CurrentDayToClaim", CurrentDayToClaim);
@@ -17,6 +27,7 @@ void DailyRewardsState::Describe(Fields& fields) {
     fields("CanIncrementDailyReward", CanIncrementDailyReward);
     fields("ClaimedRewards", ClaimedRewards);
     fields("ClaimedRewardsStatusBySet", ClaimedRewardsStatusBySet);
+    fields("BrokenStreak", BrokenStreak);
 }
 
 bool DailyRewardsState::ContainsReward(int set, int day) const {

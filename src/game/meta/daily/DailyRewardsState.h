@@ -15,6 +15,19 @@ struct ClaimedReward {
     void Describe(Fields& fields);
 };
 
+/// The cycle as it stood when a day without a claim broke the streak, and the day on which that was found.
+struct DailyRewardsBrokenStreak {
+    int FoundOnDay = -1;
+    int CurrentDayToClaim = 1;
+    int LastDayClaimed = -1;
+    int ConsecutiveDaysClaimed = 0;
+    int CurrentWeek = 1;
+    bool CanIncrementDailyReward = false;
+    std::map<int, bool> ClaimedDays;
+
+    void Describe(Fields& fields);
+};
+
 /// Where the player stands in the seven-day cycle of daily rewards.
 class DailyRewardsState : public IGameState {
 public:
@@ -38,6 +51,9 @@ public:
     bool CanIncrementDailyReward = false;
     std::vector<ClaimedReward> ClaimedRewards;
     std::map<int, std::map<int, bool>> ClaimedRewardsStatusBySet;
+    /// Kept from a break of the streak until the next claim: a clock that had run ahead, put right before the day of
+    /// the break, takes the break back.
+    std::optional<DailyRewardsBrokenStreak> BrokenStreak;
 };
 
 } // namespace pitfold

@@ -129,7 +129,7 @@ void UIDailyRewardBase::Refresh() {
     if (!RewardData || !Manager()) return;
     const int current = Manager()->CurrentDailyRewardDayToClaim();
     const bool claimed = IsClaimed();
-    const bool interactable = !claimed && Day == current;
+    const bool interactable = Manager()->CanClaim(Day);
     SetInteractable(interactable);
     if (background) {
         const AssetRef<Sprite>& sprite =

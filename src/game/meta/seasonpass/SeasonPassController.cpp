@@ -104,9 +104,23 @@ void SeasonPassController::InitializeState() {
     _state = Require(PfdSaveGame::TryGet<SeasonPassState>(), "the season pass state");
     _viewState = Require(PfdSaveGame::TryGet<SeasonPassLocalViewState>(), "the season pass view state");
     const DateTime now = SeasonPassProxy::GetSecuredDateTime();
-    const std::shared_ptr<SeasonPassModel> saved = _state->CurrentSeasonPass;
-    const bool valid = saved && saved->StartDate <= now && now <= saved->EndDate &&
-                       saved->IsEnrollmentDateForThisPass() && !saved->IsExpired();
+    const auto holdsNow = [now](const std::shared_ptr<SeasonPassModel>& pass) {
+        return pass && pass->StartDate <= now && now <= pass->EndDate && pass->IsEnrollmentDateForThisPass() &&
+               !pass->IsExpired();
+    };
+    std::shared_ptr<SeasonPassModel> saved = _state->CurrentSeasonPass;
+    if (!holdsNow(saved) && holdsNow(_state->PreviousSeasonPass)) {
+        // The clock is back in the season kept as the previous one, as a clock that ran ahead and is put right is: that
+        // season goes on where it was, with nothing claimed in it paid again, and the one begun meanwhile, if joined,
+        // waits in its place.
+        SeasonPassLogger::Log("<b>The clock is back in the previous season: taking it up again</b>");
+        std::shared_ptr<SeasonPassModel> previous = _state->PreviousSeasonPass;
+        _state->PreviousSeasonPass = saved && saved->IsEnrolled() ? saved : nullptr;
+        _state->CurrentSeasonPass = previous;
+        saved = std::move(previous);
+        PfdSaveGame::SetDirty<SeasonPassState>();
+    }
+    const bool valid = holdsNow(saved);
     if (!valid && _config) {
         SeasonPassLogger::Log("<b>Season Pass state invalid or finished, created New Model for Current</b>");
         // Only a season that the player joined is kept; the rest starts afresh.

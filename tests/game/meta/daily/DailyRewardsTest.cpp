@@ -148,7 +148,9 @@ TEST_F(DailyRewardsTest, AKillDuringTheSaveOfAClaimKeepsTheCoinsAndTheClaimedDay
     EXPECT_GE(writes, 3) << "the journal, the player and the daily gift";
 }
 
-TEST_F(DailyRewardsTest, AClockSetBackNeitherPaysADayAgainNorBreaksTheStreak) {
+// The clock may be set back, and put right again, between two starts or while the game is open. Each real day pays
+// at most once, and the streak of a player who came every day holds.
+TEST_F(DailyRewardsTest, AClockSetBackAndPutRightAgainPaysNoDayTwiceAndKeepsTheStreak) {
     Today = 5;
     auto manager = Start();
     manager->ClaimReward(1, nullptr);
@@ -161,31 +163,107 @@ TEST_F(DailyRewardsTest, AClockSetBackNeitherPaysADayAgainNorBreaksTheStreak) {
     manager = Start();
     EXPECT_EQ(Shown(*manager), "2 [12]") << "a day back, on the next launch";
     EXPECT_EQ(State().ConsecutiveDaysClaimed, 2);
+    EXPECT_EQ(State().LastDayClaimed, 6) << "the day of the last claim is kept";
     Today = 6;
+    manager = Start();
+    EXPECT_EQ(Shown(*manager), "2 [12]") << "back on the day of the last claim, nothing more opens";
+    Today = 7;
     manager->OnTimer();
-    EXPECT_EQ(Shown(*manager), "3 [12]") << "the next day goes on with the week";
+    EXPECT_EQ(Shown(*manager), "3 [12]") << "the next real day goes on with the week";
     manager->ClaimReward(3, nullptr);
     EXPECT_EQ(State().ConsecutiveDaysClaimed, 3);
 
-    Today = 4;
-    manager->OnTimer();
-    EXPECT_EQ(Shown(*manager), "3 [123]") << "two days back, with the game open";
-    Today = 5;
+    // With the game open: a week back, and each day on the way forward again.
+    for (const int day : {0, 3, 6, 7}) {
+        Today = day;
+        manager->OnTimer();
+        manager->ClaimReward(4, nullptr);
+        EXPECT_EQ(Shown(*manager), "3 [123]") << "on day " << day;
+    }
+    Today = 8;
     manager->OnTimer();
     manager->ClaimReward(4, nullptr);
-    EXPECT_EQ(Player().Coins(), coins + 5 + 150) << "each day paid once";
+    EXPECT_EQ(State().ConsecutiveDaysClaimed, 4);
 
-    Today = 5 + 365;
+    // A day opened on the next day is not claimed back on the day of the last claim.
+    Today = 9;
     manager->OnTimer();
-    EXPECT_EQ(Shown(*manager), "1 []") << "a year ahead, the days between went unclaimed";
-    manager->ClaimReward(1, nullptr);
-    Today = 6;
+    EXPECT_EQ(Shown(*manager), "5 [1234]");
+    Today = 8;
     manager = Start();
-    EXPECT_EQ(Shown(*manager), "1 [1]") << "and back again: that claim stands for today's";
-    Today = 7;
+    EXPECT_FALSE(manager->CanClaim(5));
+    manager->ClaimReward(5, nullptr);
+    EXPECT_EQ(Shown(*manager), "5 [1234]");
+    Today = 9;
+    manager = Start();
+    EXPECT_TRUE(manager->CanClaim(5));
+    manager->ClaimReward(5, nullptr);
+    EXPECT_EQ(Player().Coins(), coins + 5 + 150) << "each day paid once";
+    EXPECT_EQ(State().ConsecutiveDaysClaimed, 5);
+
+    // A year ahead the days between went unclaimed and the week starts over. The claim made there is kept: back on
+    // the right day nothing opens until the clock has passed it.
+    Today = 9 + 365;
+    manager->OnTimer();
+    EXPECT_EQ(Shown(*manager), "1 []") << "a year ahead";
+    manager->ClaimReward(1, nullptr);
+    for (const int day : {10, 11, 9 + 365}) {
+        Today = day;
+        manager = Start();
+        EXPECT_FALSE(manager->CanClaim(manager->CurrentDailyRewardDayToClaim())) << "on day " << day;
+        EXPECT_EQ(Shown(*manager), "1 [1]") << "on day " << day;
+    }
+    Today = 10 + 365;
     manager->OnTimer();
     EXPECT_EQ(Shown(*manager), "2 [1]");
+}
+
+// A start with a clock that ran ahead finds the days between unclaimed, and the week starts over there. Once the clock
+// is right again, with nothing claimed on the way, the week and the streak are as they were, and the day of the last
+// claim opens no second gift.
+TEST_F(DailyRewardsTest, AStartWithTheClockAheadTakesNothingAwayOnceTheClockIsRight) {
+    Today = 5;
+    auto manager = Start();
+    manager->ClaimReward(1, nullptr);
+    Today = 6;
+    manager->OnTimer();
+    manager->ClaimReward(2, nullptr);
+
+    Today = 6 + 365;
+    manager = Start();
+    EXPECT_EQ(Shown(*manager), "1 []") << "a year ahead";
+    Today = 6;
+    manager = Start();
+    EXPECT_EQ(Shown(*manager), "2 [12]") << "back on the day of the last claim";
+    EXPECT_FALSE(manager->CanClaim(1));
+    EXPECT_FALSE(manager->CanClaim(2));
+    Today = 7;
+    manager->OnTimer();
+    ASSERT_EQ(Shown(*manager), "3 [12]");
+    manager->ClaimReward(3, nullptr);
+    EXPECT_EQ(State().ConsecutiveDaysClaimed, 3);
+
+    Today = 10;
+    manager = Start();
+    EXPECT_EQ(Shown(*manager), "1 []") << "three days ahead";
+    Today = 8;
+    manager = Start();
+    EXPECT_EQ(Shown(*manager), "4 [123]") << "back to the next day";
+    manager->ClaimReward(4, nullptr);
+    EXPECT_EQ(State().ConsecutiveDaysClaimed, 4);
+    EXPECT_FALSE(State().BrokenStreak) << "a claim settles the break";
+
+    // A day really missed stays missed, however the clock is moved afterwards.
+    Today = 11;
+    manager = Start();
+    Today = 10;
+    manager = Start();
+    EXPECT_EQ(Shown(*manager), "1 []");
+    manager->ClaimReward(1, nullptr);
     EXPECT_EQ(State().ConsecutiveDaysClaimed, 1);
+    Today = 9;
+    manager = Start();
+    EXPECT_EQ(Shown(*manager), "1 [1]");
 }
 
 TEST_F(DailyRewardsTest, AClockSetBackAfterTheSeventhDayDoesNotStartTheNextWeekEarly) {
@@ -194,14 +272,17 @@ TEST_F(DailyRewardsTest, AClockSetBackAfterTheSeventhDayDoesNotStartTheNextWeekE
         manager->OnTimer();
         manager->ClaimReward(day, nullptr);
     }
-    Today -= 3;
-    manager = Start();
-    EXPECT_EQ(Shown(*manager), "7 [1234567]");
-    EXPECT_EQ(State().CurrentWeek, 1);
-    ++Today;
+    for (const int day : {4, 5, 7}) {
+        Today = day;
+        manager = Start();
+        EXPECT_EQ(Shown(*manager), "7 [1234567]") << "on day " << day;
+        EXPECT_EQ(State().CurrentWeek, 1) << "on day " << day;
+    }
+    Today = 8;
     manager->OnTimer();
     EXPECT_EQ(Shown(*manager), "1 []");
     EXPECT_EQ(State().CurrentWeek, 2);
+    EXPECT_EQ(State().ConsecutiveDaysClaimed, 7);
 }
 
 TEST_F(DailyRewardsTest, OlderClaimFlagsMoveIntoTheMap) {

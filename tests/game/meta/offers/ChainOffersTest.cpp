@@ -270,6 +270,59 @@ TEST_F(ChainOffersTest, ASnapshotOfThisWeekBringsItsProgressAndOneOfAnEarlierWee
     EXPECT_EQ(state.CurrentSlotIndex, 0);
 }
 
+// The clock may leave the chain's week and come back to it, between starts: each start takes the services' copy of
+// the chain, as the last start left it, and then builds the controller. Whichever weeks the clock shows on the way, a
+// chain's slots are paid once, and the claims of each week's chain stay with it.
+TEST_F(ChainOffersTest, AChainKeepsItsClaimsWhenTheClockLeavesItsWeekAndComesBack) {
+    SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(6, 0) + "]");
+    SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
+    const DateTime week = At(8, 10);
+    const struct {
+        const char* what;
+        DateTime away;
+    } cases[] = {
+        {"back a day, into the week before", At(7, 7)},
+        {"back a week", At(1, 10)},
+        {"ahead a year", At(8 + 364, 10)},
+    };
+    std::shared_ptr<ChainOffersController> controller;
+    const auto start = [&](DateTime at) {
+        if (controller) controller->Dispose();
+        const std::optional<Json> stored = State().CreateServerSnapshot();
+        Clock::Set(at);
+        State().ProcessServerSnapshot(stored->Dump());
+        controller = std::make_shared<ChainOffersController>();
+        ASSERT_TRUE(controller->IsInitialized());
+    };
+    const auto claim = [&] { State().ClaimRewardFromSlot(State().GetCurrentSlot()); };
+
+    start(week);
+    claim();
+    claim();
+    for (const auto& [what, away] : cases) {
+        const int claimed = State().NumberOfSlotsClaimed;
+        start(away);
+        EXPECT_EQ(State().StartDate, ChainOffersProxy::GetConfigObject()->StartDate) << what;
+        const int awayClaimed = State().NumberOfSlotsClaimed;
+        const int coins = Player().Coins();
+        claim();
+        EXPECT_EQ(Player().Coins(), coins + awayClaimed + 1) << what << ": the next slot of that week's chain";
+
+        start(week);
+        EXPECT_EQ(State().NumberOfSlotsClaimed, claimed) << what;
+        EXPECT_EQ(State().CurrentSlotIndex, claimed) << what;
+        const int before = Player().Coins();
+        claim();
+        EXPECT_EQ(Player().Coins(), before + claimed + 1) << what << ": the next slot, not the first again";
+
+        start(away);
+        EXPECT_EQ(State().NumberOfSlotsClaimed, awayClaimed + 1) << what << ": that week's claim is kept too";
+        start(week);
+    }
+    controller->Dispose();
+    TakeWarnings();
+}
+
 TEST_F(ChainOffersTest, PicksTheLayoutOfTheWindowsWeekAndDay) {
     const std::string shipped = ChainOffersProxy::LayoutConfigString();
     const struct {

@@ -141,6 +141,41 @@ TEST_F(SeasonPassControllerTest, AtTheTurnOfTheMonthKeepsAJoinedSeasonAsThePrevi
     EXPECT_EQ(Current().StartDate, DateTime::Utc(2026, 5, 1));
 }
 
+// A boot with the clock a year ahead finds the season over and keeps it as the previous one. Once the clock is right
+// again that season goes on where it was: its claimed rewards stay claimed and its milestones reached.
+TEST_F(SeasonPassControllerTest, ABootWithTheClockAheadLeavesTheSeasonToGoOnOnceTheClockIsRight) {
+    Boot();
+    Join();
+    Current().ClaimPathReward(Current().Milestones()[0], Free);
+    Win();
+    const std::string lightning = PlayerBonusesHelper::GetBonusIdByType(RewardType::Bonus_Lightning);
+    const int boosters = Player().GetBonusInventoryCount(lightning);
+    const DateTime season = DateTime::Utc(2026, 3, 1);
+    const DateTime aYearAhead = DateTime::Utc(2027, 3, 1);
+
+    for (const bool joinedAhead : {false, true}) {
+        Clock::Set(DateTime::Utc(2027, 3, 2, 9));
+        Boot();
+        ASSERT_EQ(Current().StartDate, aYearAhead) << joinedAhead;
+        if (joinedAhead) Join();
+
+        Clock::Set(DateTime::Utc(2026, 3, 2, 10));
+        Boot();
+        ASSERT_EQ(Current().StartDate, season) << joinedAhead;
+        EXPECT_TRUE(Current().IsEnrolled()) << joinedAhead;
+        EXPECT_EQ(Current().CurrentMilestone()->Number, 2u) << joinedAhead;
+        EXPECT_EQ(Current().Milestones()[0]->GetRewardForPath(Free)->CurrentState, Claimed) << joinedAhead;
+        Current().ClaimPathReward(Current().Milestones()[0], Free);
+        EXPECT_EQ(Player().GetBonusInventoryCount(lightning), boosters) << joinedAhead;
+        EXPECT_EQ(State().PreviousSeasonPass != nullptr, joinedAhead) << "only a season joined is kept";
+    }
+    Clock::Set(DateTime::Utc(2027, 3, 2, 11));
+    Boot();
+    EXPECT_EQ(Current().StartDate, aYearAhead);
+    EXPECT_TRUE(Current().IsEnrolled()) << "the season joined a year ahead, forward again";
+    EXPECT_EQ(State().PreviousSeasonPass->StartDate, season);
+}
+
 TEST_F(SeasonPassControllerTest, ABoughtPassJoinsTheSeasonAddsLivesAndStaysAfterTheNextBoot) {
     Boot();
     Player().SetLives(2);

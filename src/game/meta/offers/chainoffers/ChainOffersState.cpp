@@ -19,6 +19,22 @@ namespace pitfold {
 using ChainOffersLogger::LogError;
 using ChainOffersLogger::LogWarning;
 
+namespace {
+
+/// Windows are a week long: this covers a clock that went a couple of months either way.
+constexpr size_t MaxKeptChains = 8;
+
+} // namespace
+
+void ChainOffersKeptChain::Describe(Fields& fields) {
+    fields("StartDate", StartDate);
+    fields("ChainOfferId", ChainOfferId);
+    fields("CurrentSlotIndex", CurrentSlotIndex);
+    fields("NumberOfSlotsClaimed", NumberOfSlotsClaimed);
+    fields("HasSeenAutomaticScreen", HasSeenAutomaticScreen);
+    fields("EnrollmentDate", EnrollmentDate);
+}
+
 void ChainOffersBackendState::Describe(Fields& fields) {
     fields("CurrentSlotIndex", CurrentSlotIndex);
     fields("NumberOfSlotsClaimed", NumberOfSlotsClaimed);
@@ -38,6 +54,7 @@ void ChainOffersState::Describe(Fields& fields) {
     fields("LayoutType", LayoutType);
     fields("HasSeenAutomaticScreen", HasSeenAutomaticScreen);
     fields("EnrollmentDate", EnrollmentDate);
+    fields("KeptChains", KeptChains, Mark::Replace);
 }
 
 std::optional<Json> ChainOffersState::CreateServerSnapshot() {
@@ -59,14 +76,15 @@ void ChainOffersState::ProcessServerSnapshot(const std::string& json) {
         const auto snapshot = FromJson<ChainOffersBackendState>(document);
         const std::optional<ChainOffersConfigObject> config = ChainOffersProxy::GetConfigObject();
         if (!config) throw std::runtime_error("There is no chain offers configuration.");
-        if (snapshot.EnrollmentDate >= config->StartDate.ToUnixSeconds()) {
+        // Only a snapshot enrolled within this window is of this window's chain: one enrolled after its end is of a
+        // later chain, brought back by a clock set back.
+        if (snapshot.EnrollmentDate >= config->StartDate.ToUnixSeconds() &&
+            snapshot.EnrollmentDate < config->EndDate.ToUnixSeconds()) {
             ChainOffersStateProvider::HydrateStateFromBackend(*this, *config, snapshot);
         } else {
-            // A snapshot of an earlier week says nothing of this one: the progress made here stays only if it was
-            // already this week's.
-            const bool wasThisWeek = StartDate == config->StartDate;
+            // A snapshot of another week says nothing of this one: the progress made here stays if it was already
+            // this week's, and otherwise comes back from what was kept of this week's chain, if anything.
             ChainOffersStateProvider::HydrateStateFromConfig(*this, *config);
-            if (!wasThisWeek) CurrentSlotIndex = NumberOfSlotsClaimed = 0;
             // The fresh slots start Claimable at the front; only the kept current one may be.
             Validate();
             if (!Slots.empty()) ForceCurrentIndex(CurrentSlotIndex);
@@ -187,6 +205,33 @@ void ChainOffersState::ForceCurrentIndex(int index) {
         Slots[i]->SetState(int(i) == index ? ChainOfferSlotState::Claimable : ChainOfferSlotState::Locked);
     CurrentSlotIndex = index;
     ChainOffersLogger::Log(fmt::format("Force current slot index to {}", index));
+}
+
+void ChainOffersState::KeepChainProgress() {
+    if (Slots.empty() && NumberOfSlotsClaimed == 0) return;
+    std::erase_if(KeptChains, [&](const ChainOffersKeptChain& kept) {
+        return kept.StartDate == StartDate && kept.ChainOfferId == ChainOfferId;
+    });
+    KeptChains.push_back({.StartDate = StartDate,
+                          .ChainOfferId = ChainOfferId,
+                          .CurrentSlotIndex = CurrentSlotIndex,
+                          .NumberOfSlotsClaimed = NumberOfSlotsClaimed,
+                          .HasSeenAutomaticScreen = HasSeenAutomaticScreen,
+                          .EnrollmentDate = EnrollmentDate});
+    // The windows furthest back go first.
+    std::ranges::sort(KeptChains, std::greater{}, &ChainOffersKeptChain::StartDate);
+    if (KeptChains.size() > MaxKeptChains) KeptChains.resize(MaxKeptChains);
+}
+
+std::optional<ChainOffersKeptChain> ChainOffersState::TakeKeptChain(DateTime startDate,
+                                                                    std::string_view chainOfferId) {
+    const auto found = std::ranges::find_if(KeptChains, [&](const ChainOffersKeptChain& kept) {
+        return kept.StartDate == startDate && kept.ChainOfferId == chainOfferId;
+    });
+    if (found == KeptChains.end()) return std::nullopt;
+    ChainOffersKeptChain kept = *found;
+    KeptChains.erase(found);
+    return kept;
 }
 
 void ChainOffersState::SaveAndSyncWithBackend() {

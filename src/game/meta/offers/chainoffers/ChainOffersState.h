@@ -21,6 +21,19 @@ struct ChainOffersBackendState {
     void Describe(Fields& fields);
 };
 
+/// The progress of a chain that another has taken the place of, kept by its window, so that a clock that comes back
+/// into that window finds the chain where it was left and pays none of its slots again.
+struct ChainOffersKeptChain {
+    DateTime StartDate;
+    std::string ChainOfferId;
+    int CurrentSlotIndex = 0;
+    int NumberOfSlotsClaimed = 0;
+    bool HasSeenAutomaticScreen = false;
+    int64_t EnrollmentDate = 0;
+
+    void Describe(Fields& fields);
+};
+
 /// The chain of offer slots of the current week, and the walk along it: the current slot, claiming, and coming round
 /// again from the loop start after the last slot.
 class ChainOffersState : public IGameState, public ISnapshotGameState {
@@ -47,6 +60,10 @@ public:
     /// Claims the current slot and moves on; a slot that cannot be claimed changes nothing.
     void ClaimRewardFromSlot(const std::shared_ptr<ChainOfferSlot>& slot);
     void ForceCurrentIndex(int index);
+    /// Keeps the progress of the chain held now aside, before another takes its place.
+    void KeepChainProgress();
+    /// Takes the kept progress of that window's chain, if there is one.
+    std::optional<ChainOffersKeptChain> TakeKeptChain(DateTime startDate, std::string_view chainOfferId);
     /// Marks the state for the next upload, and asks the backend's inventory to send what is pending.
     static void SaveAndSyncWithBackend();
 
@@ -61,6 +78,8 @@ public:
     ChainOfferLayoutType LayoutType = ChainOfferLayoutType::JungleTreasure;
     bool HasSeenAutomaticScreen = false;
     int64_t EnrollmentDate = 0;
+    /// The chains of other windows that the player has claimed in or seen, the latest few; kept on this device only.
+    std::vector<ChainOffersKeptChain> KeptChains;
 
     /// After a claim, once the chain has moved on, with the slot that was claimed.
     Event<std::shared_ptr<ChainOfferSlot>> OnSuccessfulSlotClaim;

@@ -36,16 +36,27 @@ std::vector<ChainOfferReward> CreateRewards(const std::optional<std::vector<Chai
 
 } // namespace
 
-void HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObject& config) {
+bool HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObject& config) {
     const int layout = GetLayoutIndexFromConfig(ChainOffersProxy::LayoutConfigString(), config.StartDate);
     if (layout < 0 || size_t(layout) >= config.ChainOffersConfigs.size())
         throw std::out_of_range(fmt::format("The chain offers configuration has no chain for the layout {}.", layout));
     const ChainOffersConfigObjectByLayout& chain = config.ChainOffersConfigs[size_t(layout)];
+    std::vector<std::shared_ptr<ChainOfferSlot>> slots = CreateSlotsFromConfig(chain.Slots);
+
+    // The clock may leave a window and come back into it, as when it is set back: each chain keeps its own claims.
+    const bool anotherChain = state.StartDate != config.StartDate || state.ChainOfferId != chain.ChainOfferId;
+    std::optional<ChainOffersKeptChain> kept;
+    if (anotherChain) {
+        state.KeepChainProgress();
+        kept = state.TakeKeptChain(config.StartDate, chain.ChainOfferId);
+        state.CurrentSlotIndex = kept ? kept->CurrentSlotIndex : 0;
+        state.NumberOfSlotsClaimed = kept ? kept->NumberOfSlotsClaimed : 0;
+    }
 
     state.ChainOfferId = chain.ChainOfferId;
     state.StartDate = config.StartDate;
     state.EndDate = config.EndDate;
-    state.Slots = CreateSlotsFromConfig(chain.Slots);
+    state.Slots = std::move(slots);
     state.LoopStartIndex = chain.LoopStartIndex;
     if (layout == int(ChainOfferLayoutType::JungleTreasure) || layout == int(ChainOfferLayoutType::EndlessTreasure)) {
         state.LayoutType = ChainOfferLayoutType(layout);
@@ -54,16 +65,24 @@ void HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObje
         ChainOffersLogger::LogWarning(
             fmt::format("[State] Invalid layoutIndex {}, defaulting to EndlessTreasure.", layout));
     }
-    state.HasSeenAutomaticScreen = false;
-    state.EnrollmentDate = ChainOffersProxy::GetSecuredDateTime().ToUnixSeconds();
+    state.HasSeenAutomaticScreen = kept && kept->HasSeenAutomaticScreen;
+    state.EnrollmentDate = kept ? kept->EnrollmentDate : ChainOffersProxy::GetSecuredDateTime().ToUnixSeconds();
+    if (kept && !state.Slots.empty()) {
+        state.Validate();
+        state.ForceCurrentIndex(state.CurrentSlotIndex);
+    }
     ChainOffersLogger::Log(fmt::format("[State] Hydrated from config → LayoutIndex: {}, Slots: {}", layout, state.Slots.size()));
+    return kept.has_value();
 }
 
 void HydrateStateFromBackend(ChainOffersState& state, const ChainOffersConfigObject& config,
                              const ChainOffersBackendState& backendState) {
-    HydrateStateFromConfig(state, config);
-    state.CurrentSlotIndex = backendState.CurrentSlotIndex;
-    state.NumberOfSlotsClaimed = backendState.NumberOfSlotsClaimed;
+    // Claims kept here that the services have not had yet stay: none is paid twice.
+    const bool kept = HydrateStateFromConfig(state, config);
+    if (!kept || backendState.NumberOfSlotsClaimed >= state.NumberOfSlotsClaimed) {
+        state.CurrentSlotIndex = backendState.CurrentSlotIndex;
+        state.NumberOfSlotsClaimed = backendState.NumberOfSlotsClaimed;
+    }
     if (!state.Slots.empty()) {
         state.Validate();
         // The fresh chain left its first slot Claimable; only the downloaded current one may be.
@@ -74,7 +93,7 @@ void HydrateStateFromBackend(ChainOffersState& state, const ChainOffersConfigObj
 }
 
 void CreateNewEventState(ChainOffersState& state, const ChainOffersConfigObject& config) {
-    HydrateStateFromConfig(state, config);
+    if (HydrateStateFromConfig(state, config)) return;
     state.CurrentSlotIndex = 0;
     state.NumberOfSlotsClaimed = 0;
 }

@@ -11,13 +11,15 @@ struct ChainOffersBackendState;
 /// Fills the saved chain from the week's configuration, and from a backend snapshot on top of that.
 namespace ChainOffersStateProvider {
 
-/// The chain of the week's layout, its dates and slots, and a fresh enrolment; the progress is left as it was.
-/// Throws for a layout that the configuration has no chain for, or a chain without its slots or rewards.
-void HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObject& config);
+/// The chain of the week's layout, its dates and slots, and a fresh enrolment. The progress of the same chain is left
+/// as it was; that of another is kept aside, and the week's chain takes back its own kept progress, enrolment and
+/// screen seen, or else starts at its first slot. Tells whether kept progress was taken back. Throws for a layout that
+/// the configuration has no chain for, or a chain without its slots or rewards.
+bool HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObject& config);
 /// The configuration's chain, then the snapshot's progress. Only the snapshot's current slot is Claimable.
 void HydrateStateFromBackend(ChainOffersState& state, const ChainOffersConfigObject& config,
                              const ChainOffersBackendState& backendState);
-/// A chain at its start.
+/// A chain at its start, or where the player left it if the clock has been in its window before.
 void CreateNewEventState(ChainOffersState& state, const ChainOffersConfigObject& config);
 /// The slots in order, named "Slot_" and their index. The first is Claimable.
 std::vector<std::shared_ptr<ChainOfferSlot>> CreateSlotsFromConfig(

@@ -1,0 +1,187 @@
+#include <gmock/gmock.h>
+
+#include "core/io/Files.h"
+#include "server/Database.h"
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::IsEmpty;
+
+/// A Monday of an odd ISO week, two hours into the window of its chain of offers, the jungle's.
+constexpr const char* Monday = "2025-06-16T10:00:00Z";
+/// Back on the right clock, later on that Monday, and on the next day.
+constexpr const char* MondayAgain = "2025-06-16T11:00:00Z";
+constexpr const char* Tuesday = "2025-06-17T11:00:00Z";
+
+/// Where a start between two on the right clock finds the device's clock.
+struct Away {
+    const char* Name;
+    const char* Clock;
+};
+
+/// The player's clock is theirs to move, and the local services run on it. A start with the clock moved, between two
+/// starts on the right clock, must leave every reward tied to a day, a week or a window as it was: nothing paid again
+/// on the right clock, and no claim or streak lost.
+class ClockJourney : public EngineTest, public testing::WithParamInterface<Away> {
+protected:
+    void TearDown() override {
+        if (Game) EXPECT_THAT(Game->Errors(), IsEmpty());
+    }
+
+    void Launch(const char* clock) {
+        if (Game) Game->Quit();
+        Game.emplace(DataFolder(), std::vector<std::string>{"--clock", clock});
+    }
+
+    /// What was paid since the last call, by source and item: a level's own, its coins, stars and the items that the
+    /// hole swallows, is left out.
+    std::map<std::string, double> Paid() {
+        std::map<std::string, double> paid;
+        for (const Json& flow : Game->TakeEvents("resource_flow")) {
+            const std::string source = flow["item_type"].AsString();
+            if (flow["flow_type"] != "Source" || source == "in-game" || source == "in-game_item") continue;
+            paid[source + " " + flow["item_id"].AsString()] += flow["flow_amount"].AsDouble();
+        }
+        return paid;
+    }
+
+    /// Claims the chain's front slot while it is free; false once it is a paid one, or there is no chain.
+    bool ClaimTheChainsFreeSlot() {
+        if (!Game->Try("tap ChainOffersButton")["ok"].AsBool()) return false;
+        Game->Do("wait 3");
+        Game->Try("tap anchor0/slotButton");
+        Game->Do("wait 3");
+        const bool paid = Game->Try("tap closeStoreSheetButton")["ok"].AsBool();
+        if (paid) {
+            Game->Do("wait 1");
+            Game->Try("tap okButton");
+            Game->Do("wait 1");
+        }
+        Game->Try("tap closeButton");
+        Game->Do("wait 2");
+        return !paid;
+    }
+
+    /// As a keen player would: claims whatever a home visit offers, the day's gift from its button, since a visit
+    /// opens one popup by itself, and the chain's free slots. Gives how many of those it claimed.
+    int TakeWhatHomeOffers() {
+        Game->Do("until home");
+        Game->Do("wait 5");
+        EXPECT_TRUE(Game->CloseOthersUntil(""));
+        if (Game->Try("tap DailyRewardsButton")["ok"].AsBool()) {
+            Game->ClaimTodaysDailyReward();
+            EXPECT_TRUE(Game->CloseOthersUntil(""));
+        }
+        int slots = 0;
+        while (slots < 4 && ClaimTheChainsFreeSlot()) {
+            ++slots;
+            EXPECT_TRUE(Game->CloseOthersUntil(""));
+        }
+        return slots;
+    }
+
+    /// Where each reward tied to a window stands in the saved states: what is claimed or reached of the daily gift's
+    /// week, the chain of offers, the treasure hunt and the season pass.
+    Json Standing() {
+        const std::pair<const char*, std::vector<std::string>> kept[] = {
+            {"DailyRewardsState",
+             {"CurrentDayToClaim", "LastDayClaimed", "ConsecutiveDaysClaimed", "CurrentWeek",
+              "ClaimedRewardsStatusBySet"}},
+            {"ChainOffersState", {"ChainOfferId", "StartDate", "CurrentSlotIndex", "NumberOfSlotsClaimed"}},
+            {"LadderEventState",
+             {"LadderEndDateTime", "LadderCurrentRewardIndex", "LadderCurrentItemsProgress",
+              "TotalNumberOfSpecialItemsGetForThisLadder"}},
+        };
+        Json standing = Json::Object();
+        for (const auto& [state, fields] : kept) {
+            const Json saved = SavedState(state);
+            for (const std::string& field : fields)
+                standing.Set(std::string(state) + "." + field, saved[field]);
+        }
+        // The season: joined or not, its points, and each stage's free and premium reward as a digit of its state.
+        const Json season = SavedState("SeasonPassState")["CurrentSeasonPass"];
+        std::string stages;
+        for (const Json& stage : season["Milestones"].Items())
+            stages += fmt::format("{}{} ", stage["RewardPerPath"]["Free"]["CurrentState"].ToText(),
+                                  stage["RewardPerPath"]["Premium"]["CurrentState"].ToText());
+        standing.Set("SeasonPassState.CurrentSeasonPass",
+                     Json::Object({{"StartDate", season["StartDate"]},
+                                   {"IsEnrolled", season["IsEnrolled"]},
+                                   {"Points", season["Points"]},
+                                   {"Stages", stages}}));
+        return standing;
+    }
+
+    Json SavedState(const std::string& state) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder()))
+            if (entry.path().filename() == state + ".save") return Json::Parse(Files::Read(entry.path()));
+        return {};
+    }
+
+    /// What the services keep of the chain's progress.
+    Json StoredChainClaims() {
+        server::Database db(DataFolder() / "services");
+        return Json::Parse(
+            db.Row("SELECT document FROM states WHERE key = ?", {std::string("ChainOffers")})["document"].StringOr(
+                "null"))["NumberOfSlotsClaimed"];
+    }
+
+    std::optional<DrivenGame> Game;
+};
+
+TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
+    // Past level 60, with every event of the week open: the levels join them, and home pays the first day's gift and
+    // the chain's free slots.
+    Launch(Monday);
+    Game->Do("until playing");
+    Game->Do("skip 59");
+    Game->Do("until home");
+    Game->Do("wait 5");
+    ASSERT_TRUE(Game->CloseOthersUntil(""));
+    Game->Do("advance 2");
+    const int slots = TakeWhatHomeOffers();
+    ASSERT_GT(slots, 0);
+    const std::map<std::string, double> first = Paid();
+    ASSERT_TRUE(first.contains("DailyRewards lives_unlimited")) << testing::PrintToString(first);
+    ASSERT_TRUE(first.contains("ChainOffer_01 coins")) << testing::PrintToString(first);
+    const int coins = Game->State()["coins"].AsInt();
+    Game->Quit();
+    Game.reset();
+    const Json standing = Standing();
+
+    // A start with the clock moved, that shows home and goes.
+    Launch(GetParam().Clock);
+    Game->Do("until home");
+    Game->Do("wait 5");
+
+    Launch(MondayAgain);
+    EXPECT_EQ(TakeWhatHomeOffers(), 0);
+    EXPECT_THAT(Paid(), IsEmpty()) << "back on the right clock";
+    EXPECT_EQ(Game->State()["coins"].AsInt(), coins);
+    Game->Quit();
+    Game.reset();
+    const Json back = Standing();
+    for (const auto& [field, value] : standing.Members())
+        EXPECT_EQ(back[field], value) << field;
+
+    Launch(Tuesday);
+    TakeWhatHomeOffers();
+    const std::map<std::string, double> next = Paid();
+    EXPECT_EQ(next.contains("DailyRewards coins") ? next.at("DailyRewards coins") : 0, 100)
+        << "the second day's gift: " << testing::PrintToString(next);
+    Game->Quit();
+    Game.reset();
+    EXPECT_EQ(StoredChainClaims(), slots) << "the chain's claims";
+}
+
+INSTANTIATE_TEST_SUITE_P(ClockJourney, ClockJourney,
+                         testing::Values(Away{"NotMoved", "2025-06-16T10:40:00Z"},
+                                         Away{"BackADay", "2025-06-15T10:00:00Z"},
+                                         Away{"BackAWeek", "2025-06-09T10:00:00Z"},
+                                         Away{"AheadAYear", "2026-06-16T10:00:00Z"}),
+                         [](const testing::TestParamInfo<Away>& info) { return std::string(info.param.Name); });
+
+} // namespace
+} // namespace pitfold

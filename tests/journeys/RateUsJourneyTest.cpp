@@ -67,6 +67,32 @@ TEST_F(RateUsJourney, OnlyAWinFromLevel14AsksAndFeedbackEndsItForGood) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST_F(RateUsJourney, ThumbsUpLeadsToTheStoresReviewSheetAndEndsTheQuestionForGood) {
+    DrivenGame game(DataFolder());
+    game.Do("advance 3");
+    game.Do("skip 10");
+    game.Press("day1");
+    game.Press("DailyRewardsPanel/closeButton");
+    game.Press("disableButton");
+    WinNextLevel(game);
+    ASSERT_TRUE(AsksForARating(game));
+    game.Press("thumbsUpButton");
+    ASSERT_TRUE(game.Try("until Store Review Sheet 3")["ok"].AsBool()) << "the store's own sheet, not nothing";
+    EXPECT_TRUE(game.ShowsText("Test review: nothing is posted"));
+    game.Press("submitReviewButton");
+    EXPECT_TRUE(game.Try("until Store Review Sheet 0.1")["ok"].AsBool()) << "no star chosen yet";
+    game.Press("star4");
+    game.Press("submitReviewButton");
+    game.Do("wait 2");
+    EXPECT_FALSE(game.Try("until Store Review Sheet 0.1")["ok"].AsBool());
+    EXPECT_FALSE(AsksForARating(game)) << "the question closes with the sheet";
+    EXPECT_TRUE(game.Try("until playButton 10")["ok"].AsBool());
+
+    WinNextLevel(game);
+    EXPECT_FALSE(AsksForARating(game)) << "a player who rated is not asked again";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST_F(RateUsJourney, LaterBringsItBackAfterOneThreeAndFivePlayedDaysAndThenNoMore) {
     {
         const auto game = StartOnDay(DataFolder(), 0);

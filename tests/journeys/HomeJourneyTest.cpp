@@ -176,12 +176,16 @@ TEST_F(HomeJourney, SettingsShowThePlayersIdAndOnlyAVisitedPagePays) {
     EXPECT_EQ(game.State()["coins"], coins + 100);
 }
 
-TEST_F(HomeJourney, TheSettingsLinksOpenTheGamesOwnPagesAndTheConsentButtonSaysItIsNotNeeded) {
+TEST_F(HomeJourney, TheSettingsLinksOpenTheGamesOwnPagesAndTheConsentButtonSaysWhyItIsNotNeeded) {
     DrivenGame game(DataFolder());
     game.Do("advance 3");
     game.Press("settingsButton");
     game.Do("wait 1");
-    EXPECT_TRUE(game.ShowsText("No consent needed"));
+    // Beside "Personalised ads", the grey button tells what the switch has to do with consent here.
+    EXPECT_TRUE(game.ShowsText("No ad data shared"));
+    // A desktop without a game pad that shakes has nothing to feel.
+    EXPECT_FALSE(game.ShowsText("Vibration"));
+    EXPECT_TRUE(game.ShowsText("Sounds"));
 
     const std::filesystem::path pages = std::filesystem::canonical(Environment::ShareFolder() / "content/pages");
     for (const auto& [button, page] :

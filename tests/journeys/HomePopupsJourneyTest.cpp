@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
 #include "drive/driver/Driver.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/framework/IPopupManager.h"
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/screens/UIManager.h"
+#include "game/ui/widgets/onboarding/OnboardingPopup.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {
@@ -90,6 +93,46 @@ TEST(HomePopupsJourney, WithTheManagerOffEveryPopupThatAFeatureAsksForOpensInThe
     EXPECT_GE(visits->size(), 8u);
     EXPECT_GE(kinds.size(), 3u) << "too few events asked for a popup: " << testing::PrintToString(kinds);
     EXPECT_GE(busiest, 2u) << "a busy visit opens each popup that was asked for, not only the first";
+}
+
+/// Home and the level lift their badges' bubbles, their lessons and the lessons' hands over themselves; a popup opened
+/// over them is drawn over all of that, and what a popup lifts of its own is drawn over the popup.
+TEST(HomePopupsJourney, APopupIsDrawnOverEveryBadgeBubbleAndHandOfHome) {
+    const TempFolder folder;
+    Driver driver({.DataFolder = folder.Path(), .Clock = DateTime::Utc(2027, 1, 4, 9), .Seed = 1});
+    ASSERT_TRUE(driver.Execute("skip 30")["ok"].AsBool());
+    ASSERT_TRUE(driver.Execute("until home")["ok"].AsBool());
+    const Ref<Node> canvas = UIManager::Instance()->Canvas->GetNode();
+    // The highest order at which anything of that node is drawn, a lesson's hand being one above what it lifts.
+    const auto drawnAt = [](const Ref<Node>& node) {
+        const Ref<OnboardingPopup> lesson = node->Get<OnboardingPopup>();
+        return std::max(Canvas::OrderOf(node), lesson ? lesson->LiftOrder() + 1 : 0);
+    };
+    const auto nodesOf = [&](const char* layer) {
+        const Ref<Node> root = canvas->Find(layer);
+        EXPECT_TRUE(root) << layer;
+        std::vector<Ref<Node>> nodes;
+        if (!root) return nodes;
+        for (const Ref<RectTransform>& rect : root->GetAllInChildren<RectTransform>(Search::IncludeInactive))
+            nodes.push_back(rect->GetNode());
+        return nodes;
+    };
+
+    int popupsFrom = std::numeric_limits<int>::max();
+    for (const char* layer : {"levelPopups", "homePopups", "sharedPopups", "rewardLayer"}) {
+        const int order = Canvas::OrderOf(canvas->Find(layer));
+        popupsFrom = std::min(popupsFrom, order);
+        for (const Ref<Node>& node : nodesOf(layer))
+            EXPECT_GE(Canvas::OrderOf(node), order) << node->Path() << " is drawn under its own popup";
+    }
+    size_t looked = 0;
+    for (const char* layer : {"homeLayer", "levelLayer"})
+        for (const Ref<Node>& node : nodesOf(layer)) {
+            ++looked;
+            // Home and the level come before the popups in the scene, so that at the same order they are drawn under.
+            EXPECT_LE(drawnAt(node), popupsFrom) << node->Path() << " is drawn over the popups";
+        }
+    EXPECT_GT(looked, 500u) << "the badges, bubbles and lessons were all looked at";
 }
 
 TEST(HomePopupsJourney, AnAutomaticPopupWaitsForAnOlderPopupThatThePlayerOpened) {

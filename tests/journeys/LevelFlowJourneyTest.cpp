@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "drive/driver/Driver.h"
+#include "engine/ui/Image.h"
+#include "game/ui/level/UIGameOver.h"
 #include "support/DrivenGame.h"
 
 namespace pitfold {
@@ -282,6 +285,53 @@ TEST_F(LevelFlowJourney, ALongBreakWhileTheNextLevelLoadsEndsAtHomeWithOneGame) 
     Game.Do("until home");
     EXPECT_EQ(Number("level"), 5);
 }
+
+/// The heart of "Level failed" says whether the loss cost a life: a broken one when the level's start took a life that
+/// the loss keeps, a whole one in the first levels, which start again for nothing, and while the lives are unlimited.
+struct LossOfALife {
+    const char* name;
+    std::vector<const char*> before;
+    const char* heart;
+};
+
+class LevelFailedHeart : public testing::TestWithParam<LossOfALife> {};
+
+TEST_P(LevelFailedHeart, IsBrokenOnlyWhenALifeWasLost) {
+    const TempFolder folder;
+    Driver driver({.DataFolder = folder.Path(), .Clock = DateTime::Utc(2027, 1, 4, 9), .Seed = 1});
+    const auto run = [&](const std::string& command) { return driver.Execute(command)["ok"].AsBool(); };
+    ASSERT_TRUE(run("until playing"));
+    for (const char* command : GetParam().before)
+        ASSERT_TRUE(run(command)) << command;
+    ASSERT_TRUE(run("start"));
+    // Hardly moving, until the time is up; then giving up on every offer to play on. A booster's lesson on the way
+    // is taken, as it leaves nothing else to press.
+    // The timer starts at the first move.
+    const auto nudge = [&] {
+        for (const char* command : {"wait 3", "stick 0 -0.3", "wait 0.1", "stick 0 0"})
+            ASSERT_TRUE(run(command)) << command;
+    };
+    nudge();
+    bool over = false;
+    for (int step = 0; step < 40 && !(over = run("until GameOver 10")); ++step)
+        if (!run("tap giveUpButton") && run("tap tapToUse")) nudge();
+    ASSERT_TRUE(over) << driver.Execute("ui").Dump();
+    ASSERT_TRUE(run("wait 1"));
+    const Ref<UIGameOver> screen = Node::FindFirst<UIGameOver>();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->GetNode()->Find("heart")->Get<Image>()->GetSprite().Key(), GetParam().heart);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Losses, LevelFailedHeart,
+    testing::Values(LossOfALife{"TheFirstLevel", {}, "emoji:❤️"},
+                    LossOfALife{"ALevelFromHome", {"skip 5", "until home"}, "emoji:💔"},
+                    // The daily rewards' first day, at level 10, is a quarter of an hour of unlimited lives.
+                    LossOfALife{"UnlimitedLives",
+                                {"skip 9", "until home", "until day1", "tap day1", "tap DailyRewardsPanel/closeButton",
+                                 "until disableButton", "tap disableButton"},
+                                "emoji:❤️"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace pitfold

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <regex>
 
 #include "core/io/Files.h"
 #include "core/time/DateTime.h"
@@ -114,6 +115,11 @@ TEST_F(RaceSoloJourney, JoinsItselfCountsFiveWinsLosesOnePointToAQuitAndPaysItsF
         EXPECT_THAT(Buttons(game), Contains("onboardingTap"));
         game.Press("goButton");
         game.Do("until RaceSoloScreen");
+        // Opened for the first time, before its screen has kept an end of its own: the timer counts down to the
+        // entry's end, never from year 1.
+        const Json shown = game.Do("ui");
+        for (const Json& text : shown["texts"].Items())
+            EXPECT_FALSE(std::regex_search(text.AsString(), std::regex(R"(^\d{3,}d )"))) << text.AsString();
         CloseClimb(game);
         // The climb is this home visit's one popup: the question about notifications waits for a later one.
         game.Do("wait 1");

@@ -18,6 +18,14 @@ protected:
     }
 
     static bool AsksForARating(DrivenGame& game) { return game.ShowsText("Enjoying it?"); }
+    /// Three levels played, ten booked, and at home the daily rewards' first day and the question about notifications.
+    static void ToLevel14(DrivenGame& game) {
+        game.Do("advance 3");
+        game.Do("skip 10");
+        game.Press("day1");
+        game.Press("DailyRewardsPanel/closeButton");
+        game.Press("disableButton");
+    }
     /// Play shows while home's checks still hold it, and the prompt may come at their end: only a Play that takes a
     /// press says that the visit is through.
     static bool CanPlay(DrivenGame& game) { return game.Try("until playButton 0.1")["ok"].AsBool(); }
@@ -35,12 +43,7 @@ protected:
 
 TEST_F(RateUsJourney, OnlyAWinFromLevel14AsksAndFeedbackEndsItForGood) {
     DrivenGame game(DataFolder());
-    game.Do("advance 3");
-    game.Do("skip 10");
-    // The daily rewards' first day, and the question about notifications.
-    game.Press("day1");
-    game.Press("DailyRewardsPanel/closeButton");
-    game.Press("disableButton");
+    ToLevel14(game);
 
     game.Do("start");
     game.Press("pauseButton");
@@ -64,6 +67,28 @@ TEST_F(RateUsJourney, OnlyAWinFromLevel14AsksAndFeedbackEndsItForGood) {
 
     WinNextLevel(game);
     EXPECT_FALSE(AsksForARating(game));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST_F(RateUsJourney, ThumbsUpLeadsToTheStoresReviewSheetAndEndsTheQuestionForGood) {
+    DrivenGame game(DataFolder());
+    ToLevel14(game);
+    WinNextLevel(game);
+    ASSERT_TRUE(AsksForARating(game));
+    game.Press("thumbsUpButton");
+    ASSERT_TRUE(game.Try("until Store Review Sheet 3")["ok"].AsBool()) << "the store's own sheet, not nothing";
+    EXPECT_TRUE(game.ShowsText("Test review: nothing is posted"));
+    game.Press("submitReviewButton");
+    EXPECT_TRUE(game.Try("until Store Review Sheet 0.1")["ok"].AsBool()) << "no star chosen yet";
+    game.Press("star4");
+    game.Press("submitReviewButton");
+    game.Do("wait 2");
+    EXPECT_FALSE(game.Try("until Store Review Sheet 0.1")["ok"].AsBool());
+    EXPECT_FALSE(AsksForARating(game)) << "the question closes with the sheet";
+    EXPECT_TRUE(game.Try("until playButton 10")["ok"].AsBool());
+
+    WinNextLevel(game);
+    EXPECT_FALSE(AsksForARating(game)) << "a player who rated is not asked again";
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 

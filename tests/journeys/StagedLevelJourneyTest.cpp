@@ -203,12 +203,39 @@ TEST_F(StagedLevelJourney, SwallowsInQuickSuccessionRiseAsOneNumber) {
     EXPECT_LE(most, 2u);
 }
 
+TEST_F(StagedLevelJourney, ARisingNumberIsNeverDrawnOverAnotherThatStillShows) {
+    Start();
+    const auto shownRects = [] {
+        std::vector<Rect> rects;
+        for (int value = 0; value <= 100; ++value)
+            if (Ref<Node> layer = Hud()->GetNode()->Find(fmt::format("XPDisplayPool_{}", value)))
+                for (const Ref<Graphic>& text : layer->GetAllInChildren<Graphic>())
+                    if (text->Tint.a > 0.05f) rects.push_back(RectTransform::Of(text->GetNode())->WorldRect());
+        return rects;
+    };
+    // Swallows at the same place, from close together to nearly apart.
+    for (const double gap : {0.1, 0.3, 0.45, 0.6}) {
+        SCOPED_TRACE(gap);
+        Hud()->ShowXpText({0, 0, 2}, 3, -1, 1, {});
+        Frames::RunFor(gap);
+        Hud()->ShowXpText({0, 0, 2}, 4, -1, 1, {});
+        for (int frame = 0; frame < 50; ++frame) {
+            const std::vector<Rect> rects = shownRects();
+            for (size_t one = 0; one < rects.size(); ++one)
+                for (size_t other = one + 1; other < rects.size(); ++other)
+                    EXPECT_FALSE(rects[one].Overlaps(rects[other])) << "frame " << frame;
+            Frames::Run(1);
+        }
+        Frames::RunFor(1);
+    }
+}
+
 TEST_F(StagedLevelJourney, LargerRisingNumbersDrawOverSmallerOnesWhateverTheOrderTheyCameIn) {
     Start();
     for (const int value : {7, 3, 11, 5, 2, 9, 4}) {
         Hud()->ShowXpText({0, 0, 2}, value, -1, 1, {});
-        // Apart in time, so that none is shown as a sum.
-        Frames::RunFor(0.5);
+        // Apart in time, so that none is shown as a sum: each has faded before the next.
+        Frames::RunFor(0.8);
     }
     const Ref<Node> layers = Hud()->GetNode()->Find("XPDisplayPool_7")->Parent();
     std::vector<int> order;

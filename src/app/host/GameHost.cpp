@@ -57,7 +57,7 @@ GameHost::GameHost(const HostOptions& options) : _lock(SetUpEnvironment(options)
     if (options.Clock) Clock::Set(*options.Clock);
     if (options.Seed) Random::InitState(*options.Seed);
     Display::SetSize(options.Size);
-    Haptics::SetMotor(Input::Rumble);
+    Haptics::SetMotor(Input::Rumble, Input::CanRumble);
     MountShippedContent();
     ConnectServices(options);
 }

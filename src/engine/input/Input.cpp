@@ -290,6 +290,10 @@ void Rumble(float strength, float seconds) {
     SDL_GameControllerRumble(pad, level, level, Uint32(std::max(Math::RoundToInt(seconds * 1000), 0)));
 }
 
+bool CanRumble() {
+    return pad && SDL_GameControllerHasRumble(pad);
+}
+
 void Inject::PointerDown(Vec2 position) {
     pending.Pointer.push_back({position, true});
 }

@@ -67,6 +67,8 @@ void SetClipboard(const std::string& text);
 
 /// Shakes the game pad, if there is one. `strength` is from 0 to 1.
 void Rumble(float strength, float seconds);
+/// Whether a game pad that can shake is connected.
+bool CanRumble();
 
 /// Raised when this frame's input has been read, before any `Update`.
 extern Event<> Polled;

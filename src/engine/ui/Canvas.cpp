@@ -41,7 +41,9 @@ void Canvas::SetSortingOrder(int order) {
 int Canvas::OrderOf(Ref<Node> node) {
     const Ref<Canvas> canvas = node ? node->GetInParents<Canvas>() : nullptr;
     if (!canvas) return 0;
-    return canvas->_overrideSorting || canvas->IsRoot() ? canvas->_sortingOrder : OrderOf(canvas->GetNode()->Parent());
+    if (canvas->IsRoot()) return canvas->_sortingOrder;
+    const int around = OrderOf(canvas->GetNode()->Parent());
+    return canvas->_overrideSorting ? std::max(canvas->_sortingOrder, around) : around;
 }
 
 void Canvas::SetOverrideSorting(bool overrides) {

@@ -10,7 +10,9 @@ enum class CanvasSpace { Screen, World };
 ENUM_NAMES(CanvasSpace, Screen, World)
 
 /// The root of a tree of UI. A screen canvas covers the window, scaled so that at least 1080 x 1920 units fit. A nested
-/// one with `overrideSorting` lifts its subtree out of the tree's order and its masks, for drawing and for the pointer.
+/// one with `overrideSorting` lifts its subtree out of the tree's order and its masks, for drawing and for the pointer:
+/// to its own order, or to that of the canvas around it where that is higher, so that what a popup lifts of its own
+/// stays above the popup.
 class Canvas final : public Component, public CanvasMetrics {
 public:
     void Describe(Fields& fields) override;

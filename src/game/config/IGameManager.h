@@ -36,6 +36,9 @@ public:
     /// The seconds that were left.
     static inline int LastWonLevelDuration = 0;
     static inline bool RestartBecauseOfHardReload = false;
+    /// Whether the start of the level being played took a life, which a loss does not give back; not while the lives
+    /// are unlimited.
+    static inline bool LastLevelSpentALife = false;
     /// While set, it is played in place of the regular level.
     static inline std::shared_ptr<LevelData> ForceLevel;
 

@@ -197,7 +197,8 @@ Task<std::optional<float>> GameManager::WaitForLevelSpawn() {
 }
 
 void GameManager::SpendLife() {
-    if (PlayerBonusesHelper::HasInfiniteLives()) return;
+    LastLevelSpentALife = !PlayerBonusesHelper::HasInfiniteLives();
+    if (!LastLevelSpentALife) return;
     // Regeneration starts when the first life of a full stock is spent.
     if (Player().Lives() == IApp::Settings().MaxLives())
         Player().LivesTimer = ITime::Default->UtcNow().AddSeconds(IApp::Settings().SecondsPerLiveRegen);

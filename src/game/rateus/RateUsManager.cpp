@@ -5,10 +5,12 @@
 #include "game/framework/HomeRequests.h"
 #include "game/rateus/RateUsPopup.h"
 #include "game/rateus/RateUsTunables.h"
+#include "game/rateus/UIStoreReviewSheet.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SystemsState.h"
 #include "game/ui/screens/UIManager.h"
+#include "platform/services/StoreReview.h"
 
 namespace pitfold {
 namespace {
@@ -32,6 +34,9 @@ Task<> CheckRateUs() {
 const FeatureRegistrar Registered({
     .Name = "RateUs",
     .Boot = [] { return std::make_shared<RateUsManager>(); },
+    // Thumbs up leads to the store's review, whose sheet the desktop has only as the game's stand-in.
+    .CreateServices = [] { StoreReview::Sheet = UIStoreReviewSheet::Ask; },
+    .Screens = {{UIStoreReviewSheet::Id, "screens/rating/review_sheet"}},
     .SceneScreens = {RateUsPopup::SceneName},
     .HomeChecks = {{"CheckRateUs", CheckRateUs}},
     .PlayLocks = {{"RateUs",

@@ -4,11 +4,17 @@ namespace pitfold::Haptics {
 namespace {
 
 Motor currentMotor;
+std::function<bool()> motorIsPresent;
 
 } // namespace
 
-void SetMotor(Motor motor) {
+void SetMotor(Motor motor, std::function<bool()> isPresent) {
     currentMotor = std::move(motor);
+    motorIsPresent = std::move(isPresent);
+}
+
+bool HasMotor() {
+    return currentMotor && (!motorIsPresent || motorIsPresent());
 }
 
 void Play(HapticPattern pattern) {

@@ -16,6 +16,7 @@ Task<bool> StoreReview::LaunchReviewFlow(ReviewInfo info) {
     // Only the latest request can be launched.
     if (info.RequestNumber != RequestCount) co_return false;
     ++LaunchCount;
+    if (Sheet) co_return co_await Sheet();
     co_return true;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/scene/MotionHold.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasMetrics.h"
 #include "engine/ui/UiParticles.h"
 #include "engine/ui/UiTween.h"
 #include "engine/ui/controls/Button.h"
@@ -96,6 +97,26 @@ TEST_F(UiTest, BoxesShareRoomAndGrowWithTheirText) {
     EXPECT_THAT(Box("rest"), ElementsAre(10, 1810, 480, 100));
     EXPECT_EQ(Box("column")[3], 646);
     EXPECT_THAT(UiInspector::Problems(), IsEmpty());
+}
+
+TEST_F(UiTest, TextOnAShrunkCanvasStopsShrinkingWhereItWouldNoLongerRead) {
+    Show(R"({"use": "kit/label", "name": "tag", "size": [400, 80], "fontSize": 28, "text": "Level 30"},
+            {"use": "kit/label", "name": "big", "size": [900, 200], "fontSize": 120, "text": "Level 30"})");
+    const auto pixelsHigh = [&](std::string_view name) {
+        RunFrames();
+        return Find<TextLabel>(name)->TextBounds().height * CanvasMetrics::ScaleFactor();
+    };
+    const float tag = pixelsHigh("tag") / CanvasMetrics::ScaleFactor();
+    const float big = pixelsHigh("big") / CanvasMetrics::ScaleFactor();
+    // Wide and low, the canvas is a fifth of its size: the small label is held at a readable height, the large one
+    // shrinks with the rest.
+    Display::SetSize({1500, 400});
+    EXPECT_GE(pixelsHigh("tag"), tag * 9 / 28 - 0.5f);
+    EXPECT_GT(pixelsHigh("tag"), tag * CanvasMetrics::ScaleFactor() * 1.4f);
+    EXPECT_NEAR(pixelsHigh("big"), big * CanvasMetrics::ScaleFactor(), 1);
+    // Where its size comes to enough pixels, nothing changes.
+    Display::SetSize({1280, 720});
+    EXPECT_NEAR(pixelsHigh("tag"), tag * CanvasMetrics::ScaleFactor(), 0.5f);
 }
 
 TEST_F(UiTest, APressGoesToWhatIsInFront) {

@@ -444,6 +444,23 @@ TEST_F(ScreenFrameworkTest, APagesColumnGrowsInAWideWindowWithinTheBandUnderItsH
     }
 }
 
+TEST_F(ScreenFrameworkTest, AColumnThatMustKeepItsHeightGrowsOnlyAsFarAsThatLeavesRoomFor) {
+    Display::SetSize({1280, 720});
+    const Ref<Node> canvas = Spawn(R"({"use": "kit/canvas"})");
+    const Ref<Node> page = Spawn(R"({"use": "kit/screen", "body": [{"use": "kit/rect", "size": [900, 300]}]})", canvas);
+    const Ref<Node> column = page->Find("popup");
+    // The band under the header is 1660 units high; grown by a third it would keep 1245 of them.
+    column->Get<ColumnFit>()->LeastHeight = 1500;
+    RunFrames(2);
+    EXPECT_NEAR(RectTransform::Of(column)->LocalRect().height, 1500, 1);
+    EXPECT_NEAR(column->LocalScale().x, 1660.0f / 1500, 1e-3);
+    // More than the band holds leaves the column as drawn.
+    column->Get<ColumnFit>()->LeastHeight = 2000;
+    RunFrames(2);
+    EXPECT_NEAR(column->LocalScale().x, 1, 1e-3);
+    canvas->Destroy();
+}
+
 TEST_F(ScreenFrameworkTest, TheAnimationQueueGoesOnPastStepsThatFailOrHang) {
     const Ref<UIAnimationQueue> queue = Node::Create("queue")->Add<UIAnimationQueue>();
     std::vector<std::string> calls;

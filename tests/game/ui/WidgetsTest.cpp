@@ -104,6 +104,23 @@ TEST_F(WidgetsTest, TheVibrationSwitchOfTheSettingsStopsTheHaptics) {
     Haptics::SetMotor(nullptr);
 }
 
+TEST_F(WidgetsTest, TheSettingsOfferVibrationOnlyWhileSomethingCanShake) {
+    bool padConnected = false;
+    Haptics::SetMotor([](float, float) {}, [&] { return padConnected; });
+    const Ref<UISettingsPopup> settings = Show<UISettingsPopup>(R"({"use": "screens/settings/settings"})");
+    for (const bool connected : {false, true, false}) {
+        padConnected = connected;
+        settings->Open();
+        RunSeconds(1);
+        EXPECT_EQ(_canvas->Find("vibrationButton")->IsActive(), connected);
+        EXPECT_TRUE(_canvas->Find("soundButton")->IsActive());
+        settings->Close();
+        RunSeconds(1);
+    }
+    Haptics::SetMotor(nullptr);
+    EXPECT_FALSE(Haptics::HasMotor());
+}
+
 TEST_F(WidgetsTest, AnOverlayLiftsItsTargetOnlyWhileItShows) {
     const Ref<OnboardingPopup> overlay =
         Show<OnboardingPopup>(R"({"use": "kit/button", "name": "goal", "pos": [200, 400]},

@@ -1,3 +1,6 @@
+#include <fstream>
+#include <regex>
+
 #include "core/time/Clock.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/ui/UiParticles.h"
@@ -160,6 +163,35 @@ TEST_F(UtilTest, TextsAreConverted) {
     for (const Json& bad : {Json(), Json(42), Json("someday")})
         EXPECT_EQ(FromJson<SafeEnum<DayOfWeek>>(bad).Value, DayOfWeek::Sunday);
     EXPECT_EQ(TakeWarnings().size(), 3u);
+}
+
+TEST_F(UtilTest, ACountdownWithNoEndReadsNothingAndOnePastItsEndReadsZero) {
+    const DateTime now = DateTime::Utc(2026, 3, 6, 9);
+    const std::pair<DateTime, std::string> cases[] = {
+        {DateTime(), ""},
+        {now + TimeSpan(26, 0, 0), "1d 2h"},
+        {now + TimeSpan(0, 5, 3), "00:05:03"},
+        {now, "00:00:00"},
+        {now - TimeSpan(2, 0, 0), "00:00:00"},
+    };
+    for (const auto& [end, shown] : cases)
+        EXPECT_EQ(MetaEventUtils::FormatTimeLeft(end, now), shown) << end.ToString();
+}
+
+TEST_F(UtilTest, EveryCountdownToAnEndKnowsThatTheEndMayBeUnknown) {
+    // A span made from an end that is not set yet reads as the time since year 1: such a label goes through
+    // FormatTimeLeft, which is given the end itself.
+    const std::regex spanFromAnEnd(R"(MetaEventUtils::Format\([^;]* - [^;]*\))");
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(PITFOLD_SOURCE_DIR "/src")) {
+        if (entry.path().extension() != ".cpp") continue;
+        std::ifstream file(entry.path());
+        int number = 0;
+        for (std::string line; std::getline(file, line);)
+            if (++number; std::regex_search(line, spanFromAnEnd))
+                found.push_back(fmt::format("{}:{}", entry.path().filename().string(), number));
+    }
+    EXPECT_THAT(found, testing::IsEmpty());
 }
 
 TEST_F(UtilTest, AWeeklyCountStartsAgainOnMondayMorning) {

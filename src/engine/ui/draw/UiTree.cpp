@@ -98,8 +98,11 @@ void Collect(Node& node, const Entry& inherited, std::vector<Entry>& entries, Po
             return;
         }
     }
-    if (entry.OwnCanvas && (entry.Root == &node || entry.OwnCanvas->OverrideSorting()))
+    // A nested canvas lifts what it holds, and never sinks it below the canvas that it stands in.
+    if (entry.OwnCanvas && entry.Root == &node)
         entry.SortingOrder = entry.OwnCanvas->SortingOrder();
+    else if (entry.OwnCanvas && entry.OwnCanvas->OverrideSorting())
+        entry.SortingOrder = std::max(entry.OwnCanvas->SortingOrder(), entry.SortingOrder);
 
     Entry forChildren = inherited;
     forChildren.SortingOrder = entry.SortingOrder;

@@ -1,5 +1,6 @@
 #include "engine/ui/text/TextLabel.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/draw/Painter.h"
 #include "engine/ui/text/Font.h"
 #include "engine/ui/text/TextBlock.h"
@@ -12,6 +13,10 @@ namespace {
 
 constexpr float BoldGrowth = 0.015f;
 constexpr float SmallestSize = 0.001f;
+/// A screen canvas shrinks everything to fit a window of any shape; text on it is drawn at no fewer pixels than this,
+/// its shrinking to fit included in proportion, or in a wide and low window a 28-unit label would be 5 pixels high
+/// and read "Level 50" for "Level 30". The smallest text of the game is 24 units, 9 pixels at 1280 x 720.
+constexpr float ReadablePixels = 9;
 
 float Growth(const ShapedText::Piece& piece) {
     return piece.Look.Bold ? BoldGrowth : 0;
@@ -80,9 +85,14 @@ void TextLabel::SetWrap(bool wrap) {
     Invalidate();
 }
 
+float TextLabel::ReadableLift() const {
+    const float pixels = std::max(_size, SmallestSize) * CanvasMetrics::ScaleFactor();
+    return _onScreen && pixels > 0 && pixels < ReadablePixels ? ReadablePixels / pixels : 1;
+}
+
 Vec2 TextLabel::PreferredSize(float maxWidth) const {
     TextBlock block = Shape();
-    const float size = std::max(_size, SmallestSize);
+    const float size = std::max(_size, SmallestSize) * ReadableLift();
     block.FitInto({maxWidth, INFINITY}, _wrap, size, size);
     return block.Extent;
 }
@@ -122,6 +132,8 @@ void TextLabel::OnCreate() {
 
 void TextLabel::OnEnable() {
     Graphic::OnEnable();
+    const Ref<Canvas> canvas = GetInParents<Canvas>();
+    _onScreen = canvas && canvas->Space() == CanvasSpace::Screen;
     if (_fit != Fit::None) Layout::Mark(this);
 }
 
@@ -148,12 +160,15 @@ TextBlock TextLabel::Shape() const {
 
 const TextBlock& TextLabel::Block() {
     const Vec2 size = GetRect()->Size();
-    if (_block && size == _blockBox) return *_block;
+    const float lift = ReadableLift();
+    if (_block && size == _blockBox && lift == _blockLift) return *_block;
     _blockBox = size;
+    _blockLift = lift;
     _block = std::make_unique<TextBlock>(Shape());
     // A rect without extent only marks a point.
     const Vec2 box(size.x > 0 ? size.x : INFINITY, size.y > 0 ? size.y : INFINITY);
-    _block->FitInto(box, _wrap, std::max(_size, SmallestSize), std::max(_minSize.value_or(_size / 2), SmallestSize));
+    _block->FitInto(box, _wrap, std::max(_size, SmallestSize) * lift,
+                    std::max(_minSize.value_or(_size / 2), SmallestSize) * lift);
     if (_block->Overflows && (_ellipsis || _plain)) _block->Truncate(box, _wrap);
     return *_block;
 }

@@ -63,6 +63,9 @@ protected:
     void OnEnable() override;
 
 private:
+    /// How much larger than its size it is drawn, so that on a screen canvas shrunk by the window's shape it still
+    /// reads: 1 wherever its size comes to enough pixels.
+    float ReadableLift() const;
     const TextBlock& Block();
     TextBlock Shape() const;
     void Invalidate();
@@ -72,6 +75,10 @@ private:
     LocalizedString _text;
     bool _resolved = false;
     float _size = 48;
+    /// Whether it stands on a screen canvas, whose scale its letters follow down to a floor.
+    bool _onScreen = false;
+    /// The growth that the floor gave the block kept.
+    float _blockLift = 1;
     /// Half of the size when not given.
     std::optional<float> _minSize;
     Alignment _align;

@@ -386,7 +386,7 @@ void DailyRewards_HomeButton::UpdateView() {
     if (_notification) _notification->SetActive(claimable);
     if (!claimable) {
         const DateTime now = DailyRewardsServices::ServerLocalTime();
-        _timerText->SetText(MetaEventUtils::Format(now.Date().AddDays(1) - now));
+        _timerText->SetText(MetaEventUtils::FormatTimeLeft(now.Date().AddDays(1), now));
     }
 }
 

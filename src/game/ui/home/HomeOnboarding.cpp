@@ -10,6 +10,10 @@ namespace pitfold::HomeOnboarding {
 Ref<OnboardingPopup> Show(const Prefab<OnboardingPopup>& overlay, Ref<Node> target, Action onHidden, Action onPress,
                           Action onShown, Action onGone) {
     const Ref<OnboardingPopup> popup = overlay.Instantiate(UIManager::Instance()->Canvas->GetNode());
+    // A lesson about something in a popup, such as the start of a level's bag, dims that popup too: it stands above
+    // whatever holds its target, as a lesson about home stands above home and below the popups.
+    if (const Ref<Canvas> canvas = popup->GetNode()->Get<Canvas>())
+        canvas->SetSortingOrder(std::max(canvas->SortingOrder(), Canvas::OrderOf(target) + 1));
     // The target is lifted to be seen through the dimming, not to be pressed on its own: a press on it falls through
     // to the overlay, so that the lesson answers it and goes, and Enter has the one thing to press.
     const Ref<CanvasGroup> group = target->GetOrAdd<CanvasGroup>();

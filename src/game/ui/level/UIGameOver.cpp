@@ -42,6 +42,9 @@ void UIGameOver::Describe(Fields& fields) {
     fields("_tivvyFillText", _tivvyFillText);
     fields("_tivvyBagImage", _tivvyBagImage);
     fields("_tivvyFillBagTiersSprites", _tivvyFillBagTiersSprites);
+    fields("_heartImage", _heartImage);
+    fields("_lifeLostSprite", _lifeLostSprite);
+    fields("_lifeKeptSprite", _lifeKeptSprite);
 }
 
 void UIGameOver::SetWinStreak(int winStreak) {
@@ -68,6 +71,9 @@ void UIGameOver::UpdateGameBonus() {
 
 void UIGameOver::OnOpening() {
     UIPopup::OnOpening();
+    // The first levels start again for nothing, as their warnings say.
+    const bool lostALife = IGameManager::LastLevelSpentALife && !LossInfoList::IsReplayedAtOnce();
+    _heartImage->SetSprite(lostALife ? _lifeLostSprite : _lifeKeptSprite);
     bool knowsTheBag = PfdSaveGame::Get<PlayerState>().Level() + 1 >= IApp::Settings().UnlockCrownLevel;
     _tivvysBag->SetActive(knowsTheBag && _currentWinStreak > 0);
     UpdateGameBonus();

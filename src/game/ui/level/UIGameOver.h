@@ -43,6 +43,10 @@ private:
     Ref<Image> _tivvyBagImage;
     /// From empty to full.
     std::vector<AssetRef<Sprite>> _tivvyFillBagTiersSprites;
+    /// A broken heart for a loss that cost a life, a whole one for a loss that did not.
+    Ref<Image> _heartImage;
+    AssetRef<Sprite> _lifeLostSprite;
+    AssetRef<Sprite> _lifeKeptSprite;
 
     std::vector<Ref<UIEatableGameBonus>> _bonusItems;
     int _currentWinStreak = 0;

@@ -54,14 +54,19 @@ float ColumnFit::ScaleFor(float columnWidth) {
     return std::clamp(canvas.x * SideRoom / columnWidth, 1.0f, MostColumnGrowth);
 }
 
+void ColumnFit::Describe(Fields& fields) {
+    fields("leastHeight", LeastHeight);
+}
+
 void ColumnFit::Fit() {
     const Ref<RectTransform> column = Get<RectTransform>();
     const Ref<RectTransform> page = column ? RectTransform::Of(GetNode()->Parent()) : nullptr;
     if (!page) return;
     if (!_drawnSizeDelta) _drawnSizeDelta = column->SizeDelta();
-    const float scale = ScaleFor(column->LocalRect().width);
     // The band that the column fills as drawn, which it still fills once grown.
     const float band = page->LocalRect().height * (column->AnchorMax().y - column->AnchorMin().y) + _drawnSizeDelta->y;
+    float scale = ScaleFor(column->LocalRect().width);
+    if (LeastHeight > 0) scale = std::clamp(band / LeastHeight, 1.0f, scale);
     const Vec2 sizeDelta(_drawnSizeDelta->x, _drawnSizeDelta->y + band / scale - band);
     if (GetNode()->LocalScale().x != scale) GetNode()->SetLocalScale(scale);
     if (column->SizeDelta() != sizeDelta) column->SetSizeDelta(sizeDelta);

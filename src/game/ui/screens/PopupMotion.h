@@ -50,8 +50,15 @@ private:
 /// much shorter, so that it still fills the same band of the height. In a tall window it stays as drawn.
 class ColumnFit final : public Component {
 public:
+    void Describe(Fields& fields) override;
+
     /// The scale that suits a column that wide in the window as it is now.
     static float ScaleFor(float columnWidth);
+
+    /// The height, in its own units, that the column keeps however wide the window: it grows only as far as that
+    /// leaves room for, so that a page whose parts take much of its height still shows what is between them. 0 sets
+    /// no such height.
+    float LeastHeight = 0;
 
 private:
     /// As soon as the page shows, so that what its screen lays out when it opens has the column's final size.

@@ -35,6 +35,7 @@
 #include "game/util/ITime.h"
 #include "game/util/VibrationsManager.h"
 #include "platform/device/Browser.h"
+#include "platform/device/Haptics.h"
 #include "platform/services/HelpDesk.h"
 #include "sdk/TarvoBridgeServices.h"
 #include "sdk/foundation/ApplicationInfo.h"
@@ -90,6 +91,7 @@ void RefreshHomeNotification() {
 
 void UISettingsPopup::Describe(Fields& fields) {
     UIPopup::Describe(fields);
+    fields("_vibrationButton", _vibrationButton, Mark::Optional);
     fields("_vibrationOn", _vibrationOn);
     fields("_vibrationOff", _vibrationOff);
     fields("_musicOn", _musicOn);
@@ -148,6 +150,8 @@ void UISettingsPopup::OnClosing() {
 
 void UISettingsPopup::RefreshSwitches() {
     const ApplicationState& state = PfdSaveGame::Get<ApplicationState>();
+    // Only a game pad that shakes can be felt on a desktop: without one the switch would change nothing.
+    if (_vibrationButton) _vibrationButton->SetActive(Haptics::HasMotor());
     ShowSwitch(_vibrationOn, _vibrationOff, state.IsVibrationsEnabled);
     ShowSwitch(_musicOn, _musicOff, state.IsMusicEnabled);
     ShowSwitch(_soundOn, _soundOff, state.IsSoundsEnabled);

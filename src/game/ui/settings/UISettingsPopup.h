@@ -59,7 +59,7 @@ private:
     Task<> Visit(SocialPage page);
     void PayForVisit(const SocialPage& page);
 
-    Ref<Node> _vibrationOn, _vibrationOff;
+    Ref<Node> _vibrationButton, _vibrationOn, _vibrationOff;
     Ref<Node> _musicOn, _musicOff;
     Ref<Node> _soundOn, _soundOff;
     Ref<Node> _notificationsOn, _notificationsOff;

@@ -27,6 +27,7 @@
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/profile/UITeamLogo.h"
+#include "game/ui/screens/PopupMotion.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/ui/team/UITeamChat.h"
 #include "game/ui/team/UITeamEntries.h"
@@ -53,6 +54,10 @@ constexpr float BankHiddenY = 200;
 /// The chat list's top edge below the page's top, without and with the team event's bar.
 constexpr float ChatTop = 190;
 constexpr float ChatTopWithTeamEvent = 470;
+/// Under the chat: the request for lives and the bar to write in.
+constexpr float ChatBottom = 390;
+/// Two messages of two lines each, which the chat shows whole however wide the window.
+constexpr float ChatLeastRoom = 580;
 
 /// Coins of a gift counted as pending until they land; those still in the air when the flight ends are taken off.
 struct PendingCoinsOwed {
@@ -490,6 +495,9 @@ void UITeam::RefreshTeamEventUi() {
     // The chat begins below the bar while it shows.
     const Ref<RectTransform> list = RectTransform::Of(_chatScrollRect->GetNode());
     list->SetOffsets(list->OffsetMin(), {list->OffsetMax().x, shown ? -ChatTopWithTeamEvent : -ChatTop});
+    // In a wide window the column grows and is made shorter: no further than leaves the chat its room.
+    if (const Ref<ColumnFit> fit = _windowChat->Get<ColumnFit>())
+        fit->LeastHeight = (shown ? ChatTopWithTeamEvent : ChatTop) + ChatBottom + ChatLeastRoom;
 }
 
 void UITeam::Hide() {

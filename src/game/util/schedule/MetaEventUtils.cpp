@@ -63,6 +63,11 @@ std::string Format(TimeSpan timeSpan) {
     return fmt::format("{:02}:{:02}:{:02}", length.Hours(), length.Minutes(), length.Seconds());
 }
 
+std::string FormatTimeLeft(DateTime end, DateTime now) {
+    if (end == DateTime()) return {};
+    return Format(std::max(end - now, TimeSpan()));
+}
+
 bool IsSameOccurrence(DateTime entryStart, DateTime windowStart) {
     constexpr double DaysInWeek = 7;
     return std::abs((windowStart - entryStart).TotalDays()) < DaysInWeek;

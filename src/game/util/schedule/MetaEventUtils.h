@@ -23,6 +23,9 @@ bool IsSameOccurrence(DateTime entryStart, DateTime windowStart);
 
 /// "1d 5h" or "05:03:09".
 std::string Format(TimeSpan timeSpan);
+/// What a countdown to `end` reads at `now`, as `Format` writes it: nothing while the end is the empty date, which is
+/// an end not known yet, and zero once it has passed. Every label that counts down to an end goes through it.
+std::string FormatTimeLeft(DateTime end, DateTime now);
 /// For log lines: "1st", "2nd", "3rd", and "th" for every other number.
 std::string GetOrdinal(int number);
 

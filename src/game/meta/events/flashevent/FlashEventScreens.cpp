@@ -519,7 +519,7 @@ void UIFlashEventOnboardingScreen::UpdateTimerLabel(DateTime now) {
     if (!manager) return;
     const TimeSpan duel = TimeSpan::FromMinutes(manager->BattleDuration());
     if (manager->IsParticipating()) {
-        if (timeLeftLabel) timeLeftLabel->SetText(MetaEventUtils::Format(manager->CurrentEntryEndTimeUtc() - now));
+        if (timeLeftLabel) timeLeftLabel->SetText(MetaEventUtils::FormatTimeLeft(manager->CurrentEntryEndTimeUtc(), now));
         if (duelTimeLeftLabel)
             duelTimeLeftLabel->SetText(FlashEventDuelTime(
                 manager->CurrentEntryIsParticipatingInDuel() ? manager->CurrentEntryCurrentDuelEndTime() - now : duel));
@@ -528,7 +528,7 @@ void UIFlashEventOnboardingScreen::UpdateTimerLabel(DateTime now) {
     if (timeLeftLabel)
         timeLeftLabel->SetText(manager->IsEventAvailableWithoutConsideringConnectivity() &&
                                        manager->GetEventIndex(now) >= 0
-                                   ? MetaEventUtils::Format(manager->GetEventEndTime(now) - now)
+                                   ? MetaEventUtils::FormatTimeLeft(manager->GetEventEndTime(now), now)
                                    : std::string());
     if (duelTimeLeftLabel) duelTimeLeftLabel->SetText(FlashEventDuelTime(duel));
 }

@@ -376,7 +376,7 @@ void UIFlashEventProgressionScreenBase::UpdateTimerLabel(DateTime now) {
     if (!manager) return;
     manager->InitializeStateIfNeeded();
     const FlashEventProgressionScreenState& snapshot = manager->ProgressionScreenState;
-    if (timeLeftLabel) timeLeftLabel->SetText(MetaEventUtils::Format(snapshot._endTimeUtc.Value() - now));
+    if (timeLeftLabel) timeLeftLabel->SetText(MetaEventUtils::FormatTimeLeft(snapshot._endTimeUtc.Value(), now));
     if (duelTimeLeftLabel)
         duelTimeLeftLabel->SetText(FlashEventDuelTime(snapshot.IsParticipatingInDuel
                                                           ? snapshot._duelEndTimeUtc.Value() - now
@@ -753,10 +753,10 @@ void UIFlashEventButton::UpdateTimerLabel(DateTime now) {
     if (!timeLeftLabel) return;
     const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (state.IsParticipatingInDuel && state.DuelEndState == FlashEventDuelEndStates::None)
-        return timeLeftLabel->SetText(MetaEventUtils::Format(state._duelEndTimeUtc.Value() - now));
-    if (state.IsParticipating) return timeLeftLabel->SetText(MetaEventUtils::Format(state._endTimeUtc.Value() - now));
+        return timeLeftLabel->SetText(MetaEventUtils::FormatTimeLeft(state._duelEndTimeUtc.Value(), now));
+    if (state.IsParticipating) return timeLeftLabel->SetText(MetaEventUtils::FormatTimeLeft(state._endTimeUtc.Value(), now));
     if (manager && manager->IsEventAvailableWithoutConsideringConnectivity() && manager->GetEventIndex(now) >= 0)
-        return timeLeftLabel->SetText(MetaEventUtils::Format(manager->GetEventEndTime(now) - now));
+        return timeLeftLabel->SetText(MetaEventUtils::FormatTimeLeft(manager->GetEventEndTime(now), now));
     timeLeftLabel->SetText({});
 }
 
@@ -803,10 +803,10 @@ void UIFlashEventGameStartJoinReminder::UpdateTimerLabel(DateTime now) {
     const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!timeLeftLabel) return;
     if (manager && manager->IsParticipating())
-        return timeLeftLabel->SetText(MetaEventUtils::Format(manager->CurrentEntryEndTimeUtc() - now));
+        return timeLeftLabel->SetText(MetaEventUtils::FormatTimeLeft(manager->CurrentEntryEndTimeUtc(), now));
     if (manager && manager->IsEventAvailableWithoutConsideringConnectivity()) {
         const DateTime t = FlashEventServices::Clock()->UtcNow();
-        return timeLeftLabel->SetText(MetaEventUtils::Format(manager->GetEventEndTime(t) - t));
+        return timeLeftLabel->SetText(MetaEventUtils::FormatTimeLeft(manager->GetEventEndTime(t), t));
     }
     timeLeftLabel->SetText({});
 }

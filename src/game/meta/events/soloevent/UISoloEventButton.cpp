@@ -111,7 +111,7 @@ void UISoloEventButton::RecalculateDisplayState(const ButtonParticipatingState& 
 
 void UISoloEventButton::ShowTimeLeft(DateTime end, DateTime now) {
     claimLabelContainer->SetActive(false);
-    bottomLabel->SetText(MetaEventUtils::Format(end - now));
+    bottomLabel->SetText(MetaEventUtils::FormatTimeLeft(end, now));
     bottomLabelContainer->SetActive(true);
 }
 
@@ -191,9 +191,9 @@ void UISoloEventButton::UpdateTimerLabel(DateTime now) {
     if (!manager) return;
     if (displayState == DisplayStates::Available) {
         if (!manager->IsInTimeInterval(now)) return DisplayState();
-        bottomLabel->SetText(MetaEventUtils::Format(manager->GetEventEndTime(now) - now));
+        bottomLabel->SetText(MetaEventUtils::FormatTimeLeft(manager->GetEventEndTime(now), now));
     } else if (displayState == DisplayStates::Participating) {
-        bottomLabel->SetText(MetaEventUtils::Format(ButtonParticipatingState::Load().EndTimeUtc.Value() - now));
+        bottomLabel->SetText(MetaEventUtils::FormatTimeLeft(ButtonParticipatingState::Load().EndTimeUtc.Value(), now));
     }
 }
 

@@ -230,9 +230,9 @@ void UISoloEventScreenStyler::UpdateTimerLabel(DateTime now) {
     if (!manager || !timerLabel) return;
     if (_displayedState == DisplayStates::Participating) {
         if (manager->CurrentIsEventFinished()) return;
-        timerLabel->SetText(MetaEventUtils::Format(std::max(manager->CurrentEndTimeUtc() - now, TimeSpan())));
+        timerLabel->SetText(MetaEventUtils::FormatTimeLeft(manager->CurrentEndTimeUtc(), now));
     } else if (manager->IsInTimeInterval(now)) {
-        timerLabel->SetText(MetaEventUtils::Format(manager->GetEventEndTime(now) - now));
+        timerLabel->SetText(MetaEventUtils::FormatTimeLeft(manager->GetEventEndTime(now), now));
     }
 }
 

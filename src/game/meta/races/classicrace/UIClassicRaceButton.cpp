@@ -153,10 +153,10 @@ void UIClassicRaceButton::DisplayState() {
 
 void UIClassicRaceButton::UpdateTimerLabel(DateTime now) {
     InitializeStateIfNeeded();
-    if (state.IsParticipating) return timeLeftLabel->SetText(MetaEventUtils::Format(state.EndTimeUtc() - now));
+    if (state.IsParticipating) return timeLeftLabel->SetText(MetaEventUtils::FormatTimeLeft(state.EndTimeUtc(), now));
     const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
     if (!manager || !manager->IsEventAvailableWithoutConsideringConnectivity()) return timeLeftLabel->SetText("");
-    timeLeftLabel->SetText(MetaEventUtils::Format(manager->GetEventEndTime(now) - now));
+    timeLeftLabel->SetText(MetaEventUtils::FormatTimeLeft(manager->GetEventEndTime(now), now));
 }
 
 void UIClassicRaceButton::OnButtonClick() {

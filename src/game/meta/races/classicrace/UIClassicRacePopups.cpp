@@ -76,7 +76,7 @@ void UIClassicRaceOnboardingPopup::UpdateTimerLabel(DateTime now) {
     const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
     const DateTime end = manager ? manager->GetEventEndTime(now) : DateTime();
     if (end == DateTime()) return Close();
-    timeLabel->SetText(MetaEventUtils::Format(end - now));
+    timeLabel->SetText(MetaEventUtils::FormatTimeLeft(end, now));
 }
 
 void UIClassicRaceOnboardingPopup::OnJoinButtonClicked() {
@@ -152,7 +152,7 @@ void UIClassicRaceInfoPopup::OnEnable() {
 
 void UIClassicRaceInfoPopup::UpdateTimerLabel(DateTime now) {
     const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
-    timeLabel->SetText(manager ? MetaEventUtils::Format(manager->CurrentEntryEndTimeUtc() - now) : std::string());
+    timeLabel->SetText(manager ? MetaEventUtils::FormatTimeLeft(manager->CurrentEntryEndTimeUtc(), now) : std::string());
 }
 
 void UIClassicRaceInfoPopup::ClosePopup() {

@@ -137,7 +137,7 @@ void UIClassicRaceProgressionScreen::UpdateTimerLabel(DateTime now) {
     const ClassicRaceProgressionScreenState& state = manager->ProgressionScreenState;
     if (!state.IsParticipating) return timerLabel->SetText("");
     const DateTime end = state.EndTimeUtc();
-    timerLabel->SetText(end > now ? MetaEventUtils::Format(end - now) : LocalizedStringsDatabase::EventFinished.Get());
+    timerLabel->SetText(end > now ? MetaEventUtils::FormatTimeLeft(end, now) : LocalizedStringsDatabase::EventFinished.Get());
 }
 
 void UIClassicRaceProgressionScreen::UpdateState(ClassicRaceProgressionScreenState& state,

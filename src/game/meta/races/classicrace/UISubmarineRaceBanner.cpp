@@ -27,7 +27,7 @@ Ref<ClassicRaceManager> Manager() {
 }
 
 void ShowTimeLeft(TextLabel& label, DateTime end, DateTime now) {
-    label.SetText(end > now ? MetaEventUtils::Format(end - now) : std::string("Finished"));
+    label.SetText(end > now ? MetaEventUtils::FormatTimeLeft(end, now) : std::string("Finished"));
 }
 
 void TickWhileEnabled(Component& component, std::function<void(DateTime)> tick) {

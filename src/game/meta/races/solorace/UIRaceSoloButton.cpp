@@ -208,9 +208,9 @@ void UIRaceSoloButton::UpdateTimerLabel(DateTime now) {
     InitializeStateIfNeeded();
     const RaceSoloManager* manager = Manager();
     if (state.IsParticipating)
-        timeLeftLabel->SetText(MetaEventUtils::Format(state.EndTimeUtc() - now));
+        timeLeftLabel->SetText(MetaEventUtils::FormatTimeLeft(state.EndTimeUtc(), now));
     else if (manager && manager->IsEventAvailableWithoutConsideringConnectivity())
-        timeLeftLabel->SetText(MetaEventUtils::Format(manager->GetEventEndTime(now) - now));
+        timeLeftLabel->SetText(MetaEventUtils::FormatTimeLeft(manager->GetEventEndTime(now), now));
     else
         timeLeftLabel->SetText("");
 }

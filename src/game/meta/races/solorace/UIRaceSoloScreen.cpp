@@ -561,7 +561,11 @@ void UIRaceSoloScreen::OnInfoClosed() {
 
 void UIRaceSoloScreen::UpdateTimerLabel(DateTime now) {
     InitializeStateIfNeeded();
-    timeLeftLabel->SetText(MetaEventUtils::Format(state.EndTimeUtc() - now));
+    // The first time the climb opens, its snapshot has no end yet: the entry's own is the one to count down to.
+    DateTime end = state.EndTimeUtc();
+    if (end == DateTime())
+        if (const RaceSoloManager* manager = Manager()) end = manager->CurrentEntryEndTimeUtc();
+    timeLeftLabel->SetText(MetaEventUtils::FormatTimeLeft(end, now));
 }
 
 } // namespace pitfold

@@ -11,6 +11,15 @@
 #include "game/ui/widgets/rewards/XpTextLookupModel.h"
 
 namespace pitfold {
+namespace {
+
+constexpr HudCopies::Drift Rise{
+    .Distance = UIGameXPDisplay::RiseDistance, .Seconds = 1, .FadeDelay = 0.5f, .FadeSeconds = 0.2f};
+/// A "+N" shows until its fade has ended; a swallow near one that still shows joins it, or they would be drawn over
+/// each other.
+constexpr double ShownSeconds = Rise.FadeDelay + Rise.FadeSeconds;
+
+} // namespace
 
 void UIGameXPDisplay::Initialize(Ref<UIGame> uiGame, Ref<Image> textTemplate, Ref<TextLabel> textFallbackTemplate,
                                  AssetRef<XpTextLookupModel> lookup) {
@@ -38,10 +47,9 @@ Ref<Node> UIGameXPDisplay::GetOrCreateLayer(int xpValue) {
 }
 
 int UIGameXPDisplay::TakeNearby(Vec3 where) {
-    constexpr double FreshSeconds = 0.4;
     constexpr float Reach = 140;
     const double now = Time::Foreground();
-    std::erase_if(_recent, [now](const Shown& shown) { return !shown.Graphic || now - shown.At > FreshSeconds; });
+    std::erase_if(_recent, [now](const Shown& shown) { return !shown.Graphic || now - shown.At >= ShownSeconds; });
     int taken = 0;
     std::erase_if(_recent, [&](const Shown& shown) {
         const float distance = glm::distance(Vec2(shown.Graphic->GetNode()->Position()), Vec2(where));
@@ -73,7 +81,6 @@ void UIGameXPDisplay::ShowXpText(Vec3 position, int value, int itemLevel, float 
                                  std::string_view colorString) {
     constexpr float ScaleWithoutItem = 2;
     constexpr float ScalePerLevel = 0.2f;
-    constexpr HudCopies::Drift Rise{.Distance = RiseDistance, .Seconds = 1, .FadeDelay = 0.5f, .FadeSeconds = 0.2f};
 
     // The tallest "+N" that a swallow brings, in pixels, decides on which side of the hole they all float.
     constexpr float TallestText = 140;

@@ -13,8 +13,8 @@ class UIGame;
 class XpTextLookupModel;
 
 /// The experience values that float up over the hole. Common values are ready-made pictures from a pool; larger values
-/// are drawn over smaller ones. Values that come close together in time and place are shown as their sum, so that a
-/// stream of swallowed items reads as one rising number.
+/// are drawn over smaller ones. A value that comes near one that still shows is shown with it as their sum, so that a
+/// stream of swallowed items reads as one rising number and no two numbers are drawn over each other.
 class UIGameXPDisplay final : public Object {
 public:
     /// How far each "+N" drifts, in the HUD's units.

@@ -73,9 +73,13 @@ void OnboardingPopup::SetHandPosition(Vec3 worldPosition) {
     _handTransform->SetLocalScale({worldPosition.x > Canvas::ScreenSize().x / 2 ? -1 : 1, fromAbove ? -1 : 1, 1});
 }
 
+int OnboardingPopup::LiftOrder() const {
+    return std::max(_canvasSortingOrder, Canvas::OrderOf(GetNode()) + 1);
+}
+
 void OnboardingPopup::MoveForward() {
     RevertMovingForward();
-    const int order = std::max(_canvasSortingOrder, Canvas::OrderOf(GetNode()) + 1);
+    const int order = LiftOrder();
     for (const Ref<Node>& node : _objectToMoveForward)
         Lift(node, order);
     Lift(_handTransform, order + 1);

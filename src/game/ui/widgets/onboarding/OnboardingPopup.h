@@ -21,6 +21,8 @@ public:
     void Hide(Action onComplete = {});
     /// The same, with `onComplete` dropped once `owner` has ended.
     void Hide(Owner owner, Action onComplete);
+    /// The order at which what it lifts is drawn while it shows; its hand is drawn one above that.
+    int LiftOrder() const;
     /// The handler of the full-screen press control.
     void OnPress();
 

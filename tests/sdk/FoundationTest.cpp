@@ -7,6 +7,7 @@
 #include "core/io/Files.h"
 #include "engine/scene/FrameLoop.h"
 #include "platform/device/Browser.h"
+#include "platform/device/Device.h"
 #include "platform/device/Preferences.h"
 #include "platform/services/LocalConsentProvider.h"
 #include "platform/services/StoreReview.h"
@@ -23,6 +24,7 @@
 #include "sdk/privacy/Identifiers.h"
 #include "sdk/privacy/PrivacyService.h"
 #include "sdk/rating/RatingPopup.h"
+#include "server/Call.h"
 #include "support/EngineTest.h"
 #include "support/FakeNetwork.h"
 
@@ -155,6 +157,31 @@ TEST_F(DeviceTest, PreferencesOutlastARestartAndADamagedFileIsSetAside) {
     IPlatformPreferences::Default()->SetLocal("token", "secret");
     EXPECT_FALSE(IPlatformPreferences::Default()->GetShared("token"));
     EXPECT_EQ(int(std::filesystem::status(DataFolder() / "platform-preferences.json").permissions()), 0600);
+}
+
+TEST_F(DeviceTest, AnIdThatTheServicesWouldRefuseIsMadeAnewLikeAMissingOne) {
+    const std::string longest(server::MaxShortTextBytes, 'a');
+    const std::pair<const char*, Json> cases[] = {
+        {"missing", Json()},
+        {"empty", ""},
+        {"not a text", 42},
+        {"one byte too long", longest + "a"},
+        {"a megabyte", std::string(1 << 20, 'a')},
+    };
+    const Files::Path data = DataFolder();
+    for (const auto& [what, id] : cases) {
+        // Each in a data folder of its own, as each would be read by a start of its own.
+        Environment::Current().DataFolder = data / what;
+        Files::Write(Environment::Current().DataFolder / "device.json", Json::Object({{"id", id}}).Dump());
+        const std::string made = Device::UniqueId();
+        EXPECT_NO_THROW(server::RequiredText(Json::Object({{"DeviceId", made}}), "DeviceId")) << what;
+        EXPECT_EQ(Json::Parse(Files::Read(Environment::Current().DataFolder / "device.json"))["id"], made) << what;
+        EXPECT_EQ(Device::UniqueId(), made) << what << ": it is kept";
+    }
+    Environment::Current().DataFolder = data / "longest";
+    Files::Write(Environment::Current().DataFolder / "device.json", Json::Object({{"id", longest}}).Dump());
+    EXPECT_EQ(Device::UniqueId(), longest) << "one that the services take stays";
+    Environment::Current().DataFolder = data;
 }
 
 TEST_F(DeviceTest, AForegroundStopwatchLeavesOutTheBackground) {

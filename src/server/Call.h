@@ -85,7 +85,7 @@ struct Call {
 };
 
 /// The most that an id, a name or a key may take.
-inline constexpr size_t MaxShortTextBytes = 256;
+inline constexpr size_t MaxShortTextBytes = CountLimits::MaxShortTextBytes;
 
 /// These read a member of a request, and refuse the request if it is missing, too long or of another kind.
 std::string RequiredText(const Json& object, std::string_view name);

@@ -2,6 +2,7 @@
 
 #include "core/data/CanonicalJson.h"
 #include "core/data/ValueBounds.h"
+#include "core/time/Clock.h"
 #include "server/ChainOffers.h"
 #include "server/JsonPatch.h"
 #include "server/Profiles.h"
@@ -46,6 +47,14 @@ std::optional<std::string> ServableHash(const Json& document, const std::string&
 void RequireCountsInRange(const std::string& key, const Json& document) {
     if (const std::string member = ValueBounds::FirstOutOfBounds(key, document); !member.empty())
         throw Refusal::Invalid(fmt::format("{} in the state {} is out of range.", member, key));
+}
+
+/// Nor is a timed reward that runs longer from now than any grant takes it, which would give the player unlimited lives
+/// or boosters for years on every device. A day more allows for the device's clock.
+void RequireTimersInRange(const std::string& key, const Json& document) {
+    const DateTime latest = Clock::UtcNow().AddDays(ValueBounds::MaxTimerDays + 1);
+    if (const std::string member = ValueBounds::FirstTimerEndingAfter(key, document, latest); !member.empty())
+        throw Refusal::Invalid(fmt::format("{} in the state {} ends too late.", member, key));
 }
 
 enum class Policy { Ignore = 1, Flag, Download, ForceUpload };
@@ -167,6 +176,7 @@ void Store(Call& call, const std::string& player, const std::string& key, const 
                                   "number that JSON cannot carry.",
                                   key, MaxStateDepth));
     RequireCountsInRange(key, document);
+    RequireTimersInRange(key, document);
     if (key == ChainOffers::StateKey) ChainOffers::RequireFairProgress(db, call.Overrides(), player, document);
     db.Run("INSERT OR REPLACE INTO states (player, key, document, hash) VALUES (?, ?, ?, ?)",
            {player, key, text, *hash});

@@ -80,6 +80,20 @@ TEST(ProgramsTest, GameWithoutADisplayEndsAtOnceAndSaysSoInItsLog) {
     EXPECT_THAT(Files::Read(data.Path() / "pitfold.log"), testing::HasSubstr("error: There is no display"));
 }
 
+TEST(ProgramsTest, GameWhoseIdentityCannotBeReadRefusesToStartAndSaysWhy) {
+    const TempFolder data;
+    // Folders in their places cannot be read, whoever runs the test.
+    for (const char* file : {"platform-preferences.json", "platform-preferences.spare"})
+        Files::CreateFolder(data.Path() / file);
+    const Outcome outcome = RunProgram("pitfold", fmt::format("--data-dir '{}'", data.Path().string()),
+                                       "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4321", true);
+    EXPECT_EQ(outcome.ExitCode, 1) << outcome.Output;
+    EXPECT_THAT(outcome.Output, testing::HasSubstr("platform-preferences.json"));
+    EXPECT_THAT(outcome.Output, testing::HasSubstr("says who plays here"));
+    EXPECT_THAT(outcome.Output, testing::Not(testing::HasSubstr("no display"))) << "it stops before the window";
+    EXPECT_FALSE(Files::Exists(data.Path() / "Tarvo")) << "and plays nobody's game";
+}
+
 TEST(ProgramsTest, GameShowsUnderItsOwnNameAfterRestartingForLargePages) {
     const TempFolder data;
     DrivenGame game(data.Path());

@@ -279,13 +279,21 @@ INSTANTIATE_TEST_SUITE_P(StartupJourney, ForgottenAccount,
                                          Forgotten::DatabaseCutTo200KB, Forgotten::DatabaseOfRubbish,
                                          Forgotten::DatabaseLinkedElsewhere, Forgotten::FreshServer));
 
-/// Ways in which the files that say who the player is can be lost: both copies of both of them, or their values.
-enum class LostIdentity { FilesDeleted, ValuesEmptied, ValuesGarbage, ValuesOverLong };
-ENUM_NAMES(LostIdentity, FilesDeleted, ValuesEmptied, ValuesGarbage, ValuesOverLong)
+/// Ways in which the files that say who the player is can be lost: both copies of both of them, or their values; or
+/// the device's own file alone, which cannot be read, beside its spare copy.
+enum class LostIdentity { FilesDeleted, ValuesEmptied, ValuesGarbage, ValuesOverLong, FileUnreadable };
+ENUM_NAMES(LostIdentity, FilesDeleted, ValuesEmptied, ValuesGarbage, ValuesOverLong, FileUnreadable)
 
 class LostIdentityFiles : public StartupJourney, public testing::WithParamInterface<LostIdentity> {
 protected:
     void Lose() {
+        if (GetParam() == LostIdentity::FileUnreadable) {
+            // A folder in its place cannot be read, whoever runs the test.
+            const Files::Path file = DataFolder() / "platform-preferences.json";
+            Files::Delete(file);
+            Files::CreateFolder(file);
+            return;
+        }
         for (const char* name : {"platform-preferences", "shared-preferences"}) {
             for (const char* extension : {".json", ".spare"}) {
                 const Files::Path file = DataFolder() / (std::string(name) + extension);
@@ -336,7 +344,8 @@ TEST_P(LostIdentityFiles, LeaveThePlayerFoundAgainInTheSaveFolder) {
 
 INSTANTIATE_TEST_SUITE_P(StartupJourney, LostIdentityFiles,
                          testing::Values(LostIdentity::FilesDeleted, LostIdentity::ValuesEmptied,
-                                         LostIdentity::ValuesGarbage, LostIdentity::ValuesOverLong),
+                                         LostIdentity::ValuesGarbage, LostIdentity::ValuesOverLong,
+                                         LostIdentity::FileUnreadable),
                          [](const auto& info) { return std::string(EnumName(info.param)); });
 
 TEST_F(StartupJourney, ARecommendedUpdateIsOfferedOnceOnTheHomeScreen) {

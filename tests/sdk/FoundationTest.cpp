@@ -7,6 +7,8 @@
 #include "core/io/Files.h"
 #include "engine/scene/FrameLoop.h"
 #include "platform/device/Browser.h"
+#include "platform/device/Device.h"
+#include "platform/device/KeyValueFile.h"
 #include "platform/device/Preferences.h"
 #include "platform/services/LocalConsentProvider.h"
 #include "platform/services/StoreReview.h"
@@ -23,6 +25,7 @@
 #include "sdk/privacy/Identifiers.h"
 #include "sdk/privacy/PrivacyService.h"
 #include "sdk/rating/RatingPopup.h"
+#include "server/Call.h"
 #include "support/EngineTest.h"
 #include "support/FakeNetwork.h"
 
@@ -155,6 +158,70 @@ TEST_F(DeviceTest, PreferencesOutlastARestartAndADamagedFileIsSetAside) {
     IPlatformPreferences::Default()->SetLocal("token", "secret");
     EXPECT_FALSE(IPlatformPreferences::Default()->GetShared("token"));
     EXPECT_EQ(int(std::filesystem::status(DataFolder() / "platform-preferences.json").permissions()), 0600);
+}
+
+TEST_F(DeviceTest, AnIdThatTheServicesWouldRefuseIsMadeAnewLikeAMissingOne) {
+    const std::string longest(server::MaxShortTextBytes, 'a');
+    const std::pair<const char*, Json> cases[] = {
+        {"missing", Json()},
+        {"empty", ""},
+        {"not a text", 42},
+        {"one byte too long", longest + "a"},
+        {"a megabyte", std::string(1 << 20, 'a')},
+    };
+    const Files::Path data = DataFolder();
+    for (const auto& [what, id] : cases) {
+        // Each in a data folder of its own, as each would be read by a start of its own.
+        Environment::Current().DataFolder = data / what;
+        Files::Write(Environment::Current().DataFolder / "device.json", Json::Object({{"id", id}}).Dump());
+        const std::string made = Device::UniqueId();
+        EXPECT_NO_THROW(server::RequiredText(Json::Object({{"DeviceId", made}}), "DeviceId")) << what;
+        EXPECT_EQ(Json::Parse(Files::Read(Environment::Current().DataFolder / "device.json"))["id"], made) << what;
+        EXPECT_EQ(Device::UniqueId(), made) << what << ": it is kept";
+    }
+    Environment::Current().DataFolder = data / "longest";
+    Files::Write(Environment::Current().DataFolder / "device.json", Json::Object({{"id", longest}}).Dump());
+    EXPECT_EQ(Device::UniqueId(), longest) << "one that the services take stays";
+    Environment::Current().DataFolder = data;
+}
+
+TEST_F(DeviceTest, AFileThatCannotBeReadIsNotTakenForAMissingOne) {
+    const Files::Path file = DataFolder() / "who.json";
+    const auto makeUnreadable = [](const Files::Path& path) {
+        Files::Delete(path);
+        Files::CreateFolder(path);
+    };
+    {
+        KeyValueFile who("who.json");
+        who.Set("player", "ann");
+        who.Save();
+    }
+    makeUnreadable(file);
+    {
+        KeyValueFile who("who.json");
+        EXPECT_EQ(who.Get("player"), "ann") << "the spare stands in";
+        who.Set("player", "bob");
+        EXPECT_THROW(who.Save(), FileError);
+        EXPECT_EQ(who.Get("player"), "bob") << "what could not be written is kept";
+    }
+    EXPECT_EQ(KeyValueFile("who.json").Get("player"), "bob") << "the spare took it";
+
+    makeUnreadable(DataFolder() / "who.spare");
+    KeyValueFile who("who.json");
+    EXPECT_THROW(who.Load(), FileError);
+    EXPECT_THROW(who.Set("player", "cy"), FileError);
+    EXPECT_TRUE(Files::FolderExists(file)) << "nothing replaced what could not be read";
+
+    // The preferences that say who plays here: a player found elsewhere and written to a file that cannot take it
+    // reads back as that player, not as nobody.
+    makeUnreadable(DataFolder() / "platform-preferences.json");
+    Files::Write(DataFolder() / "platform-preferences.spare", R"({"activeLoginToken": "old"})");
+    const auto preferences = IPlatformPreferences::Default();
+    EXPECT_NO_THROW(IPlatformPreferences::RequireReadable());
+    EXPECT_EQ(preferences->GetLocal("activeLoginToken"), "old");
+    preferences->SetLocal("playerId", "found");
+    EXPECT_EQ(preferences->GetLocal("playerId"), "found");
+    EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("platform-preferences.json")));
 }
 
 TEST_F(DeviceTest, AForegroundStopwatchLeavesOutTheBackground) {

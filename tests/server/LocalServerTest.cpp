@@ -4,6 +4,7 @@
 
 #include "core/data/CanonicalJson.h"
 #include "core/data/RequestSignature.h"
+#include "core/data/ValueBounds.h"
 #include "core/io/Digest.h"
 #include "core/io/Files.h"
 #include "core/io/Gzip.h"
@@ -142,6 +143,11 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
         state.Set(member, value);
         return client.Request(1, Uploads("Main", state));
     };
+    const auto ending = [&](const char* timer, const char* end) {
+        Json state = Progress(1);
+        state.Set(timer, end);
+        return client.Request(1, Uploads("Main", state));
+    };
     const std::tuple<const char*, std::string, Json, std::string, int> cases[] = {
         {"malformed", set, "{\"UserId\":", client.Bearer(), 400},
         {"too deep", set, std::string(100'000, '['), client.Bearer(), 400},
@@ -164,6 +170,14 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
         {"coins past any play", set, main("Coins", 1'000'000'001), client.Bearer(), 400},
         {"fewer than no lives", set, main("Lives", -1), client.Bearer(), 400},
         {"a level played past the last", set, main("LastPlayedLevel", 1'000'002), client.Bearer(), 400},
+        {"unlimited lives to the end of time", set, ending("UnlimitedLivesTimer", "9999-12-31T23:59:59Z"),
+         client.Bearer(), 400},
+        {"an unlimited booster for years", set, ending("UnlimitedBonusChronoTimer", "2030-01-01T00:00:00Z"),
+         client.Bearer(), 400},
+        {"another unlimited booster for years", set, ending("UnlimitedBonusLightningTimer", "2030-01-01T00:00:00Z"),
+         client.Bearer(), 400},
+        {"items doubled to the end of time", set, ending("SpecialItemX2Timer", "9999-12-31T23:59:59Z"),
+         client.Bearer(), 400},
         {"fewer than no joins of another state", set,
          client.Request(1, Uploads("Ladder", Json::Object({{"NumberOfLaddersJoined", -1}}))), client.Bearer(), 400},
         {"an index below none", set,
@@ -190,6 +204,10 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
     // The last level that the game counts to, and the one that it then plays on at, are taken.
     const Json top = Json::Parse(R"({"Score": 1000000, "LastPlayedLevel": 1000001, "FirstDefeatLevels": [1000001]})");
     EXPECT_EQ(Upload(client, 1, Uploads("Main", top)).Status, 200);
+    // As is a timer as long as the longest that a grant makes it.
+    Json longest = top;
+    longest.Set("UnlimitedLivesTimer", Clock::UtcNow().AddDays(ValueBounds::MaxTimerDays).ToIso());
+    EXPECT_EQ(Upload(client, 2, Uploads("Main", longest)).Status, 200);
 }
 
 TEST_F(LocalServerTest, StoresOnlyStatesThatReadBackAndServeAsTheyWereSent) {

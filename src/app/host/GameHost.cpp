@@ -20,9 +20,11 @@
 #include "game/telemetry/DeepLinkManager.h"
 #include "game/telemetry/monitoring/CoralogixService.h"
 #include "platform/ads/LocalAdNetwork.h"
+#include "platform/device/Device.h"
 #include "platform/device/Haptics.h"
 #include "platform/http/HttpTransport.h"
 #include "sdk/Nimbra.h"
+#include "sdk/foundation/IPlatformPreferences.h"
 #include "server/Database.h"
 #include "server/LocalServer.h"
 
@@ -44,6 +46,21 @@ std::filesystem::path XdgFolder(const char* variable, const char* belowHome) {
     return std::filesystem::path(home) / belowHome / "pitfold";
 }
 
+/// A file that says who plays here and is there, but cannot be read, nor its spare copy, is not one that is missing:
+/// started without it, the game would look for the player elsewhere, find none or another, and save what is played as
+/// theirs.
+void RequireReadableIdentity() {
+    try {
+        IPlatformPreferences::RequireReadable();
+        Device::UniqueId();
+    } catch (const FileError& error) {
+        throw std::runtime_error(fmt::format(
+            "{} The file says who plays here, and its spare copy cannot be read either: make one of them readable, or "
+            "move both away for the game to look for the player in the saves.",
+            error.what()));
+    }
+}
+
 } // namespace
 
 GameHost::GameHost(const HostOptions& options) : _lock(SetUpEnvironment(options)) {
@@ -51,6 +68,7 @@ GameHost::GameHost(const HostOptions& options) : _lock(SetUpEnvironment(options)
     LogFile::Open(options.DataFolder.empty()
                       ? Environment::ApartFromContent(XdgFolder("XDG_STATE_HOME", ".local/state"), "log's folder")
                       : Environment::Current().DataFolder);
+    RequireReadableIdentity();
     // A peer that hangs up must fail one request, not end the process.
     std::signal(SIGPIPE, SIG_IGN);
     if (options.Verbose) Log::SetPrintThreshold(LogSeverity::Info);

@@ -23,6 +23,9 @@ constexpr double MaxExactNumber = 9'007'199'254'740'992.0;
 /// of what would fill a state past what the services take.
 constexpr size_t MaxTextBytes = 16 * 1024;
 
+/// The most that an id, a name or a key may take as a member of a request to the services, which refuse a longer one.
+constexpr size_t MaxShortTextBytes = 256;
+
 /// The longest list of a state: far beyond any that play fills, such as the levels lost or the gifts waiting, and
 /// short of what would make a state too big for the services.
 constexpr size_t MaxListItems = 50'000;

@@ -213,4 +213,19 @@ std::string FirstOutOfBounds(std::string_view state, const Json& document) {
     return FindOutside(state, document, {}, Kind::Any).value_or(std::string());
 }
 
+bool IsTimerEnd(std::string_view state, std::string_view member) {
+    constexpr std::string_view Ends[] = {"UnlimitedLivesTimer", "UnlimitedBonusChronoTimer",
+                                         "UnlimitedBonusLightningTimer", "SpecialItemX2Timer"};
+    return state == "Main" && std::ranges::find(Ends, member) != std::end(Ends);
+}
+
+std::string FirstTimerEndingAfter(std::string_view state, const Json& document, DateTime latest) {
+    for (const JsonMember& member : document.Members()) {
+        if (!IsTimerEnd(state, member.Name) || !member.Value.IsString()) continue;
+        const std::optional<DateTime> end = DateTime::TryParseUtc(member.Value.AsString());
+        if (end && *end > latest) return member.Name;
+    }
+    return {};
+}
+
 } // namespace pitfold::ValueBounds

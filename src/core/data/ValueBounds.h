@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/data/Json.h"
+#include "core/time/DateTime.h"
 
 /// How far each number of a player's state may go, as one table that every reader keeps to: the game when it loads a
 /// save, takes a downloaded state or moves the old preferences into states, and the services when they take an upload.
@@ -45,5 +46,16 @@ bool Clamp(std::string_view state, Json& document);
 
 /// The name of the first member of `document` that holds a number beyond its kind's range; empty when there is none.
 std::string FirstOutOfBounds(std::string_view state, const Json& document);
+
+/// The longest that a timed reward (unlimited lives or boosters, doubled items) may run from now, in days: far beyond
+/// what play grants, and short of the years ahead that a wrong clock or a tampered file may give.
+inline constexpr int MaxTimerDays = 365;
+
+/// Whether `member` of `state` holds the end of a timed reward.
+bool IsTimerEnd(std::string_view state, std::string_view member);
+
+/// The name of the first member of `document` that holds the end of a timed reward later than `latest`; empty when
+/// there is none.
+std::string FirstTimerEndingAfter(std::string_view state, const Json& document, DateTime latest);
 
 } // namespace pitfold::ValueBounds

@@ -14,8 +14,9 @@ public:
     virtual std::string_view ServerStateKey() const { return {}; }
     /// The older single-file layout wrote this before the class name.
     virtual std::string_view LegacyNamespace() const { return "Pitfold.Game.States"; }
-    /// Whether the last read met a number beyond what play can reach, and brought it back in range. A loaded file
-    /// keeps what is left; a downloaded copy that does so is refused as a whole.
+    /// Whether the last read met a number beyond what play can reach, and brought it back in range, or a null where a
+    /// map or a record belongs, and left that field as it was. A loaded file keeps what is left; a downloaded copy that
+    /// does so is refused as a whole.
     virtual bool WasReadOutOfBounds() const { return _readOutOfBounds; }
     /// For the reader, which brings a state's numbers within `ValueBounds` before the state sees them.
     void SetReadOutOfBounds(bool outOfBounds) { _readOutOfBounds = outOfBounds; }

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "core/data/CountLimits.h"
 #include "core/io/Digest.h"
 #include "core/text/Text.h"
 #include "platform/device/KeyValueFile.h"
@@ -34,7 +35,9 @@ std::string UniqueId() {
     static std::mutex mutex;
     static KeyValueFile file("device.json");
     const std::lock_guard lock(mutex);
-    if (file.Get("id").StringOr().empty()) file.Set("id", Digest::RandomToken(idBytes));
+    // One that the services would refuse, as they do a longer one, would fail every login for good: it is made anew.
+    if (const std::string id = file.Get("id").StringOr(); id.empty() || id.size() > CountLimits::MaxShortTextBytes)
+        file.Set("id", Digest::RandomToken(idBytes));
     file.Save();
     return file.Get("id").AsString();
 }

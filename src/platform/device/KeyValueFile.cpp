@@ -17,8 +17,24 @@ void KeyValueFile::EnsureLoaded() {
     const std::filesystem::path& folder = Environment::Current().DataFolder;
     if (_values.IsObject() && folder == _loadedFolder) return;
 
-    // A file that cannot be read throws and stays unloaded, so that a later save never replaces what it holds.
-    const std::optional<std::string> text = folder.empty() ? std::nullopt : Files::TryRead(folder / _fileName);
+    std::optional<std::string> text;
+    try {
+        if (!folder.empty()) text = Files::TryRead(folder / _fileName);
+    } catch (const FileError&) {
+        // A file that is there but cannot be read is not a missing one: what it holds is not known. Its spare stands
+        // in for it; without a spare that can be read, this throws and stays unloaded, so that a later save never
+        // replaces what the file holds.
+        std::optional<Json> spare;
+        try {
+            spare = Json::TryParse(Files::TryRead(SpareOf(folder / _fileName)).value_or(""));
+        } catch (const FileError&) {
+        }
+        if (!spare || !spare->IsObject()) throw;
+        _values = std::move(*spare);
+        _loadedFolder = folder;
+        _isDirty = false;
+        return;
+    }
     Json values = Json::TryParse(text.value_or("{}")).value_or(Json());
     if (!values.IsObject()) {
         Files::Move(folder / _fileName, folder / (_fileName + ".damaged"));
@@ -67,14 +83,25 @@ void KeyValueFile::Save() {
     const std::string text = _values.Dump(true);
     _isDirty = false;
     lock.unlock();
-    try {
-        Files::WriteAtomic(file, text, Files::Access::OwnerOnly);
-        Files::WriteAtomic(SpareOf(file), text, Files::Access::OwnerOnly);
-    } catch (const FileError&) {
-        lock.lock();
-        _isDirty = true;
-        throw;
+    // The spare is written even when the file cannot be: where the file cannot be read either, the spare is what the
+    // next start reads.
+    std::exception_ptr failure;
+    for (const Files::Path& copy : {file, SpareOf(file)}) {
+        try {
+            Files::WriteAtomic(copy, text, Files::Access::OwnerOnly);
+        } catch (const FileError&) {
+            if (!failure) failure = std::current_exception();
+        }
     }
+    if (!failure) return;
+    lock.lock();
+    _isDirty = true;
+    std::rethrow_exception(failure);
+}
+
+void KeyValueFile::Load() {
+    const std::lock_guard lock(_mutex);
+    EnsureLoaded();
 }
 
 void KeyValueFile::Reload() {

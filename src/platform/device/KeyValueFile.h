@@ -7,18 +7,22 @@
 
 namespace pitfold {
 
-/// A JSON object in a file of the data folder that only its owner can read. It is read on first use and replaced
-/// atomically. A file that cannot be parsed is set aside, and the store starts empty. Safe on any thread.
+/// A JSON object in a file of the data folder that only its owner can read, with a spare copy beside it. It is read on
+/// first use and replaced atomically. A file that cannot be parsed is set aside, and its spare stands in, or else the
+/// store starts empty. One that is there but cannot be read is left as it is, and its spare stands in; without a spare
+/// that can be read, every use throws. Safe on any thread.
 class KeyValueFile {
 public:
     explicit KeyValueFile(std::string fileName) : _fileName(std::move(fileName)) {}
 
+    /// Reads the file now, if it has not been read. Throws `FileError` when neither it nor its spare can be read.
+    void Load();
     /// Null when absent.
     Json Get(std::string_view key);
     void Set(std::string_view key, Json value);
     void Remove(std::string_view key);
     void Clear();
-    /// Does nothing when nothing changed. Throws `FileError`.
+    /// Does nothing when nothing changed. Throws `FileError`; what could not be written is kept, for the next save.
     void Save();
     /// Drops unsaved changes, and reads the file again on next use.
     void Reload();

@@ -15,6 +15,11 @@ public:
     void DeleteLocal(const std::string& key) override { Store(_local, key, std::nullopt); }
     void DeleteShared(const std::string& key) override { Store(_shared, key, std::nullopt); }
 
+    void Load() {
+        _local.Load();
+        _shared.Load();
+    }
+
 private:
     static std::optional<std::string> Get(KeyValueFile& file, const std::string& key) {
         Json value;
@@ -22,6 +27,8 @@ private:
         return value.IsString() ? std::optional(value.AsString()) : std::nullopt;
     }
 
+    // A change that cannot be written stays for this run, and goes with the next save: dropped, it would read back as
+    // what the file held before, such as no player at all where one was just found.
     static void Store(KeyValueFile& file, const std::string& key, const std::optional<std::string>& value) {
         try {
             if (value)
@@ -31,7 +38,6 @@ private:
             file.Save();
         } catch (const std::exception& error) {
             Log::Exception(error);
-            file.Reload();
         }
     }
 
@@ -39,11 +45,19 @@ private:
     KeyValueFile _shared{"shared-preferences.json"};
 };
 
+std::shared_ptr<FilePlatformPreferences> FileBacked() {
+    static const auto preferences = std::make_shared<FilePlatformPreferences>();
+    return preferences;
+}
+
 } // namespace
 
 std::shared_ptr<IPlatformPreferences> IPlatformPreferences::Default() {
-    static const auto preferences = std::make_shared<FilePlatformPreferences>();
-    return preferences;
+    return FileBacked();
+}
+
+void IPlatformPreferences::RequireReadable() {
+    FileBacked()->Load();
 }
 
 } // namespace pitfold

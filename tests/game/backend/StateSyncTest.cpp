@@ -216,6 +216,7 @@ TEST_F(StateSyncTest, PatchesAfterADownloadStartFromWhatTheBackendHolds) {
 TEST_F(StateSyncTest, ADownloadThatCannotBeReadIsRefusedAndTheDeviceKeepsAndSendsItsOwn) {
     Player().SetLevel(40);
     Player().SetCoins(321);
+    Player().SetInventoryCount("Magnet", 3);
     ASSERT_TRUE(Sync().IsSuccess);
     // Each beside a fair change, which must not be taken either.
     const std::pair<const char*, const char*> downloads[] = {
@@ -224,6 +225,8 @@ TEST_F(StateSyncTest, ADownloadThatCannotBeReadIsRefusedAndTheDeviceKeepsAndSend
         {"Main", R"({"Score": 9, "Coins": 1e-320})"},
         {"Main", R"({"Score": null, "Coins": null, "Lives": null, "WonLevels": null})"},
         {"Main", R"({"Score": 9, "ProgressionData": [1, 2]})"},
+        {"Main", R"({"Score": 9, "BonusInventory": null})"},
+        {"Main", R"({"Score": 9, "DynamicDifficultyData": null})"},
         {"PersistentSettings", R"({"LastLaunchTime": 12345, "IsMusicEnabled": false})"},
     };
     int level = 40;
@@ -235,6 +238,7 @@ TEST_F(StateSyncTest, ADownloadThatCannotBeReadIsRefusedAndTheDeviceKeepsAndSend
         ASSERT_TRUE(Sync().IsSuccess);
         EXPECT_EQ(Player().Level(), level);
         EXPECT_EQ(Player().Coins(), 321);
+        EXPECT_EQ(Player().GetBonusInventoryCount("Magnet"), 3);
         EXPECT_EQ(OnServer(key), own) << "the device's own goes up in its place";
         EXPECT_GT(Player().ClientStateRevision, revision) << "and the sync is kept";
 

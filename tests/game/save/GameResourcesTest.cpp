@@ -5,6 +5,7 @@
 #include "game/config/IApp.h"
 #include "game/config/Rewards.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
+#include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/resources/PlayerTimers.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/ui/home/UIHome.h"
@@ -155,6 +156,50 @@ TEST_F(GameResourcesTest, ATimerRunningFromAnEarlierGrantKeepsWhatItHadLeftWhenT
 
     resources.GrantRewards(UnlimitedLives, 15, "test");
     EXPECT_EQ(PlayerBonusesHelper::GetUnlimitedLivesTimer(), TimeSpan::FromMinutes(35)) << "added to what it has now";
+}
+
+TEST_F(GameResourcesTest, NoTimerRunsLongerFromNowThanAGrantTakesItWhateverASaveOrTheServicesHold) {
+    const DateTime now = Clock::UtcNow();
+    const DateTime latest = now + PlayerTimers::LongestRun();
+    for (int grant = 0; grant < 2; ++grant) {
+        resources.GrantRewards(UnlimitedLives, std::numeric_limits<int>::max(), "test");
+        EXPECT_EQ(Player().UnlimitedLivesTimer, latest) << "grant " << grant;
+    }
+
+    const struct {
+        const char* member;
+        DateTime PlayerState::* end;
+    } timers[] = {
+        {"UnlimitedLivesTimer", &PlayerState::UnlimitedLivesTimer},
+        {"UnlimitedBonusChronoTimer", &PlayerState::UnlimitedBonusChronoTimer},
+        {"UnlimitedBonusLightningTimer", &PlayerState::UnlimitedBonusLightningTimer},
+        {"SpecialItemX2Timer", &PlayerState::SpecialItemX2Timer},
+    };
+    const DateTime fair = now.AddDays(10);
+    const auto serializer = PfdSaveGame::CreateSerializer();
+    for (const auto& timer : timers) {
+        for (const DateTime far : {DateTime::Utc(9999, 12, 31, 23, 59, 59), DateTime::Utc(2030, 1, 1)}) {
+            SCOPED_TRACE(fmt::format("{} until {}", timer.member, far.ToIso()));
+            Player().ResetRecordData();
+            Json saved = Json::Parse(serializer->Serialize(Player(), false));
+            saved.Set(timer.member, far.ToIso());
+            Files::Write(SaveFolder() / "PlayerState.save", saved.Dump());
+            OpenSave();
+            EXPECT_EQ(Player().*timer.end, latest) << "in the save";
+            EXPECT_TRUE(Player().RecordData.HasData()) << "and sent up as it now stands";
+
+            // A copy from the services, as a sync applies it.
+            Player().*timer.end = fair;
+            saved.Set(timer.member, far.ToIso());
+            ASSERT_TRUE(PfdSaveGame::Overwrite(Player(), saved.Dump()));
+            EXPECT_EQ(Player().*timer.end, latest) << "from the services";
+
+            saved.Set(timer.member, fair.ToIso());
+            ASSERT_TRUE(PfdSaveGame::Overwrite(Player(), saved.Dump()));
+            EXPECT_EQ(Player().*timer.end, fair) << "a timer within the longest run stays";
+            Player().*timer.end = DateTime::MinValue();
+        }
+    }
 }
 
 TEST_F(GameResourcesTest, WhatHasNoHandlerChangesNothing) {

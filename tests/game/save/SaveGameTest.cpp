@@ -260,6 +260,45 @@ TEST_F(SaveGameTest, AFileIsReadWithinTheBoundsOfWhatEachNumberStandsFor) {
     TakeWarnings();
 }
 
+TEST_F(SaveGameTest, ANullWhereAMapOrARecordBelongsIsRefusedAndNotReadAsAnEmptyOne) {
+    Player().SetInventoryCount("Magnet", 3);
+    SetCoins(50);
+    Player().ClientStateRevision = 7;
+    SaveAll();
+    // Every map and record of every saved state, one state at a time.
+    size_t refused = 0;
+    for (const StateType& type : PfdSaveGame::AllStateTypes()) {
+        const Files::Path file = SaveFolder() / (type.Name() + ".save");
+        const std::optional<std::string> saved = Files::TryRead(file);
+        if (!saved) continue;
+        Json nulled = Json::Parse(*saved);
+        std::vector<std::string> names;
+        for (JsonMember& member : nulled.EditMembers())
+            if (member.Value.IsObject()) {
+                member.Value = Json();
+                names.push_back(member.Name);
+            }
+        if (names.empty()) continue;
+        SCOPED_TRACE(fmt::format("{}: {}", type.Name(), fmt::join(names, ", ")));
+        Files::Write(file, nulled.Dump());
+        OpenSave();
+        EXPECT_FALSE(Files::Exists(file.string() + ".damaged")) << "the rest of the state is read";
+        EXPECT_TRUE(PfdSaveGame::Instance->Get(type)->WasReadOutOfBounds());
+        EXPECT_THAT(TakeWarnings(), testing::Contains(testing::HasSubstr("a null where a map or a record belongs")));
+        Files::Write(file, *saved);
+        ++refused;
+    }
+    EXPECT_GT(refused, 10u);
+
+    Json player = Stored("PlayerState");
+    player.Set("BonusInventory", Json());
+    Files::Write(SaveFolder() / "PlayerState.save", player.Dump());
+    OpenSave();
+    EXPECT_EQ(Player().Coins(), 50);
+    EXPECT_EQ(Player().ClientStateRevision, 0) << "so that it takes the services' copy rather than replacing it";
+    TakeWarnings();
+}
+
 /// A state of `type` with one entry in each of its lists and maps, and so in theirs, as far as `depth`: every number
 /// that the state can hold then shows in its snapshot.
 Json EveryNumberOf(StateType type, int depth = 4) {

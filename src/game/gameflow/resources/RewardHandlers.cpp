@@ -31,12 +31,14 @@ void Commit(GameRecordType change) {
         backend->Inventory()->SendCurrentInventoryChanges();
 }
 
-/// A running timer gets longer; one that has run out starts again from now.
+/// A running timer gets longer, as far as the longest that it may run from now; one that has run out starts again
+/// from now.
 void Extend(DateTime& end, int minutes, GameRecordType change) {
     const DateTime now = ITime::Default->UtcNow();
     PlayerTimers::FollowTheClock(Player(), now, IApp::Settings().SecondsPerLiveRegen);
-    end = std::max(end, now).AddMinutes(minutes);
+    end = std::max(end, now) + std::min(TimeSpan::FromMinutes(minutes), PlayerTimers::LongestRun());
     PlayerTimers::NoteGranted(Player(), now);
+    PlayerTimers::KeepWithinLongestRun(Player(), now);
     Commit(change);
 }
 

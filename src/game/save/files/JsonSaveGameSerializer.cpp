@@ -47,10 +47,43 @@ const Json& WithinBounds(IGameState& state, const Json& json, Json& copy) {
     return copy;
 }
 
+/// Drops each member of `json` that is null where `shape`, a record of the same kind as the game writes it, holds an
+/// object: a map or a record. Answers whether any was.
+bool DropNullRecords(Json& json, const Json& shape) {
+    bool dropped = false;
+    std::erase_if(json.EditMembers(), [&](JsonMember& member) {
+        const Json* own = shape.FindIgnoringCase(member.Name);
+        if (!own || !own->IsObject()) return false;
+        if (member.Value.IsNull()) return dropped = true;
+        if (member.Value.IsObject()) dropped |= DropNullRecords(member.Value, *own);
+        return false;
+    });
+    return dropped;
+}
+
+/// No state that the game writes holds a null where a map or a record belongs, and no reader takes one for anything
+/// but nothing at all: read as an empty map, it would replace what the player holds (all of the boosters, say) and go
+/// up so to the services. It is refused as a number beyond its bounds is: the field stays as it was, and the state
+/// hears that it was read short of what it held, so that a downloaded copy is refused as a whole, and a loaded file
+/// takes the services' copy.
+const Json& WithoutNullRecords(IGameState& state, const Json& shape, const Json& json, Json& copy) {
+    if (!json.IsObject()) return json;
+    Json trimmed = json;
+    if (!DropNullRecords(trimmed, shape)) return json;
+    Log::Warning("The state {} holds a null where a map or a record belongs; that field is read as it was.",
+                 state.BoundsName());
+    state.SetReadOutOfBounds(true);
+    copy = std::move(trimmed);
+    return copy;
+}
+
 std::shared_ptr<IGameState> Read(StateType type, const Json& json) {
     const std::shared_ptr<IGameState> state = type.Create();
     Json copy;
-    ReadJson<Described>(WithinBounds(*state, WithinTextBounds(json, copy), copy), *state);
+    const Json& bounded = WithinBounds(*state, WithinTextBounds(json, copy), copy);
+    Json trimmed;
+    ReadJson<Described>(
+        WithoutNullRecords(*state, ToJson<Described>(*state, {.TypeNames = false}), bounded, trimmed), *state);
     if (auto* listener = dynamic_cast<IGameStateSerializationListener*>(state.get())) listener->OnAfterDeserialize();
     return state;
 }
@@ -111,8 +144,12 @@ void JsonSaveGameSerializer::PopulateObject(std::string_view json, Described& ta
     const Json parsed = Json::Parse(json);
     Json copy;
     const Json* document = &WithinTextBounds(parsed, copy);
-    if (auto* state = dynamic_cast<IGameState*>(&target)) document = &WithinBounds(*state, *document, copy);
     const Json before = Snapshot(target, false);
+    Json trimmed;
+    if (auto* state = dynamic_cast<IGameState*>(&target)) {
+        document = &WithinBounds(*state, *document, copy);
+        document = &WithoutNullRecords(*state, before, *document, trimmed);
+    }
     try {
         ReadJson(*document, target, {.Replace = true});
     } catch (const JsonError&) {

@@ -59,6 +59,22 @@ std::vector<std::exception_ptr> WriteFiles(IFileSystem& files, const std::filesy
     return errors;
 }
 
+/// The same, one file after another: each file needs room for its temporary copy only while it is written, so this
+/// needs room for the largest file alone, where writing them all at once needs room for as many of them as are under
+/// way together.
+std::vector<std::exception_ptr> WriteFilesInTurn(IFileSystem& files, const std::filesystem::path& folder,
+                                                 const std::vector<Entry>& entries) {
+    std::vector<std::exception_ptr> errors(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        try {
+            files.WriteTextFile(folder / entries[i].File, entries[i].Text, true);
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    }
+    return errors;
+}
+
 /// On a worker. A write of one file alone is whole by itself; any more, or a batch left over from before, are
 /// committed to the journal first. Until the journal is written nothing of the batch is, and once it is, a kill at
 /// any point leaves what start-up needs to finish the batch.
@@ -86,9 +102,10 @@ void WriteBatchOnWorker(const std::shared_ptr<IFileSystem>& files, const std::fi
         std::vector<Entry> pending;
         batch.Journal = journal.ReadPending(pending);
         // A batch left over is seen through first, file by file, as start-up would: taken into this one instead, it
-        // would need room for a second journal beside itself, which a nearly full disk may never have again.
-        if (!pending.empty() &&
-            std::ranges::none_of(WriteFiles(*files, folder, pending), [](const auto& error) { return bool(error); })) {
+        // would need room for a second journal beside itself, which a nearly full disk may never have again. Nor are
+        // its files written all at once, whose temporary copies together may take more room than the disk has left.
+        if (!pending.empty() && std::ranges::none_of(WriteFilesInTurn(*files, folder, pending),
+                                                     [](const auto& error) { return bool(error); })) {
             journal.Discard();
             pending.clear();
             seenThrough = true;

@@ -1,5 +1,7 @@
 #include "game/save/resources/PlayerTimers.h"
 
+#include "core/data/ValueBounds.h"
+
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
 
@@ -42,10 +44,30 @@ bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife) {
         player.TimersGrantedTime = now;
         changed = true;
     }
+    changed |= KeepWithinLongestRun(player, now);
     if (const DateTime latestLife = now.AddSeconds(std::max(secondsPerLife, 0));
         player.LivesTimer - latestLife > Slack) {
         player.LivesTimer = latestLife;
         player.AddToRecordData(GameRecordType::UpdateLives, now);
+        changed = true;
+    }
+    return changed;
+}
+
+TimeSpan LongestRun() {
+    return TimeSpan::FromDays(ValueBounds::MaxTimerDays);
+}
+
+bool KeepWithinLongestRun(PlayerState& player, DateTime now) {
+    // A clock set back since the last grant is for `FollowTheClock` to follow; until it has, the grant's time counts.
+    const DateTime latest = std::min(std::max(now, player.TimersGrantedTime), DateTime::MaxValue() - LongestRun()) +
+                            LongestRun();
+    bool changed = false;
+    for (const GrantedTimer& timer : GrantedTimers) {
+        DateTime& end = player.*timer.End;
+        if (end <= latest) continue;
+        end = latest;
+        player.AddToRecordData(timer.Record, now);
         changed = true;
     }
     return changed;

@@ -14,9 +14,17 @@ namespace PlayerTimers {
 /// Notes the moment at which a timed reward lengthens one of the timers.
 void NoteGranted(PlayerState& player, DateTime now);
 
-/// Brings the timers back to the clock when it stands before the last grant, and the next life within one refill of
-/// now. Records what changed for upload, and tells whether anything did.
+/// Brings the timers back to the clock when it stands before the last grant, each within the longest that it may run
+/// from now, and the next life within one refill of now. Records what changed for upload, and tells whether anything
+/// did.
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife);
+
+/// The longest that a timed reward runs from now: no grant takes a timer further.
+TimeSpan LongestRun();
+
+/// Brings each timer that ends further from the later of now and the last grant than `LongestRun` back to there, as
+/// one that a save or the services hand over may. Records what changed for upload, and tells whether anything did.
+bool KeepWithinLongestRun(PlayerState& player, DateTime now);
 
 } // namespace PlayerTimers
 

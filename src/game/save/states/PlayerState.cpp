@@ -1,8 +1,10 @@
 #include "game/save/states/PlayerState.h"
 
 #include "core/data/CountLimits.h"
+#include "core/time/Clock.h"
 #include "game/config/RewardType.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
+#include "game/save/resources/PlayerTimers.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/util/ITime.h"
 
@@ -60,6 +62,8 @@ void PlayerState::OnAfterDeserialize() {
     RecordData.OnAfterDeserialize();
     std::set<std::string> seen;
     std::erase_if(Flags, [&seen](const std::string& flag) { return !seen.insert(flag).second; });
+    // A timer dated years ahead, by a tampered file or the services' copy of one, would run that long.
+    PlayerTimers::KeepWithinLongestRun(*this, ITime::Default ? ITime::Default->UtcNow() : Clock::UtcNow());
     // Sent as it is now, what is left of a damaged state would replace the player's progress on the services. As a
     // save that was reset, it takes the services' copy at the next sync instead, and plays on with what is left until
     // then.

@@ -9,32 +9,45 @@
 #include "core/Memory.h"
 #include "core/time/Time.h"
 #include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
 #include "engine/input/SystemBrowser.h"
 #include "engine/render/Display.h"
 #include "engine/scene/FrameLoop.h"
+#include "engine/scene/FramePace.h"
 #include "platform/device/Browser.h"
 
 namespace pitfold {
 namespace {
 
-constexpr double FrameSeconds = 1.0 / 60;
 /// Minimised, the game only needs frames for its saves and requests.
-constexpr double PausedFrameSeconds = 0.1;
+constexpr double PausedFrameSeconds = FramePace::RestingSeconds;
 /// The one that the desktop's menu shows too.
 constexpr const char* IconFile = "content/desktop/pitfold.svg";
 
+void SleepUntil(double realTime) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(realTime - Time::Real()));
+}
+
 void RunUntilClosed() {
+    FramePace pace;
     for (double last = Time::Real(); !FrameLoop::IsQuitRequested();) {
         const double start = Time::Real();
         const bool paused = FrameLoop::IsPaused();
-        FrameLoop::Step(paused ? 0 : start - last, [paused] {
-            if (!paused) Display::DrawFrame();
+        FrameLoop::Step(paused ? 0 : start - last, [&] {
+            if (!paused) pace.Count(Display::DrawFrame().Kept, FrameLoop::IsStill());
         });
         last = start;
 
-        // A 60 Hz monitor paces the frames itself; sleeping a little less than a frame leaves that to it.
-        const double period = paused ? PausedFrameSeconds : FrameSeconds * (Display::WaitsForRefresh() ? 0.9 : 1);
-        std::this_thread::sleep_for(std::chrono::duration<double>(start + period - Time::Real()));
+        if (paused) {
+            SleepUntil(start + PausedFrameSeconds);
+        } else if (pace.Rests()) {
+            // Still frames come no faster than the screen's, and the player's first touch ends the wait.
+            SleepUntil(start + FramePace::FrameSeconds);
+            Input::WaitForWindow(start + pace.Seconds() - Time::Real());
+        } else {
+            // A 60 Hz monitor paces the frames itself; sleeping a little less than a frame leaves that to it.
+            SleepUntil(start + FramePace::FrameSeconds * (Display::WaitsForRefresh() ? 0.9 : 1));
+        }
     }
 }
 

@@ -117,7 +117,7 @@ TEST_F(LevelFlowJourney, TheTimerWaitsForTheFirstMoveAndStopsWhilePaused) {
     EXPECT_NEAR(Number("timeLeft"), left - 5, 1);
 }
 
-TEST_F(LevelFlowJourney, APausedLevelIsDrawnOnlyOnceASecondEvenWithItsBarOfGrowthPastHalf) {
+TEST_F(LevelFlowJourney, APausedLevelIsDrawnOnlyOnceASecondAndLetsTheWindowRestEvenWithItsBarOfGrowthPastHalf) {
     // Past half, the bar throbs in play.
     const auto growth = [&] { return Game.State()["hole"]["growth"].AsDouble(); };
     for (int step = 0; step < 40 && growth() < 0.6; ++step)
@@ -127,9 +127,14 @@ TEST_F(LevelFlowJourney, APausedLevelIsDrawnOnlyOnceASecondEvenWithItsBarOfGrowt
     Game.Do("tap pauseButton");
     // The popup's arrival and the swallowed items' fall.
     Game.Do("wait 3");
-    EXPECT_LE(Game.Do("draw 120")["drawn"].AsInt(), 2);
+    const Json paused = Game.Do("draw 120");
+    EXPECT_LE(paused["drawn"].AsInt(), 2);
+    // The window runs the frames of a paused level as slowly as a minimised one's.
+    EXPECT_GT(paused["rested"].AsInt(), 80);
     Game.Press("GamePause/continueButton");
-    EXPECT_GT(Game.Do("draw 60")["drawn"].AsInt(), 50);
+    const Json playing = Game.Do("draw 60");
+    EXPECT_GT(playing["drawn"].AsInt(), 50);
+    EXPECT_EQ(playing["rested"].AsInt(), 0);
 }
 
 TEST_F(LevelFlowJourney, ExtraTimeGrowsDearerAndDecliningLosesTheLevel) {

@@ -229,6 +229,11 @@ const FrameHook resetHook(FramePhase::Shutdown, Reset);
 
 } // namespace
 
+void WaitForWindow(double seconds) {
+    // Without an event to fill, the wait leaves what came in the queue.
+    if (seconds > 0) SDL_WaitEventTimeout(nullptr, std::max(1, int(seconds * 1000)));
+}
+
 Vec2 PointerPosition() {
     return state.PointerPosition;
 }

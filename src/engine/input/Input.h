@@ -73,6 +73,10 @@ bool CanRumble();
 /// Raised when this frame's input has been read, before any `Update`.
 extern Event<> Polled;
 
+/// Waits up to `seconds` for something from the window (a key, the pointer, the pad, a change of the window), and
+/// returns as soon as it comes, leaving it for the next frame to read.
+void WaitForWindow(double seconds);
+
 /// Input that the next frames read as if a player had given it.
 namespace Inject {
 void PointerDown(Vec2 position);

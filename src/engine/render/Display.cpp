@@ -97,12 +97,12 @@ void GovernQuality(bool kept, double drawMs) {
     static std::optional<std::chrono::steady_clock::time_point> last;
     Quality& quality = Quality::Current();
     // A paused game, or one whose frames wait for a load, says nothing about the drawing; nor does a frame that the
-    // screen already showed.
+    // screen already showed, nor one that stands still, whose frames the window may space out.
     constexpr double LongestFrameMs = 250;
     const auto now = std::chrono::steady_clock::now();
     const double frameMs = last ? MillisecondsBetween(*last, now) : 0;
     last = now;
-    governor.SetJudging(qualityJudged && qualityJudged() && !FrameLoop::IsPaused());
+    governor.SetJudging(qualityJudged && qualityJudged() && !FrameLoop::IsPaused() && !FrameLoop::IsStill());
     if (kept || frameMs <= 0 || frameMs > LongestFrameMs) return;
     const int before = quality.Level();
     if (!governor.Count(frameMs, drawMs, quality, std::max(highestQuality, GlContext::IsSoftware() ? 1 : 0))) return;

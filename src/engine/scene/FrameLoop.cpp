@@ -29,6 +29,12 @@ struct ApplicationState {
 };
 ApplicationState application;
 
+/// Set once, at the start, so it outlives `Shutdown`.
+std::function<bool()>& StillPredicate() {
+    static std::function<bool()>& still = *new std::function<bool()>;
+    return still;
+}
+
 } // namespace
 
 FrameHook::FrameHook(FramePhase phase, void (*run)(), int order) {
@@ -72,6 +78,15 @@ void Step(double seconds, const Action& draw) {
     if (draw) draw();
     Scheduler::ResumeEndOfFrameWaits();
     graph.DestroyDoomed();
+}
+
+void RestWhile(std::function<bool()> still) {
+    StillPredicate() = std::move(still);
+}
+
+bool IsStill() {
+    const std::function<bool()>& still = StillPredicate();
+    return still && still();
 }
 
 void SetPaused(bool paused) {

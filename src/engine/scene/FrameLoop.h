@@ -51,6 +51,12 @@ bool IsQuitRequested();
 /// Destroys every scene, drops all pending work and leaves the engine as new.
 void Shutdown();
 
+/// The game says by `still` when nothing in it moves unless the player acts, as in a paused level; while it does and
+/// the picture stands still, the window's loop may run the frames as slowly as a minimised one's (`FramePace`).
+/// Until it is given, never.
+void RestWhile(std::function<bool()> still);
+bool IsStill();
+
 extern Event<bool> PauseChanged;
 extern Event<bool> FocusChanged;
 extern Event<> Quitting;

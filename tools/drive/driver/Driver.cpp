@@ -201,7 +201,10 @@ Json Driver::Dispatch(std::string_view command, const Arguments& arguments) {
         const DrawStats stats = Display::SavePng(arguments.Whole());
         return Json::Object({{"drawCalls", stats.DrawCalls}, {"triangles", stats.Triangles}});
     }
-    if (command == "draw") return Json::Object({{"drawn", Frames::Draw(arguments.Count())}});
+    if (command == "draw") {
+        const Frames::Drawn drawn = Frames::Draw(arguments.Count());
+        return Json::Object({{"drawn", drawn.Frames}, {"rested", drawn.Rested}});
+    }
     if (command == "play" && !arguments.Words().empty() &&
         (arguments.Words()[0] == "keys" || arguments.Words()[0] == "pad")) {
         const Autopilot::Steering steering =

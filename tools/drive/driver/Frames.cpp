@@ -3,6 +3,7 @@
 #include "drive/driver/Watchdog.h"
 #include "engine/render/Display.h"
 #include "engine/scene/FrameLoop.h"
+#include "engine/scene/FramePace.h"
 
 namespace pitfold::Frames {
 
@@ -17,10 +18,16 @@ void RunFor(double seconds) {
     Run(Math::RoundToInt(seconds / Seconds));
 }
 
-int Draw(int count) {
-    int drawn = 0;
+Drawn Draw(int count) {
+    Drawn drawn;
+    FramePace pace;
     for (int frame = 0; frame < count; ++frame) {
-        FrameLoop::Step(Seconds, [&] { drawn += Display::DrawFrame().Kept ? 0 : 1; });
+        FrameLoop::Step(Seconds, [&] {
+            const bool kept = Display::DrawFrame().Kept;
+            drawn.Frames += kept ? 0 : 1;
+            pace.Count(kept, FrameLoop::IsStill());
+        });
+        drawn.Rested += pace.Rests() ? 1 : 0;
         Watchdog::Check();
     }
     return drawn;

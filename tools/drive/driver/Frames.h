@@ -9,9 +9,16 @@ inline constexpr double Seconds = 1.0 / 60;
 
 void Run(int count = 1);
 void RunFor(double seconds);
-/// Runs frames, each drawn as the window would draw it; gives how many of them were drawn rather than kept as the
-/// screen showed them already.
-int Draw(int count);
+/// What `Draw` ran.
+struct Drawn {
+    /// The frames drawn, rather than kept as the screen showed them already.
+    int Frames = 0;
+    /// Those after which the window would have waited as long as a minimised one does, the game and its picture
+    /// standing still (`FramePace`); here every frame takes 1/60 s all the same.
+    int Rested = 0;
+};
+/// Runs frames, each drawn as the window would draw it.
+Drawn Draw(int count);
 /// False if the time ran out first.
 bool RunUntil(const std::function<bool()>& condition, double maxSeconds);
 

@@ -1,5 +1,6 @@
 #include "game/levelplay/level/LevelScene.h"
 
+#include "engine/scene/FrameLoop.h"
 #include "game/config/IGameManager.h"
 #include "game/levelcontent/RunningLevel.h"
 #include "game/levelplay/hole/Hole.h"
@@ -28,6 +29,11 @@ const struct FillsRunningLevel {
         hooks.resetGoals = [] { LevelScene::Hud()->ResetGoals(); };
     }
 } fillsRunningLevel;
+
+/// Nothing in a paused level moves until the player acts.
+const struct RestsWhilePaused {
+    RestsWhilePaused() { FrameLoop::RestWhile(LevelScene::IsPaused); }
+} restsWhilePaused;
 
 } // namespace
 

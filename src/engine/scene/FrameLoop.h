@@ -51,6 +51,17 @@ bool IsQuitRequested();
 /// Destroys every scene, drops all pending work and leaves the engine as new.
 void Shutdown();
 
+/// A frame that takes longer than this on the clock is logged with the part of it that took longest.
+inline constexpr double LongFrameMs = 250;
+/// What the last frame took on the clock, and the part of it that took longest (`LongestPart` names it as the log
+/// does, "drawing" or "updates", say).
+struct FrameTiming {
+    double Milliseconds = 0;
+    const char* LongestPart = "";
+    double LongestMs = 0;
+};
+FrameTiming LastFrame();
+
 /// The game says by `still` when nothing in it moves unless the player acts, as in a paused level; while it does and
 /// the picture stands still, the window's loop may run the frames as slowly as a minimised one's (`FramePace`).
 /// Until it is given, never.

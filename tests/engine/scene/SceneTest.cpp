@@ -1,4 +1,5 @@
 #include "engine/scene/Component.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Handlers.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/TemplateExpansion.h"
@@ -156,6 +157,24 @@ TEST_F(SceneTest, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
     RunFrames();
     EXPECT_EQ(updates, 1);
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Probe on bad")));
+}
+
+TEST_F(SceneTest, AFrameOverTheLimitIsLoggedWithItsLongestPart) {
+    std::vector<std::string> lines;
+    const Log::Listener listener([&](LogSeverity, std::string_view line) { lines.emplace_back(line); });
+    const Ref<Probe> probe = Node::Create("slow")->Add<Probe>();
+    RunFrames();
+    EXPECT_THAT(lines, IsEmpty());
+
+    probe->DuringUpdate = [] {
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(FrameLoop::LongFrameMs + 50));
+    };
+    RunFrames();
+    const FrameLoop::FrameTiming frame = FrameLoop::LastFrame();
+    EXPECT_STREQ(frame.LongestPart, "updates");
+    EXPECT_GT(frame.LongestMs, FrameLoop::LongFrameMs);
+    EXPECT_GE(frame.Milliseconds, frame.LongestMs);
+    EXPECT_THAT(lines, ElementsAre(testing::AllOf(HasSubstr("A frame took"), HasSubstr("in updates"))));
 }
 
 TEST_F(SceneTest, ReparentingKeepsTheChosenPose) {

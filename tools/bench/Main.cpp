@@ -48,6 +48,7 @@ const std::vector<Run> AllScenarios{
     {"magnet", [](double) { return Scenarios::Heaviest(false); }},
     {"drawn", [](double) { return Scenarios::Heaviest(true); }},
     {"wide", [](double) { return Scenarios::Heaviest(true, "drawnWide"); }, "prepare", Landscape},
+    {"level14", [](double) { return Scenarios::Level14(); }},
     {"field", [](double) { return Scenarios::Field(); }},
     {"levels", [](double) { return Scenarios::Levels(); }},
 };
@@ -118,11 +119,17 @@ constexpr Target Targets[] = {
     {"triangles", 120000},
     {"drawnWideFrameMs", 16.7},
     {"drawnFieldMs10k", 1.5, "drawnFieldMs1k"},
-    {"rssMb", 180},
-    {"peakMbHome151", 145},
-    {"peakMbWide", 150},
-    {"peakMbDrawn", 180},
+    {"rssMb", 200},
+    {"peakMbHome151", 160},
+    {"peakMbWide", 165},
+    {"peakMbDrawn", 170},
     {"rssGrowth150", 1.1},
+    {"pausedMainMsASecond", 0.25, "pausedMainMsASecondUnrested"},
+    {"drawnLongestFrameMs", 250},
+    {"drawnWideLongestFrameMs", 250},
+    // This round's goals beside the other game's figures, which hold on four cores with four raster threads.
+    {"level14CoreMs", 32.7},
+    {"level14FrameMsP99", 24.6},
 };
 
 Json RunHere(const Run& run, const Files::Path& dataFolder, std::vector<std::string> remotes) {

@@ -29,6 +29,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GpuResources.h"
 #include "engine/scene/FrameLoop.h"
+#include "engine/scene/FramePace.h"
 #include "engine/scene/TemplateExpansion.h"
 #include "engine/ui/UiInspector.h"
 #include "engine/ui/draw/Atlas.h"
@@ -39,6 +40,7 @@
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/CameraManager.h"
 #include "game/levelplay/level/LevelManager.h"
+#include "game/levelplay/level/LevelScene.h"
 #include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
 #include "game/progression/ProgressionService.h"
 #include "game/save/PfdSaveGame.h"
@@ -262,6 +264,20 @@ double CoreMsOfFrames(int count, Samples& frames, const std::function<void()>& b
         }));
     }
     return (ProcessCpuMs() - cpuBefore) / count;
+}
+
+/// Runs `seconds` of frames, each drawn as the window would draw it, and spaced as the window's loop spaces them
+/// (`FramePace`) if `paced`, or else each 1/60 s after the last; gives this thread's processor time in a second of
+/// them, the software renderer's own threads left out.
+double MainMsASecond(double seconds, bool paced) {
+    FramePace pace;
+    const double cpuBefore = ThreadCpuMs();
+    for (double elapsed = 0; elapsed < seconds;) {
+        const double step = paced ? pace.Seconds() : FramePace::FrameSeconds;
+        FrameLoop::Step(step, [&] { pace.Count(Display::DrawFrame().Kept, FrameLoop::IsStill()); });
+        elapsed += step;
+    }
+    return (ThreadCpuMs() - cpuBefore) / seconds;
 }
 
 /// The processor time, in seconds, that the physics crew's threads have spent so far.
@@ -514,7 +530,14 @@ Json Scenarios::Paused() {
     Samples paused;
     int kept = 0;
     const double pausedMs = CoreMsOfFrames(MeasuredFrames, paused, {}, &kept);
-    return Json::Object({{"pausedCpuShare", pausedMs / playingMs},
+    // What the first longer steps move on to its place, and the picture that is kept under the popup, come first.
+    MainMsASecond(Either(3.0, QuickSeconds), true);
+    const double PacedSeconds = Either(12.0, QuickSeconds);
+    const double restedMs = MainMsASecond(PacedSeconds, true);
+    const double unrestedMs = MainMsASecond(PacedSeconds, false);
+    return Json::Object({{"pausedMainMsASecond", restedMs},
+                         {"pausedMainMsASecondUnrested", unrestedMs},
+                         {"pausedCpuShare", pausedMs / playingMs},
                          {"pausedCoreMs", pausedMs},
                          {"pausedKeptShare", double(kept) / MeasuredFrames},
                          {"unfocusedCpuShare", unfocusedMs / playingMs},
@@ -617,6 +640,9 @@ Json Scenarios::Heaviest(bool drawn, const std::string& prefix) {
     const double waitedBefore = ParallelWaitedSeconds();
     const double cpuBefore = ProcessCpuMs();
     double mainMs = 0;
+    // The longest frame, with its longest part, and how many took longer than the log lets pass.
+    FrameLoop::FrameTiming longest;
+    int longFrames = 0;
     const auto start = std::chrono::steady_clock::now();
     const int most = Either(std::numeric_limits<int>::max(), Math::RoundToInt(2 / Frames::Seconds));
     for (int frame = 0; frame < most && GameProbe::Phase() == "playing"; ++frame) {
@@ -626,6 +652,9 @@ Json Scenarios::Heaviest(bool drawn, const std::string& prefix) {
         const double mainBefore = ThreadCpuMs();
         frames.Add(Samples::Time([&] { FrameLoop::Step(Frames::Seconds, drawn ? draw : nullptr); }));
         mainMs += ThreadCpuMs() - mainBefore;
+        const FrameLoop::FrameTiming timing = FrameLoop::LastFrame();
+        if (timing.Milliseconds > longest.Milliseconds) longest = timing;
+        longFrames += timing.Milliseconds > FrameLoop::LongFrameMs ? 1 : 0;
     }
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -643,6 +672,10 @@ Json Scenarios::Heaviest(bool drawn, const std::string& prefix) {
                                  {prefix + "MainMs", mainMs / double(frames.Count())},
                                  {prefix + "CrewCores", crewSeconds / seconds},
                                  {prefix + "CrewWaitShare", crewSeconds > 0 ? waited / crewSeconds : 0.0},
+                                 {prefix + "LongestFrameMs", longest.Milliseconds},
+                                 {prefix + "LongestPart", std::string(longest.LongestPart)},
+                                 {prefix + "LongestPartMs", longest.LongestMs},
+                                 {prefix + "LongFrames", longFrames},
                                  {"rssMb", PeakMemoryMb()}});
     figures.Merge(MemoryParts());
     if (prefix == "drawn") {
@@ -650,6 +683,49 @@ Json Scenarios::Heaviest(bool drawn, const std::string& prefix) {
         figures.Set("triangles", largest.Triangles);
     }
     return figures;
+}
+
+Json Scenarios::Level14() {
+    constexpr int Level = 14;
+    const double Seconds = Either(10.0, QuickSeconds);
+    AwaitPhase("home");
+    Staging::SkipLevels(Level - 1 - PfdSaveGame::Get<PlayerState>().Level());
+    // Each quality gets a start of the level of its own, and the time that the bot takes to win it at most.
+    const auto play = [&](int qualityLevel, Samples& frames) {
+        AwaitPhase("home");
+        Quality::Current() = Quality::OfLevel(qualityLevel);
+        Autopilot::StartLevel();
+        if (LevelScene::LevelNumber() != Level)
+            throw std::runtime_error(
+                fmt::format("Level {} was started in place of {}.", LevelScene::LevelNumber(), Level));
+        Bot bot;
+        // The first frames draw what no frame has drawn before.
+        Frames::RunFor(Either(1.0, 0.1));
+        const double cpuBefore = ProcessCpuMs();
+        const int most = Math::RoundToInt(Seconds / Frames::Seconds);
+        for (int frame = 0; frame < most && GameProbe::Phase() == "playing"; ++frame) {
+            if (GameManager::Instance()->IsPause) Autopilot::PlayLevel(1);
+            Input::Inject::Stick(bot.Steer());
+            frames.Add(Samples::Time([] { FrameLoop::Step(Frames::Seconds, [] { Display::DrawFrame(); }); }));
+        }
+        Input::Inject::Stick({});
+        if (frames.Count() < size_t(most / 2))
+            throw std::runtime_error("The level ended before its frames were measured.");
+        const double coreMs = (ProcessCpuMs() - cpuBefore) / double(frames.Count());
+        GameManager::ReloadScene();
+        AwaitPhase("loading");
+        return coreMs;
+    };
+    Samples shadowed;
+    Samples plain;
+    const double shadowedMs = play(1, shadowed);
+    const double plainMs = play(2, plain);
+    return Json::Object({{"level14CoreMs", shadowedMs},
+                         {"level14FrameMs", shadowed.Median()},
+                         {"level14FrameMsP99", shadowed.Percentile(99)},
+                         {"level14CoreMsNoShadows", plainMs},
+                         {"level14FrameMsP99NoShadows", plain.Percentile(99)},
+                         {"rssMb", PeakMemoryMb()}});
 }
 
 Json Scenarios::Field() {

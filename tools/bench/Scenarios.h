@@ -38,6 +38,8 @@ Json Plough();
 /// The heaviest shipped level played through with the magnet on, or drawn; the drawn figures' names start with
 /// `prefix`.
 Json Heaviest(bool drawn, const std::string& prefix = "drawn");
+/// Level 14 played at 540x960, with shadows and then without: the processor time of a frame and the slowest frames.
+Json Level14();
 /// Drawn frames with the whole of a field of 1,000 and of 10,000 items in view.
 Json Field();
 /// 150 levels, each drawn at home and for a moment of play, and how the memory grew from the tenth on.

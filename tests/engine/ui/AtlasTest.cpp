@@ -98,6 +98,37 @@ TEST_F(AtlasTest, ATallPictureHasATextureOfItsOwnAndLeavesThePagesToTheRest) {
     EXPECT_EQ(ColorAtMiddle(next), blue);
 }
 
+TEST_F(AtlasTest, WhatSpillsOverTheFirstPageGoesOnAQuarterOfOneAndThenOnTheRestOfOneAndShowsItsPicturesAsWell) {
+    const Color32 red{255, 0, 0, 255};
+    const Color32 blue{0, 0, 255, 255};
+    // Two to a shelf, of 304 rows and then 104 once the edges are repeated: the first page's 1,024 rows but 8.
+    std::vector<std::unique_ptr<Plain>> filling;
+    for (const float height : {300, 300, 300, 300, 300, 300, 100, 100})
+        filling.push_back(std::make_unique<Plain>(Vec2(1000, height), red));
+    const Plain spilt(Vec2(40, 30), blue);
+    const Plain more(Vec2(1000, 300), blue);
+
+    const Atlas::Region first = Atlas::Of(*filling[0], 1);
+    for (const auto& sprite : filling)
+        EXPECT_EQ(Atlas::Of(*sprite, 1).Page, first.Page);
+    const Atlas::Region second = Atlas::Of(spilt, 1);
+    const Atlas::Region third = Atlas::Of(more, 1);
+
+    ASSERT_NE(second.Page, first.Page);
+    EXPECT_EQ(first.Page->Height(), 1024);
+    EXPECT_EQ(second.Page->Height(), 256);
+    EXPECT_NEAR(second.Uv.Size().y * 256, -30, 0.01f);
+    // Too tall for what is left of the second page: the third is the rest of a whole one.
+    ASSERT_NE(third.Page, second.Page);
+    EXPECT_EQ(third.Page->Height(), 768);
+    EXPECT_EQ(Atlas::HeldNow().Pages, 3);
+    EXPECT_EQ(Atlas::HeldNow().Bytes, size_t(2048) * (1024 + 256 + 768) * 4);
+
+    EXPECT_EQ(ColorAtMiddle(first), red);
+    EXPECT_EQ(ColorAtMiddle(second), blue);
+    EXPECT_EQ(ColorAtMiddle(third), blue);
+}
+
 TEST_F(AtlasTest, ATallPictureThatAWholeSceneDidNotDrawIsLetGoAtTheNextChangeOfSceneAndTheRestStay) {
     const Counted tall(Vec2(500, 900));
     const Counted small(Vec2(40, 30));

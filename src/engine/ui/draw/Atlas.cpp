@@ -17,6 +17,10 @@ constexpr int PageHeight = 1024;
 /// after every level cost most of the time that leaving a level takes.
 constexpr size_t MaxPages = 6;
 constexpr size_t MaxPagesBetweenScenes = 4;
+/// The first page is whole; what spills over is often little, as at home at level 151, whose second whole page held 72
+/// rows. So the second page is a quarter of one and the third the rest of one, and only those after them are whole:
+/// never more rows than whole pages would have, and a new page no sooner but for the end of a shelf.
+constexpr int FirstSpillHeight = PageHeight / 4;
 /// A picture that is taller than this gets a texture of its own: a page would hold little else beside it, since shelves
 /// of smaller pictures go below it and not next to it.
 constexpr int TallestOnPage = PageHeight / 3;
@@ -67,9 +71,12 @@ Shelf& ShelfFor(int width, int height) {
     constexpr int HeightStep = 8;
     height = (height + HeightStep - 1) / HeightStep * HeightStep;
     int top = store.Shelves.empty() ? PageHeight : store.Shelves.back().Top + store.Shelves.back().Height;
-    if (top + height > PageHeight) {
-        store.Pages.push_back(std::make_unique<Texture>(PageWidth, PageHeight, OnGpuOnly));
-        store.Pixels += size_t(PageWidth) * PageHeight;
+    if (store.Pages.empty() || top + height > store.Pages.back()->Height()) {
+        const size_t spills = store.Pages.size();
+        const int wanted = spills == 1 ? FirstSpillHeight : spills == 2 ? PageHeight - FirstSpillHeight : PageHeight;
+        const int pageHeight = std::max(wanted, height);
+        store.Pages.push_back(std::make_unique<Texture>(PageWidth, pageHeight, OnGpuOnly));
+        store.Pixels += size_t(PageWidth) * size_t(pageHeight);
         top = 0;
     }
     return store.Shelves.emplace_back(store.Pages.back().get(), top, height, 0);
@@ -108,7 +115,7 @@ Region Pack(const Bitmap& picture) {
     const int left = std::exchange(shelf.Used, shelf.Used + padded.Width);
     shelf.Page->Write(left, shelf.Top, padded);
     Upload(*shelf.Page);
-    const Vec2 pageSize(PageWidth, PageHeight);
+    const Vec2 pageSize(PageWidth, shelf.Page->Height());
     return {shelf.Page,
             Rect::FromMinMax(Vec2(left + 1, shelf.Top + 1 + picture.Height) / pageSize,
                              Vec2(left + 1 + picture.Width, shelf.Top + 1) / pageSize),

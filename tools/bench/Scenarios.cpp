@@ -642,6 +642,7 @@ Json Scenarios::Heaviest(bool drawn, const std::string& prefix) {
     double mainMs = 0;
     // The longest frame, with its longest part, and how many took longer than the log lets pass.
     FrameLoop::FrameTiming longest;
+    double longestAt = 0;
     int longFrames = 0;
     const auto start = std::chrono::steady_clock::now();
     const int most = Either(std::numeric_limits<int>::max(), Math::RoundToInt(2 / Frames::Seconds));
@@ -653,7 +654,10 @@ Json Scenarios::Heaviest(bool drawn, const std::string& prefix) {
         frames.Add(Samples::Time([&] { FrameLoop::Step(Frames::Seconds, drawn ? draw : nullptr); }));
         mainMs += ThreadCpuMs() - mainBefore;
         const FrameLoop::FrameTiming timing = FrameLoop::LastFrame();
-        if (timing.Milliseconds > longest.Milliseconds) longest = timing;
+        if (timing.Milliseconds > longest.Milliseconds) {
+            longest = timing;
+            longestAt = frame * Frames::Seconds;
+        }
         longFrames += timing.Milliseconds > FrameLoop::LongFrameMs ? 1 : 0;
     }
 
@@ -675,6 +679,7 @@ Json Scenarios::Heaviest(bool drawn, const std::string& prefix) {
                                  {prefix + "LongestFrameMs", longest.Milliseconds},
                                  {prefix + "LongestPart", std::string(longest.LongestPart)},
                                  {prefix + "LongestPartMs", longest.LongestMs},
+                                 {prefix + "LongestFrameSeconds", longestAt},
                                  {prefix + "LongFrames", longFrames},
                                  {"rssMb", PeakMemoryMb()}});
     figures.Merge(MemoryParts());

@@ -57,6 +57,16 @@ std::vector<std::string> Operator::AddTeamMembers(const std::string& team, int c
     return ids;
 }
 
+void Operator::AddTeamEventPoints(const std::string& team, const std::string& player, int points) {
+    _db.Transaction([&] {
+        const Json event = _db.Row("SELECT start FROM team_events WHERE team = ? ORDER BY start DESC LIMIT 1", {team});
+        if (event.IsNull()) throw std::invalid_argument(fmt::format("The team {} has had no event.", team));
+        _db.Run("INSERT INTO team_event_points (team, start, player, points) VALUES (?1, ?2, ?3, ?4) "
+                "ON CONFLICT DO UPDATE SET points = points + ?4",
+                {team, event["start"], player, points});
+    });
+}
+
 std::vector<std::string> Operator::TeamLines() {
     std::vector<std::string> lines;
     _db.Transaction([&] {

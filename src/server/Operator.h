@@ -20,6 +20,9 @@ public:
     std::vector<std::string> SeedTeams(int count);
     /// Made-up players join the team, up to a full one; throws for an unknown team. Gives their ids.
     std::vector<std::string> AddTeamMembers(const std::string& team, int count);
+    /// A member brings points to the team's latest event, as their won levels would; throws for a team that has had
+    /// no event.
+    void AddTeamEventPoints(const std::string& team, const std::string& player, int points);
     /// One line a team: its id, its member count and its name.
     std::vector<std::string> TeamLines();
 

@@ -196,6 +196,63 @@ TEST_F(TeamEventJourney, EveryLevelWonInTheEventReportsTheTeamsProgress) {
     EXPECT_THAT(game->Errors(), testing::IsEmpty());
 }
 
+TEST_F(TeamEventJourney, TheEndScreenClaimsTheChestsThatTheTeamReachedWhileThePlayerWasAway) {
+    std::string team;
+    {
+        const auto game = Launch(Friday);
+        FoundTeam(*game);
+        Settle(*game);
+        game->Do("reseed");
+        game->Do("advance 3");
+        game->Quit();
+        const std::vector<std::string> teams = Services().TeamLines();
+        ASSERT_EQ(teams.size(), 1u);
+        team = teams[0].substr(0, teams[0].find(' '));
+    }
+    // A team mate brings the team past its first two checkpoints while the player is away; the event ends on Sunday.
+    server::Operator services = Services();
+    services.AddTeamEventPoints(team, services.AddTeamMembers(team, 1).front(), 40);
+
+    const auto game = Launch("2027-01-03T10:00:00Z");
+    // The first level won after the end opens the event's screen by itself, with the team's final score.
+    game->Do("start");
+    game->Do("play");
+    for (int step = 0; step < 30 && !Shows(*game, "TeamEventUI"); ++step) {
+        for (const char* button : {"continueButton", "tapToContinue"})
+            if (HasButton(*game, button)) game->Try(fmt::format("tap {}", button));
+        game->Do("wait 1");
+    }
+    ASSERT_TRUE(Shows(*game, "TeamEventUI"));
+    game->Do("wait 3");
+    EXPECT_TRUE(HasButton(*game, "claimAll")) << "Two checkpoints are reached and not claimed.";
+    EXPECT_FALSE(HasButton(*game, "continue")) << "Continue would leave the team's chests behind.";
+
+    // Both chests, one after the other, and then the player's own for the second place among those who brought
+    // flowers, behind the team mate.
+    game->Press("TeamEventUI/claimAll");
+    std::vector<std::string> paid, ends;
+    for (int step = 0; step < 30 && paid.size() < 4; ++step) {
+        game->Try("tap ChestRewards/claimButton");
+        game->Do("wait 1");
+        const Json answer = game->Do("events");
+        for (const Json& event : answer["events"].Items()) {
+            const Json& data = event["data"];
+            if (event["name"] == "resource_flow" && data["item_type"] == "TeamGardening")
+                paid.push_back(fmt::format("{} {}", data["flow_amount"].AsInt(), data["item_id"].AsString()));
+            if (event["name"] == "live_ops_event_ended" && data["event_name"] == "TeamGardening")
+                for (const Json& reward : data["rewards_granted"].Items())
+                    ends.push_back(fmt::format("{} coins {} boosters {} minutes", reward["coins_granted"].AsInt(),
+                                               reward["booster_granted"].AsInt(),
+                                               reward["time_limited_hearts_granted"].AsInt()));
+        }
+    }
+    EXPECT_THAT(paid, testing::ElementsAre("50 coins", "30 lives_unlimited", "100 coins", "2 magnet"));
+    // One end record, which lists what the event pays: the two chests, and the contributor's two boosters.
+    EXPECT_THAT(ends, testing::ElementsAre("50 coins 0 boosters 0 minutes", "100 coins 0 boosters 30 minutes",
+                                           "0 coins 2 boosters 0 minutes"));
+    EXPECT_THAT(game->Errors(), testing::IsEmpty());
+}
+
 TEST_F(TeamEventJourney, ATeamThatGrowsWhileThePlayerPlaysMayJoinTheBattleAtTheNextHome) {
     const auto game = Launch(Friday);
     FoundTeam(*game);

@@ -138,6 +138,12 @@ void SendEventEndAnalytics(const TeamEventData& eventData) {
             granted->Claimed = manager->GetRewardClaimedState(int(i));
             data.RewardsGranted.push_back(std::move(granted));
         }
+    // The chest of the player's place among the contributors is the event's to pay as well.
+    if (!manager->IndividualRewards.empty()) {
+        auto granted = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(manager->IndividualRewards);
+        granted->Claimed = state.IndividualRewardsClaimed;
+        data.RewardsGranted.push_back(std::move(granted));
+    }
     data.Track();
 }
 

@@ -204,6 +204,8 @@ int TeamEventManager::GetPlayerTeamEventRank() const {
 
 void TeamEventManager::SetCurrentTeamEventData(std::shared_ptr<TeamEventData> data) {
     _currentTeamEventData = std::move(data);
+    // The services take no points once the event is over, so what they say after its end is its final score.
+    _currentDataIsFinal = _currentTeamEventData && FromTicks(_currentTeamEventData->EndTimestamp) <= ServerTime();
     if (_currentTeamEventData) {
         State().CurrentTeamEventStartTimestamp = _currentTeamEventData->StartTimestamp;
         SetDataDirty();
@@ -373,6 +375,13 @@ void TeamEventManager::OnTeamResultsReceivedFromServer(
     int64_t nextTeamEventTimestamp) {
     if (!TeamEventTunables::Enabled(*TeamEventServices::Tunables())) return;
     Log::Info("TeamEventManager: OnTeamResultsReceivedFromServer {}", eventData ? ToJson(*eventData).Dump() : "null");
+    // An answer about an event that is over joins nothing: it is one asked before the player's part in that event
+    // was settled and reset, and would make the player take part in it, and be paid its chests, again.
+    if (eventData && !State().PlayerIsInTeamEvent && FromTicks(eventData->EndTimestamp) <= ServerTime()) {
+        Log::Info("Team Event: the event answered is over, and the player no longer takes part in it");
+        eventData.reset();
+        difficultyVariation.reset();
+    }
     if (!eventData && State().PlayerIsInTeamEvent) SendEndAnalytics();
     SetCurrentTeamEventData(eventData);
     CurrentDifficultyVariation = std::move(difficultyVariation);
@@ -415,26 +424,32 @@ void TeamEventManager::JoinTeamEvent(bool isInMenu) {
     state.PlayerIsInTeamEvent = true;
     state.HasSentEndAnalyticsForThisEvent = false;
     ++state.NumberOfTeamEventJoined;
+    // The player takes part from here on, whether or not the join popup ever shows: the event starts for them now.
+    TeamEventAnalyticsHandler::SendEventStartAnalytics();
     if (isInMenu)
         if (const Ref<TeamEventButton> badge = TeamEventServices::Badge()) badge->SetRedNotificationIcon(true);
     SetDataDirty();
     if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::JoinedEvent);
 }
 
-void TeamEventManager::CheckIfTeamRewardsAvailable() {
-    int claimable = 0;
+int TeamEventManager::TeamRewardsReached() const {
+    int reached = 0;
     const int total = TeamTotal();
     const std::vector<VariationData>* steps =
         CurrentDifficultyVariation ? &CurrentDifficultyVariation->variationData : nullptr;
     const int count = steps ? int(steps->size()) : 0;
     // Only the checkpoints that the event has count: a missing one could never be claimed.
-    for (int i = 0; i < std::min(count, TeamRewardCount); ++i) {
-        const int checkpoint = (*steps)[size_t(i)].Checkpoint;
-        if (!GetRewardClaimedState(i) && total >= checkpoint) ++claimable;
-    }
-    const int lastStep = std::min(count, TeamRewardCount) - 1;
-    AllTeamRewardsUnlocked = lastStep >= 0 && total >= (*steps)[size_t(lastStep)].Checkpoint;
-    SetNumberOfTeamRewardsToClaim(claimable);
+    for (int i = 0; i < std::min(count, TeamRewardCount); ++i)
+        if (!GetRewardClaimedState(i) && total >= (*steps)[size_t(i)].Checkpoint) ++reached;
+    return reached;
+}
+
+void TeamEventManager::CheckIfTeamRewardsAvailable() {
+    const std::vector<VariationData>* steps =
+        CurrentDifficultyVariation ? &CurrentDifficultyVariation->variationData : nullptr;
+    const int lastStep = std::min(steps ? int(steps->size()) : 0, TeamRewardCount) - 1;
+    AllTeamRewardsUnlocked = lastStep >= 0 && TeamTotal() >= (*steps)[size_t(lastStep)].Checkpoint;
+    SetNumberOfTeamRewardsToClaim(TeamRewardsReached());
 }
 
 void TeamEventManager::CheckIfIndividualRewardsAvailable() {
@@ -503,7 +518,7 @@ void TeamEventManager::SendAnalyticsProgressTeamEvent() {
 void TeamEventManager::SendEndAnalytics() {
     // The event's end, an answer without it and leaving the team may all come for one event; it is reported once.
     TeamEventState& state = State();
-    if (!_currentTeamEventData || state.HasSentEndAnalyticsForThisEvent) return;
+    if (!_currentTeamEventData || !state.PlayerIsInTeamEvent || state.HasSentEndAnalyticsForThisEvent) return;
     TeamEventAnalyticsHandler::SendEventEndAnalytics(*_currentTeamEventData);
     state.HasSentEndAnalyticsForThisEvent = true;
     SetDataDirty();
@@ -572,6 +587,11 @@ void TeamEventManager::CheckIfTeamEventIsOver() {
     Log::Info("Team Event: Checking if Team Event over");
     if (!IsTeamEventOver()) return;
     TeamEventState& state = State();
+    // Data from before the end may lack what the team mates brought last, as after a time away: the end is reported,
+    // and its chests counted, from the final score, which the answer brings back here.
+    if (state.PlayerIsInTeamEvent && _currentTeamEventData && !_currentDataIsFinal) {
+        if (PlayfabTeamEventModule* module = Module()) return module->GetTeamEventData(JoinedEventStart());
+    }
     SendEndAnalytics();
     if (!state.PlayerIsInTeamEvent) return ResetTeamEventAndRecheckIfNewOneIsAvailable();
     if (HasRewardsToClaim()) {

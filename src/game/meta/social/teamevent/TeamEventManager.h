@@ -82,6 +82,8 @@ public:
     bool GetRewardClaimedState(int index) const;
     /// The team's total, 0 without an event.
     int TeamTotal() const;
+    /// The team's checkpoints that its total has reached and that are not claimed yet, whatever the bars show so far.
+    int TeamRewardsReached() const;
     /// The player's place among those who brought points, from 0; past the last one when absent.
     int GetPlayerTeamEventRank() const;
 
@@ -168,6 +170,8 @@ private:
     OwnerSpan _waitingForConnection;
     int _numberOfTeamRewardsToClaim = 0;
     std::shared_ptr<TeamEventData> _currentTeamEventData;
+    /// The data came after the event's end, and holds its final score.
+    bool _currentDataIsFinal = false;
     std::shared_ptr<CancellationSource> _checkCts;
     /// Its name is the footer's lock while it is held.
     HomeHold _homeAnimationsLock{"TeamEventUI"};

@@ -736,8 +736,10 @@ void TeamEventUI::ResetUI() {
 void TeamEventUI::SetUiWhenEventIsOver() {
     const auto manager = TeamEventServices::Manager();
     _closeButton->SetActive(false);
+    // What the team reached, and not what the bars have shown of it so far: they may still be on their way to a total
+    // that grew while the player was elsewhere, and Continue would leave the chests that they are about to reach.
     const bool claimAll =
-        manager && manager->NumberOfTeamRewardsToClaim() >= 1 && manager->PlayerHasAtLeastBringOneItemToTeam();
+        manager && manager->TeamRewardsReached() >= 1 && manager->PlayerHasAtLeastBringOneItemToTeam();
     _claimAllGo->SetActive(claimAll);
     _continueGo->SetActive(!claimAll);
     if (_endedRow) _endedRow->SetActive(true);
@@ -904,8 +906,8 @@ void TeamEventJoinPopUp::OnJoinEvent() {
         home->LockStartButton(false);
     AnalyticsEvents::RaiseCtaClicked();
     if (TeamEventManager::PlayerHasTeam()) TeamEventUI::OpenTeamEventWindow();
+    // The start was reported when the player was entered in the event, as it began for the team.
     TeamEventAnalyticsHandler::SendEventInvitationAnalytics(true, false);
-    TeamEventAnalyticsHandler::SendEventStartAnalytics();
     Close();
 }
 

@@ -497,7 +497,8 @@ bool StrikeRushController::OwesRewardsAtItsEnd() const {
 }
 
 void StrikeRushController::ReportEnd() {
-    if (std::exchange(_model->HasReportedEnd, true)) return;
+    // A rush that the player never entered had no start for them, and ends with no record either.
+    if (!_model->IsEnrolled || std::exchange(_model->HasReportedEnd, true)) return;
     // A start that finds the event over has set nothing up yet, so the report is made from the model at hand.
     std::make_shared<StrikeRushAnalyticsHandler>(_model, _botService)->OnTimeOut();
     SaveStrikeRush();

@@ -67,6 +67,20 @@ const std::vector<EventRules>& MonthEvents() {
     return events;
 }
 
+std::vector<std::string> EveryEventFromLevel15() {
+    std::vector<std::string> options;
+    for (const char* key :
+         {"CLASSIC_RACE_LEVEL_APPEARANCE", "RACE_SOLO_LEVEL_APPEARANCE", "SOLO_EVENT_LEVEL_APPEARANCE",
+          "STAR_TOURNAMENT_LEVEL_APPEARANCE", "STRIKE_RUSH_LEVEL_APPEARANCE", "SEASON_PASS_MIN_LEVEL",
+          "BATTLE_ROYALE_MINLEVEL", "CHAIN_OFFERS_MINLEVEL", "BEGINNER_PACK_ICON_LEVEL_APPEARANCE",
+          "TEAM_EVENT_LEVEL_APPEARANCE", "TEAM_BATTLE_MIN_LEVEL"})
+        options.insert(options.end(), {"--remote", fmt::format("{}=15", key)});
+    Json flash = Json::Parse(Files::Read(PITFOLD_SOURCE_DIR "/content/config/remote/FLASH_EVENT_CONFIG_2.json"));
+    flash.Set("LevelAppearance", 15);
+    options.insert(options.end(), {"--remote", "FLASH_EVENT_CONFIG_2=" + flash.ToText()});
+    return options;
+}
+
 std::set<std::string> BreakTimeLevels() {
     std::set<std::string> names;
     for (const auto& pack : std::filesystem::directory_iterator(PITFOLD_SOURCE_DIR "/content/packs")) {
@@ -88,7 +102,7 @@ bool EventRecordsCheck::Amounts::Covers(const Amounts& owed) const {
 
 void EventRecordsCheck::Amounts::Take(const Amounts& paid) {
     for (const auto& [kind, amount] : paid.ByKind)
-        ByKind[kind] -= amount;
+        ByKind[kind] = std::max(ByKind[kind] - amount, 0);
 }
 
 std::string EventRecordsCheck::Amounts::ToText() const {
@@ -147,14 +161,18 @@ void EventRecordsCheck::Settle(Instance& instance, const std::string& when) {
     instance.Settled = true;
     // Each reward takes its own payments: two rewards of 100 coins need 200 paid.
     for (const Owed& owed : instance.Owes) {
-        if (instance.PaidAfter.Covers(owed.Reward)) {
-            instance.PaidAfter.Take(owed.Reward);
-            continue;
-        }
+        const bool covered = instance.PaidAfter.Covers(owed.Reward);
+        // A payment short of what was owed is that payment all the same, and nothing beyond it.
+        instance.PaidAfter.Take(owed.Reward);
+        if (covered) continue;
         Fault(fmt::format("day {}: {} {} ended owing {} ({}), and {} without a payment of it as {}",
                           instance.EndDay + 1, instance.Event, instance.Id, owed.Reward.ToText(), owed.Text, when,
                           fmt::join(Rules(instance.Event)->PaysAs, " or ")));
     }
+    // What it paid after its end beyond that is a reward that its end record kept quiet about, or one paid twice.
+    if (const std::string more = instance.PaidAfter.ToText(); more != "nothing")
+        Fault(fmt::format("day {}: {} {} paid {} after its end, which its end record did not list as owed, before {}",
+                          instance.EndDay + 1, instance.Event, instance.Id, more, when));
 }
 
 EventRecordsCheck::Instance& EventRecordsCheck::Open(const std::string& event, const std::string& id,
@@ -173,6 +191,7 @@ void EventRecordsCheck::Take(const Json& record, int day) {
 
     if (name == "level_started") {
         CloseLevel();
+        _lastLevelStart = _now;
         _level = Level{.Number = Whole(data["level_id"])};
         return;
     }
@@ -251,7 +270,9 @@ void EventRecordsCheck::Take(const Json& record, int day) {
         if (_level) _level->Counted.insert({event, id});
         const int score = Whole(data["players_score"]);
         const bool failed = Text(data["level_status"]) == "failed";
-        const int before = instance->Score.value_or(0);
+        // An event that does not report every win may have counted some before its first progress record: the team
+        // event reports once the player has a place on the team's board, which the first points bring.
+        const int before = instance->Score.value_or(rules->ReportsEachWin ? 0 : score - earned);
         const bool climbedBack = rules->Climbs && failed && earned == 0 && score <= before && score >= 0;
         if (before + earned != score && !climbedBack)
             Fault(fmt::format("day {}, {}: {} {} had {} and earned {}, and says {}", day + 1, level, event, id, before,
@@ -271,6 +292,7 @@ void EventRecordsCheck::Take(const Json& record, int day) {
         }
         instance->End = _now;
         instance->EndDay = day;
+        _ended.insert({event, id});
         if (Whole(data["players_score"]) != instance->Score.value_or(0))
             Fault(fmt::format("day {}: {} {} ended saying {} of a score of {}", day + 1, event, id,
                               Whole(data["players_score"]), instance->Score.value_or(0)));
@@ -286,8 +308,13 @@ void EventRecordsCheck::Take(const Json& record, int day) {
 
 void EventRecordsCheck::Finish(int lastDay) {
     CloseLevel();
-    for (Instance& instance : _instances)
+    for (Instance& instance : _instances) {
+        // The home visit after an instance's end brings its end record, and a level started after that visit.
+        if (!instance.End && instance.Ends && _lastLevelStart && *instance.Ends < _lastLevelStart->Utc)
+            Fault(fmt::format("{} {} closed at {} with no end record, and a level was started after it at {}",
+                              instance.Event, instance.Id, instance.Ends->ToIso(), _lastLevelStart->ToText()));
         if (!instance.End || instance.EndDay < lastDay) Settle(instance, "the run ended");
+    }
 }
 
 } // namespace pitfold

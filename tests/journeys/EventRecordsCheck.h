@@ -27,6 +27,10 @@ struct EventRules {
 /// The events of a month with every event open.
 const std::vector<EventRules>& MonthEvents();
 
+/// The driver's options that open every live event at level 15, each on its own weekly schedule, so that a month sees
+/// each begin and end a few times.
+std::vector<std::string> EveryEventFromLevel15();
+
 /// The names of the break-time levels of the game's packs, which pay coins and carry no goals: the pack and the
 /// level's place in it, as a level-end record's name begins.
 std::set<std::string> BreakTimeLevels();
@@ -38,8 +42,9 @@ std::set<std::string> BreakTimeLevels();
 /// have a progress record of that instance while it was played, with a score that adds up to what it earned; no
 /// progress may go to an instance that never started or has ended; and what an end record lists as not yet claimed must
 /// each be paid by the event's own resource records after it, kind by kind and amount by amount, before the event
-/// starts again. (What an end record says was claimed is not owed: the flash duels list every stage won so far at each
-/// stage's end.)
+/// starts again, and nothing more. (What an end record says was claimed is not owed: the flash duels list every stage
+/// won so far at each stage's end.) An instance whose window closed before the last level of the run started must have
+/// ended by a record.
 class EventRecordsCheck {
 public:
     explicit EventRecordsCheck(std::set<std::string> breakTimeLevels, std::vector<EventRules> events = MonthEvents());
@@ -54,12 +59,15 @@ public:
     const std::vector<std::string>& Faults() const { return _faults; }
     /// The instances joined, each as its event's name and its id.
     const std::set<std::pair<std::string, std::string>>& Joined() const { return _joined; }
+    /// The instances that sent their end record, the same way.
+    const std::set<std::pair<std::string, std::string>>& Ended() const { return _ended; }
 
 private:
     /// What a reward, or a set of payments, holds of each kind that the end records count.
     struct Amounts {
         std::map<std::string, int> ByKind;
         bool Covers(const Amounts& owed) const;
+        /// Takes off what `paid` holds, down to nothing of each kind.
         void Take(const Amounts& paid);
         std::string ToText() const;
     };
@@ -114,9 +122,11 @@ private:
     std::vector<Instance> _instances;
     std::optional<Level> _level;
     std::set<std::pair<std::string, std::string>> _joined;
+    std::set<std::pair<std::string, std::string>> _ended;
     std::vector<std::string> _faults;
     int _day = 0;
     Moment _now;
+    std::optional<Moment> _lastLevelStart;
     std::string _season;
     int _seasonReached = 0;
 };

@@ -132,6 +132,15 @@ TEST(EventRecordsCheck, CatchesEachKindOfMiscountedWindowOrUnpaidEnd) {
          [](auto& steps) { std::swap(steps[7], steps[9]); },
          {"owing 100 coins", "owing 30 lives for a time"}},
         {"a second end record", [](auto& steps) { steps.insert(steps.begin() + 7, steps[6]); }, {"ended again"}},
+        {"no end record, with a level played after the window closed",
+         [](auto& steps) { steps.erase(steps.begin() + 6); },
+         {"race_1 closed at 2027-05-01T09:30:00Z with no end record"}},
+        {"a reward paid after the end that the end record does not list",
+         [](auto& steps) { steps[7].push_back(Paid("10:00:02", "enlarge", 3)); },
+         {"race_1 paid 3 boosters after its end"}},
+        {"a reward paid twice",
+         [](auto& steps) { steps[7].push_back(steps[7][0]); },
+         {"race_1 paid 100 coins after its end"}},
     };
     for (const Case& fault : cases) {
         SCOPED_TRACE(fault.Fault);

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 
-#include "core/io/Files.h"
 #include "core/time/DateTime.h"
 #include "journeys/EventRecordsCheck.h"
 #include "support/DrivenGame.h"
@@ -13,22 +12,6 @@ using testing::IsEmpty;
 constexpr int LevelsToPlay = 150;
 /// The home has this long to offer Play again once a screen over it has closed.
 constexpr int SecondsToPlay = 10;
-
-/// Every live event opens at level 15, each on its own weekly schedule, so that a month sees each begin and end a few
-/// times.
-std::vector<std::string> EveryEventFromLevel15() {
-    std::vector<std::string> options;
-    for (const char* key :
-         {"CLASSIC_RACE_LEVEL_APPEARANCE", "RACE_SOLO_LEVEL_APPEARANCE", "SOLO_EVENT_LEVEL_APPEARANCE",
-          "STAR_TOURNAMENT_LEVEL_APPEARANCE", "STRIKE_RUSH_LEVEL_APPEARANCE", "SEASON_PASS_MIN_LEVEL",
-          "BATTLE_ROYALE_MINLEVEL", "CHAIN_OFFERS_MINLEVEL", "BEGINNER_PACK_ICON_LEVEL_APPEARANCE",
-          "TEAM_EVENT_LEVEL_APPEARANCE", "TEAM_BATTLE_MIN_LEVEL"})
-        options.insert(options.end(), {"--remote", fmt::format("{}=15", key)});
-    Json flash = Json::Parse(Files::Read(PITFOLD_SOURCE_DIR "/content/config/remote/FLASH_EVENT_CONFIG_2.json"));
-    flash.Set("LevelAppearance", 15);
-    options.insert(options.end(), {"--remote", "FLASH_EVENT_CONFIG_2=" + flash.ToText()});
-    return options;
-}
 
 /// A time at which the player comes back to the game, and how many levels they win then before putting it away.
 struct Session {

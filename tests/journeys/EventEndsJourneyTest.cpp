@@ -1,0 +1,121 @@
+#include <gmock/gmock.h>
+
+#include "journeys/EventRecordsCheck.h"
+#include "server/Operator.h"
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::IsEmpty;
+
+/// One event played into, left while it runs, and come back to once its instance is over. 2027-01-04 is a Monday.
+struct EventEnd {
+    /// The event's name in its records.
+    const char* Event;
+    /// A time in one of its windows.
+    const char* Clock;
+    /// A time after that window closed, at which the player comes back.
+    const char* Back;
+    /// Levels won before leaving; none for a player who only sees the event.
+    int Levels = 5;
+    /// The player founds a team first; while away, a team mate brings enough points to reach two checkpoints.
+    bool Team = false;
+};
+
+const EventEnd Events[] = {
+    {"Zivoduzod Adiz", "2027-01-04T09:00:00Z", "2027-01-05T09:00:00Z"},
+    {"StarTournament", "2027-01-04T09:00:00Z", "2027-01-06T09:00:00Z"},
+    {"Strike Rush", "2027-01-08T09:00:00Z", "2027-01-09T09:00:00Z"},
+    {"Zezevoz uvav", "2027-01-04T09:00:00Z", "2027-01-04T11:00:00Z"},
+    {"Davov Er", "2027-01-08T09:00:00Z", "2027-01-11T09:00:00Z"},
+    {"TreasureHunt", "2027-01-07T09:00:00Z", "2027-01-08T09:00:00Z"},
+    {"Zodivuz Erere", "2027-01-04T09:00:00Z", "2027-01-06T09:00:00Z"},
+    {"TeamGardening", "2027-01-08T09:00:00Z", "2027-01-10T10:00:00Z", 5, true},
+    {"Chained Offers", "2027-01-04T09:00:00Z", "2027-01-11T09:00:00Z", 3},
+    // A rush that the player sees at home and never plays in, and comes back to a week later.
+    {"Strike Rush", "2027-01-08T09:00:00Z", "2027-01-15T07:00:00Z", 0},
+};
+
+std::string Name(const testing::TestParamInfo<EventEnd>& info) {
+    std::string name = info.param.Event;
+    std::erase_if(name, [](char letter) { return !std::isalnum(static_cast<unsigned char>(letter)); });
+    return name + (info.param.Levels > 0 ? "" : "Unplayed");
+}
+
+class EventEndsJourney : public testing::TestWithParam<EventEnd> {};
+
+/// The player plays into an event with every event open, goes away until its instance is over and plays a few levels
+/// more: each instance that started sends one end record, what the end record lists as owed is what the event pays
+/// after it, no more and no less, and an event that the player never played in sends neither.
+TEST_P(EventEndsJourney, EachInstanceEndsOnceAndItsEndRecordListsWhatItPays) {
+    const EventEnd& run = GetParam();
+    const TempFolder folder;
+    const std::filesystem::path services = folder.Path() / "services";
+    std::vector<std::string> options = EveryEventFromLevel15();
+    options.insert(options.end(), {"--clock", run.Clock});
+    DrivenGame game(folder.Path(), options);
+    game.Try("until home");
+
+    std::vector<EventRules> rules = MonthEvents();
+    std::erase_if(rules, [&](const EventRules& event) { return event.Name != run.Event; });
+    ASSERT_EQ(rules.size(), 1u);
+    EventRecordsCheck check(BreakTimeLevels(), rules);
+    const auto take = [&](int day) {
+        const Json answer = game.Do("events");
+        for (const Json& record : answer["events"].Items())
+            check.Take(record, day);
+    };
+
+    std::string team;
+    if (run.Team) {
+        game.Do("skip 25");
+        // The home visit's lessons and offers come first, and a lesson holds the tabs while it shows.
+        for (int step = 0; step < 8 && !game.Try("until createButton 3")["ok"].AsBool(); ++step) {
+            game.CloseOthersUntil("");
+            game.Try("tap teamsTab");
+        }
+        game.FoundTeam("Garden");
+        game.Do("until askOn");
+        game.Press("homeTab");
+        const std::vector<std::string> teams = server::Operator(services).TeamLines();
+        ASSERT_EQ(teams.size(), 1u);
+        team = teams[0].substr(0, teams[0].find(' '));
+    } else {
+        game.Do("skip 20");
+    }
+    if (run.Levels > 0)
+        game.Do(fmt::format("advance {}", run.Levels));
+    else
+        game.CloseOthersUntil("playButton");
+    take(0);
+
+    if (run.Team) {
+        server::Operator operate(services);
+        operate.AddTeamEventPoints(team, operate.AddTeamMembers(team, 1).front(), 40);
+    }
+    const DateTime now = DateTime::Parse(game.Do("stats")["utc"].AsString());
+    game.Do(fmt::format("away {}", int((DateTime::Parse(run.Back) - now).TotalSeconds())));
+    // The home visits after the end take turns with the other events' popups: the strike rush and the solo race show
+    // their end, and report it once it is claimed, a few levels on.
+    game.Do("advance 8");
+    take(1);
+    check.Finish(2);
+
+    EXPECT_THAT(check.Faults(), IsEmpty());
+    const auto of = [&](const auto& instances) {
+        return std::ranges::count_if(instances, [&](const auto& instance) { return instance.first == run.Event; });
+    };
+    if (run.Levels > 0) {
+        EXPECT_GE(of(check.Joined()), 1) << run.Event << " never started";
+        EXPECT_GE(of(check.Ended()), 1) << run.Event << " never ended";
+    } else {
+        EXPECT_EQ(of(check.Ended()), 0) << run.Event << " ended an instance that the player never played in";
+    }
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kind, EventEndsJourney, testing::ValuesIn(Events), Name);
+
+} // namespace
+} // namespace pitfold

@@ -60,7 +60,7 @@ TEST_P(EventEndsJourney, EachInstanceEndsOnceAndItsEndRecordListsWhatItPays) {
     std::vector<EventRules> rules = MonthEvents();
     std::erase_if(rules, [&](const EventRules& event) { return event.Name != run.Event; });
     ASSERT_EQ(rules.size(), 1u);
-    EventRecordsCheck check(BreakTimeLevels(), rules);
+    EventRecordsCheck check(BreakTimeLevels(), rules, true);
     const auto take = [&](int day) {
         const Json answer = game.Do("events");
         for (const Json& record : answer["events"].Items())

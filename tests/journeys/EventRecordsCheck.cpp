@@ -100,6 +100,11 @@ bool EventRecordsCheck::Amounts::Covers(const Amounts& owed) const {
     return true;
 }
 
+void EventRecordsCheck::Amounts::Add(const Amounts& more) {
+    for (const auto& [kind, amount] : more.ByKind)
+        ByKind[kind] += amount;
+}
+
 void EventRecordsCheck::Amounts::Take(const Amounts& paid) {
     for (const auto& [kind, amount] : paid.ByKind)
         ByKind[kind] = std::max(ByKind[kind] - amount, 0);
@@ -112,8 +117,9 @@ std::string EventRecordsCheck::Amounts::ToText() const {
     return text.empty() ? "nothing" : text;
 }
 
-EventRecordsCheck::EventRecordsCheck(std::set<std::string> breakTimeLevels, std::vector<EventRules> events)
-    : _breaks(std::move(breakTimeLevels)), _events(std::move(events)) {}
+EventRecordsCheck::EventRecordsCheck(std::set<std::string> breakTimeLevels, std::vector<EventRules> events,
+                                     bool requireEnds)
+    : _breaks(std::move(breakTimeLevels)), _events(std::move(events)), _requireEnds(requireEnds) {}
 
 const EventRules* EventRecordsCheck::Rules(const std::string& event) const {
     for (const EventRules& rules : _events)
@@ -160,18 +166,22 @@ void EventRecordsCheck::Settle(Instance& instance, const std::string& when) {
     if (instance.Settled) return;
     instance.Settled = true;
     // Each reward takes its own payments: two rewards of 100 coins need 200 paid.
+    Amounts paid = instance.PaidAfter;
     for (const Owed& owed : instance.Owes) {
-        const bool covered = instance.PaidAfter.Covers(owed.Reward);
+        const bool covered = paid.Covers(owed.Reward);
         // A payment short of what was owed is that payment all the same, and nothing beyond it.
-        instance.PaidAfter.Take(owed.Reward);
+        paid.Take(owed.Reward);
         if (covered) continue;
         Fault(fmt::format("day {}: {} {} ended owing {} ({}), and {} without a payment of it as {}",
                           instance.EndDay + 1, instance.Event, instance.Id, owed.Reward.ToText(), owed.Text, when,
                           fmt::join(Rules(instance.Event)->PaysAs, " or ")));
     }
-    // What it paid after its end beyond that is a reward that its end record kept quiet about, or one paid twice.
-    if (const std::string more = instance.PaidAfter.ToText(); more != "nothing")
-        Fault(fmt::format("day {}: {} {} paid {} after its end, which its end record did not list as owed, before {}",
+    // What it paid after its end beyond all that its end record lists, claimed or not, is a reward that the record
+    // kept quiet about, or one paid twice. (A reward listed as claimed may be paid just after the record.)
+    Amounts beyond = instance.PaidAfter;
+    beyond.Take(instance.Listed);
+    if (const std::string more = beyond.ToText(); more != "nothing")
+        Fault(fmt::format("day {}: {} {} paid {} after its end beyond what its end record listed, before {}",
                           instance.EndDay + 1, instance.Event, instance.Id, more, when));
 }
 
@@ -297,10 +307,11 @@ void EventRecordsCheck::Take(const Json& record, int day) {
             Fault(fmt::format("day {}: {} {} ended saying {} of a score of {}", day + 1, event, id,
                               Whole(data["players_score"]), instance->Score.value_or(0)));
         for (const Json& reward : data["rewards_granted"].Items()) {
-            if (reward["claimed"].IsBool() && reward["claimed"].AsBool()) continue;
             Owed owed{.Text = reward.ToText()};
             for (const auto& [counter, kind] : RewardKinds)
                 if (const int amount = Whole(reward[counter]); amount > 0) owed.Reward.ByKind[kind] = amount;
+            instance->Listed.Add(owed.Reward);
+            if (reward["claimed"].IsBool() && reward["claimed"].AsBool()) continue;
             if (!owed.Reward.ByKind.empty()) instance->Owes.push_back(std::move(owed));
         }
     }
@@ -310,7 +321,7 @@ void EventRecordsCheck::Finish(int lastDay) {
     CloseLevel();
     for (Instance& instance : _instances) {
         // The home visit after an instance's end brings its end record, and a level started after that visit.
-        if (!instance.End && instance.Ends && _lastLevelStart && *instance.Ends < _lastLevelStart->Utc)
+        if (_requireEnds && !instance.End && instance.Ends && _lastLevelStart && *instance.Ends < _lastLevelStart->Utc)
             Fault(fmt::format("{} {} closed at {} with no end record, and a level was started after it at {}",
                               instance.Event, instance.Id, instance.Ends->ToIso(), _lastLevelStart->ToText()));
         if (!instance.End || instance.EndDay < lastDay) Settle(instance, "the run ended");

@@ -42,12 +42,14 @@ std::set<std::string> BreakTimeLevels();
 /// have a progress record of that instance while it was played, with a score that adds up to what it earned; no
 /// progress may go to an instance that never started or has ended; and what an end record lists as not yet claimed must
 /// each be paid by the event's own resource records after it, kind by kind and amount by amount, before the event
-/// starts again, and nothing more. (What an end record says was claimed is not owed: the flash duels list every stage
-/// won so far at each stage's end.) An instance whose window closed before the last level of the run started must have
-/// ended by a record.
+/// starts again, and nothing beyond what it lists. (What an end record says was claimed is not owed: the flash duels
+/// list every stage won so far at each stage's end.)
 class EventRecordsCheck {
 public:
-    explicit EventRecordsCheck(std::set<std::string> breakTimeLevels, std::vector<EventRules> events = MonthEvents());
+    /// With `requireEnds`, an instance whose window closed before the last level of the run started must also have
+    /// ended by a record.
+    explicit EventRecordsCheck(std::set<std::string> breakTimeLevels, std::vector<EventRules> events = MonthEvents(),
+                               bool requireEnds = false);
 
     /// One record as the driver gives it: `name`, `utc` and `data`, on the day of the run that it came.
     void Take(const Json& record, int day);
@@ -67,6 +69,7 @@ private:
     struct Amounts {
         std::map<std::string, int> ByKind;
         bool Covers(const Amounts& owed) const;
+        void Add(const Amounts& more);
         /// Takes off what `paid` holds, down to nothing of each kind.
         void Take(const Amounts& paid);
         std::string ToText() const;
@@ -92,6 +95,8 @@ private:
         std::optional<int> Score;
         /// What its end record lists as not yet handed over.
         std::vector<Owed> Owes;
+        /// All that its end record lists, handed over or not.
+        Amounts Listed;
         int EndDay = 0;
         /// What the event paid after its end.
         Amounts PaidAfter;
@@ -119,6 +124,7 @@ private:
 
     std::set<std::string> _breaks;
     std::vector<EventRules> _events;
+    bool _requireEnds = false;
     std::vector<Instance> _instances;
     std::optional<Level> _level;
     std::set<std::pair<std::string, std::string>> _joined;

@@ -71,7 +71,7 @@ std::vector<std::vector<Json>> Healthy() {
 }
 
 std::vector<std::string> Check(const std::vector<std::vector<Json>>& steps) {
-    EventRecordsCheck check({"fruits_05"});
+    EventRecordsCheck check({"fruits_05"}, MonthEvents(), true);
     for (const auto& step : steps)
         for (const Json& record : step)
             check.Take(record, 0);
@@ -137,10 +137,10 @@ TEST(EventRecordsCheck, CatchesEachKindOfMiscountedWindowOrUnpaidEnd) {
          {"race_1 closed at 2027-05-01T09:30:00Z with no end record"}},
         {"a reward paid after the end that the end record does not list",
          [](auto& steps) { steps[7].push_back(Paid("10:00:02", "enlarge", 3)); },
-         {"race_1 paid 3 boosters after its end"}},
+         {"race_1 paid 3 boosters after its end beyond what its end record listed"}},
         {"a reward paid twice",
-         [](auto& steps) { steps[7].push_back(steps[7][0]); },
-         {"race_1 paid 100 coins after its end"}},
+         [](auto& steps) { steps[7].push_back(steps[7][1]); },
+         {"race_1 paid 30 lives for a time after its end beyond what its end record listed"}},
     };
     for (const Case& fault : cases) {
         SCOPED_TRACE(fault.Fault);

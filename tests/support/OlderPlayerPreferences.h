@@ -82,6 +82,9 @@ inline Json OlderPlayerPreferences() {
              {"DailyRewards_ConsecutiveDaysClaimed", 3},
          })
         keys.Set(key, value);
+    // The day count of the gifts runs from the first launch, which the older version kept under the same key: the
+    // last claim, on day 8, was the day before the tests' clock.
+    keys.Set("DayManager_FirstLaunch_Time", fmt::to_string(DateTime::Utc(2026, 12, 27).Ticks()));
     packed("livesTimer", DateTime::Utc(2026, 12, 29, 12, 30));
     packed("Created", DateTime::Utc(2025, 3, 1));
     return keys;

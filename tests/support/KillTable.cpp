@@ -1,6 +1,8 @@
 #include "support/KillTable.h"
 
 #include <map>
+
+#include "core/io/Files.h"
 #include <thread>
 
 namespace pitfold {
@@ -61,6 +63,32 @@ std::vector<KillTable::Request> KillTable::RequestsAfter(const std::filesystem::
     }
     game->Kill();
     return requests;
+}
+
+std::vector<int> KillTable::WritesAfter(const std::filesystem::path& prepared, int frames,
+                                       const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead) {
+    const TempFolder copy;
+    Row row{.Folder = copy.Path() / "game"};
+    std::filesystem::copy(prepared, row.Folder, std::filesystem::copy_options::recursive);
+    const std::unique_ptr<DrivenGame> game = lead(row);
+    const auto saved = [&row] {
+        std::map<std::string, std::string> files;
+        const std::filesystem::path saves = row.Folder / "Tarvo/SaveGame";
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(saves, missing))
+            if (entry.is_regular_file()) files[entry.path().string()] = Files::TryRead(entry.path()).value_or("");
+        return files;
+    };
+    std::vector<int> written;
+    auto before = saved();
+    for (int frame = 1; frame <= frames; ++frame) {
+        game->Do(fmt::format("wait {}", 1 / 60.0));
+        auto after = saved();
+        if (after != before) written.push_back(frame);
+        before = std::move(after);
+    }
+    game->Kill();
+    return written;
 }
 
 std::vector<KillTable::Request> KillTable::RequestsBetween(const std::vector<Request>& requests,

@@ -46,6 +46,12 @@ public:
                                               const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
                                               const std::filesystem::path& shared = {});
 
+    /// Lets `lead` take a game on a copy of `prepared` to the action, and then runs `frames` frames one by one,
+    /// noting those after which the game's saved files differ from what they were the frame before: the steps of an
+    /// action that writes before it sends anything, or sends nothing at once.
+    static std::vector<int> WritesAfter(const std::filesystem::path& prepared, int frames,
+                                        const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead);
+
     /// The frames from `before` frames ahead of the first request that ends with `first` to `after` frames past the
     /// first request that ends with `last` from there on: a kill at each of them comes before, between and after each
     /// step of that road. Fails the test, and gives none, when either is missing.

@@ -1,0 +1,251 @@
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "core/io/Files.h"
+#include "support/KillTable.h"
+
+namespace pitfold {
+namespace {
+
+using testing::IsEmpty;
+
+/// A prize that waits for the player when the game starts: its screen opens by itself at the first home visit, and
+/// its claim pays it and starts the sync. Each table kills such a start at every frame and at every answer of the
+/// claim, starts the game twice, and finds the prize paid exactly once.
+class WaitingClaimsKillJourney : public EngineTest {
+protected:
+    /// The claim's saves and requests come within these frames of its tap.
+    static constexpr int StepsWithin = 180;
+
+    static bool IsTelemetry(std::string_view route) {
+        for (const char* telemetry : {"/analytics/", "/v1/metrics", "/logs/", "/ping"})
+            if (route.starts_with(telemetry)) return true;
+        return false;
+    }
+
+    static std::vector<std::string> Screens(DrivenGame& game) {
+        std::vector<std::string> names;
+        const Json ui = game.Do("ui");
+        for (const Json& name : ui["screens"].Items())
+            names.push_back(name.AsString());
+        return names;
+    }
+
+    /// Answers the questions and offers on the way until the screen shows that button by itself, within about
+    /// `seconds`; the screen itself is never closed. False if it never comes.
+    static bool OpensByItself(DrivenGame& game, const std::string& screen, const std::string& button,
+                              int seconds = 48) {
+        for (int step = 0; step < seconds / 3; ++step) {
+            if (game.Try("until " + screen + "/" + button + " 3")["ok"].AsBool()) return true;
+            if (std::ranges::count(Screens(game), screen) > 0) continue;
+            if (game.Try("tap DailyRewardsPanel/closeButton")["ok"].AsBool()) continue;
+            if (game.Try("until DailyRewardsPanel 0.5")["ok"].AsBool()) {
+                game.ClaimTodaysDailyReward();
+                continue;
+            }
+            if (!game.Try("tap disableButton")["ok"].AsBool()) game.Try("tap closeButton");
+        }
+        return false;
+    }
+
+    /// Plays the next level until it is won, giving up those that are lost, and goes on to home.
+    static void WinALevel(DrivenGame& game) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            game.Do("start");
+            const bool won = game.Do("play")["phase"].AsString() == "won";
+            for (int step = 0; step < 16 && !game.Try("until home 2")["ok"].AsBool(); ++step)
+                if (!game.Try("tap continueButton")["ok"].AsBool() && !game.Try("tap giveUpButton")["ok"].AsBool() &&
+                    !game.Try("tap closeButton")["ok"].AsBool())
+                    game.Try("key Escape");
+            if (won) return;
+        }
+        FAIL() << "no level won in four attempts";
+    }
+
+    static Json Saved(const std::filesystem::path& folder, const std::string& state) {
+        const Files::Path saves = Files::ListFolders(folder / "Tarvo/SaveGame").at(0);
+        return Json::Parse(Files::Read(saves / (state + ".save")));
+    }
+
+    static Json SavedBoosters(const std::filesystem::path& folder) {
+        return Saved(folder, "PlayerState")["BonusInventory"];
+    }
+
+    /// A claim that waits at start, and how a start takes it.
+    struct Road {
+        std::vector<std::string> Options;
+        /// From a start at home to the tap that claims it; false if the claim was not offered.
+        std::function<bool(DrivenGame&)> Claim;
+        /// The coins that it pays, where the test knows them; else what a claim that nothing stops pays, if any.
+        std::optional<int> Coins;
+    };
+
+    /// Kills a start at the claim's tap, on each side of each write and each request that follows it, and as the
+    /// answer to each of those requests comes; then starts the game twice, each time taking the claim if it is
+    /// offered again. The prize is paid as a claim that nothing stops pays it: once.
+    static void ExpectPaidOnceWhereverKilled(const std::filesystem::path& prepared, const Road& road) {
+        const auto lead = [&road](KillTable::Row& row) {
+            auto game = std::make_unique<DrivenGame>(row.Folder, road.Options);
+            game->Do("until home");
+            row.Noted = Json::Object({{"coins", game->State()["coins"].AsInt()}});
+            EXPECT_TRUE(road.Claim(*game)) << "the claim waits at start";
+            return game;
+        };
+        // What a claim that nothing stops pays.
+        Json boosters;
+        int paid = 0;
+        {
+            const TempFolder copy;
+            KillTable::Row row{.Folder = copy.Path() / "game"};
+            std::filesystem::copy(prepared, row.Folder, std::filesystem::copy_options::recursive);
+            const std::unique_ptr<DrivenGame> game = lead(row);
+            game->Do("wait 6");
+            paid = game->State()["coins"].AsInt() - row.Noted["coins"].AsInt();
+            if (road.Coins) ASSERT_EQ(paid, *road.Coins);
+            game->Quit();
+            boosters = SavedBoosters(row.Folder);
+        }
+        // What the start sent before the tap is the start's; what comes after it, the claim's.
+        std::vector<KillTable::Request> steps;
+        for (const KillTable::Request& request : KillTable::RequestsAfter(prepared, StepsWithin, lead))
+            if (request.Frame > 0 && !IsTelemetry(request.Route)) steps.push_back(request);
+        std::set<int> frames{0, 1};
+        for (const int written : KillTable::WritesAfter(prepared, StepsWithin, lead))
+            frames.insert({written - 1, written, written + 1});
+        for (const KillTable::Request& request : steps)
+            frames.insert({request.Frame - 1, request.Frame, request.Frame + 1});
+        const auto judge = [&](const KillTable::Row& row) {
+            const int coins = row.Noted["coins"].AsInt();
+            for (int start = 1; start <= 2; ++start) {
+                SCOPED_TRACE(fmt::format("start {}", start));
+                DrivenGame game(row.Folder, road.Options);
+                game.Do("until home");
+                const bool offered = road.Claim(game);
+                if (start == 2) EXPECT_FALSE(offered) << "offered again once paid";
+                game.Do("wait 3");
+                EXPECT_EQ(game.State()["coins"].AsInt(), coins + paid) << "paid once";
+                EXPECT_THAT(game.Errors(), IsEmpty());
+                game.Quit();
+                EXPECT_EQ(SavedBoosters(row.Folder), boosters);
+            }
+        };
+        KillTable::Run(prepared, std::vector<int>(frames.begin(), frames.end()), lead, judge);
+        if (!steps.empty()) KillTable::RunAtAnswers(prepared, steps, lead, judge);
+    }
+};
+
+TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingAWonClimbsChestsPaysThemOnce) {
+    const auto options = [](const char* time) {
+        return std::vector<std::string>{
+            "--clock",
+            time,
+            "--remote",
+            "STRIKE_RUSH_ENABLED=false",
+            "--remote",
+            R"(RACE_SOLO_DIFFICULTY_VARIATION_AND_REWARDS={"LevelBracketConfigs": [{"LevelMin": 0, "LevelMax": 999,
+            "DifficultyVariations": [{"Checkpoints": [{"PointsRequired": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]},
+            {"PointsRequired": 2, "Rewards": [{"Type": "Coin", "Quantity": 20}]},
+            {"PointsRequired": 3, "Rewards": [{"Type": "Coin", "Quantity": 30}]}]}]}]})"};
+    };
+    {
+        DrivenGame game(DataFolder(), options("2026-03-06T09:00:00Z"));
+        game.Do("until playing");
+        game.Do("skip 9");
+        game.Do("until home");
+        ASSERT_TRUE(game.CloseOthersUntil(""));
+        game.Do("skip 15");
+        game.Do("until home");
+        game.Do("until goButton 10");
+        game.Press("goButton");
+        game.Do("until RaceSoloScreen");
+        game.Do("wait 4");
+        game.Press("RaceSoloScreen/closeButton");
+        game.Do("wait 1");
+        game.Do("advance 2");
+        game.Do("until home");
+        WinALevel(game);
+        ASSERT_TRUE(OpensByItself(game, "RaceSoloScreen", "claimAllButton")) << game.Do("ui").Dump();
+        game.Quit();
+    }
+    const Road climb{
+        .Options = options("2026-03-06T13:00:00Z"),
+        .Claim =
+            [](DrivenGame& game) {
+                if (!OpensByItself(game, "RaceSoloScreen", "claimAllButton", 15)) return false;
+                game.Do("wait 4");
+                game.Press("RaceSoloScreen/claimAllButton");
+                return true;
+            },
+        .Coins = 60,
+    };
+    ExpectPaidOnceWhereverKilled(DataFolder(), climb);
+}
+
+TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingAWonRaceStagesChestPaysItOnce) {
+    const auto options = [](const char* time) {
+        return std::vector<std::string>{"--clock", time, "--remote", "SEASON_PASS_ENABLED=false"};
+    };
+    {
+        DrivenGame game(DataFolder(), options("2026-03-02T09:00:00Z"));
+        game.Do("until playing");
+        game.Do("skip 31");
+        game.Do("until home");
+        ASSERT_TRUE(OpensByItself(game, "ClassicRaceOnboarding", "joinButton")) << game.Do("ui").Dump();
+        game.Press("joinButton");
+        game.Do("until ClassicRaceProgression");
+        game.Do("wait 2");
+        game.Press("closeButton");
+        for (int level = 0; level < 5; ++level)
+            WinALevel(game);
+        ASSERT_TRUE(OpensByItself(game, "ClassicRaceProgression", "claimButton")) << game.Do("ui").Dump();
+        game.Quit();
+    }
+    const Road stage{
+        .Options = options("2026-03-02T13:00:00Z"),
+        .Claim =
+            [](DrivenGame& game) {
+                if (!OpensByItself(game, "ClassicRaceProgression", "claimButton", 15)) return false;
+                game.Do("wait 3");
+                game.Press("claimButton");
+                return true;
+            },
+    };
+    ExpectPaidOnceWhereverKilled(DataFolder(), stage);
+}
+
+TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingAWonDuelsChestPaysItOnce) {
+    const auto options = [](const char* time) {
+        // The other events, whose popups and buttons would come first or take the duels' place, are left out.
+        std::vector<std::string> options = {"--clock", time};
+        for (const char* off : {"SEASON_PASS", "SOLO_EVENT", "BATTLE_ROYALE", "CLASSIC_RACE", "RACE_SOLO",
+                                "STAR_TOURNAMENT", "TEAM_EVENT", "TEAM_BATTLE", "DAILY_REWARD"})
+            options.insert(options.end(), {"--remote", std::string(off) + "_ENABLED=false"});
+        options.insert(options.end(), {"--remote", "SPECIAL_NO_ADS_PACK_AUTOMATIC_OPENING=false"});
+        return options;
+    };
+    {
+        DrivenGame game(DataFolder(), options("2026-03-02T09:00:00Z"));
+        game.Do("until playing");
+        game.Do("skip 50");
+        game.Do("until home");
+        game.Do("wait 5");
+        game.Do("advance 10");
+        game.Do("away 200000");
+        ASSERT_TRUE(OpensByItself(game, "FlashEventProgression", "claimAllButton")) << game.Do("ui").Dump();
+        game.Quit();
+    }
+    const Road duels{
+        .Options = options("2026-03-04T18:00:00Z"),
+        .Claim =
+            [](DrivenGame& game) {
+                if (!OpensByItself(game, "FlashEventProgression", "claimAllButton", 15)) return false;
+                game.Press("FlashEventProgression/claimAllButton");
+                return true;
+            },
+    };
+    ExpectPaidOnceWhereverKilled(DataFolder(), duels);
+}
+
+} // namespace
+} // namespace pitfold

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <map>
 #include <set>
 
 #include "core/io/Files.h"
+#include "core/time/DateTime.h"
 #include "support/KillTable.h"
 
 namespace pitfold {
@@ -49,6 +51,22 @@ protected:
         return false;
     }
 
+    /// Waits about `seconds` for that screen, closing what the other events open on the way. False if it never comes.
+    static bool UntilScreen(DrivenGame& game, const std::string& screen, int seconds = 40) {
+        for (int step = 0; step < seconds; ++step) {
+            const std::vector<std::string> screens = Screens(game);
+            if (std::ranges::count(screens, screen) > 0) return game.Do("wait 1"), true;
+            const Json ui = game.Do("ui");
+            for (const Json& button : ui["buttons"].Items())
+                if (!screens.empty() && (button.AsString() == "closeButton" || button.AsString() == "disableButton")) {
+                    game.Do("tap " + button.AsString());
+                    break;
+                }
+            game.Do("wait 1");
+        }
+        return false;
+    }
+
     /// Plays the next level until it is won, giving up those that are lost, and goes on to home.
     static void WinALevel(DrivenGame& game) {
         for (int attempt = 0; attempt < 4; ++attempt) {
@@ -63,14 +81,41 @@ protected:
         FAIL() << "no level won in four attempts";
     }
 
+    /// A cloud function that only reads, such as a board or an event's window, which the home screen asks for now
+    /// and then whatever the player does.
+    static bool IsRead(std::string_view route) { return route.find("/EntryPoint/Get") != std::string_view::npos; }
+
     static Json Saved(const std::filesystem::path& folder, const std::string& state) {
         const Files::Path saves = Files::ListFolders(folder / "Tarvo/SaveGame").at(0);
         return Json::Parse(Files::Read(saves / (state + ".save")));
     }
 
-    static Json SavedBoosters(const std::filesystem::path& folder) {
-        return Saved(folder, "PlayerState")["BonusInventory"];
-    }
+    /// What a prize pays into, but for the coins, which the game tells: the boosters, and the ends of the timers.
+    struct Goods {
+        Json Boosters;
+        std::map<std::string, std::int64_t> Timers;
+
+        explicit Goods(const std::filesystem::path& folder) {
+            const Json player = Saved(folder, "PlayerState");
+            Boosters = player["BonusInventory"];
+            for (const char* timer : {"UnlimitedLivesTimer", "UnlimitedBonusChronoTimer",
+                                      "UnlimitedBonusLightningTimer", "SpecialItemX2Timer"}) {
+                const Json& saved = player[timer];
+                const std::string text = saved.IsObject() ? saved["SerializedValue"].StringOr() : saved.StringOr();
+                const std::optional<DateTime> end = DateTime::TryParse(text);
+                Timers[timer] = end ? end->ToUnixSeconds() : 0;
+            }
+        }
+
+        /// The same goods, but for a timer that a claim paid after a kill and so started a little later.
+        void ExpectSame(const Goods& paid) const {
+            EXPECT_EQ(Boosters, paid.Boosters);
+            for (const auto& [timer, end] : Timers)
+                EXPECT_NEAR(double(end), double(paid.Timers.at(timer)), 120) << timer << " runs out as once paid";
+        }
+
+        bool operator==(const Goods&) const = default;
+    };
 
     /// A claim that waits at start, and how a start takes it.
     struct Road {
@@ -93,7 +138,7 @@ protected:
             return game;
         };
         // What a claim that nothing stops pays.
-        Json boosters;
+        std::optional<Goods> goods;
         int paid = 0;
         {
             const TempFolder copy;
@@ -104,15 +149,18 @@ protected:
             paid = game->State()["coins"].AsInt() - row.Noted["coins"].AsInt();
             if (road.Coins) ASSERT_EQ(paid, *road.Coins);
             game->Quit();
-            boosters = SavedBoosters(row.Folder);
+            goods.emplace(row.Folder);
+            ASSERT_TRUE(paid > 0 || *goods != Goods(prepared)) << "the claim pays something";
         }
         // What the start sent before the tap is the start's; what comes after it, the claim's.
         std::vector<KillTable::Request> steps;
         for (const KillTable::Request& request : KillTable::RequestsAfter(prepared, StepsWithin, lead))
-            if (request.Frame > 0 && !IsTelemetry(request.Route)) steps.push_back(request);
+            if (request.Frame > 0 && !IsTelemetry(request.Route) && !IsRead(request.Route)) steps.push_back(request);
+        const std::vector<int> written = KillTable::WritesAfter(prepared, StepsWithin, lead);
+        ASSERT_FALSE(written.empty()) << "the claim is saved";
         std::set<int> frames{0, 1};
-        for (const int written : KillTable::WritesAfter(prepared, StepsWithin, lead))
-            frames.insert({written - 1, written, written + 1});
+        for (const int write : written)
+            frames.insert({write - 1, write, write + 1});
         for (const KillTable::Request& request : steps)
             frames.insert({request.Frame - 1, request.Frame, request.Frame + 1});
         const auto judge = [&](const KillTable::Row& row) {
@@ -127,7 +175,7 @@ protected:
                 EXPECT_EQ(game.State()["coins"].AsInt(), coins + paid) << "paid once";
                 EXPECT_THAT(game.Errors(), IsEmpty());
                 game.Quit();
-                EXPECT_EQ(SavedBoosters(row.Folder), boosters);
+                Goods(row.Folder).ExpectSame(*goods);
             }
         };
         KillTable::Run(prepared, std::vector<int>(frames.begin(), frames.end()), lead, judge);
@@ -245,6 +293,43 @@ TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingAWonDuelsChestPa
             },
     };
     ExpectPaidOnceWhereverKilled(DataFolder(), duels);
+}
+
+TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingTheLastRushsPrizePaysItOnce) {
+    // Five opponents leave the player among the places that win prizes; the events whose popups would come first
+    // keep out of the way.
+    const auto options = [](const char* time) {
+        std::vector<std::string> options{"--clock", time, "--remote", "STRIKE_RUSH_OPPONENTS_COUNT=5"};
+        for (const char* off : {"SEASON_PASS", "STAR_TOURNAMENT", "RACE_SOLO", "CLASSIC_RACE", "DAILY_REWARD",
+                                "POPUP_MANAGER"})
+            options.insert(options.end(), {"--remote", std::string(off) + "_ENABLED=false"});
+        return options;
+    };
+    {
+        // Friday's rush, joined at level 30 and played for three wins.
+        DrivenGame game(DataFolder(), options("2026-03-06T09:00:00Z"));
+        game.Do("until playing");
+        game.Do("skip 29");
+        ASSERT_TRUE(UntilScreen(game, "StrikeRushOnboarding"));
+        game.Press("joinButton");
+        for (int win = 0; win < 3; ++win)
+            game.Do("advance 1");
+        game.Quit();
+    }
+    // Saturday: Friday's rush is over with its place's prize to claim, and its results open first.
+    const Road rush{
+        .Options = options("2026-03-07T09:00:00Z"),
+        .Claim =
+            [](DrivenGame& game) {
+                if (!UntilScreen(game, "StrikeRush", 12) || !game.ShowsText("The rush is over")) return false;
+                if (game.Try("until StrikeRushInfo 3")["ok"].AsBool()) game.Press("StrikeRushInfo/continueButton");
+                game.Press("StrikeRush/claimButton");
+                if (!UntilScreen(game, "StrikeRushUnclaimedLeaderboard", 12)) return false;
+                game.Press("StrikeRushUnclaimedLeaderboard/claimButton");
+                return true;
+            },
+    };
+    ExpectPaidOnceWhereverKilled(DataFolder(), rush);
 }
 
 } // namespace

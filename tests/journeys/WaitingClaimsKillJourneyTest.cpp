@@ -12,49 +12,19 @@ namespace {
 
 using testing::IsEmpty;
 
-/// A prize that waits for the player when the game starts: its screen opens by itself at the first home visit, and
-/// its claim pays it and starts the sync. Each table kills such a start at every frame and at every answer of the
-/// claim, starts the game twice, and finds the prize paid exactly once.
+/// A prize that waits for the player when the game starts: its screen opens by itself at the first home visit, its
+/// claim pays it and records it, and a sync takes both to the services. Each table kills such a start at the claim,
+/// on each side of each of its writes and requests and as each answer comes, starts the game twice, and finds the
+/// prize paid exactly once.
 class WaitingClaimsKillJourney : public EngineTest {
 protected:
     /// The claim's saves and requests come within these frames of its tap.
     static constexpr int StepsWithin = 180;
 
-    static bool IsTelemetry(std::string_view route) {
-        for (const char* telemetry : {"/analytics/", "/v1/metrics", "/logs/", "/ping"})
-            if (route.starts_with(telemetry)) return true;
-        return false;
-    }
-
-    static std::vector<std::string> Screens(DrivenGame& game) {
-        std::vector<std::string> names;
-        const Json ui = game.Do("ui");
-        for (const Json& name : ui["screens"].Items())
-            names.push_back(name.AsString());
-        return names;
-    }
-
-    /// Answers the questions and offers on the way until the screen shows that button by itself, within about
-    /// `seconds`; the screen itself is never closed. False if it never comes.
-    static bool OpensByItself(DrivenGame& game, const std::string& screen, const std::string& button,
-                              int seconds = 48) {
-        for (int step = 0; step < seconds / 3; ++step) {
-            if (game.Try("until " + screen + "/" + button + " 3")["ok"].AsBool()) return true;
-            if (std::ranges::count(Screens(game), screen) > 0) continue;
-            if (game.Try("tap DailyRewardsPanel/closeButton")["ok"].AsBool()) continue;
-            if (game.Try("until DailyRewardsPanel 0.5")["ok"].AsBool()) {
-                game.ClaimTodaysDailyReward();
-                continue;
-            }
-            if (!game.Try("tap disableButton")["ok"].AsBool()) game.Try("tap closeButton");
-        }
-        return false;
-    }
-
     /// Waits about `seconds` for that screen, closing what the other events open on the way. False if it never comes.
     static bool UntilScreen(DrivenGame& game, const std::string& screen, int seconds = 40) {
         for (int step = 0; step < seconds; ++step) {
-            const std::vector<std::string> screens = Screens(game);
+            const std::vector<std::string> screens = game.Screens();
             if (std::ranges::count(screens, screen) > 0) return game.Do("wait 1"), true;
             const Json ui = game.Do("ui");
             for (const Json& button : ui["buttons"].Items())
@@ -65,20 +35,6 @@ protected:
             game.Do("wait 1");
         }
         return false;
-    }
-
-    /// Plays the next level until it is won, giving up those that are lost, and goes on to home.
-    static void WinALevel(DrivenGame& game) {
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            game.Do("start");
-            const bool won = game.Do("play")["phase"].AsString() == "won";
-            for (int step = 0; step < 16 && !game.Try("until home 2")["ok"].AsBool(); ++step)
-                if (!game.Try("tap continueButton")["ok"].AsBool() && !game.Try("tap giveUpButton")["ok"].AsBool() &&
-                    !game.Try("tap closeButton")["ok"].AsBool())
-                    game.Try("key Escape");
-            if (won) return;
-        }
-        FAIL() << "no level won in four attempts";
     }
 
     /// A cloud function that only reads, such as a board or an event's window, which the home screen asks for now
@@ -155,7 +111,8 @@ protected:
         // What the start sent before the tap is the start's; what comes after it, the claim's.
         std::vector<KillTable::Request> steps;
         for (const KillTable::Request& request : KillTable::RequestsAfter(prepared, StepsWithin, lead))
-            if (request.Frame > 0 && !IsTelemetry(request.Route) && !IsRead(request.Route)) steps.push_back(request);
+            if (request.Frame > 0 && !KillTable::IsTelemetry(request.Route) && !IsRead(request.Route))
+                steps.push_back(request);
         const std::vector<int> written = KillTable::WritesAfter(prepared, StepsWithin, lead);
         ASSERT_FALSE(written.empty()) << "the claim is saved";
         std::set<int> frames{0, 1};
@@ -212,15 +169,15 @@ TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingAWonClimbsChests
         game.Do("wait 1");
         game.Do("advance 2");
         game.Do("until home");
-        WinALevel(game);
-        ASSERT_TRUE(OpensByItself(game, "RaceSoloScreen", "claimAllButton")) << game.Do("ui").Dump();
+        game.WinALevel();
+        ASSERT_TRUE(game.OpensByItself("RaceSoloScreen", "claimAllButton")) << game.Do("ui").Dump();
         game.Quit();
     }
     const Road climb{
         .Options = options("2026-03-06T13:00:00Z"),
         .Claim =
             [](DrivenGame& game) {
-                if (!OpensByItself(game, "RaceSoloScreen", "claimAllButton", 15)) return false;
+                if (!game.OpensByItself("RaceSoloScreen", "claimAllButton", 15)) return false;
                 game.Do("wait 4");
                 game.Press("RaceSoloScreen/claimAllButton");
                 return true;
@@ -239,21 +196,21 @@ TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingAWonRaceStagesCh
         game.Do("until playing");
         game.Do("skip 31");
         game.Do("until home");
-        ASSERT_TRUE(OpensByItself(game, "ClassicRaceOnboarding", "joinButton")) << game.Do("ui").Dump();
+        ASSERT_TRUE(game.OpensByItself("ClassicRaceOnboarding", "joinButton")) << game.Do("ui").Dump();
         game.Press("joinButton");
         game.Do("until ClassicRaceProgression");
         game.Do("wait 2");
         game.Press("closeButton");
         for (int level = 0; level < 5; ++level)
-            WinALevel(game);
-        ASSERT_TRUE(OpensByItself(game, "ClassicRaceProgression", "claimButton")) << game.Do("ui").Dump();
+            game.WinALevel();
+        ASSERT_TRUE(game.OpensByItself("ClassicRaceProgression", "claimButton")) << game.Do("ui").Dump();
         game.Quit();
     }
     const Road stage{
         .Options = options("2026-03-02T13:00:00Z"),
         .Claim =
             [](DrivenGame& game) {
-                if (!OpensByItself(game, "ClassicRaceProgression", "claimButton", 15)) return false;
+                if (!game.OpensByItself("ClassicRaceProgression", "claimButton", 15)) return false;
                 game.Do("wait 3");
                 game.Press("claimButton");
                 return true;
@@ -280,14 +237,14 @@ TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingAWonDuelsChestPa
         game.Do("wait 5");
         game.Do("advance 10");
         game.Do("away 200000");
-        ASSERT_TRUE(OpensByItself(game, "FlashEventProgression", "claimAllButton")) << game.Do("ui").Dump();
+        ASSERT_TRUE(game.OpensByItself("FlashEventProgression", "claimAllButton")) << game.Do("ui").Dump();
         game.Quit();
     }
     const Road duels{
         .Options = options("2026-03-04T18:00:00Z"),
         .Claim =
             [](DrivenGame& game) {
-                if (!OpensByItself(game, "FlashEventProgression", "claimAllButton", 15)) return false;
+                if (!game.OpensByItself("FlashEventProgression", "claimAllButton", 15)) return false;
                 game.Press("FlashEventProgression/claimAllButton");
                 return true;
             },
@@ -300,8 +257,8 @@ TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingTheLastRushsPriz
     // keep out of the way.
     const auto options = [](const char* time) {
         std::vector<std::string> options{"--clock", time, "--remote", "STRIKE_RUSH_OPPONENTS_COUNT=5"};
-        for (const char* off : {"SEASON_PASS", "STAR_TOURNAMENT", "RACE_SOLO", "CLASSIC_RACE", "DAILY_REWARD",
-                                "POPUP_MANAGER"})
+        for (const char* off :
+             {"SEASON_PASS", "STAR_TOURNAMENT", "RACE_SOLO", "CLASSIC_RACE", "DAILY_REWARD", "POPUP_MANAGER"})
             options.insert(options.end(), {"--remote", std::string(off) + "_ENABLED=false"});
         return options;
     };

@@ -14,20 +14,20 @@ constexpr size_t MostAtOnce = 6;
 /// What a row of `RunAtAnswers` waits past the frame at which the probe saw the request go, for its answer.
 constexpr double AnswerSeconds = 5;
 
-bool IsTelemetry(std::string_view route) {
-    for (const char* telemetry : {"/analytics/", "/v1/metrics", "/logs/", "/ping"})
-        if (route.starts_with(telemetry)) return true;
-    return false;
-}
-
 std::string Routes(const std::vector<KillTable::Request>& requests) {
     std::string routes;
     for (const KillTable::Request& request : requests)
-        if (!IsTelemetry(request.Route)) routes += fmt::format("{}@{} ", request.Route, request.Frame);
+        if (!KillTable::IsTelemetry(request.Route)) routes += fmt::format("{}@{} ", request.Route, request.Frame);
     return routes;
 }
 
 } // namespace
+
+bool KillTable::IsTelemetry(std::string_view route) {
+    for (const char* telemetry : {"/analytics/", "/v1/metrics", "/logs/", "/ping"})
+        if (route.starts_with(telemetry)) return true;
+    return false;
+}
 
 std::vector<int> KillTable::FramesUpTo(int last) {
     std::vector<int> frames;
@@ -66,7 +66,7 @@ std::vector<KillTable::Request> KillTable::RequestsAfter(const std::filesystem::
 }
 
 std::vector<int> KillTable::WritesAfter(const std::filesystem::path& prepared, int frames,
-                                       const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead) {
+                                        const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead) {
     const TempFolder copy;
     Row row{.Folder = copy.Path() / "game"};
     std::filesystem::copy(prepared, row.Folder, std::filesystem::copy_options::recursive);

@@ -13,6 +13,9 @@ public:
     /// of an ordinary action are made.
     static std::vector<int> FramesUpTo(int last);
 
+    /// The telemetry's requests, which pay nothing.
+    static bool IsTelemetry(std::string_view route);
+
     /// One kill: its frame, the copies of the folders, what `lead` noted before the action for `judge`, and what it
     /// keeps running for it, such as the services that the row's games talk to.
     struct Row {

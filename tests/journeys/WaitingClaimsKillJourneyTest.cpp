@@ -93,30 +93,27 @@ protected:
             EXPECT_TRUE(road.Claim(*game)) << "the claim waits at start";
             return game;
         };
-        // What a claim that nothing stops pays.
+        // The claim's steps, and what it pays when nothing stops it.
         std::optional<Goods> goods;
         int paid = 0;
-        {
-            const TempFolder copy;
-            KillTable::Row row{.Folder = copy.Path() / "game"};
-            std::filesystem::copy(prepared, row.Folder, std::filesystem::copy_options::recursive);
-            const std::unique_ptr<DrivenGame> game = lead(row);
-            game->Do("wait 6");
-            paid = game->State()["coins"].AsInt() - row.Noted["coins"].AsInt();
-            if (road.Coins) ASSERT_EQ(paid, *road.Coins);
-            game->Quit();
-            goods.emplace(row.Folder);
-            ASSERT_TRUE(paid > 0 || *goods != Goods(prepared)) << "the claim pays something";
-        }
+        const KillTable::Steps probed =
+            KillTable::StepsAfter(prepared, StepsWithin, lead, [&](KillTable::Row& row, DrivenGame& game) {
+                game.Do("wait 3");
+                paid = game.State()["coins"].AsInt() - row.Noted["coins"].AsInt();
+                game.Quit();
+                goods.emplace(row.Folder);
+            });
+        ASSERT_TRUE(goods);
+        ASSERT_TRUE(paid > 0 || *goods != Goods(prepared)) << "the claim pays something";
+        if (road.Coins) ASSERT_EQ(paid, *road.Coins);
+        ASSERT_FALSE(probed.Writes.empty()) << "the claim is saved";
         // What the start sent before the tap is the start's; what comes after it, the claim's.
         std::vector<KillTable::Request> steps;
-        for (const KillTable::Request& request : KillTable::RequestsAfter(prepared, StepsWithin, lead))
+        for (const KillTable::Request& request : probed.Requests)
             if (request.Frame > 0 && !KillTable::IsTelemetry(request.Route) && !IsRead(request.Route))
                 steps.push_back(request);
-        const std::vector<int> written = KillTable::WritesAfter(prepared, StepsWithin, lead);
-        ASSERT_FALSE(written.empty()) << "the claim is saved";
         std::set<int> frames{0, 1};
-        for (const int write : written)
+        for (const int write : probed.Writes)
             frames.insert({write - 1, write, write + 1});
         for (const KillTable::Request& request : steps)
             frames.insert({request.Frame - 1, request.Frame, request.Frame + 1});
@@ -137,6 +134,12 @@ protected:
         };
         KillTable::Run(prepared, std::vector<int>(frames.begin(), frames.end()), lead, judge);
         if (!steps.empty()) KillTable::RunAtAnswers(prepared, steps, lead, judge);
+        // The start after a claim that nothing stopped takes it to the services: killed as they answer each step.
+        const auto next = [&lead, &road](KillTable::Row& row) {
+            lead(row)->Do("wait 6");
+            return std::make_unique<DrivenGame>(row.Folder, road.Options);
+        };
+        KillTable::RunAtAnswers(prepared, {{"/state/GetStateChanges"}, {"/state/SetPlayerState"}}, next, judge);
     }
 };
 
@@ -177,7 +180,7 @@ TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingAWonClimbsChests
         .Options = options("2026-03-06T13:00:00Z"),
         .Claim =
             [](DrivenGame& game) {
-                if (!game.OpensByItself("RaceSoloScreen", "claimAllButton", 15)) return false;
+                if (!game.OpensByItself("RaceSoloScreen", "claimAllButton", 9)) return false;
                 game.Do("wait 4");
                 game.Press("RaceSoloScreen/claimAllButton");
                 return true;
@@ -210,7 +213,7 @@ TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingAWonRaceStagesCh
         .Options = options("2026-03-02T13:00:00Z"),
         .Claim =
             [](DrivenGame& game) {
-                if (!game.OpensByItself("ClassicRaceProgression", "claimButton", 15)) return false;
+                if (!game.OpensByItself("ClassicRaceProgression", "claimButton", 9)) return false;
                 game.Do("wait 3");
                 game.Press("claimButton");
                 return true;
@@ -244,7 +247,7 @@ TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingAWonDuelsChestPa
         .Options = options("2026-03-04T18:00:00Z"),
         .Claim =
             [](DrivenGame& game) {
-                if (!game.OpensByItself("FlashEventProgression", "claimAllButton", 15)) return false;
+                if (!game.OpensByItself("FlashEventProgression", "claimAllButton", 9)) return false;
                 game.Press("FlashEventProgression/claimAllButton");
                 return true;
             },

@@ -65,30 +65,35 @@ std::vector<KillTable::Request> KillTable::RequestsAfter(const std::filesystem::
     return requests;
 }
 
-std::vector<int> KillTable::WritesAfter(const std::filesystem::path& prepared, int frames,
-                                        const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead) {
+KillTable::Steps KillTable::StepsAfter(const std::filesystem::path& prepared, int frames,
+                                      const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
+                                      const std::function<void(Row&, DrivenGame&)>& finish) {
     const TempFolder copy;
     Row row{.Folder = copy.Path() / "game"};
     std::filesystem::copy(prepared, row.Folder, std::filesystem::copy_options::recursive);
     const std::unique_ptr<DrivenGame> game = lead(row);
     const auto saved = [&row] {
         std::map<std::string, std::string> files;
-        const std::filesystem::path saves = row.Folder / "Tarvo/SaveGame";
         std::error_code missing;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(saves, missing))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(row.Folder / "Tarvo/SaveGame", missing))
             if (entry.is_regular_file()) files[entry.path().string()] = Files::TryRead(entry.path()).value_or("");
         return files;
     };
-    std::vector<int> written;
+    Steps steps;
+    std::map<std::string, int> counts;
     auto before = saved();
-    for (int frame = 1; frame <= frames; ++frame) {
-        game->Do(fmt::format("wait {}", 1 / 60.0));
+    for (int frame = 0; frame <= frames; ++frame) {
+        if (frame > 0) game->Do(fmt::format("wait {}", 1 / 60.0));
+        const Json sent = game->Do("requests");
+        for (const Json& route : sent["requests"].Items())
+            steps.Requests.push_back({route.AsString(), frame, ++counts[route.AsString()]});
         auto after = saved();
-        if (after != before) written.push_back(frame);
+        if (after != before) steps.Writes.push_back(frame);
         before = std::move(after);
     }
+    if (finish) finish(row, *game);
     game->Kill();
-    return written;
+    return steps;
 }
 
 std::vector<KillTable::Request> KillTable::RequestsBetween(const std::vector<Request>& requests,

@@ -112,7 +112,8 @@ protected:
         for (const KillTable::Request& request : probed.Requests)
             if (request.Frame > 0 && !KillTable::IsTelemetry(request.Route) && !IsRead(request.Route))
                 steps.push_back(request);
-        std::set<int> frames{0, 1};
+        // At the tap, and on each side of each write and request: the disk between holds what one of them holds.
+        std::set<int> frames{0};
         for (const int write : probed.Writes)
             frames.insert({write - 1, write, write + 1});
         for (const KillTable::Request& request : steps)

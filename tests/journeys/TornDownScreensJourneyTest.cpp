@@ -29,45 +29,6 @@ protected:
         return Json::Parse(Files::Read(folder / (state + ".save")));
     }
 
-    static std::vector<std::string> Screens(DrivenGame& game) {
-        std::vector<std::string> names;
-        const Json ui = game.Do("ui");
-        for (const Json& name : ui["screens"].Items())
-            names.push_back(name.AsString());
-        return names;
-    }
-
-    /// Closes the questions and offers on the way until the screen shows that button by itself; the screen itself
-    /// is never closed. False if it never comes.
-    static bool OpensByItself(DrivenGame& game, const std::string& screen, const std::string& button) {
-        for (int step = 0; step < 16; ++step) {
-            if (game.Try("until " + screen + "/" + button + " 3")["ok"].AsBool()) return true;
-            if (std::ranges::count(Screens(game), screen) > 0) continue;
-            if (game.Try("tap DailyRewardsPanel/closeButton")["ok"].AsBool()) continue;
-            if (game.Try("until DailyRewardsPanel 0.5")["ok"].AsBool()) {
-                game.ClaimTodaysDailyReward();
-                continue;
-            }
-            if (!game.Try("tap disableButton")["ok"].AsBool()) game.Try("tap closeButton");
-        }
-        return false;
-    }
-
-    /// Plays the next level until it is won, giving up those that are lost, and goes on to home past the end
-    /// screens and the advertisement that may follow them.
-    static void WinALevel(DrivenGame& game) {
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            game.Do("start");
-            const bool won = game.Do("play")["phase"].AsString() == "won";
-            for (int step = 0; step < 16 && !game.Try("until home 2")["ok"].AsBool(); ++step)
-                if (!game.Try("tap continueButton")["ok"].AsBool() && !game.Try("tap giveUpButton")["ok"].AsBool() &&
-                    !game.Try("tap closeButton")["ok"].AsBool())
-                    game.Try("key Escape");
-            if (won) return;
-        }
-        FAIL() << "no level won in four attempts";
-    }
-
     /// Takes the game down the chosen way while the screen shows, and answers the game that goes on.
     std::unique_ptr<DrivenGame> TakeDown(std::unique_ptr<DrivenGame> game, const std::vector<std::string>& later) {
         switch (GetParam()) {
@@ -116,12 +77,12 @@ TEST_P(TornDownScreensJourney, AWonClimbsScreenComesBackWithItsChests) {
     game->Do("wait 1");
     game->Do("advance 2");
     game->Do("until home");
-    WinALevel(*game);
-    ASSERT_TRUE(OpensByItself(*game, "RaceSoloScreen", "claimAllButton")) << game->Do("ui").Dump();
+    game->WinALevel();
+    ASSERT_TRUE(game->OpensByItself("RaceSoloScreen", "claimAllButton")) << game->Do("ui").Dump();
     EXPECT_EQ(Saved("RaceSoloEventState")["State"]["CurrentEntryState"]["EndState"].AsInt(), 1) << "won";
 
     game = TakeDown(std::move(game), options("2026-03-06T13:00:00Z"));
-    ASSERT_TRUE(OpensByItself(*game, "RaceSoloScreen", "claimAllButton")) << game->Do("ui").Dump();
+    ASSERT_TRUE(game->OpensByItself("RaceSoloScreen", "claimAllButton")) << game->Do("ui").Dump();
     game->Do("wait 4");
     game->Press("RaceSoloScreen/claimAllButton");
     game->Do("wait 6");
@@ -149,10 +110,10 @@ TEST_P(TornDownScreensJourney, AWonDuelsResultComesBackWithItsChest) {
     game->Do("wait 5");
     game->Do("advance 10");
     game->Do("away 200000");
-    ASSERT_TRUE(OpensByItself(*game, "FlashEventProgression", "claimAllButton")) << game->Do("ui").Dump();
+    ASSERT_TRUE(game->OpensByItself("FlashEventProgression", "claimAllButton")) << game->Do("ui").Dump();
 
     game = TakeDown(std::move(game), options("2026-03-04T18:00:00Z"));
-    ASSERT_TRUE(OpensByItself(*game, "FlashEventProgression", "claimAllButton")) << game->Do("ui").Dump();
+    ASSERT_TRUE(game->OpensByItself("FlashEventProgression", "claimAllButton")) << game->Do("ui").Dump();
     game->Press("FlashEventProgression/claimAllButton");
     // The chest takes a tap to open before its claim collects it.
     for (int tap = 0; tap < 3 && game->Try("until ChestRewards/claimButton 3")["ok"].AsBool(); ++tap) {
@@ -176,24 +137,24 @@ TEST_P(TornDownScreensJourney, AWonRacesScreenComesBackWithItsChest) {
     game->Do("until playing");
     game->Do("skip 31");
     game->Do("until home");
-    ASSERT_TRUE(OpensByItself(*game, "ClassicRaceOnboarding", "joinButton")) << game->Do("ui").Dump();
+    ASSERT_TRUE(game->OpensByItself("ClassicRaceOnboarding", "joinButton")) << game->Do("ui").Dump();
     game->Press("joinButton");
     game->Do("until ClassicRaceProgression");
     game->Do("wait 2");
     game->Press("closeButton");
     for (int level = 0; level < 5; ++level)
-        WinALevel(*game);
-    ASSERT_TRUE(OpensByItself(*game, "ClassicRaceProgression", "claimButton")) << game->Do("ui").Dump();
+        game->WinALevel();
+    ASSERT_TRUE(game->OpensByItself("ClassicRaceProgression", "claimButton")) << game->Do("ui").Dump();
 
     game = TakeDown(std::move(game), options("2026-03-02T13:00:00Z"));
-    ASSERT_TRUE(OpensByItself(*game, "ClassicRaceProgression", "claimButton")) << game->Do("ui").Dump();
+    ASSERT_TRUE(game->OpensByItself("ClassicRaceProgression", "claimButton")) << game->Do("ui").Dump();
     game->Do("wait 3");
     game->Press("claimButton");
     game->Do("until ChestRewards");
     game->Do("wait 5");
     game->Press("claimButton");
     // The race goes on: the next stage is offered.
-    EXPECT_TRUE(OpensByItself(*game, "ClassicRaceOnboarding", "joinButton")) << game->Do("ui").Dump();
+    EXPECT_TRUE(game->OpensByItself("ClassicRaceOnboarding", "joinButton")) << game->Do("ui").Dump();
     EXPECT_TRUE(game->ShowsText("Stage 2"));
     EXPECT_THAT(game->Errors(), IsEmpty());
 }

@@ -103,6 +103,41 @@ bool DrivenGame::ClaimTodaysDailyReward() {
     return true;
 }
 
+std::vector<std::string> DrivenGame::Screens() {
+    std::vector<std::string> names;
+    const Json ui = Do("ui");
+    for (const Json& name : ui["screens"].Items())
+        names.push_back(name.AsString());
+    return names;
+}
+
+bool DrivenGame::OpensByItself(const std::string& screen, const std::string& button, int seconds) {
+    for (int step = 0; step < seconds / 3; ++step) {
+        if (Try("until " + screen + "/" + button + " 3")["ok"].AsBool()) return true;
+        if (std::ranges::count(Screens(), screen) > 0) continue;
+        if (Try("tap DailyRewardsPanel/closeButton")["ok"].AsBool()) continue;
+        if (Try("until DailyRewardsPanel 0.5")["ok"].AsBool()) {
+            ClaimTodaysDailyReward();
+            continue;
+        }
+        if (!Try("tap disableButton")["ok"].AsBool()) Try("tap closeButton");
+    }
+    return false;
+}
+
+void DrivenGame::WinALevel() {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        Do("start");
+        const bool won = Do("play")["phase"].AsString() == "won";
+        for (int step = 0; step < 16 && !Try("until home 2")["ok"].AsBool(); ++step)
+            if (!Try("tap continueButton")["ok"].AsBool() && !Try("tap giveUpButton")["ok"].AsBool() &&
+                !Try("tap closeButton")["ok"].AsBool())
+                Try("key Escape");
+        if (won) return;
+    }
+    throw std::runtime_error("No level was won in four attempts.");
+}
+
 bool DrivenGame::CloseOthersUntil(const std::string& button) {
     for (int step = 0; step < 16; ++step) {
         if (button.empty() ? Try("wait 3")["ok"].AsBool() && Do("ui")["screens"].Items().empty()

@@ -37,6 +37,14 @@ public:
     /// On each later day with a gift they open by themselves again, on the way home: claims the day that they offer
     /// and closes them. Tells whether they opened.
     bool ClaimTodaysDailyReward();
+    /// Answers the questions and offers on the way until that screen shows that button by itself, within about
+    /// `seconds`; the screen itself is never closed. False if it never comes.
+    bool OpensByItself(const std::string& screen, const std::string& button, int seconds = 48);
+    /// Plays the next level until it is won, giving up those that are lost, and goes on to home past the end screens
+    /// and the advertisement that may follow them. Throws if four attempts win nothing.
+    void WinALevel();
+    /// The names of the screens that show.
+    std::vector<std::string> Screens();
     Json State() { return Do("state"); }
     /// From a won level, goes on through the level-complete screen's pages, as many as the pack's progress and the
     /// events ask for, until the home screen is back.

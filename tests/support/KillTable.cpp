@@ -1,6 +1,8 @@
 #include "support/KillTable.h"
 
 #include <map>
+
+#include "core/io/Files.h"
 #include <thread>
 
 namespace pitfold {
@@ -12,20 +14,20 @@ constexpr size_t MostAtOnce = 6;
 /// What a row of `RunAtAnswers` waits past the frame at which the probe saw the request go, for its answer.
 constexpr double AnswerSeconds = 5;
 
-bool IsTelemetry(std::string_view route) {
-    for (const char* telemetry : {"/analytics/", "/v1/metrics", "/logs/", "/ping"})
-        if (route.starts_with(telemetry)) return true;
-    return false;
-}
-
 std::string Routes(const std::vector<KillTable::Request>& requests) {
     std::string routes;
     for (const KillTable::Request& request : requests)
-        if (!IsTelemetry(request.Route)) routes += fmt::format("{}@{} ", request.Route, request.Frame);
+        if (!KillTable::IsTelemetry(request.Route)) routes += fmt::format("{}@{} ", request.Route, request.Frame);
     return routes;
 }
 
 } // namespace
+
+bool KillTable::IsTelemetry(std::string_view route) {
+    for (const char* telemetry : {"/analytics/", "/v1/metrics", "/logs/", "/ping"})
+        if (route.starts_with(telemetry)) return true;
+    return false;
+}
 
 std::vector<int> KillTable::FramesUpTo(int last) {
     std::vector<int> frames;
@@ -61,6 +63,37 @@ std::vector<KillTable::Request> KillTable::RequestsAfter(const std::filesystem::
     }
     game->Kill();
     return requests;
+}
+
+KillTable::Steps KillTable::StepsAfter(const std::filesystem::path& prepared, int frames,
+                                      const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
+                                      const std::function<void(Row&, DrivenGame&)>& finish) {
+    const TempFolder copy;
+    Row row{.Folder = copy.Path() / "game"};
+    std::filesystem::copy(prepared, row.Folder, std::filesystem::copy_options::recursive);
+    const std::unique_ptr<DrivenGame> game = lead(row);
+    const auto saved = [&row] {
+        std::map<std::string, std::string> files;
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(row.Folder / "Tarvo/SaveGame", missing))
+            if (entry.is_regular_file()) files[entry.path().string()] = Files::TryRead(entry.path()).value_or("");
+        return files;
+    };
+    Steps steps;
+    std::map<std::string, int> counts;
+    auto before = saved();
+    for (int frame = 0; frame <= frames; ++frame) {
+        if (frame > 0) game->Do(fmt::format("wait {}", 1 / 60.0));
+        const Json sent = game->Do("requests");
+        for (const Json& route : sent["requests"].Items())
+            steps.Requests.push_back({route.AsString(), frame, ++counts[route.AsString()]});
+        auto after = saved();
+        if (after != before) steps.Writes.push_back(frame);
+        before = std::move(after);
+    }
+    if (finish) finish(row, *game);
+    game->Kill();
+    return steps;
 }
 
 std::vector<KillTable::Request> KillTable::RequestsBetween(const std::vector<Request>& requests,

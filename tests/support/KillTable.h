@@ -13,6 +13,9 @@ public:
     /// of an ordinary action are made.
     static std::vector<int> FramesUpTo(int last);
 
+    /// The telemetry's requests, which pay nothing.
+    static bool IsTelemetry(std::string_view route);
+
     /// One kill: its frame, the copies of the folders, what `lead` noted before the action for `judge`, and what it
     /// keeps running for it, such as the services that the row's games talk to.
     struct Row {
@@ -45,6 +48,21 @@ public:
     static std::vector<Request> RequestsAfter(const std::filesystem::path& prepared, int frames,
                                               const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
                                               const std::filesystem::path& shared = {});
+
+    /// What an action does in the frames after it: the frames after which the game's saved files differ from what
+    /// they were the frame before, and the requests that it sends, counted as `RequestsAfter` counts them.
+    struct Steps {
+        std::vector<int> Writes;
+        std::vector<Request> Requests;
+    };
+
+    /// Lets `lead` take a game on a copy of `prepared` to the action, runs `frames` frames one by one, noting what
+    /// each writes and sends, and then lets `finish`, when given, go on with the game, say to see what the action
+    /// comes to when nothing stops it. This is where a table of an action that writes before it sends anything, or
+    /// sends nothing at once, finds its steps.
+    static Steps StepsAfter(const std::filesystem::path& prepared, int frames,
+                            const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
+                            const std::function<void(Row&, DrivenGame&)>& finish = {});
 
     /// The frames from `before` frames ahead of the first request that ends with `first` to `after` frames past the
     /// first request that ends with `last` from there on: a kill at each of them comes before, between and after each

@@ -38,6 +38,11 @@ public:
     virtual Task<> SaveSingleStateAsync(StateType type, std::string source) = 0;
     /// At once, in one write: they reach the disk all or none. For what pays a reward and what records its claim.
     virtual Task<> SaveStatesTogetherAsync(std::vector<StateType> types, std::string source) = 0;
+    /// At once, in one write, every state that is dirty; a save that waits for its turn writes them instead. For a
+    /// change that must be on the disk now, in a state that other claims may have paid into while what they recorded
+    /// in states of their own waits for the next save: a write of that state alone would keep their goods and lose
+    /// their record.
+    virtual Task<> SaveDirtyStatesNowAsync(std::string source) = 0;
     /// Ends once every state has been handed to the file handler, also when another save was already waiting to
     /// run. A state whose write failed is dirty afterwards.
     virtual Task<> ForcefullySaveAllStatesAsync(std::string reason) = 0;

@@ -30,10 +30,12 @@
 #include "game/meta/offers/chainoffers/ChainOffersStateProvider.h"
 #include "game/meta/startournament/StarTournamentState.h"
 #include "game/progression/download/ILoadingView.h"
+#include "game/save/files/MultiFileHandler.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/GameRecordType.h"
 #include "server/Database.h"
 #include "support/BackendTest.h"
+#include "support/CutShortDisk.h"
 
 namespace pitfold {
 namespace {
@@ -366,6 +368,56 @@ TEST_F(HostedModulesTest, AGiftIsStruckOffOnlyOncePaidAndNeverPaidTwice) {
     EXPECT_THAT(Player().GrantedServerRewards, IsEmpty()) << "an id struck off on the services is not kept";
     EXPECT_EQ(Player().Coins(), 250);
     TakeErrors();
+}
+
+TEST_F(HostedModulesTest, AWriteOfThePlayerAtOnceTakesAnotherClaimsCoinsOnlyWithThatClaimsRecord) {
+    LogIn();
+    Load();
+    // A life that a mate gave waits in the bank.
+    PfdSaveGame::Get<PlayFabTeamState>().PendingTeamHelp = {"mate-1"};
+    PfdSaveGame::SetDirty<PlayFabTeamState>();
+    Await(Require(PfdSaveGame::Checkpoints, "the save")->TriggerAsync(GameFlowCheckpointKind::LevelVictory));
+    const TempFolder before;
+    std::filesystem::copy(SaveFolder(), before.Path(), std::filesystem::copy_options::recursive);
+    // What saves the player's state at once, rather than with the next save.
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"an operator's gift handed over",
+         [&] {
+             services.Operate().AddPendingReward(PlayerId(), "coin", 250, "Sorry!");
+             Manager().RewardsModule->ClaimRewards({});
+         }},
+        {"lives banked", [] { Manager().TeamModule->ClaimPendingLives({"mate-2"}); }},
+        {"a life accepted", [] { Manager().TeamModule->AcceptLife("mate-1", true); }},
+    };
+    for (const auto& [write, run] : writes)
+        // Killed after each file that it writes in turn.
+        for (int cut = 0;; ++cut) {
+            SCOPED_TRACE(fmt::format("{}, killed after {} files", write, cut));
+            PfdSaveGame::Close();
+            std::filesystem::remove_all(SaveFolder());
+            std::filesystem::copy(before.Path(), SaveFolder(), std::filesystem::copy_options::recursive);
+            OpenSave();
+            const int coins = Player().Coins();
+            // Another claim has just paid its coins and marked its day, and the save that takes both waits its turn.
+            Player().AddCoins(100);
+            PfdSaveGame::SetDirty<PlayerState>();
+            PfdSaveGame::Get<DailyRewardsState>().CurrentDayToClaim = 2;
+            PfdSaveGame::SetDirty<DailyRewardsState>();
+            const auto disk = std::make_shared<CutShortDisk>(cut);
+            Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(
+                std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(), disk)));
+            run();
+            RunSeconds(1);
+            TakeErrors();
+
+            OpenSave();
+            const int day = PfdSaveGame::Get<DailyRewardsState>().CurrentDayToClaim;
+            // A gift handed over again after a kill may be paid again here, since this disk lost its record too.
+            EXPECT_EQ((Player().Coins() - coins) % 250, day == 2 ? 100 : 0)
+                << "the day's coins are on the disk if and only if its claim is: " << Player().Coins() - coins
+                << " coins more, day " << day;
+            if (!disk->WasKilled()) break;
+        }
 }
 
 TEST_F(HostedModulesTest, NamesAreCheckedAndYearsHidden) {

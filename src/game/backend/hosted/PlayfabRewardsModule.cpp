@@ -39,11 +39,12 @@ bool IsWaiting(const std::string& id) {
            std::ranges::any_of(Ungranted(), [&id](const Json& stored) { return stored["Id"].StringOr() == id; });
 }
 
-/// True once the player's state as it stands now is on the disk.
+/// True once the player's state as it stands now is on the disk. It goes with every other state that waits to be
+/// saved, since another claim may have paid into it and recorded itself elsewhere.
 Task<bool> SavePlayer() {
     PfdSaveGame::SetDirty<PlayerState>();
     const std::uint64_t change = PfdSaveGame::Instance->LastChange(typeid(PlayerState));
-    co_await PfdSaveGame::Instance->SaveSingleStateAsync<PlayerState>(Source);
+    co_await PfdSaveGame::Instance->SaveDirtyStatesNowAsync(Source);
     co_return PfdSaveGame::Instance->HasWritten(typeid(PlayerState), change);
 }
 

@@ -635,7 +635,8 @@ Task<> PlayfabTeamModule::ClaimAsync(std::vector<std::string> ids) {
         PlayerDataRecords::Record(GameRecordType::UpdatePendingTeamHelp);
         PfdSaveGame::SetDirty<PlayerState>();
         PfdSaveGame::SetDirty<PlayFabTeamState>();
-        co_await PfdSaveGame::Instance->SaveStatesTogetherAsync<PlayFabTeamState, PlayerState>("Claim Pending Lives");
+        // With every other state that waits to be saved: another claim may have paid into the player's state.
+        co_await PfdSaveGame::Instance->SaveDirtyStatesNowAsync("Claim Pending Lives");
         if (ITeamLivesBank* const bank = Bank()) bank->RefreshNotification();
         IGameResourcesManager::Instance->TrackSourceResource(RewardType::FreeLife, int(ids.size()), "freelives");
     } catch (const std::exception& error) {
@@ -656,8 +657,9 @@ Task<> PlayfabTeamModule::AcceptAsync(std::string id, bool saveStates) {
         PfdSaveGame::SetDirty<PlayerState>();
         PfdSaveGame::SetDirty<PlayFabTeamState>();
         if (saveStates) {
-            // The life and the gift it takes from the bank reach the disk together, or the gift could be taken twice.
-            co_await PfdSaveGame::Instance->SaveStatesTogetherAsync<PlayerState, PlayFabTeamState>("Accept Gifted Life");
+            // The life and the gift it takes from the bank reach the disk together, or the gift could be taken twice;
+            // and with every other state that waits to be saved, since another claim may have paid into the player's.
+            co_await PfdSaveGame::Instance->SaveDirtyStatesNowAsync("Accept Gifted Life");
         }
         SendPendingChanges();
         if (ITeamLivesBank* const bank = Bank()) {

@@ -33,6 +33,7 @@ public:
     bool HasWritten(const std::type_info& type, std::uint64_t change) const override;
     Task<> SaveSingleStateAsync(StateType type, std::string source) override;
     Task<> SaveStatesTogetherAsync(std::vector<StateType> types, std::string source) override;
+    Task<> SaveDirtyStatesNowAsync(std::string source) override { return SaveDirtyStatesAsync(std::move(source), false); }
     Task<> ForcefullySaveAllStatesAsync(std::string reason) override;
     void Delete(const std::type_info& type) override;
     void Clear(bool deleteFilesFromDisk) override;

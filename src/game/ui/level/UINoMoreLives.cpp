@@ -67,7 +67,7 @@ Task<> UINoMoreLives::ClaimGiftedLives(Ref<UINoMoreLives> popup) {
         pending.resize(std::min(pending.size(), size_t(IApp::Settings().MaxLives())));
         for (const std::string& id : pending)
             PlayfabManager::Instance()->TeamModule->AcceptLife(id, false);
-        co_await PfdSaveGame::Instance->SaveStatesTogetherAsync<PlayerState, PlayFabTeamState>("Accept Gifted Life");
+        co_await PfdSaveGame::Instance->SaveDirtyStatesNowAsync("Accept Gifted Life");
         if (popup) popup->HideAndRestartGame();
     } catch (const std::exception& error) {
         Log::Exception(error, "Accept Gifted Life");

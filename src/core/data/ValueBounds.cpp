@@ -57,6 +57,8 @@ constexpr Rule Rules[] = {
     {"Team", Match::Name, "paidGivenLives", Kind::Index},
     // The daily rewards count their days, weeks and sets from the first; the last day claimed may be none yet.
     {"DailyRewards", Match::Name, "LastDayClaimed", Kind::Index},
+    {"DailyRewards", Match::Name, "LastDayVisited", Kind::Index},
+    {"DailyRewards", Match::Name, "VisitedEveryDaySince", Kind::Index},
     {"DailyRewards", Match::Name, "Day", Kind::Count},
     {"DailyRewards", Match::Name, "Set", Kind::Count},
     {"DailyRewards", Match::Name, "CurrentWeek", Kind::Count},

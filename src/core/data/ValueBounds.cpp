@@ -104,7 +104,7 @@ constexpr Rule Rules[] = {
     {Every, Match::Name, "_cachedScoreProgression", Kind::Points},
     {Every, Match::Name, "CurrentProgress", Kind::Points},
     {Every, Match::Name, "LastBadgeProgression", Kind::Points},
-    {Every, Match::Name, "PointVariance", Kind::Points},
+    {Every, Match::Name, "PointVariance", Kind::Offset},
     {Every, Match::Beginning, "GamesPlayedSince", Kind::Count},
     {Every, Match::Beginning, "_gamesPlayedSince", Kind::Count},
     {Every, Match::Beginning, "CurrentGamesPlayedSince", Kind::Count},
@@ -197,6 +197,7 @@ Range RangeOf(Kind kind) {
     case Kind::Points:
     case Kind::Count: return {0, CountLimits::MaxCount};
     case Kind::Index: return {-1, CountLimits::MaxCount};
+    case Kind::Offset: return {-CountLimits::MaxCount, CountLimits::MaxCount};
     }
     return {-Unbounded, Unbounded};
 }

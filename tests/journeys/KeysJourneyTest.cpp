@@ -177,6 +177,49 @@ TEST(FocusRingJourney, EveryPageThatTakesEnterRingsTheButtonThatEnterPresses) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+/// The back key answers at once on every page, also while its opening plays: the season pass's stages, the chain
+/// offers' slots and the strike rush's board switch their input off for seconds as they animate, and a popup springs
+/// in. Each is left by Escape pressed a tenth of a second after its tap, and opens and closes again as before.
+TEST(BackKeyJourney, EscapeLeavesEveryPageAtOnceWhileItsOpeningPlays) {
+    const TempFolder data;
+    DrivenGame game(data.Path(), {"--clock", "2027-01-08T09:00:00Z"});
+    const auto screens = [&game] { return FromJson<std::vector<std::string>>(game.Do("ui")["screens"]); };
+    const auto settle = [&] {
+        game.Do("until home");
+        ASSERT_TRUE(game.CloseOthersUntil("playButton"));
+        game.Do("wait 3");
+        ASSERT_TRUE(game.CloseOthersUntil(""));
+    };
+    // A Friday at level 62, with every event of the week joined.
+    game.Do("until playing");
+    game.Do("skip 61");
+    settle();
+    game.Do("advance 2");
+    settle();
+
+    const struct {
+        const char* Badge;
+        const char* Screen;
+    } pages[] = {
+        {"SeasonPassButton", "SeasonPassScreen"},
+        {"ChainOffersButton", "ChainOffersJungle"},
+        {"StrikeRushButton", "StrikeRush"},
+        {"settingsButton", "Settings"},
+    };
+    for (const auto& [badge, screen] : pages) {
+        for (const char* time : {"the first", "again"}) {
+            game.Press(badge);
+            game.Do("wait 0.1");
+            ASSERT_THAT(screens(), Contains(screen)) << badge;
+            game.Do("key Escape");
+            game.Do("wait 0.5");
+            EXPECT_THAT(screens(), testing::Not(Contains(screen))) << badge << ", " << time << " time";
+            settle();
+        }
+    }
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(TabPagesJourney, BackLeadsHomeFromATabPageAndTheFirstStepStartsAtTheLeftOfTheTabs) {
     const TempFolder data;
     DrivenGame game(data.Path());

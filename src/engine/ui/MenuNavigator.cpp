@@ -19,6 +19,11 @@ namespace {
 
 Ref<MenuNavigator> current;
 
+std::function<void(const Ref<Node>&)>& BeforeBack() {
+    static std::function<void(const Ref<Node>&)> hook;
+    return hook;
+}
+
 /// A button that a finger could reach now: shown and not covered. It may be greyed out.
 struct Reachable {
     Ref<Control> Target;
@@ -123,9 +128,16 @@ Ref<Control> MenuNavigator::Ringed() {
 }
 
 bool MenuNavigator::Back() {
-    const Ref<Control> back = Marked(ReachableControls(), &Button::IsBack);
-    if (back) PressNow(back);
-    return bool(back);
+    Ref<Control> back = Marked(ReachableControls(), &Button::IsBack);
+    if (!back) return false;
+    if (BeforeBack()) BeforeBack()(back->GetNode());
+    // The page may have taken the button away meanwhile, as its close did.
+    if (back->IsUsable()) PressNow(back);
+    return true;
+}
+
+void MenuNavigator::SetBeforeBack(std::function<void(const Ref<Node>&)> hook) {
+    BeforeBack() = std::move(hook);
 }
 
 void MenuNavigator::OnCreate() {

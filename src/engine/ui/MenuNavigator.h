@@ -23,6 +23,9 @@ public:
     static Ref<Control> Ringed();
     /// What Escape does, for whoever needs it without a key: false if there is nothing to go back from.
     static bool Back();
+    /// Told of the back button that Escape is about to press. A page that lets presses go by while an animation of its
+    /// own plays ends it here, so that the back key answers at once on every page. The game fills it.
+    static void SetBeforeBack(std::function<void(const Ref<Node>& backButton)> hook);
 
 private:
     void OnCreate() override;

@@ -257,17 +257,18 @@ void MenuNavigator::LateUpdate() {
 Ref<Control> MenuNavigator::DefaultControl() {
     constexpr float LookEverySeconds = 0.1f;
     _sinceDefaultLooked += Time::UnscaledDelta();
-    const bool stillThere =
-        _default && _default->IsUsable() &&
-        Pointer::PressTarget(Vec2(_default->Get<RectTransform>()->WorldCenter())) == _default->GetNode();
-    if (stillThere && _sinceDefaultLooked < LookEverySeconds) return _default;
+    const bool lost =
+        _default && (!_default->IsUsable() ||
+                     Pointer::PressTarget(Vec2(_default->Get<RectTransform>()->WorldCenter())) != _default->GetNode());
+    if (!lost && _sinceDefaultLooked < LookEverySeconds) return _default;
     _sinceDefaultLooked = 0;
-    _default = MainControl(ReachableControls());
+    // While the player steers, Enter presses nothing, and a level's many nodes are not searched each frame.
+    _default = Joystick::IsSteering() ? Ref<Control>() : MainControl(ReachableControls());
     return _default;
 }
 
 void MenuNavigator::PlaceFrame() {
-    _ringed = IsFocusReachable() ? _focused : Joystick::IsSteering() ? Ref<Control>() : DefaultControl();
+    _ringed = IsFocusReachable() ? _focused : DefaultControl();
     _frame->SetActive(bool(_ringed));
     if (!_ringed) return;
     const Rect box = _ringed->Get<RectTransform>()->WorldRect();

@@ -41,8 +41,9 @@ private:
     /// That many places on in reading order, or back when negative.
     void Walk(int steps);
     bool IsFocusReachable() const;
-    /// The main button that Enter presses while nothing has the focus. Looked for again a few times a second, or at
-    /// once when the one found can no longer be pressed, since the search walks the whole interface.
+    /// The main button that Enter presses while nothing has the focus, and none while the player steers. Looked for
+    /// again ten times a second, or at once when the one found can no longer be pressed, since the search walks the
+    /// whole interface.
     Ref<Control> DefaultControl();
     void PlaceFrame();
 

@@ -49,6 +49,10 @@ TEST(ValueBounds, BringEachNumberWithinWhatItStandsForAndLeaveTheRestAlone) {
         // A level of any state stops where the player's does.
         {"Flash", R"({"LocalState": {"JoinLevel": 2147483647, "GamesPlayedSinceEventEnded": -1}})",
          R"({"LocalState": {"JoinLevel": 1000001, "GamesPlayedSinceEventEnded": 0}})", "JoinLevel"},
+        // A made-up opponent's points stray either way from the board's, as its state keeps them.
+        {"SocialEvents", R"({"Entries": [{"PointVariance": -5, "Score": 3}, {"PointVariance": 5}]})", nullptr},
+        {"SocialEvents", R"({"Entries": [{"PointVariance": -2147483648}]})",
+         R"({"Entries": [{"PointVariance": -1000000000}]})", "PointVariance"},
         // The same name in another state is another thing: a score of a board is no level.
         {"Team", R"({"PendingWeeklyScore": 5000000})", nullptr},
     };

@@ -186,6 +186,36 @@ TEST_F(DailyRewardsJourney, TheGameKeptOpenOverNightAfterABoostersLessonOpensThe
     EXPECT_EQ(ClaimInThePanel(2), PaidCoins[1]);
 }
 
+// From level 31 a Sub Race opens each morning, whose result of the day before takes the first visit of the next, and
+// each new level brings introductions. A player who comes each morning for one level gets the day's gift on each day
+// all the same, and the week's seventh day pays its chest.
+TEST_F(DailyRewardsJourney, OneLevelAMorningAmongRaceResultsAndIntroductionsPaysEachDayOfTheWeekInTurn) {
+    ASSERT_TRUE(TakeTheFirstDay());
+    Game->Do(fmt::format("skip {}", 31 - Game->State()["level"].AsInt()));
+    Settle();
+    const std::vector<std::vector<std::string>> paid = {{"coins"},          {"chrono"}, {"coins"},
+                                                        {"lightning"},      {"coins"},  {"compass", "magnet", "coins"},
+                                                        {"lives_unlimited"}};
+    int results = 0;
+    for (int day = 2; day <= 8; ++day) {
+        Game->Do(fmt::format("away {}", Day));
+        Settle();
+        Game->Do("events");
+        Game->Do("advance 1");
+        Game->Do("wait 10");
+        std::vector<std::string> gift;
+        const Json events = Game->Do("events");
+        for (const Json& event : events["events"].Items()) {
+            const Json& data = event["data"];
+            if (event["name"] == "resource_flow" && data["item_type"] == "DailyRewards")
+                gift.push_back(data["item_id"].AsString());
+            if (event["name"] == "pop_up_open" && data["popup_name"] == "submarine_race_end") ++results;
+        }
+        EXPECT_EQ(gift, paid[size_t(day - 2)]) << "day " << day;
+    }
+    EXPECT_GE(results, 5) << "the race's result came on most mornings";
+}
+
 TEST_F(DailyRewardsJourney, AMissedDayStartsTheWeekOverAtTheFirstDay) {
     ASSERT_TRUE(TakeTheFirstDay());
     Game->Do(fmt::format("away {}", Day));

@@ -114,6 +114,112 @@ INSTANTIATE_TEST_SUITE_P(KeysJourney, KeysJourney, testing::Values(Keyboard, Tab
                          [](const auto& info) { return std::string(info.param.Name); });
 
 /// The pages of the footer, which have no main button and no close button of their own.
+/// Every page that takes Enter shows which button it would press, before the focus has been moved there and after a
+/// press of the pointer has taken it away: the ring is round that button, and Enter presses it. While a level is
+/// steered nothing is ringed, and Enter presses nothing.
+TEST(FocusRingJourney, EveryPageThatTakesEnterRingsTheButtonThatEnterPresses) {
+    const TempFolder data;
+    DrivenGame game(data.Path(), {"--clock", "2027-01-04T08:30:00Z"});
+    const auto focus = [&game] {
+        const Json ui = game.Do("ui");
+        return ui["focus"].IsString() ? ui["focus"].AsString() : std::string();
+    };
+    const auto screens = [&game] { return FromJson<std::vector<std::string>>(game.Do("ui")["screens"]); };
+    const auto enter = [&game] {
+        game.Do("key Enter");
+        game.Do("wait 1");
+    };
+    game.Do("until playing");
+    game.Do("wait 2");
+    EXPECT_EQ(focus(), "") << "steering";
+    enter();
+    EXPECT_THAT(screens(), IsEmpty()) << "Enter does not pause a level that is steered";
+
+    game.Do("key Escape");
+    game.Do("wait 1");
+    EXPECT_EQ(focus(), "continueButton") << "the pause menu";
+    enter();
+    EXPECT_THAT(screens(), IsEmpty()) << "Enter went on with the level";
+
+    ASSERT_EQ(game.Do("play")["phase"], "won");
+    game.Do("until continueButton");
+    game.Do("wait 1");
+    EXPECT_EQ(focus(), "continueButton") << "the level's end";
+    enter();
+
+    game.Do("skip 8");
+    game.Do("until DailyRewardsPanel");
+    game.Do("wait 1");
+    EXPECT_EQ(focus(), "day1") << "the week of gifts, whose one button is today's";
+    enter();
+    EXPECT_TRUE(game.Do("until DailyRewardsPanel/closeButton 3")["ok"].AsBool()) << "Enter claimed the day";
+    EXPECT_EQ(focus(), "closeButton");
+    enter();
+
+    // The question that the ring was missing from: Enter gave "Yes, please" unseen.
+    game.Do("until NotificationsPopup");
+    game.Do("wait 1");
+    EXPECT_EQ(focus(), "enableButton") << "the notifications question";
+    game.Do("touch 5 480");
+    game.Do("wait 0.5");
+    EXPECT_EQ(focus(), "enableButton") << "after a press of the pointer beside the popup";
+    game.Do("shot " + (data.Path() / "question.png").string());
+    enter();
+    EXPECT_THAT(screens(), testing::Not(Contains("NotificationsPopup")));
+
+    game.Do("until playButton");
+    game.Do("wait 2");
+    EXPECT_EQ(focus(), "playButton") << "home";
+    game.Do("key Down");
+    game.Do("wait 0.5");
+    const std::string moved = focus();
+    EXPECT_NE(moved, "") << "the focus moved on";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+/// The back key answers at once on every page, also while its opening plays: the season pass's stages, the chain
+/// offers' slots and the strike rush's board switch their input off for seconds as they animate, and a popup springs
+/// in. Each is left by Escape pressed a tenth of a second after its tap, and opens and closes again as before.
+TEST(BackKeyJourney, EscapeLeavesEveryPageAtOnceWhileItsOpeningPlays) {
+    const TempFolder data;
+    DrivenGame game(data.Path(), {"--clock", "2027-01-08T09:00:00Z"});
+    const auto screens = [&game] { return FromJson<std::vector<std::string>>(game.Do("ui")["screens"]); };
+    const auto settle = [&] {
+        game.Do("until home");
+        ASSERT_TRUE(game.CloseOthersUntil("playButton"));
+        game.Do("wait 3");
+        ASSERT_TRUE(game.CloseOthersUntil(""));
+    };
+    // A Friday at level 62, with every event of the week joined.
+    game.Do("until playing");
+    game.Do("skip 61");
+    settle();
+    game.Do("advance 2");
+    settle();
+
+    const struct {
+        const char* Badge;
+        const char* Screen;
+    } pages[] = {
+        {"SeasonPassButton", "SeasonPassScreen"},
+        {"ChainOffersButton", "ChainOffersJungle"},
+        {"StrikeRushButton", "StrikeRush"},
+        {"settingsButton", "Settings"},
+    };
+    for (const auto& [badge, screen] : pages) {
+        for (const char* time : {"the first", "again"}) {
+            game.Press(badge);
+            game.Do("wait 0.1");
+            ASSERT_THAT(screens(), Contains(screen)) << badge;
+            game.Do("key Escape");
+            game.Do("wait 0.5");
+            EXPECT_THAT(screens(), testing::Not(Contains(screen))) << badge << ", " << time << " time";
+            settle();
+        }
+    }
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(TabPagesJourney, BackLeadsHomeFromATabPageAndTheFirstStepStartsAtTheLeftOfTheTabs) {
     const TempFolder data;
     DrivenGame game(data.Path());

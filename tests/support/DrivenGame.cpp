@@ -158,6 +158,10 @@ std::vector<std::string> DrivenGame::Errors() {
     return FromJson<std::vector<std::string>>(Do("errors")["errors"]);
 }
 
+std::vector<std::string> DrivenGame::Warnings() {
+    return FromJson<std::vector<std::string>>(Do("warnings")["warnings"]);
+}
+
 bool DrivenGame::ShowsText(std::string_view text) {
     const Json ui = Do("ui");
     return std::ranges::any_of(ui["texts"].Items(),

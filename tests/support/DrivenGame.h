@@ -53,6 +53,8 @@ public:
     void FoundTeam(const std::string& name, std::source_location where = std::source_location::current());
     /// What was logged as errors since the last call.
     std::vector<std::string> Errors();
+    /// What was logged as warnings since the last call.
+    std::vector<std::string> Warnings();
     /// Whether any visible text contains `text`.
     bool ShowsText(std::string_view text);
     /// The data of the analytics events of that name since the last call.

@@ -57,6 +57,8 @@ constexpr Rule Rules[] = {
     {"Team", Match::Name, "paidGivenLives", Kind::Index},
     // The daily rewards count their days, weeks and sets from the first; the last day claimed may be none yet.
     {"DailyRewards", Match::Name, "LastDayClaimed", Kind::Index},
+    {"DailyRewards", Match::Name, "LastDayVisited", Kind::Index},
+    {"DailyRewards", Match::Name, "VisitedEveryDaySince", Kind::Index},
     {"DailyRewards", Match::Name, "Day", Kind::Count},
     {"DailyRewards", Match::Name, "Set", Kind::Count},
     {"DailyRewards", Match::Name, "CurrentWeek", Kind::Count},
@@ -102,7 +104,7 @@ constexpr Rule Rules[] = {
     {Every, Match::Name, "_cachedScoreProgression", Kind::Points},
     {Every, Match::Name, "CurrentProgress", Kind::Points},
     {Every, Match::Name, "LastBadgeProgression", Kind::Points},
-    {Every, Match::Name, "PointVariance", Kind::Points},
+    {Every, Match::Name, "PointVariance", Kind::Offset},
     {Every, Match::Beginning, "GamesPlayedSince", Kind::Count},
     {Every, Match::Beginning, "_gamesPlayedSince", Kind::Count},
     {Every, Match::Beginning, "CurrentGamesPlayedSince", Kind::Count},
@@ -195,6 +197,7 @@ Range RangeOf(Kind kind) {
     case Kind::Points:
     case Kind::Count: return {0, CountLimits::MaxCount};
     case Kind::Index: return {-1, CountLimits::MaxCount};
+    case Kind::Offset: return {-CountLimits::MaxCount, CountLimits::MaxCount};
     }
     return {-Unbounded, Unbounded};
 }

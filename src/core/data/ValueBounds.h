@@ -27,6 +27,8 @@ enum class Kind {
     Count,
     /// A place in a list, or -1 for none.
     Index,
+    /// A spread on either side of nothing, such as how far a made-up opponent's points stray from the board's.
+    Offset,
 };
 
 struct Range {

@@ -1,5 +1,6 @@
 #include "engine/ui/MenuNavigator.h"
 
+#include "core/time/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scenes.h"
@@ -17,6 +18,11 @@ REGISTER_TYPE(MenuNavigator);
 namespace {
 
 Ref<MenuNavigator> current;
+
+std::function<void(const Ref<Node>&)>& BeforeBack() {
+    static std::function<void(const Ref<Node>&)> hook;
+    return hook;
+}
 
 /// A button that a finger could reach now: shown and not covered. It may be greyed out.
 struct Reachable {
@@ -117,10 +123,21 @@ Ref<Control> MenuNavigator::Focused() {
     return current && current->IsFocusReachable() ? current->_focused : Ref<Control>();
 }
 
+Ref<Control> MenuNavigator::Ringed() {
+    return current ? current->_ringed : Ref<Control>();
+}
+
 bool MenuNavigator::Back() {
-    const Ref<Control> back = Marked(ReachableControls(), &Button::IsBack);
-    if (back) PressNow(back);
-    return bool(back);
+    Ref<Control> back = Marked(ReachableControls(), &Button::IsBack);
+    if (!back) return false;
+    if (BeforeBack()) BeforeBack()(back->GetNode());
+    // The page may have taken the button away meanwhile, as its close did.
+    if (back->IsUsable()) PressNow(back);
+    return true;
+}
+
+void MenuNavigator::SetBeforeBack(std::function<void(const Ref<Node>&)> hook) {
+    BeforeBack() = std::move(hook);
 }
 
 void MenuNavigator::OnCreate() {
@@ -178,8 +195,10 @@ void MenuNavigator::OnFocusChanged(bool focused) {
     if (!focused && Joystick::IsSteering()) Back();
 }
 
+// Exactly what the ring is round: while the player steers there is no ring, and Enter leaves the level's buttons alone.
 void MenuNavigator::Press() {
     if (IsFocusReachable()) return PressNow(_focused);
+    if (Joystick::IsSteering()) return;
     if (const Ref<Control> main = MainControl(ReachableControls())) PressNow(main);
 }
 
@@ -235,13 +254,26 @@ void MenuNavigator::LateUpdate() {
     PlaceFrame();
 }
 
+Ref<Control> MenuNavigator::DefaultControl() {
+    constexpr float LookEverySeconds = 0.1f;
+    _sinceDefaultLooked += Time::UnscaledDelta();
+    const bool lost =
+        _default && (!_default->IsUsable() ||
+                     Pointer::PressTarget(Vec2(_default->Get<RectTransform>()->WorldCenter())) != _default->GetNode());
+    if (!lost && _sinceDefaultLooked < LookEverySeconds) return _default;
+    _sinceDefaultLooked = 0;
+    // While the player steers, Enter presses nothing, and a level's many nodes are not searched each frame.
+    _default = Joystick::IsSteering() ? Ref<Control>() : MainControl(ReachableControls());
+    return _default;
+}
+
 void MenuNavigator::PlaceFrame() {
-    const bool shown = IsFocusReachable();
-    _frame->SetActive(shown);
-    if (!shown) return;
-    const Rect box = _focused->Get<RectTransform>()->WorldRect();
+    _ringed = IsFocusReachable() ? _focused : DefaultControl();
+    _frame->SetActive(bool(_ringed));
+    if (!_ringed) return;
+    const Rect box = _ringed->Get<RectTransform>()->WorldRect();
     const Ref<RectTransform> parent = RectTransform::Of(_frame->GetNode()->Parent());
-    const Vec2 size = (parent->ScreenToLocal(box.Max()) - parent->ScreenToLocal(box.Min())) * _focused->PressScale();
+    const Vec2 size = (parent->ScreenToLocal(box.Max()) - parent->ScreenToLocal(box.Min())) * _ringed->PressScale();
     _frame->SetAnchors(Vec2(0.5f), Vec2(0.5f));
     _frame->SetAnchoredPosition(parent->ScreenToLocal(box.Center()));
     _frame->SetSizeDelta(size + 2 * _margin);

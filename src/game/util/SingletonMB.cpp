@@ -8,9 +8,9 @@ void KeepSingletonAcrossLoads(const Component& singleton) {
     Scenes::KeepAcrossLoads(singleton.GetNode());
 }
 
+// Every scene that is loaded again brings its own copy of what outlives scenes: that one goes, as it should.
 void DestroyDuplicateSingleton(const Component& duplicate, const std::type_info& type) {
-    Log::Warning("Another instance of Singleton<{}> detected on GO {}. Destroyed", TypeName(type),
-                 duplicate.NodeName());
+    Log::Info("Another instance of Singleton<{}> detected on GO {}. Destroyed", TypeName(type), duplicate.NodeName());
     duplicate.GetNode()->Destroy();
 }
 

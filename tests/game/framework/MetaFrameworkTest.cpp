@@ -58,21 +58,27 @@ protected:
                                            PfdSaveGame::Instance});
     }
 
-    /// The popups that one pass of the home checks shows, out of these.
-    static std::vector<std::string> Pass(std::vector<AutoPopupStateEntry> requests) {
+    /// The popups that one pass of the home checks shows, out of these. As the game asks for it, the day's gift may
+    /// keep its place.
+    static std::vector<std::string> Pass(std::vector<AutoPopupStateEntry> requests, bool giftKeepsItsPlace = false) {
         std::vector<std::string> shown;
         for (const AutoPopupStateEntry& entry : requests)
-            IPopupManager::Instance->RegisterRequest({entry.Source, entry.Type, [&shown, entry] {
-                                                          shown.push_back(entry.Source.Name());
-                                                          return Task<bool>::Completed(true);
-                                                      }});
+            IPopupManager::Instance->RegisterRequest(
+                {.TriggerEvent = entry.Source,
+                 .TriggerType = entry.Type,
+                 .TryShowPopupCallback =
+                     [&shown, entry] {
+                         shown.push_back(entry.Source.Name());
+                         return Task<bool>::Completed(true);
+                     },
+                 .KeepsItsPlace = giftKeepsItsPlace && entry.Source == DailyRewards});
         Await(IPopupManager::Instance->OnHomeAsync());
         return shown;
     }
 
     /// The same, as the last pass of a home visit: the game scene then starts again for the next one.
-    static std::vector<std::string> Visit(std::vector<AutoPopupStateEntry> requests) {
-        std::vector<std::string> shown = Pass(std::move(requests));
+    static std::vector<std::string> Visit(std::vector<AutoPopupStateEntry> requests, bool giftKeepsItsPlace = false) {
+        std::vector<std::string> shown = Pass(std::move(requests), giftKeepsItsPlace);
         IPopupManager::Instance->BeginHomeVisit();
         return shown;
     }
@@ -326,7 +332,7 @@ TEST_F(PopupRulesTest, ARuleOrARowOfAKindThatThisGameDoesNotHaveLeavesTheOthers)
                                        "Using default value.")));
 }
 
-/// The pop-up manager as the local services configure it.
+/// The pop-up manager as the local services configure it, asked as the game asks.
 class ServicesPopupManagerTest : public PopupManagerTest {
 protected:
     ServicesPopupManagerTest() {
@@ -338,6 +344,13 @@ protected:
                                            values["POPUP_MANAGER_SCHEDULE"].AsString(),
                                            values["POPUP_MANAGER_POPUP_CONFIG"].AsString(), 8, PfdSaveGame::Instance});
         Clock::Advance(TimeSpan::FromHours(33) - (Clock::UtcNow() - Clock::UtcNow().Date()));
+    }
+
+    static std::vector<std::string> Pass(std::vector<AutoPopupStateEntry> requests) {
+        return PopupManagerTest::Pass(std::move(requests), true);
+    }
+    static std::vector<std::string> Visit(std::vector<AutoPopupStateEntry> requests) {
+        return PopupManagerTest::Visit(std::move(requests), true);
     }
 };
 
@@ -356,7 +369,8 @@ TEST_F(ServicesPopupManagerTest, AVisitShowsOnePopupResultsFirstAndEachStartOrOf
     const AutoPopupStateEntry ask{NotificationsPermission, Mandatory};
     EXPECT_THAT(Visit({ask, offer}), ElementsAre("NotificationsPermission"));
 
-    // The day's gift goes before every other popup but the Sub Race's result, once a day.
+    // The day's gift goes before every other popup but the results of the Sub Race and the star tournament, once a
+    // day.
     const AutoPopupStateEntry gift{DailyRewards, EventProgress};
     EXPECT_THAT(Visit({end, gift}), ElementsAre("DailyRewards"));
     EXPECT_THAT(Visit({gift}), IsEmpty());
@@ -366,36 +380,104 @@ TEST_F(ServicesPopupManagerTest, AVisitShowsOnePopupResultsFirstAndEachStartOrOf
 
 TEST_F(ServicesPopupManagerTest, ChecksThatRunAgainWithinAVisitOpenNoSecondPopupAndNoneAfterAQuestion) {
     // The star tournament's end, once left, runs the home checks again so that the next tournament may begin.
-    const AutoPopupStateEntry end{StarTournament, EventEnd}, gift{DailyRewards, EventProgress};
-    EXPECT_THAT(Pass({end, gift}), ElementsAre("StarTournament"));
-    EXPECT_THAT(Visit({gift}), IsEmpty()) << "the same visit";
-    EXPECT_THAT(Visit({gift}), ElementsAre("DailyRewards")) << "the next one";
+    const AutoPopupStateEntry end{StarTournament, EventEnd}, offer{BeginnerOffer, Offer},
+        gift{DailyRewards, EventProgress};
+    EXPECT_THAT(Pass({end, offer}), ElementsAre("StarTournament"));
+    EXPECT_THAT(Pass({offer, gift}), ElementsAre("DailyRewards")) << "the same visit, which owes the day's gift";
+    EXPECT_THAT(Visit({offer}), IsEmpty()) << "the same visit";
+    EXPECT_THAT(Visit({offer}), ElementsAre("BeginnerOffer")) << "the next one";
 
-    const AutoPopupStateEntry ask{NotificationsPermission, Mandatory}, offer{BeginnerOffer, Offer};
-    EXPECT_THAT(Pass({ask, offer}), ElementsAre("NotificationsPermission"));
-    EXPECT_THAT(Visit({offer}), IsEmpty()) << "a visit that asked";
-    EXPECT_THAT(Visit({offer}), ElementsAre("BeginnerOffer"));
+    // Another offer, since each shows once a day.
+    const AutoPopupStateEntry ask{NotificationsPermission, Mandatory}, noAds{NoAds, Offer};
+    EXPECT_THAT(Pass({ask, noAds}), ElementsAre("NotificationsPermission"));
+    EXPECT_THAT(Visit({noAds}), IsEmpty()) << "a visit that asked";
+    EXPECT_THAT(Visit({noAds}), ElementsAre("NoAds"));
 }
 
-TEST_F(ServicesPopupManagerTest, TheSubRacesResultAndWaitingPrizeGoBeforeTheDaysGift) {
-    // Until the race that is over has been seen and left, the levels played count for no race.
+TEST_F(ServicesPopupManagerTest, TheResultsAndWaitingPrizesOfTheSubRaceAndTheStarTournamentGoBeforeTheDaysGift) {
+    // Until the race or the tournament that is over has been seen and left, the levels played count for none: its
+    // board goes first, and the day's gift follows on the same visit. A new day each time, since the gift is daily.
     const AutoPopupStateEntry gift{DailyRewards, EventProgress};
-    EXPECT_THAT(Visit({gift, {SubmarineRace, UnclaimedRewards}}), ElementsAre("SubmarineRace"));
-    EXPECT_THAT(Visit({gift, {SubmarineRace, EventEnd}}), ElementsAre("SubmarineRace"));
-    EXPECT_THAT(Visit({gift, {SubmarineRace, EventProgress}}), ElementsAre("DailyRewards"));
+    const struct {
+        std::vector<AutoPopupStateEntry> Asked;
+        std::vector<std::string> Shown;
+    } visits[] = {
+        {{gift, {SubmarineRace, UnclaimedRewards}}, {"SubmarineRace", "DailyRewards"}},
+        {{gift, {SubmarineRace, EventEnd}}, {"SubmarineRace", "DailyRewards"}},
+        {{gift, {StarTournament, UnclaimedRewards}}, {"StarTournament", "DailyRewards"}},
+        {{gift, {StarTournament, EventEnd}}, {"StarTournament", "DailyRewards"}},
+        {{gift, {SubmarineRace, EventProgress}}, {"DailyRewards"}},
+        {{gift, {StarTournament, EventProgress}}, {"DailyRewards"}},
+        {{{StarTournament, UnclaimedRewards}, {SubmarineRace, EventEnd}}, {"SubmarineRace"}},
+        {{{StarTournament, EventEnd}, {DrillUp, UnclaimedRewards}, {CookingParty, EventEnd}}, {"StarTournament"}},
+    };
+    for (const auto& [asked, shown] : visits) {
+        EXPECT_EQ(Visit(asked), shown);
+        Clock::Advance(TimeSpan::FromDays(1));
+    }
 }
 
-TEST_F(ServicesPopupManagerTest, TheStarTournamentsResultAndWaitingPrizeGoBeforeTheDaysGiftAfterTheSubRaces) {
-    // The next tournament starts only once the one that is over has been left: until then a won level counts for
-    // none, so the board that holds it waits behind no more than the Sub Race's result.
-    const AutoPopupStateEntry gift{DailyRewards, EventProgress};
-    EXPECT_THAT(Visit({gift, {StarTournament, UnclaimedRewards}}), ElementsAre("StarTournament"));
-    EXPECT_THAT(Visit({gift, {StarTournament, EventEnd}}), ElementsAre("StarTournament"));
-    EXPECT_THAT(Visit({{StarTournament, UnclaimedRewards}, {SubmarineRace, EventEnd}}), ElementsAre("SubmarineRace"));
-    EXPECT_THAT(Visit({{StarTournament, EventEnd}, {DrillUp, UnclaimedRewards}, {CookingParty, EventEnd}}),
-                ElementsAre("StarTournament"));
-    EXPECT_THAT(Visit({gift, {StarTournament, EventProgress}}), ElementsAre("DailyRewards"));
+/// Whatever else asks, on every day of the week and before as after a level, the day's gift opens at the first visit
+/// that asks for it, and once a day; the services and the game's own fallback agree.
+class EveryConfigurationsGiftTest : public PopupManagerTest, public testing::WithParamInterface<bool> {
+protected:
+    EveryConfigurationsGiftTest() {
+        IPopupManager::Destroy();
+        const auto read = [](std::string_view key) {
+            return Files::Read(Environment::ShareFolder() / fmt::format("content/config/remote/{}.json", key));
+        };
+        const Json services =
+            Json::Parse(Files::Read(Environment::ShareFolder() / "content/config/service_remote_values.json"));
+        const auto value = [&](std::string_view key) {
+            return GetParam() ? services[std::string(key)].AsString() : read(key);
+        };
+        IPopupManager::InitializeInstance({true, value("POPUP_MANAGER_CONFIG"), value("POPUP_MANAGER_SCHEDULE"),
+                                           value("POPUP_MANAGER_POPUP_CONFIG"), 8, PfdSaveGame::Instance});
+        Clock::Advance(TimeSpan::FromHours(33) - (Clock::UtcNow() - Clock::UtcNow().Date()));
+    }
+};
+
+TEST_P(EveryConfigurationsGiftTest, NoOtherPopupCrowdsOutTheDaysGift) {
+    const std::vector<AutoPopupStateEntry> others = {
+        {SeasonPass, EventStart},
+        {SeasonPass, EventProgress},
+        {BattleRoyale, EventStart},
+        {BattleRoyale, EventProgress},
+        {StrikeRush, EventStart},
+        {StrikeRush, EventEnd},
+        {StarTournament, EventStart},
+        {StarTournament, EventEnd},
+        {StarTournament, UnclaimedRewards},
+        {SubmarineRace, EventStart},
+        {SubmarineRace, EventEnd},
+        {SubmarineRace, UnclaimedRewards},
+        {CookingParty, EventEnd},
+        {CookingParty, UnclaimedRewards},
+        {DrillUp, EventEnd},
+        {DrillUp, UnclaimedRewards},
+        {ZezeVozUvav, EventEnd},
+        {TeamBattle, UnclaimedRewards},
+        {TeamGardening, UnclaimedRewards},
+        {ChainedOffers, EventStart},
+        {BeginnerOffer, Offer},
+        {NoAds, Offer},
+    };
+    // Two weeks, so that each day of the week has the first and the later days of a week of gifts.
+    for (int day = 0; day < 14; ++day) {
+        std::vector<AutoPopupStateEntry> asked = others;
+        asked.push_back({DailyRewards, day % 7 == 0 ? EventStart : EventProgress});
+        const std::vector<std::string> first = Visit(asked, true), second = Visit(asked, true);
+        EXPECT_EQ(std::ranges::count(first, "DailyRewards"), 1) << day << " " << testing::PrintToString(first);
+        EXPECT_EQ(std::ranges::count(second, "DailyRewards"), 0) << day << " " << testing::PrintToString(second);
+        EXPECT_LE(first.size(), 2u) << "no more than the visit's own popup besides";
+        Clock::Advance(TimeSpan::FromDays(1));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(PopupManager, EveryConfigurationsGiftTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "TheServices" : "TheGamesOwnFallback";
+                         });
 
 TEST_F(ServicesPopupManagerTest, EveryAutomaticPopupThatTheGameAsksForHasItsTurnAfterALevel) {
     const std::vector<AutoPopupStateEntry> asked = {

@@ -2,6 +2,7 @@
 
 #include "core/io/Files.h"
 #include "game/backend/hosted/states/MetaState.h"
+#include "game/backend/hosted/states/PlayFabChatState.h"
 #include "support/SavedGameTest.h"
 
 namespace pitfold {
@@ -19,13 +20,19 @@ protected:
 
     static std::filesystem::path SaveFolder() { return PfdSaveGame::PlayerFolder("tester"); }
 
-    /// As a launch does, asking for one state that start-up does not.
-    static void Launch() {
+    /// As a launch does, asking for one state that start-up does not, and saving, or else leaving that state unsaved.
+    template <class Asked = MetaState>
+    static void Launch(bool writesIt = true) {
         PfdSaveGame::Close();
         const auto serializer = PfdSaveGame::CreateSerializer();
         Await(PfdSaveGame::InitializeAsync(PfdSaveGame::CreateMultiFileHandler(SaveFolder(), serializer), serializer));
-        Await(PfdSaveGame::Instance->LoadOrCreateNewAsync<MetaState>());
-        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        Await(PfdSaveGame::Instance->LoadOrCreateNewAsync<Asked>());
+        if (writesIt) {
+            Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        } else {
+            PfdSaveGame::SetDirty<PlayerState>();
+            Await(PfdSaveGame::Instance->SaveSingleStateAsync<PlayerState>("test"));
+        }
     }
 };
 
@@ -39,6 +46,20 @@ TEST_F(FirstStartTest, ANewPlayerHearsOfNoMissingFileButAPlayerWhoLostOneDoes) {
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_THAT(warnings[0], HasSubstr("File of state doesn't exist. - State: MetaState"));
     EXPECT_THAT(warnings[1], HasSubstr("State MetaState not found, creating a new one."));
+}
+
+// A feature that the player has not reached yet has never saved its state: each start that looks for it finds no file,
+// and that is no news.
+TEST_F(FirstStartTest, AReturningPlayerHearsOfNoFileOfAStateThatWasNeverWritten) {
+    Launch();
+    for (int start = 0; start < 2; ++start) {
+        Launch<PlayFabChatState>(false);
+        EXPECT_THAT(TakeWarnings(), testing::IsEmpty()) << start;
+    }
+    Launch<PlayFabChatState>();
+    Files::Delete(SaveFolder() / "PlayFabChatState.save");
+    Launch<PlayFabChatState>(false);
+    EXPECT_EQ(TakeWarnings().size(), 2u) << "once written, its file is missed";
 }
 
 } // namespace

@@ -260,6 +260,21 @@ TEST_F(SaveGameTest, AFileIsReadWithinTheBoundsOfWhatEachNumberStandsFor) {
     TakeWarnings();
 }
 
+// The move of the purchases to the store leaves the old record as a new state holds it, which reads back as it was.
+TEST_F(SaveGameTest, AStateWhoseRecordMovedOutIsReadBackWithoutAWarning) {
+    PfdSaveGame::Get<SegmentationState>().IapHistory->Purchases.push_back({"pack", 1.5f});
+    PfdSaveGame::Get<SaveMigrationsState>().AppliedMigrationsVersion.clear();
+    Await(SaveMigrations::Run(PfdSaveGame::Instance, "8.3.0"));
+    ASSERT_EQ(PfdSaveGame::Get<StoreState>().IapHistory.Purchases.size(), 1u);
+    SaveAll();
+    TakeWarnings();
+    OpenSave();
+    EXPECT_THAT(TakeWarnings(), testing::IsEmpty());
+    for (const StateType& type : PfdSaveGame::AllStateTypes())
+        if (const auto state = PfdSaveGame::Instance->Get(type))
+            EXPECT_FALSE(state->WasReadOutOfBounds()) << type.Name();
+}
+
 TEST_F(SaveGameTest, ANullWhereAMapOrARecordBelongsIsRefusedAndNotReadAsAnEmptyOne) {
     Player().SetInventoryCount("Magnet", 3);
     SetCoins(50);
@@ -668,7 +683,7 @@ TEST_F(SaveGameTest, FieldsMoveOnceAndNeverWipeAValue) {
         EXPECT_EQ(account.FirstTryWinCount, 12);
         EXPECT_EQ(PfdSaveGame::Get<StoreState>().IapHistory.Purchases.size(), 1u);
         EXPECT_EQ(Player().FirstTryWinCount, 0);
-        EXPECT_FALSE(PfdSaveGame::Get<SegmentationState>().IapHistory);
+        EXPECT_THAT(PfdSaveGame::Get<SegmentationState>().IapHistory->Purchases, testing::IsEmpty());
     }
 
     Player().FirstTryWinCount = 99;

@@ -119,6 +119,7 @@ Driver::Driver(HostOptions options)
     : _logListener([this](LogSeverity severity, std::string_view text) {
           std::lock_guard lock(_errorsMutex);
           if (severity == LogSeverity::Error) Remember(_errors, text);
+          if (severity == LogSeverity::Warning) Remember(_warnings, text);
       }),
       _host(InVirtualTime(options)),
       _monkey(*options.Seed),
@@ -191,6 +192,10 @@ Json Driver::Dispatch(std::string_view command, const Arguments& arguments) {
         _dieAfterRoute = arguments.Words()[1];
         _answersToLive = arguments.Words().size() > 2 ? Math::TruncateToInt(arguments.Number(2)) : 1;
         return {};
+    }
+    if (command == "warnings") {
+        std::lock_guard lock(_errorsMutex);
+        return Json::Object({{"warnings", Take(_warnings)}});
     }
     if (command == "events") {
         Json answer = Json::Object({{"events", Take(_events)}, {"dropped", _eventsDropped}});

@@ -29,6 +29,7 @@ private:
 
     std::mutex _errorsMutex;
     std::deque<Json> _errors;
+    std::deque<Json> _warnings;
     std::deque<Json> _events;
     /// The route of each request sent since the last `requests`.
     std::deque<Json> _requests;

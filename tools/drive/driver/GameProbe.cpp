@@ -6,7 +6,9 @@
 
 #include "core/time/Clock.h"
 #include "engine/anim/Tween.h"
+#include "engine/ui/MenuNavigator.h"
 #include "engine/ui/UiInspector.h"
+#include "engine/ui/controls/Control.h"
 #include "game/config/SoundManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelcontent/spawn/LevelState.h"
@@ -152,8 +154,10 @@ Json Ui() {
     Json texts = Json::Array();
     for (const UiInspector::VisibleText& text : UiInspector::Texts())
         texts.Add(text.Text);
+    const Ref<Control> ringed = MenuNavigator::Ringed();
     return Json::Object({{"screens", ToJson(Screens())},
                          {"buttons", buttons},
+                         {"focus", ringed ? Json(ringed->GetNode()->Name()) : Json()},
                          {"texts", texts},
                          {"problems", ToJson(UiInspector::Problems())}});
 }

@@ -112,6 +112,10 @@ struct AutoPopupRequest {
     /// Opens the popup and ends when it is closed: with false if the feature declined at the last moment.
     std::function<Task<bool>()> TryShowPopupCallback;
     std::optional<AutoPopupContext> Context;
+    /// Something that the player loses unless it shows today, such as the day's gift. The limits of the visit and of
+    /// the session never pass it over: it follows those that rank above it, and only its own daily count and cooldown
+    /// hold it back.
+    bool KeepsItsPlace = false;
 };
 
 } // namespace pitfold

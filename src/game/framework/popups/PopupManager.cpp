@@ -119,7 +119,7 @@ private:
         ResetPopupViewCounters(requests);
 
         for (const AutoPopupRequest& request : requests) {
-            if (!request.Context->IsEssential && AreViewLimitsReached()) continue;
+            if (!request.Context->IsEssential && !request.KeepsItsPlace && AreViewLimitsReached()) continue;
             if (!IsRested(*request.Context, StateOf(request)) || !co_await Show(request)) continue;
             ++_perSessionViewCounter;
             ++_currentPlacementCounter;

@@ -40,9 +40,10 @@ std::optional<StarThresholdsData> StarCalculationService::FindThresholds(const s
     }
     const std::string packId = Require(_progressionService->GetActivePack(), "the active pack")->PackId;
     const std::optional<StarThresholdsData> thresholds = config->GetThresholds(packId, levelType);
+    // The configuration has said why, as loudly as it deserves.
     if (!thresholds)
-        Log::Warning("No star thresholds found for pack '{}' and level type '{}'. Using legacy calculation.", packId,
-                     levelType);
+        Log::Info("No star thresholds found for pack '{}' and level type '{}'. Using legacy calculation.", packId,
+                  levelType);
     return thresholds;
 }
 

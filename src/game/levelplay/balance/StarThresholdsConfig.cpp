@@ -36,9 +36,10 @@ std::optional<StarThresholdsData> StarThresholdsConfig::GetThresholds(const std:
         return std::nullopt;
     }
     const std::optional<StarThresholdsData> thresholds = GetThresholdsFromPackConfig(*pack, levelType);
+    // A pack tunes the kinds of level that it names; the others, such as the lessons, keep the older count.
     if (!thresholds)
-        Log::Warning("No star thresholds found for level type '{}' in pack '{}'. Using legacy calculation.", levelType,
-                     packId);
+        Log::Info("No star thresholds found for level type '{}' in pack '{}'. Using legacy calculation.", levelType,
+                  packId);
     return thresholds;
 }
 

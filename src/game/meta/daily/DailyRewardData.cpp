@@ -42,7 +42,8 @@ void DailyRewardsClaimReward::OnClaimed(int, const void*) {
 }
 
 void DailyRewards_ChestData::OnClaimed(int, const void*) {
-    for (const RewardSettings& reward : rewardSettings) Grant(reward);
+    for (const RewardSettings& reward : rewardSettings)
+        Grant(reward);
     VibrationsManager::VibrateHaptic(VibrationType::Light);
 }
 

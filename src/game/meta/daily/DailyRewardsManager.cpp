@@ -156,14 +156,43 @@ void DailyRewardsManager::TakeBackABreakOfAClockThatRanAhead() {
     ViewsChanged.Raise();
 }
 
+void DailyRewardsManager::KeepTheVisitsOfAClockSetBack() {
+    DailyRewardsState& state = State();
+    const int today = Today();
+    if (state.LastDayVisited <= today) return;
+    state.LastDayVisited = today;
+    state.VisitedEveryDaySince = std::min(state.VisitedEveryDaySince, today);
+    SetStateDirty();
+}
+
+void DailyRewardsManager::NoteVisit() {
+    if (!_isActive) return;
+    KeepTheVisitsOfAClockSetBack();
+    DailyRewardsState& state = State();
+    const int today = Today();
+    if (state.LastDayVisited == today) return;
+    if (state.LastDayVisited != today - 1 || state.VisitedEveryDaySince < 0) state.VisitedEveryDaySince = today;
+    state.LastDayVisited = today;
+    SetStateDirty();
+}
+
+bool DailyRewardsManager::CameEachDaySinceTheLastClaim(int today) const {
+    const DailyRewardsState& state = State();
+    return state.LastDayClaimed != InvalidDayClaimed && state.VisitedEveryDaySince >= 0 &&
+           state.VisitedEveryDaySince <= state.LastDayClaimed + 1 && state.LastDayVisited >= today - 1;
+}
+
 void DailyRewardsManager::CheckReward() {
     TakeBackABreakOfAClockThatRanAhead();
     // Until the clock is back on the day of the last claim, or later, the cycle stands as that claim left it.
     if (IsClockBeforeTheLastClaim()) return;
+    KeepTheVisitsOfAClockSetBack();
     DailyRewardsState& state = State();
     const int today = Today();
     if (state.LastDayClaimed != InvalidDayClaimed) {
-        if (int64_t(today) - state.LastDayClaimed >= 2) {
+        // A day without a claim breaks the streak, unless the player came that day: then the gift that did not
+        // open, as when the visits went to results and questions, waits for the next day.
+        if (int64_t(today) - state.LastDayClaimed >= 2 && !CameEachDaySinceTheLastClaim(today)) {
             state.BrokenStreak = DailyRewardsBrokenStreak{.FoundOnDay = today,
                                                           .CurrentDayToClaim = state.CurrentDayToClaim,
                                                           .LastDayClaimed = state.LastDayClaimed,
@@ -208,7 +237,8 @@ void DailyRewardsManager::ClaimReward(int day, const void* source) {
     DailyRewardsState& state = State();
     state.SetClaimed(Set, day, true);
     const int today = Today();
-    const bool streakBroken = state.LastDayClaimed == InvalidDayClaimed || today - state.LastDayClaimed >= 2;
+    const bool streakBroken = state.LastDayClaimed == InvalidDayClaimed ||
+                              (today - state.LastDayClaimed >= 2 && !CameEachDaySinceTheLastClaim(today));
     state.ConsecutiveDaysClaimed = streakBroken ? 1 : state.ConsecutiveDaysClaimed + 1;
     state.LastDayClaimed = today;
     state.CanIncrementDailyReward = true;

@@ -40,6 +40,8 @@ public:
     bool CanClaim(int day) const;
     /// Pays the day and records it; a day that cannot be claimed changes nothing.
     void ClaimReward(int day, const void* source);
+    /// The player is at the home screen today. A day on which the player came misses no gift, even if none opened.
+    void NoteVisit();
     bool IsRewardClaimed(int day) const;
 
     void Refresh();
@@ -71,6 +73,10 @@ private:
     /// that was found, with nothing claimed since, it finds the cycle as it was before the break: a start with a
     /// wrong clock neither takes the streak away nor opens a second gift on the day of the last claim.
     void TakeBackABreakOfAClockThatRanAhead();
+    /// The days that a clock set ahead went through are not days on which the player came, once it is right again.
+    void KeepTheVisitsOfAClockSetBack();
+    /// Whether no day since the last claim, before today, went by without the player.
+    bool CameEachDaySinceTheLastClaim(int today) const;
 
     static inline DailyRewardsManager* _instance = nullptr;
 

@@ -28,6 +28,8 @@ void DailyRewardsState::Describe(Fields& fields) {
     fields("ClaimedRewards", ClaimedRewards);
     fields("ClaimedRewardsStatusBySet", ClaimedRewardsStatusBySet);
     fields("BrokenStreak", BrokenStreak);
+    fields("LastDayVisited", LastDayVisited);
+    fields("VisitedEveryDaySince", VisitedEveryDaySince);
 }
 
 bool DailyRewardsState::ContainsReward(int set, int day) const {

@@ -54,6 +54,10 @@ public:
     /// Kept from a break of the streak until the next claim: a clock that had run ahead, put right before the day of
     /// the break, takes the break back.
     std::optional<DailyRewardsBrokenStreak> BrokenStreak;
+    /// The days on which the player came to the home screen, with or without a claim: the last one, and the first
+    /// of the run of days without a gap that ends with it. -1 before the first.
+    int LastDayVisited = -1;
+    int VisitedEveryDaySince = -1;
 };
 
 } // namespace pitfold

@@ -36,7 +36,8 @@ std::optional<DailyRewardsTable> DailyRewardsTable::Parse(std::string_view json)
     for (int day = 0; day < Days; ++day) {
         std::vector<RewardSettings>& rewards = entry.dailyRewardsDatas[day].rewardInfos;
         if (rewards.empty()) {
-            Log::Error("[Daily Rewards] Day {} of the rewards table gives nothing, so daily rewards stay off.", day + 1);
+            Log::Error("[Daily Rewards] Day {} of the rewards table gives nothing, so daily rewards stay off.",
+                       day + 1);
             return std::nullopt;
         }
         table.DayRewards.push_back(std::move(rewards));

@@ -3,7 +3,6 @@
 
 #include <optional>
 
-
 namespace pitfold {
 
 /// What each of the seven days gives, day 1 first.

@@ -304,6 +304,7 @@ Task<> UIDailyRewardsPanel::CheckDailyRewards() {
     Log::Info("[Home Animation] CheckDailyRewards");
     const ABTestManager& tunables = *DailyRewardsServices::Tunables();
     const Ref<UIDailyRewardsPanel> panel = _instance;
+    if (IsFeatureOn()) Manager()->NoteVisit();
     if (!panel || !IsFeatureOn() || !panel->CanClaimReward()) co_return;
     const bool popupManager = tunables.PopupManagerEnabled();
     if (!popupManager && !(DailyRewardsTunables::AutomaticReward(tunables) && !DailyRewardOpenedForThisLevel &&
@@ -320,10 +321,14 @@ Task<> UIDailyRewardsPanel::CheckDailyRewards() {
     const TriggerType trigger = !PfdSaveGame::Get<DailyRewardsState>().HasSeenDailyRewards ? TriggerType::Mandatory
                                 : panel->CurrentRewardIndex() == 0                         ? TriggerType::EventStart
                                                                                            : TriggerType::EventProgress;
-    co_await HomeRequests::Popup({TriggerSource::DailyRewards, trigger, [panel]() -> Task<bool> {
+    // A gift is the player's on its day only: a visit that shows another popup shows this one too.
+    co_await HomeRequests::Popup({.TriggerEvent = TriggerSource::DailyRewards,
+                                  .TriggerType = trigger,
+                                  .TryShowPopupCallback = [panel]() -> Task<bool> {
                                       if (!panel) return Task<bool>::Completed(false);
                                       return panel->OpenAsync();
-                                  }});
+                                  },
+                                  .KeepsItsPlace = true});
 }
 
 bool UIDailyRewardsPanel::CheckLockStartButton() {

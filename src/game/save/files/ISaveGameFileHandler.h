@@ -22,6 +22,9 @@ struct LoadStatesResult {
     std::vector<std::shared_ptr<IGameState>> States;
     /// The save had no file at all when it was opened: a new player, for whom nothing can be missing.
     bool IsFirstStart = false;
+    /// No file of the state was ever written to this save, as for a feature that the player has not reached yet: its
+    /// absence is no loss.
+    bool NeverWritten = false;
 };
 
 /// Decides which file holds which state. A missing or damaged file and a failed write are logged, never thrown.

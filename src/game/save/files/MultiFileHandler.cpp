@@ -3,10 +3,12 @@
 #include "core/async/Workers.h"
 #include "core/data/Json.h"
 #include "core/io/Files.h"
+#include "core/text/Text.h"
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/monitoring/ISaveMonitor.h"
 #include "game/save/monitoring/SaveError.h"
 #include "game/save/monitoring/SaveSpaceReport.h"
+#include "platform/device/Preferences.h"
 #include "sdk/foundation/FileSystem.h"
 
 namespace pitfold {
@@ -161,6 +163,35 @@ MultiFileHandler::MultiFileHandler(std::shared_ptr<ISaveGameSerializer> serializ
       _fileSystem(fileSystem ? std::move(fileSystem) : IFileSystem::Default()),
       _startedEmpty(HoldsNoFile(_destinationFolder)) {
     FinishInterruptedWrite();
+    for (const std::string& file :
+         Text::Split(Preferences::GetString(WrittenKey()), ',', Text::SplitOptions::RemoveEmpty))
+        _everWritten.insert(file);
+    try {
+        for (const std::filesystem::path& file : Files::List(_destinationFolder))
+            if (file.extension() == SaveFileExtension) _everWritten.insert(file.filename().string());
+    } catch (const std::exception&) {
+        // No folder yet: nothing has been written to it.
+    }
+}
+
+std::string MultiFileHandler::WrittenKey() const {
+    return "SaveFilesWritten." + _destinationFolder.filename().string();
+}
+
+bool MultiFileHandler::WasEverWritten(const std::type_info& type) const {
+    return _everWritten.contains(PathOf(type).filename().string());
+}
+
+void MultiFileHandler::NoteWritten(const std::vector<std::string>& files) {
+    bool added = false;
+    for (const std::string& file : files)
+        added |= _everWritten.insert(file).second;
+    if (!added) return;
+    std::string text;
+    for (const std::string& file : _everWritten)
+        text += (text.empty() ? "" : ",") + file;
+    Preferences::SetString(WrittenKey(), text);
+    Preferences::Save();
 }
 
 std::filesystem::path MultiFileHandler::PathOf(const std::type_info& type) const {
@@ -211,8 +242,10 @@ Task<SaveStatesResult> MultiFileHandler::WriteAsync(GameStateRecords statesToSav
     // A state read again later must find the newest text, not one that a start-up left over and a write has passed.
     if (batch->Left) _unfinished = std::move(*batch->Left);
 
+    std::vector<std::string> writtenFiles;
     for (const FileWrite& file : batch->Files) {
         const std::type_info& type = *file.Type;
+        if (!file.Error && written) writtenFiles.push_back(file.File);
         if (file.Error) {
             result.IsSuccess = false;
             result.FailedStates.push_back(&type);
@@ -222,6 +255,7 @@ Task<SaveStatesResult> MultiFileHandler::WriteAsync(GameStateRecords statesToSav
             saveMonitor->UpdateSize(type, file.Text);
         }
     }
+    NoteWritten(writtenFiles);
     if (saveMonitor)
         for (const auto& record : statesToSave) {
             if (!record->State) continue;
@@ -252,7 +286,7 @@ std::function<std::string()> MultiFileHandler::PrepareText(IGameState& state, bo
 // The files are small and are read one by one at start-up, where each trip to a worker would cost a whole frame.
 Task<LoadStatesResult> MultiFileHandler::ReadAsync(StateType type, std::shared_ptr<ISaveMonitor> saveMonitor) {
     if (saveMonitor) saveMonitor->LoadStarted(type);
-    LoadStatesResult result{.IsFirstStart = _startedEmpty};
+    LoadStatesResult result{.IsFirstStart = _startedEmpty, .NeverWritten = !WasEverWritten(type)};
     const std::optional<std::string> text = ReadText(type);
     if (auto state = text ? Parse(type, *text) : nullptr)
         result.States.push_back(std::move(state));
@@ -275,7 +309,7 @@ std::optional<std::string> MultiFileHandler::ReadText(StateType type) const {
         if (!text.empty()) return text;
         CorruptedFileError.WithContext(type).LogAsError();
     } catch (const FileOperationException& error) {
-        if (error.Error == FileOperationError::FileNotFound && _startedEmpty)
+        if (error.Error == FileOperationError::FileNotFound && (_startedEmpty || !WasEverWritten(type)))
             FileNotFoundError.WithContext(type).LogAsInfo();
         else if (error.Error == FileOperationError::FileNotFound)
             FileNotFoundError.WithContext(type).LogAsWarning();
@@ -353,6 +387,8 @@ void MultiFileHandler::FinishInterruptedWrite() {
 
 void MultiFileHandler::DeleteAll() {
     _unfinished.clear();
+    _everWritten.clear();
+    Preferences::DeleteKey(WrittenKey());
     _writes.Delete([this] { Files::DeleteFolder(_destinationFolder); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 
 #include "game/save/files/FolderWrites.h"
 #include "game/save/files/ISaveGameFileHandler.h"
@@ -43,12 +44,20 @@ private:
     std::function<std::string()> PrepareText(IGameState& state, bool threadedSerialization) const;
     void FinishInterruptedWrite();
     std::optional<std::string> ReadText(StateType type) const;
+    bool WasEverWritten(const std::type_info& type) const;
+    /// Where the preferences keep `_everWritten`, for this save's folder.
+    std::string WrittenKey() const;
+    /// Adds the files just written to those that the save has held, and keeps the list beside them.
+    void NoteWritten(const std::vector<std::string>& files);
     std::shared_ptr<IGameState> Parse(StateType type, const std::string& text) const;
 
     std::shared_ptr<ISaveGameSerializer> _serializer;
     std::filesystem::path _destinationFolder;
     std::shared_ptr<IFileSystem> _fileSystem;
     bool _startedEmpty;
+    /// The names of the state files that this save has held: those found as it was opened, and those written since
+    /// or by earlier sessions, which the preferences keep. One of them found missing has been lost.
+    std::set<std::string> _everWritten;
     FolderWrites _writes;
     /// The texts of a write that was cut short and could not be finished yet: they, not the files, are the save.
     std::vector<SaveBatchJournal::Entry> _unfinished;

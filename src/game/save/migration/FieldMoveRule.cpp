@@ -71,7 +71,10 @@ Task<> FieldMoveRule::ApplyAsync(ISaveGame& saveGame) {
         saveGame.SetDirty(_destStateType);
     }
     if (_clearSourceAfterMove) {
-        WriteMember(source, _sourceMemberName, Cleared(value));
+        // A record is left as a new state holds it, not as a null: a null where a record belongs is read as a save
+        // that lost it.
+        WriteMember(source, _sourceMemberName,
+                    value.IsObject() ? ReadMember(*_sourceStateType.Create(), _sourceMemberName) : Cleared(value));
         saveGame.SetDirty(_sourceStateType);
     }
     return {};

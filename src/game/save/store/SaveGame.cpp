@@ -51,7 +51,8 @@ Task<bool> SaveGame::LoadOrCreateNewAsync(StateType type) {
     if (Get(type)) co_return true;
 
     const std::string creating = "State " + type.Name() + " not found, creating a new one.";
-    result.IsFirstStart ? SaveSystemLogger::Log(creating) : SaveSystemLogger::LogWarning(creating);
+    result.IsFirstStart || result.NeverWritten ? SaveSystemLogger::Log(creating)
+                                               : SaveSystemLogger::LogWarning(creating);
     _statesCollection.Add(type.Create(), _saveMonitor.get());
     co_return false;
 }

@@ -1,10 +1,26 @@
 #include "game/util/async/UserInteractionManager.h"
 
+#include "engine/scene/Component.h"
+#include "engine/ui/MenuNavigator.h"
+
 namespace pitfold {
 namespace {
 
 OrderedMap<std::string, Ref<IUserInteractionProvider>> registeredProviders;
 std::set<std::string> disabledInteractions;
+
+/// A screen that switches its input off while an animation of its own plays would let the back key go by, for seconds.
+/// Its input comes back on for the key: its back button closes it then, and the close ends what was playing, as it
+/// does for a close that comes once the animation is over.
+void LetTheBackKeyThrough(const Ref<Node>& backButton) {
+    for (Ref<Node> holder = backButton; holder; holder = holder->Parent())
+        for (const Ref<Component>& component : holder->GetAll<Component>())
+            if (const Ref<IUserInteractionProvider> busy = component.As<IUserInteractionProvider>();
+                busy && !busy->CanUserInteract())
+                busy->SetInteractionEnabled(true);
+}
+
+[[maybe_unused]] const bool BackKeyLetThrough = (MenuNavigator::SetBeforeBack(LetTheBackKeyThrough), true);
 
 } // namespace
 

@@ -105,6 +105,54 @@ TEST_F(DailyRewardsTest, AdvancesOneDayAtATimeAndStartsOverAfterAMissedDay) {
     EXPECT_EQ(State().LastDayClaimed, 4);
 }
 
+TEST_F(DailyRewardsTest, ADayOnWhichThePlayerCameHoldsTheStreakThoughItsGiftDidNotOpen) {
+    auto manager = Start();
+    manager->NoteVisit();
+    manager->ClaimReward(1, nullptr);
+    // Two days on which the player came and the gift did not open, one with the game kept open and one started again.
+    Today = 2;
+    manager->OnTimer();
+    manager->NoteVisit();
+    Today = 3;
+    manager = Start();
+    manager->NoteVisit();
+    Today = 4;
+    manager = Start();
+    EXPECT_EQ(Shown(*manager), "2 [1]") << "the second day waits";
+    manager->NoteVisit();
+    manager->ClaimReward(2, nullptr);
+    EXPECT_EQ(State().ConsecutiveDaysClaimed, 2);
+
+    // Came, then stayed away a day: the streak breaks as before.
+    Today = 5;
+    manager->OnTimer();
+    manager->NoteVisit();
+    Today = 7;
+    manager->OnTimer();
+    EXPECT_EQ(Shown(*manager), "1 []");
+    manager->NoteVisit();
+    manager->ClaimReward(1, nullptr);
+    EXPECT_EQ(State().ConsecutiveDaysClaimed, 1);
+
+    // Away the day after the claim and back the next: as before too.
+    Today = 9;
+    manager->OnTimer();
+    manager->NoteVisit();
+    EXPECT_EQ(Shown(*manager), "1 []");
+
+    // The days that a clock set ahead went through are not days on which the player came, once it is right again.
+    manager->ClaimReward(1, nullptr);
+    for (Today = 10; Today <= 12; ++Today) {
+        manager->OnTimer();
+        manager->NoteVisit();
+    }
+    Today = 10;
+    manager = Start();
+    Today = 13;
+    manager->OnTimer();
+    EXPECT_EQ(Shown(*manager), "1 []") << "days 11 and 12 went by without the player";
+}
+
 TEST_F(DailyRewardsTest, PaysEachDayAndBeginsANewWeekAfterTheSeventh) {
     auto manager = Start();
     const int coins = Player().Coins();

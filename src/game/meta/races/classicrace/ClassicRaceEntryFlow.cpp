@@ -94,7 +94,7 @@ HeldRewardList ClassicRaceManager::GetRewardsForUIDisplay(int rank) {
     std::vector<RewardSettings> rewards = manager->GetRewardsForPosition(rank - 1);
     // Screens ask at every redraw; an unpaid place is worth one line per configuration, not one per frame.
     if (rewards.empty() && manager->_ranksWithoutRewardsLogged.emplace(manager->CurrentEntryStageIndex(), rank).second)
-        Log::Warning("{}No rewards found in stage config for rank {}. Returning empty list.", LogTag, rank);
+        Log::Info("{}No rewards found in stage config for rank {}. Returning empty list.", LogTag, rank);
     return rewards;
 }
 

@@ -19,6 +19,8 @@ constexpr const char* Tuesday = "2025-06-17T11:00:00Z";
 struct Away {
     const char* Name;
     const char* Clock;
+    /// A start a year ahead still ends the week's treasure hunt: its ladder is left out of that row's standing.
+    bool KeepsTheLadder = true;
 };
 
 /// The player's clock is theirs to move, and the local services run on it. A start with the clock moved, between two
@@ -96,6 +98,7 @@ protected:
         };
         Json standing = Json::Object();
         for (const auto& [state, fields] : kept) {
+            if (std::string_view(state) == "LadderEventState" && !GetParam().KeepsTheLadder) continue;
             const Json saved = SavedState(state);
             for (const std::string& field : fields)
                 standing.Set(std::string(state) + "." + field, saved[field]);
@@ -180,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(ClockJourney, ClockJourney,
                          testing::Values(Away{"NotMoved", "2025-06-16T10:40:00Z"},
                                          Away{"BackADay", "2025-06-15T10:00:00Z"},
                                          Away{"BackAWeek", "2025-06-09T10:00:00Z"},
-                                         Away{"AheadAYear", "2026-06-16T10:00:00Z"}),
+                                         Away{"AheadAYear", "2026-06-16T10:00:00Z", false}),
                          [](const testing::TestParamInfo<Away>& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include "support/DrivenGame.h"
 #include "support/EngineTest.h"
 
@@ -20,6 +22,18 @@ void WinAndLeave(DrivenGame& game, const std::vector<std::string>& setup) {
 
 int Coins(DrivenGame& game) {
     return game.State()["coins"].AsInt();
+}
+
+/// The step of the treasure hunt whose reward comes next, as saved.
+int SavedLadderStep(const std::filesystem::path& folder) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.path().filename() == "LadderEventState.save") {
+            std::ifstream in(entry.path());
+            return Json::Parse(std::string(std::istreambuf_iterator<char>(in), {}), "ladder")["LadderCurrentRewardIndex"]
+                .AsInt();
+        }
+    ADD_FAILURE() << "no ladder record in " << folder;
+    return -1;
 }
 
 /// Coins flying to their counter after a won level, and the treasure hunt pouring its finds into a step and paying it,
@@ -56,6 +70,37 @@ TEST(HomeSequenceJourney, PlayTakesAPressSoonAfterEveryAnimationOfHomeAndHurries
         EXPECT_THAT(watching.Errors(), testing::IsEmpty());
         EXPECT_THAT(hurrying.Errors(), testing::IsEmpty());
     }
+}
+
+/// The game killed while the coins of a paid step fly: the next start pays what was owed, and the step once.
+TEST(HomeSequenceJourney, AGameKilledWhileAStepsCoinsFlyPaysTheStepOnceAtTheNextStart) {
+    const std::vector<std::string> setup = {"skip 11", "advance 3"};
+    const TempFolder watchedFolder, killedFolder;
+    int watched = 0;
+    {
+        DrivenGame watching(watchedFolder.Path(), Monday);
+        WinAndLeave(watching, setup);
+        watching.Do("wait 20");
+        watched = Coins(watching);
+        watching.Quit();
+    }
+    {
+        DrivenGame killed(killedFolder.Path(), Monday);
+        WinAndLeave(killed, setup);
+        bool flying = false;
+        for (int step = 0; step < 400 && !flying; ++step) {
+            killed.Do("wait 0.05");
+            flying = killed.ShowsText("+200");
+        }
+        ASSERT_TRUE(flying) << "the step's coins flew";
+        killed.Kill();
+    }
+    DrivenGame again(killedFolder.Path(), {"--clock", "2027-01-04T09:10:00Z"});
+    again.Do("until home");
+    again.Do("wait 20");
+    EXPECT_EQ(Coins(again), watched);
+    again.Quit();
+    EXPECT_EQ(SavedLadderStep(killedFolder.Path()), SavedLadderStep(watchedFolder.Path()));
 }
 
 } // namespace

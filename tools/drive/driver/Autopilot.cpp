@@ -11,6 +11,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/TextInput.h"
 #include "game/gameflow/GameManager.h"
+#include "game/ui/screens/HomeSequence.h"
 
 namespace pitfold::Autopilot {
 namespace {
@@ -39,7 +40,9 @@ std::optional<UiInspector::VisibleButton> FindWayOn(bool mayStartLevel, bool tak
     std::vector<UiInspector::VisibleButton> buttons = UiInspector::Buttons();
     std::erase_if(buttons, [](const auto& button) { return !button.IsReachable() || !button.Interactable; });
     for (std::string_view word : WaysOn) {
-        if ((word == "play" && !mayStartLevel) || (IsWayIntoAnEvent(word) && !takesPart)) continue;
+        // A keen player still watches home pay out what was won, though Play would hurry it.
+        const bool mayPlay = mayStartLevel && !HomeSequence::IsAnyRunning();
+        if ((word == "play" && !mayPlay) || (IsWayIntoAnEvent(word) && !takesPart)) continue;
         for (const UiInspector::VisibleButton& button : buttons)
             if (StartsWithWord(button.Name, word)) return button;
     }

@@ -17,6 +17,7 @@
 #include "engine/render/Display.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/UiInspector.h"
+#include "game/ui/screens/HomeSequence.h"
 #include "game/util/ITime.h"
 #include "platform/device/Browser.h"
 #include "platform/http/HttpTransport.h"
@@ -66,6 +67,9 @@ bool Shows(const std::string& name) {
     const std::vector<std::string> screens = GameProbe::Screens();
     if (std::ranges::find(screens, name) != screens.end()) return true;
     const auto button = UiInspector::FindButton(name);
+    // Play takes a press while home plays its own animations, which the press hurries; a test that waits for Play
+    // waits for the home visit to have them behind it.
+    if (name == "playButton" && HomeSequence::IsAnyRunning()) return false;
     return button && button->IsReachable() && button->Interactable;
 }
 

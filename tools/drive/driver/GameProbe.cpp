@@ -42,6 +42,7 @@
 #include "game/ui/home/collect/UIChestReward.h"
 #include "game/ui/home/leaderboard/UILastSeasonResult.h"
 #include "game/ui/loading/UIOfflinePromptPopup.h"
+#include "game/ui/screens/HomeSequence.h"
 #include "game/ui/screens/UIScreenBase.h"
 #include "game/ui/widgets/onboarding/OnboardingPopup.h"
 #include "game/util/async/UserInteractionManager.h"
@@ -149,8 +150,10 @@ Json State() {
 
 Json Ui() {
     Json buttons = Json::Array();
+    // While home plays its own animations, a press on Play only hurries them: it counts as Play once they have ended.
+    const bool homeAnimates = HomeSequence::IsAnyRunning();
     for (const UiInspector::VisibleButton& button : UiInspector::Buttons())
-        if (button.IsReachable()) buttons.Add(button.Name);
+        if (button.IsReachable() && !(homeAnimates && button.Name == "playButton")) buttons.Add(button.Name);
     Json texts = Json::Array();
     for (const UiInspector::VisibleText& text : UiInspector::Texts())
         texts.Add(text.Text);

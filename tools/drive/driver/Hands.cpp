@@ -7,12 +7,15 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/UiInspector.h"
+#include "game/ui/screens/HomeSequence.h"
 
 namespace pitfold::Hands {
 namespace {
 
 /// Longer than any screen's entrance.
 constexpr double MostSecondsToTakePresses = 2;
+/// Longer than home's longest animation of its own, a treasure hunt's step paid in coins.
+constexpr double MostSecondsOfHomeSequences = 15;
 
 } // namespace
 
@@ -30,6 +33,13 @@ void TapButton(std::string_view name) {
             return !button || !button->IsReachable() || GameProbe::TakesPresses(button->Owner);
         },
         MostSecondsToTakePresses);
+    // Nor does a player press a badge of home while home plays its own animations over them; they wait for the end.
+    Frames::RunUntil(
+        [&] {
+            const auto button = UiInspector::FindButton(name);
+            return !button || button->IsReachable() || !HomeSequence::IsAnyRunning();
+        },
+        MostSecondsOfHomeSequences);
     const auto button = UiInspector::FindButton(name);
     if (!button) throw std::runtime_error(fmt::format("No button \"{}\" shows.", name));
     if (!button->IsReachable())

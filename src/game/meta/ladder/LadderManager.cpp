@@ -22,6 +22,7 @@
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
 #include "game/ui/level/UIGame.h"
+#include "game/ui/screens/HomeSequence.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/ui/screens/UIScreensTracker.h"
 #include "game/ui/widgets/onboarding/OnboardingConstants.h"
@@ -356,6 +357,7 @@ Task<> LadderManager::ExecuteHomeAnimation() {
         if (screens->Home) screens->Home->LockStartButton(locked);
     };
     lock(true);
+    const HomeSequence sequence;
     if (_homeButton) _homeButton->ShowForHomeSequence();
     try {
         while (CanShowRewardAnimation()) {

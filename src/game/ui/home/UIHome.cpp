@@ -1,5 +1,6 @@
 #include "game/ui/home/UIHome.h"
 
+#include "core/async/Wait.h"
 #include "core/text/Text.h"
 #include "engine/anim/Tween.h"
 #include "engine/scene/Handlers.h"
@@ -33,8 +34,10 @@
 #include "game/ui/level/UINoMoreLives.h"
 #include "game/ui/level/UIRefillLives.h"
 #include "game/ui/level/boosters/UIBonusUnlockedPopup.h"
+#include "game/ui/screens/HomeSequence.h"
 #include "game/ui/screens/UIAnimationQueue.h"
 #include "game/ui/screens/UIManager.h"
+#include "game/ui/screens/UIScreensTracker.h"
 #include "game/ui/settings/UISettingsPopup.h"
 #include "game/ui/widgets/onboarding/OnboardingConstants.h"
 #include "game/ui/widgets/rewards/UiCoinsCounterWidget.h"
@@ -46,6 +49,8 @@ namespace {
 
 /// A player this far who still has no name is asked for one again.
 constexpr int LateProfileOnboardingLevel = 500;
+/// How long a press on Play that hurried home's animations waits for the checks after them to end.
+constexpr double PressStandsSeconds = 3;
 
 void Bump(Ref<Node> icon) {
     Tween::Kill(icon);
@@ -65,6 +70,7 @@ REGISTER_HANDLER(UIHome, ToggleSettings);
 void UIHome::Describe(Fields& fields) {
     fields("_startButton", _startButton);
     fields("_raycastBlockerObject", _raycastBlockerObject);
+    fields("_sequenceBlockerObject", _sequenceBlockerObject);
     fields("_badgeManager", _badgeManager);
     fields("_topContainer", _topContainer);
     fields("_bottomContainer", _bottomContainer);
@@ -115,9 +121,16 @@ void UIHome::Hide() {
 }
 
 void UIHome::LockStartButton(bool locked) {
-    _raycastBlockerObject->SetActive(locked);
-    _startButton->GetButton()->Interactable = !locked;
-    UIManager::Instance()->Footer->ForceFooterLock(locked);
+    _startLocked = locked;
+    RefreshStartButtonLock();
+}
+
+void UIHome::RefreshStartButtonLock() {
+    const bool sequence = HomeSequence::IsAnyRunning();
+    _raycastBlockerObject->SetActive(_startLocked && !sequence);
+    _sequenceBlockerObject->SetActive(sequence);
+    _startButton->GetButton()->Interactable = !_startLocked || sequence;
+    UIManager::Instance()->Footer->ForceFooterLock(_startLocked || sequence);
 }
 
 void UIHome::SetCoins(int coins, int) {
@@ -237,6 +250,10 @@ void UIHome::ShowSBHActivated(Action onComplete) {
 }
 
 void UIHome::OpenStartGamePopup() {
+    if (HomeSequence::IsAnyRunning()) {
+        HurryToPlay();
+        return;
+    }
     if (IGameManager::Instance()->IsInHomeAnimationsLoop()) return;
     // A feature may ask the player something first; the player then plays on from its question.
     const Action play = Guard(this, [this] { DoOpenStartGamePopup(); });
@@ -244,6 +261,21 @@ void UIHome::OpenStartGamePopup() {
     for (const FeatureRegistration& feature : features.Features())
         if (feature.PlayTapped && features.IsSwitchedOn(feature) && feature.PlayTapped(play)) return;
     DoOpenStartGamePopup();
+}
+
+/// The player would rather play than watch: what home is paying out ends at once, and the press then opens the level's
+/// start, unless the checks that follow bring something else over home first, which the player answers instead.
+Task<> UIHome::HurryToPlay() {
+    if (HomeSequence::IsHurrying()) co_return;
+    const Ref<UIHome> self = this;
+    co_await HomeSequence::HurryToEnd();
+    IGameManager* const game = IGameManager::Instance();
+    if (!game) co_return;
+    const auto overHome = [] { return UIScreensTracker::OpenedScreensCount() > 0; };
+    if (!co_await WaitUntil([&] { return !game->IsInHomeAnimationsLoop() || overHome(); }, PressStandsSeconds))
+        co_return;
+    if (self && !overHome() && !game->IsInHomeAnimationsLoop() && !game->IsGameStarting && !game->HasGameStarted)
+        self->OpenStartGamePopup();
 }
 
 void UIHome::DoOpenStartGamePopup() {

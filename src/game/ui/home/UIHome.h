@@ -27,8 +27,11 @@ public:
 
     void Show(LevelDifficulty levelType);
     void Hide();
-    /// Also stops the pages from turning.
+    /// Also stops the pages from turning. While a `HomeSequence` runs, home is held all the same, but Play is not.
     void LockStartButton(bool locked);
+    bool IsStartButtonLocked() const { return _startLocked; }
+    /// Shows the lock anew as a `HomeSequence` begins or ends.
+    void RefreshStartButtonLock();
 
     void SetCoins(int coins, int change);
     void SetLives(int lives);
@@ -64,10 +67,13 @@ public:
 private:
     void OnEnable() override;
     void DoOpenStartGamePopup();
+    Task<> HurryToPlay();
     static bool HasOpenedProfile();
 
     Ref<UIPlayHomeButton> _startButton;
     Ref<Node> _raycastBlockerObject;
+    /// Below Play, which stays pressable while home plays its own animations.
+    Ref<Node> _sequenceBlockerObject;
     Ref<UIHomeBadgeManager> _badgeManager;
     Ref<Node> _topContainer;
     Ref<Node> _bottomContainer;
@@ -85,6 +91,7 @@ private:
     Prefab<OnboardingPopup> _profileOnboarding;
 
     bool _hasProfileOnboardingPending = false;
+    bool _startLocked = false;
 };
 
 } // namespace pitfold

@@ -19,6 +19,7 @@
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/collect/UIHomeTreasureItemAnimation.h"
 #include "game/ui/home/start/UIPlayHomeButton.h"
+#include "game/ui/screens/HomeSequence.h"
 #include "game/ui/screens/UIAnimationQueue.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/ui/widgets/effects/GameVFX_ParticleImagePool.h"
@@ -87,8 +88,9 @@ void UIHomeCollectAnimations::GiveCoins(Vec2 sourcePosition, int count, Action o
 
 Task<> UIHomeCollectAnimations::FlyCoins(Vec2 sourcePosition, int count, Action end) {
     const Ref<UIHome> home = UIManager::Instance()->Home;
-    const bool wasLocked = !home->PlayButton()->GetButton()->Interactable;
+    const bool wasLocked = home->IsStartButtonLocked();
     home->LockStartButton(true);
+    auto sequence = std::make_unique<HomeSequence>();
 
     RectTransform::Of(_coinAnimationSource)->SetAnchoredPosition(sourcePosition);
     _coinAnimationSource->SetActive(true);
@@ -126,6 +128,7 @@ Task<> UIHomeCollectAnimations::FlyCoins(Vec2 sourcePosition, int count, Action 
     }
     settle(count);
     _coinAnimationSource->SetActive(false);
+    sequence.reset();
     IGameManager* const game = IGameManager::Instance();
     home->LockStartButton(wasLocked && !(game && game->HasFinishedAnimationsLoop()));
     end();

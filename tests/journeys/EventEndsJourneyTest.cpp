@@ -21,6 +21,8 @@ struct EventEnd {
     int Levels = 5;
     /// The player founds a team first; while away, a team mate brings enough points to reach two checkpoints.
     bool Team = false;
+    /// A later time in the same window, at which the player comes back and wins two levels more before leaving.
+    const char* Again = nullptr;
 };
 
 const EventEnd Events[] = {
@@ -33,6 +35,10 @@ const EventEnd Events[] = {
     {"Zodivuz Erere", "2027-01-04T09:00:00Z", "2027-01-06T09:00:00Z"},
     {"TeamGardening", "2027-01-08T09:00:00Z", "2027-01-10T10:00:00Z", 5, true},
     {"Chained Offers", "2027-01-04T09:00:00Z", "2027-01-11T09:00:00Z", 3},
+    // A run of the battle royale that is neither lost nor won when its window closes at 07:00, begun before midnight
+    // and played on after it, and one left at 09:00 and come back to the next day.
+    {"RovidodiRov", "2027-01-04T22:00:00Z", "2027-01-05T09:00:00Z", 6, false, "2027-01-05T01:00:00Z"},
+    {"RovidodiRov", "2027-01-05T09:00:00Z", "2027-01-06T09:00:00Z", 6},
     // A rush that the player sees at home and never plays in, and comes back to a week later.
     {"Strike Rush", "2027-01-08T09:00:00Z", "2027-01-15T07:00:00Z", 0},
 };
@@ -40,7 +46,7 @@ const EventEnd Events[] = {
 std::string Name(const testing::TestParamInfo<EventEnd>& info) {
     std::string name = info.param.Event;
     std::erase_if(name, [](char letter) { return !std::isalnum(static_cast<unsigned char>(letter)); });
-    return name + (info.param.Levels > 0 ? "" : "Unplayed");
+    return name + (info.param.Levels > 0 ? "" : "Unplayed") + (info.param.Again ? "PastMidnight" : "");
 }
 
 class EventEndsJourney : public testing::TestWithParam<EventEnd> {};
@@ -90,12 +96,21 @@ TEST_P(EventEndsJourney, EachInstanceEndsOnceAndItsEndRecordListsWhatItPays) {
         game.CloseOthersUntil("playButton");
     take(0);
 
+    const auto goTo = [&](const char* when) {
+        const DateTime now = DateTime::Parse(game.Do("stats")["utc"].AsString());
+        game.Do(fmt::format("away {}", int((DateTime::Parse(when) - now).TotalSeconds())));
+    };
+    if (run.Again) {
+        goTo(run.Again);
+        game.Do("advance 2");
+        take(0);
+    }
+
     if (run.Team) {
         server::Operator operate(services);
         operate.AddTeamEventPoints(team, operate.AddTeamMembers(team, 1).front(), 40);
     }
-    const DateTime now = DateTime::Parse(game.Do("stats")["utc"].AsString());
-    game.Do(fmt::format("away {}", int((DateTime::Parse(run.Back) - now).TotalSeconds())));
+    goTo(run.Back);
     // The home visits after the end take turns with the other events' popups: the strike rush and the solo race show
     // their end, and report it once it is claimed, a few levels on.
     game.Do("advance 8");

@@ -41,7 +41,7 @@ Json BattleRoyaleEndOfLevelEvent::ToDictionary() const {
 }
 
 BattleRoyaleAnalyticsHandler::BattleRoyaleAnalyticsHandler(const BattleRoyaleModel* model,
-                                                           const BattleRoyaleState* state,
+                                                           BattleRoyaleState* state,
                                                            const BattleRoyaleBotsSystem* botsSystem)
     : _model(*model), _state(*state), _botsSystem(*botsSystem) {}
 
@@ -49,6 +49,12 @@ BattleRoyaleAnalyticsHandler::~BattleRoyaleAnalyticsHandler() = default;
 
 std::string BattleRoyaleAnalyticsHandler::GetEventId() const {
     return fmt::format("{}_{}_attempt_{}", EventName, BattleRoyaleServices::Clock()->UtcNow().ToString("yy-MM-dd"),
+                       _state.AttemptsToday);
+}
+
+std::string BattleRoyaleAnalyticsHandler::RunEventId() const {
+    if (_state.LastEnrollmentTime == DateTime()) return GetEventId();
+    return fmt::format("{}_{}_attempt_{}", EventName, _state.LastEnrollmentTime.ToString("yy-MM-dd"),
                        _state.AttemptsToday);
 }
 
@@ -102,7 +108,7 @@ void BattleRoyaleAnalyticsHandler::SendEventInvitationAnalytics(bool hasAccepted
 void BattleRoyaleAnalyticsHandler::SendEventStartAnalytics() const {
     EventStartAnalyticsData record;
     record.EventName = EventName;
-    record.EventID = GetEventId();
+    record.EventID = RunEventId();
     record.Difficulty = DynamicRewardSegment();
     record.EventCount = _state.TotalEventsPlayed;
     if (_state.EventEndTime)
@@ -113,7 +119,7 @@ void BattleRoyaleAnalyticsHandler::SendEventStartAnalytics() const {
 void BattleRoyaleAnalyticsHandler::SendEventProgressAnalytics(bool isWin) const {
     EventProgressAnalyticsData record;
     record.EventName = EventName;
-    record.EventID = GetEventId();
+    record.EventID = RunEventId();
     record.PointsEarned = isWin ? 1 : 0;
     record.PlayersScore = StageReached();
     record.Difficulty = DynamicRewardSegment();
@@ -121,10 +127,13 @@ void BattleRoyaleAnalyticsHandler::SendEventProgressAnalytics(bool isWin) const 
     record.Track();
 }
 
-void BattleRoyaleAnalyticsHandler::SendEventEndAnalytics() const {
+void BattleRoyaleAnalyticsHandler::SendEventEndAnalytics() {
+    if (_state.EndRecordSent) return;
+    _state.EndRecordSent = true;
+    PfdSaveGame::SetDirty<BattleRoyaleState>();
     EventEndAnalyticsData record;
     record.EventName = EventName;
-    record.EventID = GetEventId();
+    record.EventID = RunEventId();
     record.PlayersScore = StageReached();
     record.EventSoloProgression =
         _model.NumberOfStages > 0 ? float(_state.LastConsecutiveWins) / float(_model.NumberOfStages) : 0;
@@ -139,6 +148,13 @@ void BattleRoyaleAnalyticsHandler::SendEventEndAnalytics() const {
         record.RewardsGranted.push_back(std::move(reward));
     }
     record.Track();
+}
+
+void BattleRoyaleAnalyticsHandler::SendEndIfRunExpired() {
+    if (_state.EndRecordSent || _state.LastEnrollmentTime == DateTime() || _state.LevelStartTime) return;
+    if (_state.LastResult != Result::None && _state.LastResult != Result::Progressed) return;
+    if (_model.IsEnrolled(_state) && _model.IsWithinTime(BattleRoyaleServices::Clock()->UtcNow())) return;
+    SendEventEndAnalytics();
 }
 
 void BattleRoyaleAnalyticsHandler::OnMainScreenOpened() {

@@ -26,7 +26,7 @@ class BattleRoyaleAnalyticsHandler {
 public:
     static constexpr const char* EventName = "RovidodiRov";
 
-    BattleRoyaleAnalyticsHandler(const BattleRoyaleModel* model, const BattleRoyaleState* state,
+    BattleRoyaleAnalyticsHandler(const BattleRoyaleModel* model, BattleRoyaleState* state,
                                  const BattleRoyaleBotsSystem* botsSystem);
     ~BattleRoyaleAnalyticsHandler();
 
@@ -34,7 +34,10 @@ public:
     void SendEventInvitationAnalytics(bool hasAccepted) const;
     void SendEventStartAnalytics() const;
     void SendEventProgressAnalytics(bool isWin) const;
-    void SendEventEndAnalytics() const;
+    /// Sends the run's end record, unless the run has sent it already.
+    void SendEventEndAnalytics();
+    /// A run neither lost nor won whose window has closed, with no level of it in play, ends as expired.
+    void SendEndIfRunExpired();
     void OnMainScreenOpened();
     void OnMainScreenClosed();
     /// "RovidodiRov_26-03-06_attempt_1": today's date, and the run of the day.
@@ -50,9 +53,13 @@ public:
 
 private:
     int BotsSurvivingCurrentStage() const;
+    /// The id of the run's start, progress and end records: the date and attempt of its enrolment, so that a run
+    /// played past midnight keeps one id.
+    std::string RunEventId() const;
 
     const BattleRoyaleModel& _model;
-    const BattleRoyaleState& _state;
+    /// Read for the records; the end record marks in it that it went.
+    BattleRoyaleState& _state;
     const BattleRoyaleBotsSystem& _botsSystem;
     std::unique_ptr<PopupTimeTracker> _screenTime;
 };

@@ -107,6 +107,8 @@ BattleRoyaleController::BattleRoyaleController() {
 
     // A level still marked as started was left by a crash or a kill: it counts as lost.
     if (_state->LevelStartTime) OnLevelFailed();
+    // A run whose window closed while the player was away, or at home, ends here if nothing else ended it.
+    _analyticsHandler->SendEndIfRunExpired();
 }
 
 BattleRoyaleController::~BattleRoyaleController() = default;
@@ -225,7 +227,8 @@ Json BattleRoyaleController::GetEndOfLevelEvent() {
         return nullptr;
     // The run's records tell what this level did to it. A level played after the run has ended (won and not yet
     // seen at home, or with the pot unclaimed) still finds the last result in the state, and must not tell it again.
-    const bool changedRun = std::exchange(_levelChangedRun, false);
+    // Nor does a level played after the run's end record went.
+    const bool changedRun = std::exchange(_levelChangedRun, false) && !_state->EndRecordSent;
     switch (changedRun ? _state->LastResult : Result::None) {
     case Result::Failed:
         _analyticsHandler->SendEventProgressAnalytics(false);

@@ -28,6 +28,7 @@ void BattleRoyaleState::Describe(Fields& fields) {
     fields("AttemptsToday", AttemptsToday);
     fields("ShownFinishedState", ShownFinishedState);
     fields("EventEndTime", EventEndTime, Mark::LocalOnly);
+    fields("EndRecordSent", EndRecordSent, Mark::LocalOnly);
 }
 
 void BattleRoyaleState::SetFromBackend(const OrderedMap<std::string, std::string>& playerData) {

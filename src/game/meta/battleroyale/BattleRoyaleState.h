@@ -44,6 +44,8 @@ public:
     int AttemptsToday = 0;
     bool ShownFinishedState = false;
     std::optional<DateTime> EventEndTime;
+    /// The run begun at `LastEnrollmentTime` has sent its end record: a run ends once, by a loss, a win or its window.
+    bool EndRecordSent = false;
 };
 ENUM_NAMES(BattleRoyaleState::Result, None, Failed, Progressed, Won)
 

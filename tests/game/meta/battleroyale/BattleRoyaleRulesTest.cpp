@@ -356,7 +356,7 @@ TEST_F(BattleRoyaleRulesTest, RevivesAreCountedInARunAndForgottenAfterThreeDays)
 TEST_F(BattleRoyaleRulesTest, AWonRunReportsTheSharedPotAndItsEnd) {
     Enrol();
     TrackedEvents tracked;
-    const BattleRoyaleAnalyticsHandler analytics(Model.get(), &State(), Bots.get());
+    BattleRoyaleAnalyticsHandler analytics(Model.get(), &State(), Bots.get());
     EXPECT_EQ(analytics.GetEventId(), "RovidodiRov_26-03-06_attempt_1");
 
     State().LastConsecutiveWins = 7;

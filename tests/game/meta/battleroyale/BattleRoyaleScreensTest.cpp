@@ -19,6 +19,7 @@
 #include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"
 #include "sdk/foundation/IPlatformPreferences.h"
 #include "support/SavedGameTest.h"
+#include "support/TrackedEvents.h"
 
 namespace pitfold {
 namespace {
@@ -294,6 +295,43 @@ TEST_F(BattleRoyaleScreensTest, EnrollingStartsAFreshRunWithItsOwnField) {
     EXPECT_TRUE(Bots->IsInitialized());
     EXPECT_EQ(Bots->Seed(), State().LastBotSystemSeed);
     EXPECT_EQ(Analytics->GetEventId(), "RovidodiRov_26-03-06_attempt_1");
+}
+
+/// A run that is neither lost nor won ends when its window closes: once, under the id of the day it was joined, however
+/// often its end is looked for after that and whatever a later level does to it.
+TEST_F(BattleRoyaleScreensTest, ARunThatOutlivesItsWindowEndsOnceUnderTheIdItStartedWith) {
+    TrackedEvents events;
+    Enrol(Friday(23));
+    State().LastResult = Result::Progressed;
+    State().LastConsecutiveWins = 2;
+    Analytics->SendEventStartAnalytics();
+    Clock::Set(Friday(23, 30));
+    Analytics->SendEndIfRunExpired();
+    EXPECT_THAT(events.Take("live_ops_event_ended"), testing::IsEmpty()) << "the window is still open";
+
+    State().LevelStartTime = Friday(23, 40);
+    Clock::Set(Friday(23).AddHours(9));
+    Analytics->SendEndIfRunExpired();
+    EXPECT_THAT(events.Take("live_ops_event_ended"), testing::IsEmpty()) << "a level of the run is still in play";
+
+    State().LevelStartTime.reset();
+    Analytics->SendEndIfRunExpired();
+    Analytics->SendEndIfRunExpired();
+    State().LastResult = Result::Failed;
+    Analytics->SendEventEndAnalytics();
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["event_id"].AsString(), "RovidodiRov_26-03-06_attempt_1");
+    EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 2);
+    EXPECT_EQ(events.Take("live_ops_event_started")[0]["event_id"], ended[0]["event_id"]);
+
+    // The next run has an end of its own.
+    Enrol(Friday(23).AddHours(10));
+    State().EndRecordSent = false;
+    State().LastResult = Result::Failed;
+    Analytics->SendEventEndAnalytics();
+    EXPECT_EQ(events.Take("live_ops_event_ended").size(), 1u);
 }
 
 TEST_F(BattleRoyaleScreensTest, ACounterRollsThroughTheNumbersBetween) {

@@ -189,11 +189,14 @@ void BattleRoyaleBadgeViewModel::RefreshDifficultyTierModifier() const {
 }
 
 void BattleRoyaleBadgeViewModel::HandleCooldownTimeout(bool forceReset) {
+    // A reset forgets the run: one that its window closed on ends first.
+    _analyticsHandler.SendEndIfRunExpired();
     if (forceReset || !ShouldPreserveStateForOngoingLevel()) _resetStateCommand->Execute();
     OnTimeout();
 }
 
 void BattleRoyaleBadgeViewModel::OnTimeout() {
+    _analyticsHandler.SendEndIfRunExpired();
     Model.RefreshDates(Now());
     CachedBadgeState = GetCurrentBadgeState();
     GetCurrentTimer(CachedBadgeState);
@@ -230,6 +233,7 @@ void BattleRoyaleBadgeViewModel::OnEnrollButtonClicked() {
     State.LastDisplayedResult = Result::None;
     State.LastDisplayedConsecutiveWins = 0;
     State.ShownFinishedState = false;
+    State.EndRecordSent = false;
     // A level left open by an earlier run must not count against this one.
     State.LevelStartTime.reset();
     ++State.TotalEventsPlayed;

@@ -11,8 +11,9 @@ using testing::IsEmpty;
 
 /// A Monday of an odd ISO week, two hours into the window of its chain of offers, the jungle's.
 constexpr const char* Monday = "2025-06-16T10:00:00Z";
-/// Back on the right clock, later on that Monday, and on the next day.
-constexpr const char* MondayAgain = "2025-06-16T11:00:00Z";
+/// Back on the right clock, later on that Monday while the unlimited lives of the day's gift still run, and on the
+/// next day.
+constexpr const char* MondayAgain = "2025-06-16T10:20:00Z";
 constexpr const char* Tuesday = "2025-06-17T11:00:00Z";
 
 /// Where a start between two on the right clock finds the device's clock.
@@ -97,6 +98,13 @@ protected:
               "TotalNumberOfSpecialItemsGetForThisLadder"}},
         };
         Json standing = Json::Object();
+        // A timer counts by its end while it runs on the right clock: one over by then is lost to no one.
+        const Json player = SavedState("PlayerState");
+        for (const char* timer : {"UnlimitedLivesTimer", "UnlimitedBonusChronoTimer", "UnlimitedBonusLightningTimer",
+                                  "SpecialItemX2Timer"}) {
+            const std::string end = player[timer].StringOr("");
+            standing.Set(std::string("PlayerState.") + timer, end > MondayAgain ? Json(end) : Json("over"));
+        }
         for (const auto& [state, fields] : kept) {
             if (std::string_view(state) == "LadderEventState" && !GetParam().KeepsTheLadder) continue;
             const Json saved = SavedState(state);
@@ -180,7 +188,7 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ClockJourney, ClockJourney,
-                         testing::Values(Away{"NotMoved", "2025-06-16T10:40:00Z"},
+                         testing::Values(Away{"NotMoved", "2025-06-16T10:10:00Z"},
                                          Away{"BackADay", "2025-06-15T10:00:00Z"},
                                          Away{"BackAWeek", "2025-06-09T10:00:00Z"},
                                          Away{"AheadAYear", "2026-06-16T10:00:00Z", false}),

@@ -34,7 +34,11 @@ protected:
     }
 
     void Launch(const char* clock) {
-        if (Game) Game->Quit();
+        if (Game) {
+            // Whatever the clock shows, what the game meets is what it expects: nothing it logs is an error.
+            EXPECT_THAT(Game->Errors(), IsEmpty());
+            Game->Quit();
+        }
         Game.emplace(DataFolder(), std::vector<std::string>{"--clock", clock});
     }
 

@@ -56,6 +56,12 @@ Refusal Unfair(const std::string& reason) {
     return {Status::Conflict, "ChainOutOfTurn", reason};
 }
 
+/// Claims that the clock places outside their chain's window: a device whose clock was moved sends them, and sends
+/// them again once its clock is right, so the refusal has a code of its own that the device can take calmly.
+Refusal OutOfWindow(const std::string& reason) {
+    return {Status::Conflict, "ChainOutOfWindow", reason};
+}
+
 /// The window of the schedule in which the game built the chain: the one that holds the enrolment, else the next.
 /// Progress is kept by window, so that a new enrolment within one starts nothing over.
 std::pair<DateTime, DateTime> WindowOf(Database& db, const Json& remoteOverrides, int64_t enrollment) {
@@ -103,8 +109,8 @@ void RequireFairProgress(Database& db, const Json& remoteOverrides, const std::s
     if (claimed < before) throw Unfair("Slots of the chain that were claimed cannot be claimed again.");
     if (claimed > before) {
         const DateTime now = Clock::UtcNow();
-        if (start > now + ClockSlack) throw Unfair("That chain of offers has not begun.");
-        if (end + LateClaims < now) throw Unfair("That chain of offers is long over.");
+        if (start > now + ClockSlack) throw OutOfWindow("That chain of offers has not begun.");
+        if (end + LateClaims < now) throw OutOfWindow("That chain of offers is long over.");
     }
 
     for (int64_t position = before; position < claimed; ++position) {

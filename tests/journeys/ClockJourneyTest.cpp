@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <ranges>
+#include <set>
+
 #include "core/io/Files.h"
 #include "server/Database.h"
 #include "support/DrivenGame.h"
@@ -11,16 +14,18 @@ using testing::IsEmpty;
 
 /// A Monday of an odd ISO week, two hours into the window of its chain of offers, the jungle's.
 constexpr const char* Monday = "2025-06-16T10:00:00Z";
-/// Back on the right clock, later on that Monday, and on the next day.
-constexpr const char* MondayAgain = "2025-06-16T11:00:00Z";
+/// Back on the right clock, later on that Monday while the unlimited lives of the day's gift still run, and on the
+/// next day.
+constexpr const char* MondayAgain = "2025-06-16T10:20:00Z";
 constexpr const char* Tuesday = "2025-06-17T11:00:00Z";
 
 /// Where a start between two on the right clock finds the device's clock.
 struct Away {
     const char* Name;
     const char* Clock;
-    /// A start a year ahead still ends the week's treasure hunt: its ladder is left out of that row's standing.
-    bool KeepsTheLadder = true;
+    /// What that start is known to lose still, of what `Standing` holds: an entry in an event whose window the wrong
+    /// clock left. Left out of the comparison until it comes back as it was once the clock is right.
+    std::set<std::string> NotYetKept = {};
 };
 
 /// The player's clock is theirs to move, and the local services run on it. A start with the clock moved, between two
@@ -33,7 +38,11 @@ protected:
     }
 
     void Launch(const char* clock) {
-        if (Game) Game->Quit();
+        if (Game) {
+            // Whatever the clock shows, what the game meets is what it expects: nothing it logs is an error.
+            EXPECT_THAT(Game->Errors(), IsEmpty());
+            Game->Quit();
+        }
         Game.emplace(DataFolder(), std::vector<std::string>{"--clock", clock});
     }
 
@@ -97,11 +106,41 @@ protected:
               "TotalNumberOfSpecialItemsGetForThisLadder"}},
         };
         Json standing = Json::Object();
+        // A timer counts by its end while it runs on the right clock: one over by then is lost to no one.
+        const Json player = SavedState("PlayerState");
+        for (const char* timer : {"UnlimitedLivesTimer", "UnlimitedBonusChronoTimer", "UnlimitedBonusLightningTimer",
+                                  "SpecialItemX2Timer"}) {
+            const std::string end = player[timer].StringOr("");
+            standing.Set(std::string("PlayerState.") + timer, end > MondayAgain ? Json(end) : Json("over"));
+        }
         for (const auto& [state, fields] : kept) {
-            if (std::string_view(state) == "LadderEventState" && !GetParam().KeepsTheLadder) continue;
             const Json saved = SavedState(state);
             for (const std::string& field : fields)
                 standing.Set(std::string(state) + "." + field, saved[field]);
+        }
+        // Each event's entry, as far as its end and what its end pays depend on it; the star tournament's week; the
+        // offers' cooldowns.
+        const std::pair<const char*, std::vector<std::string>> entries[] = {
+            {"FlashEventState",
+             {"ButtonState.IsParticipating", "ButtonState.IsParticipatingInDuel", "ButtonState.Score",
+              "LatestDuelState"}},
+            {"ClassicRaceEventState",
+             {"ButtonState.IsParticipating", "ButtonState.PlayerScore", "ButtonState._endTimeUtc"}},
+            {"SoloEventState", {"State._isParticipating", "State.EndState", "LastFinishedEventFinalPosition"}},
+            {"RaceSoloEventState", {"State.IsParticipating", "State.CurrentEntryState.EndState"}},
+            {"StarTournamentState",
+             {"CurrentStarTournament", "StarTournamentStartDate", "StarTournamentEndDate", "StarTournamentIsOver",
+              "HasJoinedTournament", "CurrentGamesPlayedSinceTournamentOver"}},
+            {"StoreState", {"LastTimeBeginnerOfferPopupShown", "TimedSpecialOffer"}},
+        };
+        for (const auto& [state, paths] : entries) {
+            const Json saved = SavedState(state);
+            for (const std::string& path : paths) {
+                Json value = saved;
+                for (const auto part : std::views::split(path, '.'))
+                    value = Json(value[std::string_view(part.begin(), part.end())]);
+                standing.Set(std::string(state) + "." + path, value);
+            }
         }
         // The season: joined or not, its points, and each stage's free and premium reward as a digit of its state.
         const Json season = SavedState("SeasonPassState")["CurrentSeasonPass"];
@@ -167,7 +206,7 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     Game.reset();
     const Json back = Standing();
     for (const auto& [field, value] : standing.Members())
-        EXPECT_EQ(back[field], value) << field;
+        if (!GetParam().NotYetKept.contains(field)) EXPECT_EQ(back[field], value) << field;
 
     Launch(Tuesday);
     TakeWhatHomeOffers();
@@ -179,12 +218,28 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     EXPECT_EQ(StoredChainClaims(), slots) << "the chain's claims";
 }
 
-INSTANTIATE_TEST_SUITE_P(ClockJourney, ClockJourney,
-                         testing::Values(Away{"NotMoved", "2025-06-16T10:40:00Z"},
-                                         Away{"BackADay", "2025-06-15T10:00:00Z"},
-                                         Away{"BackAWeek", "2025-06-09T10:00:00Z"},
-                                         Away{"AheadAYear", "2026-06-16T10:00:00Z", false}),
-                         [](const testing::TestParamInfo<Away>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    ClockJourney, ClockJourney,
+    testing::Values(
+        Away{"NotMoved", "2025-06-16T10:10:00Z"},
+        // The solo race of the day before is joined there, and its entry is found ended on the right clock.
+        Away{"BackADay",
+             "2025-06-15T10:00:00Z",
+             {"RaceSoloEventState.State.IsParticipating", "RaceSoloEventState.State.CurrentEntryState.EndState"}},
+        Away{"BackAWeek", "2025-06-09T10:00:00Z"},
+        // The week's treasure hunt ends there; the flash duel is decided against the bot, the Sub Race's entry times
+        // out and the cooking party ends. None comes back.
+        Away{"AheadAYear",
+             "2026-06-16T10:00:00Z",
+             {"LadderEventState.LadderEndDateTime", "LadderEventState.LadderCurrentRewardIndex",
+              "LadderEventState.LadderCurrentItemsProgress",
+              "LadderEventState.TotalNumberOfSpecialItemsGetForThisLadder",
+              "FlashEventState.ButtonState.IsParticipating", "FlashEventState.ButtonState.IsParticipatingInDuel",
+              "FlashEventState.ButtonState.Score", "FlashEventState.LatestDuelState",
+              "ClassicRaceEventState.ButtonState.IsParticipating", "ClassicRaceEventState.ButtonState.PlayerScore",
+              "ClassicRaceEventState.ButtonState._endTimeUtc", "SoloEventState.State.EndState",
+              "SoloEventState.LastFinishedEventFinalPosition"}}),
+    [](const testing::TestParamInfo<Away>& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace pitfold

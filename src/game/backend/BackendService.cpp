@@ -25,6 +25,14 @@ std::shared_ptr<const HttpResponseMessage> ResponseOf(const HttpRequestExecution
     return failure.HttpResponseMessage ? std::make_shared<HttpResponseMessage>(*failure.HttpResponseMessage) : nullptr;
 }
 
+/// The services refuse claims that the device's clock places outside their window. The device keeps its states, and
+/// sends them again with the next exchange, which the services take once the clock is right: nothing is lost.
+bool IsRefusedForTheClock(const HttpResponseMessage* response) {
+    if (!response || response->StatusCode != 409) return false;
+    const std::optional<Json> body = Json::TryParse(response->Content);
+    return body && body->IsObject() && (*body)["Code"] == "ChainOutOfWindow";
+}
+
 const char* DescribeErrorStatus(int status) {
     const int family = status / 100;
     if (family == 4) return "API Bad Request occurred";
@@ -119,6 +127,8 @@ Task<BackendService::Answer<Record>> BackendService::ExecuteStateRequest(std::st
             _logger->LogError(urlPath + " other exception: ", std::current_exception());
         else if (failure.StatusCode == Unauthorized)
             _logger->LogWarning(urlPath + " unauthorized: " + failure.what());
+        else if (IsRefusedForTheClock(response.get()))
+            _logger->LogWarning(urlPath + " refused for the device's clock: " + failure.what());
         else
             _logger->LogError(urlPath + " network issue: ", std::current_exception());
     }
@@ -142,8 +152,12 @@ std::optional<Record> BackendService::BuildResponseObject(const HttpResponseMess
                                                           const std::string& urlPath, size_t mostBytes) const {
     if (!response) return std::nullopt;
     if (!response->IsSuccessStatusCode()) {
-        _logger->LogError(fmt::format("{} {} {} - {}", response->StatusCode, urlPath,
-                                      DescribeErrorStatus(response->StatusCode), response->Content));
+        const std::string line = fmt::format("{} {} {} - {}", response->StatusCode, urlPath,
+                                             DescribeErrorStatus(response->StatusCode), response->Content);
+        if (IsRefusedForTheClock(response))
+            _logger->LogWarning(line);
+        else
+            _logger->LogError(line);
         return std::nullopt;
     }
     if (response->Content.size() > mostBytes) {

@@ -127,6 +127,9 @@ TEST_F(GameResourcesTest, NoTimerRunsLongerThanItWasGrantedForOnceTheClockIsSetB
     };
     for (const auto& timer : timers) {
         for (const auto& move : moves) {
+            // Each case on its own: what an earlier one moved back is not owed to this one.
+            Player().TimersClock = DateTime();
+            Player().TimersSetBackSeconds = 0;
             Clock::Set(move.set);
             timer.set();
             Clock::Set(move.after);
@@ -198,6 +201,64 @@ TEST_F(GameResourcesTest, NoTimerRunsLongerFromNowThanAGrantTakesItWhateverASave
             ASSERT_TRUE(PfdSaveGame::Overwrite(Player(), saved.Dump()));
             EXPECT_EQ(Player().*timer.end, fair) << "a timer within the longest run stays";
             Player().*timer.end = DateTime::MinValue();
+        }
+    }
+}
+
+TEST_F(GameResourcesTest, ATimerRunningWhenTheClockIsSetBackRunsOnToItsEndOnceTheClockIsRightAgain) {
+    const int perLife = IApp::Settings().SecondsPerLiveRegen;
+    const struct {
+        const char* name;
+        RewardType reward;
+        DateTime PlayerState::* end;
+    } timers[] = {
+        {"unlimited lives", UnlimitedLives, &PlayerState::UnlimitedLivesTimer},
+        {"unlimited chrono", UnlimitedBonusChrono, &PlayerState::UnlimitedBonusChronoTimer},
+        {"unlimited lightning", UnlimitedBonusLightning, &PlayerState::UnlimitedBonusLightningTimer},
+        {"double items", SpecialItem_x2, &PlayerState::SpecialItemX2Timer},
+    };
+    // The wrong clocks that a start sees, in turn, between the grant on the right clock and the right clock again.
+    const struct {
+        const char* name;
+        std::vector<int> days;
+    } moves[] = {
+        {"back a day", {-1}},
+        {"back a week", {-7}},
+        {"back a week, then a day", {-7, -1}},
+        {"back a day, twice", {-1, 0, -1}},
+        {"a year ahead", {365}},
+        {"a year ahead, then a day back", {365, -1}},
+    };
+    const DateTime today = Clock::UtcNow();
+    const auto follow = [&] { PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife); };
+    for (const auto& timer : timers) {
+        for (const auto& move : moves) {
+            Player().*timer.end = DateTime();
+            Player().TimersClock = DateTime();
+            Player().TimersSetBackSeconds = 0;
+            Player().TimersRightClock = DateTime();
+            Clock::Set(today);
+            resources.GrantRewards(timer.reward, 60, "test");
+            const DateTime end = Player().*timer.end;
+            // Each wrong clock plays five minutes; the right one has moved on by as much, and five minutes between.
+            TimeSpan played = TimeSpan::FromMinutes(5);
+            for (const int days : move.days) {
+                Clock::Set(today.AddDays(days) + played);
+                follow();
+                if (days < 0)
+                    EXPECT_LE(Player().*timer.end - Clock::UtcNow(), TimeSpan::FromMinutes(60))
+                        << timer.name << ", " << move.name << ": runs no longer than it was granted for";
+                Clock::Advance(TimeSpan::FromMinutes(5));
+                follow();
+                played += TimeSpan::FromMinutes(10);
+            }
+            Clock::Set(today + played);
+            follow();
+            EXPECT_EQ(Player().*timer.end, end) << timer.name << ", " << move.name;
+            EXPECT_EQ(Player().TimersSetBackSeconds, 0) << timer.name << ", " << move.name;
+            Clock::Advance(TimeSpan::FromMinutes(5));
+            follow();
+            EXPECT_EQ(Player().*timer.end, end) << timer.name << ", " << move.name << ": and stays there";
         }
     }
 }

@@ -623,8 +623,8 @@ TEST_F(SaveGameTest, GrantsInABurstAskForOneSave) {
 TEST_F(SaveGameTest, TheUploadFormLeavesOutLocalMembersAtAnyDepth) {
     const auto serializer = PfdSaveGame::CreateSerializer();
     Json local = serializer->Snapshot(Player(), false);
-    for (const char* member :
-         {"ClientStateRevision", "AdminStateRevision", "UngrantedServerRewards", "TimersGrantedTime"})
+    for (const char* member : {"ClientStateRevision", "AdminStateRevision", "UngrantedServerRewards",
+                               "TimersGrantedTime", "TimersSetBack", "TimersRightClock"})
         EXPECT_TRUE(local.Remove(member)) << member;
     EXPECT_EQ(serializer->Snapshot(Player(), true), local);
 

@@ -142,6 +142,10 @@ bool DailyRewardsManager::IsClockBeforeTheLastClaim() const {
     return last != InvalidDayClaimed && Today() < last;
 }
 
+int DailyRewardsManager::DaysUntilTheNextGift() const {
+    return IsClockBeforeTheLastClaim() ? State().LastDayClaimed + 1 - Today() : 1;
+}
+
 void DailyRewardsManager::TakeBackABreakOfAClockThatRanAhead() {
     DailyRewardsState& state = State();
     if (!state.BrokenStreak || state.LastDayClaimed != InvalidDayClaimed || Today() >= state.BrokenStreak->FoundOnDay)

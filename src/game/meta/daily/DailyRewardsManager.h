@@ -38,6 +38,8 @@ public:
     /// Whether that day may be claimed now: it is the day to claim, not claimed yet, and the clock stands past the day
     /// of the last claim.
     bool CanClaim(int day) const;
+    /// How many midnights away the next gift opens: the next, unless the clock stands days before the last claim.
+    int DaysUntilTheNextGift() const;
     /// Pays the day and records it; a day that cannot be claimed changes nothing.
     void ClaimReward(int day, const void* source);
     /// The player is at the home screen today. A day on which the player came misses no gift, even if none opened.

@@ -391,7 +391,8 @@ void DailyRewards_HomeButton::UpdateView() {
     if (_notification) _notification->SetActive(claimable);
     if (!claimable) {
         const DateTime now = DailyRewardsServices::ServerLocalTime();
-        _timerText->SetText(MetaEventUtils::FormatTimeLeft(now.Date().AddDays(1), now));
+        const int days = Manager() ? Manager()->DaysUntilTheNextGift() : 1;
+        _timerText->SetText(MetaEventUtils::FormatTimeLeft(now.Date().AddDays(days), now));
     }
 }
 

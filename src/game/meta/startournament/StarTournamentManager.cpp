@@ -419,8 +419,19 @@ bool StarTournamentManager::CheckAutoclaimRewards() {
 }
 
 void StarTournamentManager::IncrementCurrentGamesPlayedSinceTournamentOverAtStartOfSession() {
-    if (!TournamentEnabled() || !IsTournamentOver()) return;
-    ++State().CurrentGamesPlayedSinceTournamentOver;
+    if (!TournamentEnabled()) return;
+    StarTournamentState& state = State();
+    if (!IsTournamentOver()) {
+        // Counted by a start whose clock ran past the tournament's end, and put right before it: the tournament
+        // runs on, and no game has been played since its end. Kept, the count would take its reward away, or claim
+        // it, that many games too early once it truly ends.
+        if (inTournament && state.CurrentGamesPlayedSinceTournamentOver != 0) {
+            state.CurrentGamesPlayedSinceTournamentOver = 0;
+            MarkDirty();
+        }
+        return;
+    }
+    ++state.CurrentGamesPlayedSinceTournamentOver;
     MarkDirty();
 }
 

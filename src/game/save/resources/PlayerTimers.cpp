@@ -1,5 +1,8 @@
 #include "game/save/resources/PlayerTimers.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/data/ValueBounds.h"
 
 #include "game/save/states/GameRecordType.h"
@@ -27,22 +30,47 @@ const TimeSpan Slack = TimeSpan::FromMinutes(1);
 } // namespace
 
 void NoteGranted(PlayerState& player, DateTime now) {
-    player.TimersGrantedTime = now;
+    player.TimersClock = std::max(player.TimersClock, now);
 }
 
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife) {
     bool changed = false;
-    if (player.TimersGrantedTime - now > Slack) {
-        // What each timer had left at the last grant, it keeps from now; one that had run out by then stays out.
-        const TimeSpan setBack = player.TimersGrantedTime - now;
+    // Moves each timer that runs past `from` by `by`: none then ends before now.
+    const auto moveTimers = [&](TimeSpan by, DateTime from) {
         for (const GrantedTimer& timer : GrantedTimers) {
             DateTime& end = player.*timer.End;
-            if (end <= now) continue;
-            end = std::max(end - setBack, now);
+            if (end <= from) continue;
+            end = std::max(end + by, now);
             player.AddToRecordData(timer.Record, now);
         }
-        player.TimersGrantedTime = now;
         changed = true;
+    };
+    // A saved file may hold anything: no clock is set back by more than a century.
+    constexpr int64_t LongestSetBack = int64_t(100) * 366 * 24 * 3600;
+    const TimeSpan setBack =
+        TimeSpan::FromSeconds(double(std::clamp<int64_t>(player.TimersSetBackSeconds, 0, LongestSetBack)));
+    if (player.TimersClock - now > Slack) {
+        // Each timer keeps what it had left at the last grant, or at the latest moment that a clock set back showed,
+        // counted from now; one that had run out by then stays out. How far they moved is kept, and where the right
+        // clock stood, so that the clock put right again gives it back: in whole seconds, as it is kept, so that the
+        // timers move forward again by just as much.
+        const TimeSpan by = TimeSpan::FromSeconds(std::floor((player.TimersClock - now).TotalSeconds()));
+        moveTimers(-by, now);
+        if (setBack == TimeSpan::Zero()) player.TimersRightClock = player.TimersClock;
+        player.TimersSetBackSeconds = int64_t((setBack + by).TotalSeconds());
+        player.TimersClock = now;
+    } else if (setBack > TimeSpan::Zero() && now + Slack >= player.TimersRightClock) {
+        // The clock stands again where it stood before it was set back, and on by the time that it ran behind: each
+        // timer that was running then runs on to where it would have ended on the right clock, and no further.
+        moveTimers(setBack, now - setBack);
+        player.TimersClock = player.TimersRightClock;
+        player.TimersSetBackSeconds = 0;
+    } else if (setBack > TimeSpan::Zero() && now > player.TimersClock) {
+        // A clock set back runs on, and the right one with it. A leap forward may be the time between two starts or
+        // a clock put partly right: the right clock is not taken to have moved by it, so that a clock put right in
+        // steps loses nothing.
+        if (now - player.TimersClock <= Slack) player.TimersRightClock += now - player.TimersClock;
+        player.TimersClock = now;
     }
     changed |= KeepWithinLongestRun(player, now);
     if (const DateTime latestLife = now.AddSeconds(std::max(secondsPerLife, 0));
@@ -60,7 +88,7 @@ TimeSpan LongestRun() {
 
 bool KeepWithinLongestRun(PlayerState& player, DateTime now) {
     // A clock set back since the last grant is for `FollowTheClock` to follow; until it has, the grant's time counts.
-    const DateTime latest = std::min(std::max(now, player.TimersGrantedTime), DateTime::MaxValue() - LongestRun()) +
+    const DateTime latest = std::min(std::max(now, player.TimersClock), DateTime::MaxValue() - LongestRun()) +
                             LongestRun();
     bool changed = false;
     for (const GrantedTimer& timer : GrantedTimers) {

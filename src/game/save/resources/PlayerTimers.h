@@ -14,9 +14,10 @@ namespace PlayerTimers {
 /// Notes the moment at which a timed reward lengthens one of the timers.
 void NoteGranted(PlayerState& player, DateTime now);
 
-/// Brings the timers back to the clock when it stands before the last grant, each within the longest that it may run
-/// from now, and the next life within one refill of now. Records what changed for upload, and tells whether anything
-/// did.
+/// Brings the timers back to the clock when it stands before the last grant, forward again by as much once the clock
+/// stands again where it stood before, each within the longest that it may run from now, and the next life within one
+/// refill of now. Records what changed for upload, and tells whether anything did; the clock that it keeps in the
+/// state for that may move without it.
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife);
 
 /// The longest that a timed reward runs from now: no grant takes a timer further.

@@ -42,7 +42,10 @@ void PlayerState::Describe(Fields& fields) {
     fields("UnlimitedBonusChronoTimer", UnlimitedBonusChronoTimer);
     fields("UnlimitedBonusLightningTimer", UnlimitedBonusLightningTimer);
     fields("SpecialItemX2Timer", SpecialItemX2Timer);
-    fields("TimersGrantedTime", TimersGrantedTime, Mark::LocalOnly);
+    // Saved under the name it had when it only held the moment of the last grant.
+    fields("TimersGrantedTime", TimersClock, Mark::LocalOnly);
+    fields("TimersSetBack", TimersSetBackSeconds, Mark::LocalOnly);
+    fields("TimersRightClock", TimersRightClock, Mark::LocalOnly);
     fields("BonusInventory", BonusInventory);
     fields("Flags", Flags);
     fields("FirstDefeatLevels", FirstDefeatLevels);

@@ -106,8 +106,15 @@ public:
     DateTime UnlimitedBonusChronoTimer;
     DateTime UnlimitedBonusLightningTimer;
     DateTime SpecialItemX2Timer;
-    /// When a timed reward last lengthened one of the timers above, by this device's clock.
-    DateTime TimersGrantedTime;
+    /// When a timed reward last lengthened one of the timers above, by this device's clock; while the clock is set
+    /// back, the latest moment that it has shown.
+    DateTime TimersClock;
+    /// How far the clock stands behind the latest it showed before it was set back, in seconds: the timers above were
+    /// moved back by as much, and move forward again by it once the clock is right again.
+    int64_t TimersSetBackSeconds = 0;
+    /// While they are moved back, the latest moment that the right clock can have shown them: the clock that stands
+    /// there again is right, and they move forward again.
+    DateTime TimersRightClock;
 
     OrderedMap<std::string, int> BonusInventory;
     /// Things that happen once, chiefly onboarding steps.

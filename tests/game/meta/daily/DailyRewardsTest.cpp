@@ -2,6 +2,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiParticles.h"
+#include "engine/ui/text/TextLabel.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/daily/DailyRewardsManager.h"
@@ -462,6 +463,32 @@ TEST_F(DailyRewardsTest, TheHomeButtonWobblesWhileTodaysGiftWaits) {
     RunFrames(2);
     EXPECT_FALSE(wobble->GetBool("Claimable"));
     EXPECT_EQ(wobble->CurrentState().Name, "Idle");
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(DailyRewardsTest, TheHomeButtonCountsToTheDayTheNextGiftOpensWhileTheClockStandsBeforeTheLastClaim) {
+    Today = 5;
+    auto manager = Start();
+    manager->ClaimReward(1, nullptr);
+    const Ref<Node> canvas = Spawn(
+        R"({"use": "kit/canvas", "children": [{"use": "screens/daily/panel"}, {"use": "screens/daily/home_button"}]})");
+    const Ref<Node> label = canvas->Find("DailyRewardsButton/unlocked/timer/label");
+    ASSERT_TRUE(label);
+    const auto shown = [&] {
+        DailyRewardsManager::ViewsChanged.Raise();
+        return label->Get<TextLabel>()->GetText();
+    };
+    RunFrames(5);
+    const std::string tomorrow = shown();
+    EXPECT_THAT(tomorrow, testing::Not(testing::HasSubstr("d "))) << "the next gift opens at midnight";
+    for (const auto& [today, days] : std::vector<std::pair<int, std::string>>{{4, "1d "}, {2, "3d "}}) {
+        Today = today;
+        manager->OnTimer();
+        EXPECT_THAT(shown(), testing::StartsWith(days)) << "on day " << today;
+    }
+    Today = 5;
+    manager->OnTimer();
+    EXPECT_EQ(shown(), tomorrow) << "back on the day of the last claim";
     EXPECT_TRUE(TakeErrors().empty());
 }
 

@@ -30,6 +30,7 @@ EngineTest::EngineTest()
           std::lock_guard lock(_logMutex);
           if (severity == LogSeverity::Error) _errors.emplace_back(text);
           if (severity == LogSeverity::Warning) _warnings.emplace_back(text);
+          if (severity == LogSeverity::Info) _infos.emplace_back(text);
       }) {
     Time::UseVirtual();
     Clock::Set(FromJson<DateTime>("2027-01-04T09:00:00Z"));
@@ -93,6 +94,11 @@ std::vector<std::string> EngineTest::TakeErrors() {
 std::vector<std::string> EngineTest::TakeWarnings() {
     std::lock_guard lock(_logMutex);
     return std::exchange(_warnings, {});
+}
+
+std::vector<std::string> EngineTest::TakeInfos() {
+    std::lock_guard lock(_logMutex);
+    return std::exchange(_infos, {});
 }
 
 } // namespace pitfold

@@ -56,6 +56,7 @@ protected:
     /// What was logged since the last call.
     std::vector<std::string> TakeErrors();
     std::vector<std::string> TakeWarnings();
+    std::vector<std::string> TakeInfos();
     const std::filesystem::path& DataFolder() const { return _dataFolder.Path(); }
 
 private:
@@ -63,6 +64,7 @@ private:
     std::mutex _logMutex;
     std::vector<std::string> _errors;
     std::vector<std::string> _warnings;
+    std::vector<std::string> _infos;
     Log::Listener _logListener;
 };
 

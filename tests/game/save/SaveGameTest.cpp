@@ -370,6 +370,8 @@ TEST(SaveGameBounds, EveryNumberOfEveryStateHasAKindOrIsKnownToNeedNone) {
         "CurrentTeamEventStartTimestamp",
         "LastPendingLivesPreloadTimestamp",
         "PlayerExcludedFromEventsUntil",
+        // How far a clock set back moved the timers; read back within a hundred years.
+        "TimersSetBack",
         "FirstTimeRateLaterSelectedDay",
         "purchasedDate",
         "LastEnteredEventWeek",

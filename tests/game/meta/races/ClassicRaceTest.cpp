@@ -381,7 +381,7 @@ TEST_F(ClassicRaceTest, APlaceBetweenTwoPaidOnesCanStillBeClaimedAndPaysNothing)
     // The lane above asked for its place's prize already. The screens ask at every redraw, and an unpaid place is
     // reported once per reading of the configuration.
     const auto unpaidRankWarnings = [this] {
-        return std::ranges::count_if(TakeWarnings(), [](const std::string& line) {
+        return std::ranges::count_if(TakeInfos(), [](const std::string& line) {
             return line.find("No rewards found in stage config for rank 1.") != std::string::npos;
         });
     };

@@ -150,14 +150,17 @@ TEST_F(TeamEventBoardTest, TheEndOfAnEventIsReportedOnceWithWhatWasPaidThoughThe
     ConnectivityManager::Instance()->ToggleConnectivity(true, "test");
     Node::Create("session")->Add<EventAtStartOfSession>()->CurrentGamesOfSession = 1;
     PfdSaveGame::Get<PlayFabTeamState>().TeamName = "Garden Moles";
-    const auto manager = Running(Team(3, 1, [](int i) { return 20 - 5 * i; }));
+    const std::shared_ptr<TeamEventData> event = Team(3, 1, [](int i) { return 20 - 5 * i; });
+    const auto manager = Running(event);
     manager->CheckIfTeamRewardsAvailable();
     manager->SaveRewardClaimed(0);
     ASSERT_TRUE(OpenScreen());
     TrackedEvents events;
 
-    // Home after the event's end, its second checkpoint still to claim: the end is processed at each visit.
+    // Home after the event's end, its second checkpoint still to claim: the end is processed at each visit, from the
+    // services' answer after the end, which holds the final score.
     Clock::Set(DateTime::Utc(2027, 1, 10, 9, 0));
+    manager->SetCurrentTeamEventData(event);
     for (int visit = 0; visit < 2; ++visit)
         Await(manager->CheckGardeningEvent());
     ASSERT_TRUE(manager->HasRewardsToClaim());

@@ -28,6 +28,13 @@ protected:
         game.Do("wait 0.3");
     }
 
+    /// Joins the first team the list shows and asks its members for a life.
+    static void JoinAndAskForALife(DrivenGame& game) {
+        game.Press("teamRow");
+        game.Press("joinButton");
+        game.Press("askOn");
+    }
+
     static int Coins(DrivenGame& game) { return game.State()["coins"].AsInt(); }
     static int Lives(DrivenGame& game) { return game.State()["lives"].AsInt(); }
     /// The gifts in the bank, as the game last saved them.
@@ -119,9 +126,7 @@ TEST_F(TeamsJourney, TeamMatesFoundJoinAskGiveTakeAndChat) {
     bob->Press("okButton");
     EXPECT_EQ(Coins(*bob), bobsCoins);
 
-    bob->Press("teamRow");
-    bob->Press("joinButton");
-    bob->Press("askOn");
+    JoinAndAskForALife(*bob);
     bob->Do("wait 1");
     EXPECT_TRUE(bob->ShowsText("04:00:00") || bob->ShowsText("03:59:5"));
     EXPECT_TRUE(bob->ShowsText("0/5"));
@@ -176,9 +181,7 @@ TEST_F(TeamsJourney, ALifeGivenWhileTheAskerPlaysALevelIsInTheirBankWhenTheyAreH
     Found(*ann, "Bakers");
     ann->Do("until askOn");
     const auto bob = AtTeams("bob");
-    bob->Press("teamRow");
-    bob->Press("joinButton");
-    bob->Press("askOn");
+    JoinAndAskForALife(*bob);
     bob->Do("wait 1");
 
     bob->Press("homeTab");
@@ -206,9 +209,7 @@ TEST_F(TeamsJourney, AKillAtAnyFrameAfterTheGiftOfALifeStartsHomeWithTheGiftAndI
         Found(*ann, "Garden");
         ann->Do("until askOn");
         const auto bob = AtTeams("bob");
-        bob->Press("teamRow");
-        bob->Press("joinButton");
-        bob->Press("askOn");
+        JoinAndAskForALife(*bob);
         bob->Do("wait 2");
         ann->Do("until give");
         ann->Quit();
@@ -269,9 +270,7 @@ TEST_F(TeamsJourney, AKillSoonAfterALifeIsTakenFromTheBankStartsHomeWithItTakenO
         Found(*ann, "Garden");
         ann->Do("until askOn");
         const auto bob = AtTeams("bob");
-        bob->Press("teamRow");
-        bob->Press("joinButton");
-        bob->Press("askOn");
+        JoinAndAskForALife(*bob);
         const auto cat = AtTeams("cat");
         cat->Press("teamRow");
         cat->Press("joinButton");
@@ -342,9 +341,7 @@ TEST_F(TeamsJourney, AStartKilledAtAnyStepOfPayingAGiverForALifeGivenBeforePaysI
         Found(*ann, "Garden");
         ann->Do("until askOn");
         const auto bob = AtTeams("bob");
-        bob->Press("teamRow");
-        bob->Press("joinButton");
-        bob->Press("askOn");
+        JoinAndAskForALife(*bob);
         ann->Do("until give");
         ann->Do("wait 2");
         ann->Press("give");

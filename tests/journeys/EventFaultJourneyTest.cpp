@@ -357,14 +357,13 @@ protected:
         Files::Copy(DataFolder() / "phone" / GamesSignIn::AccountFileName,
                     DataFolder() / "tablet" / GamesSignIn::AccountFileName);
     }
-    /// The server holds the device's level and lives, and no more coins than it has: a prize that home pays after
-    /// the level's upload, such as a race's chest, goes up with the next one, which the other device's start holds.
+    /// The server holds the device's level, coins and lives, a prize that home pays after the level's sync included.
     void ExpectTheServerToHold(DrivenGame& game) {
         game.Do("wait 3");
         const Json state = game.State();
         const Json stored = MainStateIn(serverFolder.Path());
         EXPECT_EQ(stored["Score"].AsInt() + 1, state["level"]);
-        EXPECT_LE(stored["Coins"].AsInt(), state["coins"].AsInt());
+        EXPECT_EQ(stored["Coins"], state["coins"]);
         EXPECT_EQ(stored["Lives"], state["lives"]);
     }
 };

@@ -459,6 +459,23 @@ TEST_F(StateSyncTest, AFailedBackgroundUploadIsMadeUpForWithWholeStates) {
     EXPECT_EQ(finished, 1);
 }
 
+// What changes while a reload's upload still runs, as a prize paid at home does, goes up once that upload is done:
+// a sync asked for then is turned away, but one that waits its turn is not. Two that wait go as one.
+TEST_F(StateSyncTest, ASyncThatWaitsForTheRunningOneSendsWhatChangedMeanwhile) {
+    Sync();
+    services.TakeRequests();
+    Player().SetLevel(3);
+    const Task<StatesSyncResult> atReload = sync->SynchronizeStatesAsync(Policy::Flag, false, false);
+    Player().SetLevel(5);
+    sync->SynchronizeStatesAfterTheRunningOne();
+    sync->SynchronizeStatesAfterTheRunningOne();
+    EXPECT_TRUE(Await(atReload).IsSuccess);
+    RunSeconds(2);
+    EXPECT_EQ(OnServer("Main")["Score"], 5);
+    EXPECT_EQ(services.TakeRequests("GetStateChanges").size(), 2u) << "the reload's, and one more";
+    EXPECT_THAT(TakeWarnings(), IsEmpty());
+}
+
 TEST_F(StateSyncTest, AStateTooLargeForTheBackendStaysHereAndGoesUpOnceItFits) {
     Sync();
     const Json before = OnServer("Main");

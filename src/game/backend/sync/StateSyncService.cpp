@@ -99,6 +99,30 @@ Task<> StateSyncService::SynchronizeAndReloadIfSignedOut() {
     }
 }
 
+void StateSyncService::SynchronizeStatesAfterTheRunningOne() {
+    SynchronizeInTurn();
+}
+
+Task<> StateSyncService::SynchronizeInTurn() {
+    if (!IsNewStateSyncEnabled() || _disposed || std::exchange(_syncWaiting, true)) co_return;
+    AsyncLock::Held held = co_await _syncSemaphore.Acquire();
+    // The upload that a sync before this one left running may wait behind it: it goes first, since this exchange
+    // starts from the revisions that it brings.
+    while (_uploadsWaiting > 0 && !_disposed) {
+        held.reset();
+        held = co_await _syncSemaphore.Acquire();
+    }
+    _syncWaiting = false;
+    if (_disposed) co_return;
+    try {
+        co_await Synchronize(Policy::Flag, true, true);
+    } catch (const SessionInvalidatedException&) {
+        RunningGame::HardReload();
+    } catch (const std::exception&) {
+        _logger->LogError(std::current_exception());
+    }
+}
+
 Task<StatesSyncResult> StateSyncService::SynchronizeStatesAsync(Policy resolutionPolicy, bool forceHardReload,
                                                                 bool awaitUpload) {
     if (!IsNewStateSyncEnabled() || _disposed) co_return UnsuccessfulResult;
@@ -315,7 +339,9 @@ void StateSyncService::StoreSnapshots(const SerializedStatesMap& map) {
 }
 
 Task<> StateSyncService::UploadInBackground(std::vector<StateKey> keys, SerializedStatesMap map, StatesInfo basis) {
+    ++_uploadsWaiting;
     const AsyncLock::Held held = co_await _syncSemaphore.Acquire();
+    --_uploadsWaiting;
     if (_disposed) co_return;
     _logger->LogInfo("Background upload starting...");
     try {

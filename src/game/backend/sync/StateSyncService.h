@@ -35,6 +35,10 @@ public:
                                                   bool awaitUpload);
     /// A sync in the middle of the game, which reloads the game on a conflict or when the session has ended.
     void SynchronizeStates();
+    /// The same once the sync under way, or the upload that it left running, has ended, where `SynchronizeStates`
+    /// would be turned away: for a change made right after one, such as a prize that home pays after a level's sync.
+    /// One sync waits at a time, and takes whatever changed before it begins.
+    void SynchronizeStatesAfterTheRunningOne();
 
     void SetInitSyncResult(StatesSyncResult result) { LastInitSyncResult = result; }
     /// Whatever is waiting for its turn ends quietly.
@@ -47,6 +51,7 @@ public:
 private:
     Task<StatesSyncResult> Synchronize(StateConflictResolutionPolicy policy, bool forceHardReload, bool awaitUpload);
     Task<> SynchronizeAndReloadIfSignedOut();
+    Task<> SynchronizeInTurn();
     const OrderedMap<std::string, const std::type_info*>& ServerStateTypes();
     std::optional<SerializedStatesMap> TryGetAllStatesSerialized();
     void FillCaller(StateRequest& request) const;
@@ -75,6 +80,8 @@ private:
     OrderedMap<std::string, const std::type_info*> _serverStateTypes;
     std::optional<bool> _stateSyncEnabled;
     bool _disposed = false;
+    bool _syncWaiting = false;
+    int _uploadsWaiting = 0;
 };
 
 } // namespace pitfold

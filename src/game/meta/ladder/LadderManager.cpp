@@ -2,6 +2,7 @@
 
 #include "core/async/Wait.h"
 #include "engine/ui/Sprite.h"
+#include "game/backend/sync/StateSyncService.h"
 #include "game/config/HeldReward.h"
 #include "game/config/IGameManager.h"
 #include "game/config/RewardType.h"
@@ -371,6 +372,10 @@ Task<> LadderManager::ExecuteHomeAnimation() {
         throw;
     }
     lock(false);
+    // The level's sync has gone before home pays a step: what the steps paid goes up now, with their claims, rather
+    // than with the next level.
+    if (std::exchange(_stepPaidAtHome, false))
+        if (const Ref<StateSyncService> sync = LadderServices::Sync()) sync->SynchronizeStatesAfterTheRunningOne();
 }
 
 Task<> LadderManager::GiveTreasureItemsAsync(Ref<UIHomeCollectAnimations> animations, int count) {
@@ -461,6 +466,7 @@ Task<> LadderManager::GetReward() {
 
 Task<> LadderManager::PlaceNewRewardAfterRewardAnim() {
     SetCurrentRewardIndex(CurrentRewardIndex() + 1);
+    _stepPaidAtHome = true;
     if (HasReachedMaxSteps()) CheckAnimationsAgain = true;
     if (!_homeButton) co_return;
     co_await WaitSeconds(NextRewardPause);

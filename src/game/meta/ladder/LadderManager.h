@@ -137,6 +137,8 @@ private:
     int _currentSpecialItemIndex = 0;
     /// The x2 bonus doubles what a level brought once, when it is first shown at home.
     bool _doubledThisVisit = false;
+    /// A step was paid since home's animation began, and is sent to the services once it ends.
+    bool _stepPaidAtHome = false;
     std::shared_ptr<FallingItemList> _specialItems;
     /// The themed week whose list `_specialItems` is; empty for the game's own list.
     std::string _specialItemsTheme;

@@ -227,14 +227,11 @@ INSTANTIATE_TEST_SUITE_P(
              "2025-06-15T10:00:00Z",
              {"RaceSoloEventState.State.IsParticipating", "RaceSoloEventState.State.CurrentEntryState.EndState"}},
         Away{"BackAWeek", "2025-06-09T10:00:00Z"},
-        // The week's treasure hunt ends there; the flash duel is decided against the bot, the Sub Race's entry times
-        // out and the cooking party ends. None comes back.
+        // The flash duel is decided against the bot there, the Sub Race's entry times out and the cooking party ends.
+        // None comes back.
         Away{"AheadAYear",
              "2026-06-16T10:00:00Z",
-             {"LadderEventState.LadderEndDateTime", "LadderEventState.LadderCurrentRewardIndex",
-              "LadderEventState.LadderCurrentItemsProgress",
-              "LadderEventState.TotalNumberOfSpecialItemsGetForThisLadder",
-              "FlashEventState.ButtonState.IsParticipating", "FlashEventState.ButtonState.IsParticipatingInDuel",
+             {"FlashEventState.ButtonState.IsParticipating", "FlashEventState.ButtonState.IsParticipatingInDuel",
               "FlashEventState.ButtonState.Score", "FlashEventState.LatestDuelState",
               "ClassicRaceEventState.ButtonState.IsParticipating", "ClassicRaceEventState.ButtonState.PlayerScore",
               "ClassicRaceEventState.ButtonState._endTimeUtc", "SoloEventState.State.EndState",

@@ -2,6 +2,16 @@
 
 namespace pitfold {
 
+void LadderKeptProgress::Describe(Fields& fields) {
+    fields("Ladder", Ladder);
+    fields("EndDateTime", EndDateTime);
+    fields("CurrentItemsProgress", CurrentItemsProgress);
+    fields("CurrentRewardIndex", CurrentRewardIndex);
+    fields("CurrentSpecialItemIndex", CurrentSpecialItemIndex);
+    fields("TotalNumberOfSpecialItemsGetForThisLadder", TotalNumberOfSpecialItemsGetForThisLadder);
+    fields("IsEverythingUnlocked", IsEverythingUnlocked);
+}
+
 void LadderEventState::Describe(Fields& fields) {
     fields("NumberOfLaddersJoined", NumberOfLaddersJoined);
     fields("LadderCurrentItemsProgress", LadderCurrentItemsProgress);
@@ -14,6 +24,30 @@ void LadderEventState::Describe(Fields& fields) {
     fields("TotalNumberOfSpecialItemsGetForThisLadder", TotalNumberOfSpecialItemsGetForThisLadder);
     fields("IsEverythingUnlocked", IsEverythingUnlocked);
     fields("CollectedSpecialItems", CollectedSpecialItems);
+    fields("OtherLadder", OtherLadder);
+}
+
+LadderKeptProgress LadderEventState::KeepCurrent() const {
+    return {.Ladder = LastLadder,
+            .EndDateTime = LadderEndDateTime,
+            .CurrentItemsProgress = LadderCurrentItemsProgress,
+            .CurrentRewardIndex = LadderCurrentRewardIndex,
+            .CurrentSpecialItemIndex = LadderCurrentSpecialItemIndex,
+            .TotalNumberOfSpecialItemsGetForThisLadder = TotalNumberOfSpecialItemsGetForThisLadder,
+            .IsEverythingUnlocked = IsEverythingUnlocked};
+}
+
+void LadderEventState::SwapWithOtherLadder() {
+    if (!OtherLadder) return;
+    const LadderKeptProgress other = *OtherLadder;
+    OtherLadder = KeepCurrent();
+    LastLadder = other.Ladder;
+    LadderEndDateTime = other.EndDateTime;
+    LadderCurrentItemsProgress = other.CurrentItemsProgress;
+    LadderCurrentRewardIndex = other.CurrentRewardIndex;
+    LadderCurrentSpecialItemIndex = other.CurrentSpecialItemIndex;
+    TotalNumberOfSpecialItemsGetForThisLadder = other.TotalNumberOfSpecialItemsGetForThisLadder;
+    IsEverythingUnlocked = other.IsEverythingUnlocked;
 }
 
 } // namespace pitfold

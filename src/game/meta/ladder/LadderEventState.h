@@ -5,11 +5,28 @@
 
 namespace pitfold {
 
+/// Where a ladder stood when another took its place.
+struct LadderKeptProgress {
+    int Ladder = 0;
+    DateTime EndDateTime;
+    int CurrentItemsProgress = 0;
+    int CurrentRewardIndex = 0;
+    int CurrentSpecialItemIndex = 0;
+    int TotalNumberOfSpecialItemsGetForThisLadder = 0;
+    bool IsEverythingUnlocked = false;
+
+    void Describe(Fields& fields);
+};
+
 /// The weekly ladder of special items.
 class LadderEventState : public IGameState {
 public:
     std::string_view ServerStateKey() const override { return "Ladder"; }
     void Describe(Fields& fields) override;
+
+    LadderKeptProgress KeepCurrent() const;
+    /// Takes up the other ladder, and keeps the current one in its place.
+    void SwapWithOtherLadder();
 
     int NumberOfLaddersJoined = 0;
     int LadderCurrentItemsProgress = 0;
@@ -24,6 +41,9 @@ public:
     bool IsEverythingUnlocked = false;
     /// Swallowed in the level being played; 0 again once the home screen has handed them to the ladder.
     int CollectedSpecialItems = 0;
+    /// The ladder before this one. A start with a clock that had run ahead ends the ladder of the right week; put
+    /// right before that ladder's end, the clock takes it up again where it was, and this one waits in its place.
+    std::optional<LadderKeptProgress> OtherLadder;
 };
 
 } // namespace pitfold

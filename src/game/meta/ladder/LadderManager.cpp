@@ -180,18 +180,37 @@ void LadderManager::CheckCurrentLadder() {
     SetCurrentSpecialItemIndex(state.LadderCurrentSpecialItemIndex);
     const int index = GetLadderIndex(Now());
     if (state.LastLadder != 0) {
+        // The ladder before this one ends later than now: the clock had run ahead, and is right again.
+        if (state.OtherLadder && Now() < state.OtherLadder->EndDateTime &&
+            state.OtherLadder->EndDateTime < state.LadderEndDateTime) {
+            TakeUpTheOtherLadder();
+        }
         _endLadderDateTime = state.LadderEndDateTime;
         if (Now() > _endLadderDateTime) {
             state.LastLadderEndTime = Now();
             SendAnalyticsEndLadder(state.LastLadder, EndReasonType::Expired);
-            ResetLadder();
-            SetLadderEndDateTime(index);
+            if (state.OtherLadder && state.OtherLadder->EndDateTime == LadderEndDateTime(index, Now(), {})) {
+                // Back in the window of the ladder that a clock set back left.
+                TakeUpTheOtherLadder();
+                _endLadderDateTime = state.LadderEndDateTime;
+            } else {
+                state.OtherLadder = state.KeepCurrent();
+                ResetLadder();
+                SetLadderEndDateTime(index);
+            }
             if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::JoinedEvent);
         }
     } else {
         SetLadderEndDateTime(index);
     }
     InitLadder(index);
+}
+
+void LadderManager::TakeUpTheOtherLadder() {
+    LadderEventState& state = State();
+    state.SwapWithOtherLadder();
+    SetDirty();
+    SetCurrentSpecialItemIndex(state.LadderCurrentSpecialItemIndex);
 }
 
 void LadderManager::SetLadderEndDateTime(int ladderIndex) {

@@ -122,6 +122,9 @@ public:
     Event<> Changed;
 
 private:
+    /// The clock is the player's: one that had run ahead ended the ladder of the right week, and one put right again
+    /// finds it where it was, with no step paid twice.
+    void TakeUpTheOtherLadder();
     void SetCurrentRewardIndex(int index);
     void EverythingIsUnlocked();
 

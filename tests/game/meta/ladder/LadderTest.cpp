@@ -144,6 +144,50 @@ TEST_F(LadderTest, AnEndedLadderIsResetOnceAndTheNextStartsWithTheNextItem) {
     EXPECT_TRUE(State().LastLadderEndTime);
 }
 
+// A start with the clock a year ahead finds the week's ladder over and begins another. Once the clock is right again
+// the week's ladder goes on where it was, paying none of its steps again, and forward again the other one does.
+TEST_F(LadderTest, AStartWithTheClockAheadEndsNoLadderForGood) {
+    {
+        const auto manager = Start();
+        LadderManager::SetCollectedSpecialItems(12);
+        VisitHome(*manager);
+        ASSERT_EQ(State().LadderCurrentRewardIndex, 2);
+    }
+    const int coins = Player().Coins();
+    const DateTime end = Monday(4, 8);
+    const DateTime aYearAhead = Monday(2, 10).AddDays(364);
+
+    Clock::Set(aYearAhead);
+    {
+        const auto manager = Start();
+        EXPECT_EQ(State().LadderCurrentRewardIndex, 0) << "a year ahead";
+        LadderManager::SetCollectedSpecialItems(3);
+        VisitHome(*manager);
+        ASSERT_EQ(State().LadderCurrentRewardIndex, 1);
+    }
+    for (const int hour : {11, 12}) {
+        Clock::Set(Monday(2, hour));
+        const auto manager = Start();
+        EXPECT_EQ(manager->EndLadderDateTime(), end) << hour;
+        EXPECT_EQ(State().LadderCurrentRewardIndex, 2) << hour;
+        EXPECT_EQ(manager->CurrentItemsProgress(), 4) << hour;
+        VisitHome(*manager);
+        EXPECT_FALSE(manager->HasReward()) << hour;
+
+        Clock::Set(aYearAhead.AddHours(hour));
+        const auto ahead = Start();
+        EXPECT_EQ(State().LadderCurrentRewardIndex, 1) << "the ladder begun a year ahead, at " << hour;
+    }
+    EXPECT_EQ(State().NumberOfLaddersJoined, 1);
+
+    Clock::Set(Monday(2, 13));
+    Start();
+    Clock::Set(Monday(9, 9));
+    const auto manager = Start();
+    EXPECT_EQ(State().LadderCurrentRewardIndex, 0) << "the next week's ladder, once the week's is really over";
+    EXPECT_EQ(Player().Coins(), coins) << "no step paid twice; the one begun a year ahead paid lives";
+}
+
 TEST_F(LadderTest, ThePaidLadderDropsWhatComesAfterItsLastStep) {
     LadderTunables::Remote::Infos().SetValue(R"({
         "ladder4Days": {"ladderSteps": [{"numberOfItemsToGet": 2, "rewardInfos": {"Type": "Coin", "Quantity": 5}}]},

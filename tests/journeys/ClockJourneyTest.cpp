@@ -227,15 +227,13 @@ INSTANTIATE_TEST_SUITE_P(
              "2025-06-15T10:00:00Z",
              {"RaceSoloEventState.State.IsParticipating", "RaceSoloEventState.State.CurrentEntryState.EndState"}},
         Away{"BackAWeek", "2025-06-09T10:00:00Z"},
-        // The flash duel is decided against the bot there, the Sub Race's entry times out and the cooking party ends.
-        // None comes back.
+        // The flash duel is decided against the bot there, and the Sub Race's entry times out. Neither comes back.
         Away{"AheadAYear",
              "2026-06-16T10:00:00Z",
              {"FlashEventState.ButtonState.IsParticipating", "FlashEventState.ButtonState.IsParticipatingInDuel",
               "FlashEventState.ButtonState.Score", "FlashEventState.LatestDuelState",
               "ClassicRaceEventState.ButtonState.IsParticipating", "ClassicRaceEventState.ButtonState.PlayerScore",
-              "ClassicRaceEventState.ButtonState._endTimeUtc", "SoloEventState.State.EndState",
-              "SoloEventState.LastFinishedEventFinalPosition"}}),
+              "ClassicRaceEventState.ButtonState._endTimeUtc"}}),
     [](const testing::TestParamInfo<Away>& info) { return std::string(info.param.Name); });
 
 } // namespace

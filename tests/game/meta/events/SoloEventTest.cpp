@@ -315,6 +315,42 @@ TEST_F(SoloEventTest, AnEntryLeftAtTheNextStartAfterItTimedOutReportsItsEndOnceW
     EXPECT_EQ(ended[0]["players_score"].AsInt(), 5);
 }
 
+// A start with the clock a year ahead times out the entry; put right inside the entry's window, the clock finds it
+// running as it was, with the milestone claimed meanwhile still claimed. Outside the window the time-out stands.
+TEST_F(SoloEventTest, ATimeOutOfAClockThatRanAheadIsTakenBackInsideTheEntrysWindow) {
+    Join();
+    Win(25);
+    const int position = Saved().LastFinishedEventFinalPosition;
+    const int coins = Player().Coins();
+
+    Clock::Set(MondayMorning.AddDays(364));
+    Manager().OnSceneLoaded();
+    ASSERT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut);
+    ASSERT_NE(Saved().LastFinishedEventFinalPosition, position);
+    ASSERT_TRUE(Manager().ClaimRewards(0));
+    const int paid = Player().Coins() - coins;
+    ASSERT_GT(paid, 0);
+
+    Clock::Set(MondayMorning.AddHours(1));
+    Manager().OnSceneLoaded();
+    EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::None);
+    EXPECT_EQ(Saved().LastFinishedEventFinalPosition, position);
+    EXPECT_EQ(Manager().CurrentMilestoneRewardsClaimed(), 1);
+    EXPECT_FALSE(Manager().ClaimRewards(0)) << "a milestone paid on the wrong clock stays paid";
+    Win(5);
+    EXPECT_EQ(Manager().CurrentLocalPlayerScore(), 30) << "the entry counts again";
+    EXPECT_EQ(Player().Coins() - coins, paid);
+
+    Clock::Set(DateTime::Utc(2026, 3, 4, 9, 0));
+    Manager().OnSceneLoaded();
+    EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut) << "the window is over";
+    Clock::Set(MondayMorning.AddHours(2));
+    Manager().OnSceneLoaded();
+    EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::None) << "back once more";
+    Manager().Leave();
+    EXPECT_FALSE(Saved().TimeOut) << "nothing is kept of an entry left";
+}
+
 TEST_F(SoloEventTest, EachSetUpReadsTheSavedEntryAgainSoThatADownloadIsNotOverwritten) {
     Join();
     Win(5);

@@ -71,6 +71,7 @@ void SoloEventManager::Join(Action onSuccess, Action onFailure) {
 
     saved.LastEnteredEventIndex = index;
     saved.LastEnteredEventWeek = week;
+    saved.TimeOut.reset();
     if (!sameWindow) ++saved.EventsPlayedCount;
     const int entryIndex = sameWindow ? CurrentEntryIndex() + 1 : 0;
     SetIsParticipating(true);
@@ -181,11 +182,14 @@ bool SoloEventManager::ClaimRewards(int indexToClaim) {
 // ---- The end of an entry --------------------------------------------------------------------------------------------
 
 bool SoloEventManager::EndEntry(SoloEventEndStates endState, EventEndAnalyticsData::EndReasonType reason) {
+    SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
+    if (endState == SoloEventEndStates::TimedOut)
+        saved.TimeOut = SoloEventTimeOut{.FinalPositionBefore = saved.LastFinishedEventFinalPosition,
+                                         .EndedTimeBefore = saved.LastEventEndedTime};
     SetCurrentEventEndState(endState);
     SetCurrentEndSessionIndex(SessionsCount());
     SetCurrentGamesPlayedSinceEventEnded(0);
     SetCurrentGamesPlayedSinceEventEndedOrRewardCollected(0);
-    SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
     saved.LastFinishedEventFinalPosition = CurrentLocalPlayerPosition();
     saved.HasProgressionScreenBeenShownSincePlayerLost = false;
     saved.LastEventEndedTime = Clock::UtcNow();
@@ -222,6 +226,25 @@ void SoloEventManager::OnEventTimedOutInGame() {
         screen->UpdateStateAndDisplayWithAnimation(*State(), {});
 }
 
+bool SoloEventManager::TakeBackATimeOutOfAClockThatRanAhead() {
+    SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
+    const DateTime now = Now();
+    if (!saved.TimeOut || !IsParticipating() || CurrentEventEndState() != SoloEventEndStates::TimedOut ||
+        now < CurrentStartTimeUtc() || now >= CurrentEndTimeUtc())
+        return false;
+    // The time-out paid nothing: the milestones claimed since stay claimed, and the levels played since it count on.
+    const SoloEventTimeOut kept = *std::exchange(saved.TimeOut, std::nullopt);
+    SoloEventLog::Log(Quoted("The clock stands inside the window of event \"{}\" again: its time-out is taken back."));
+    saved.LastFinishedEventFinalPosition = kept.FinalPositionBefore;
+    saved.LastEventEndedTime = kept.EndedTimeBefore;
+    PfdSaveGame::SetDirty<SoloEventState>();
+    SetCurrentEventEndState(SoloEventEndStates::None);
+    SetCurrentEndSessionIndex(-1);
+    SetCurrentGamesPlayedSinceEventEnded(0);
+    SetCurrentGamesPlayedSinceEventEndedOrRewardCollected(0);
+    return true;
+}
+
 void SoloEventManager::OnEventTimedOutOffline() {
     SoloEventLog::Log(
         Finished("Event \"{}\" timed out while the Player was not in-game. Player finished in {} position.",
@@ -238,6 +261,7 @@ void SoloEventManager::Leave() {
     SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
     saved.HasOnboardingPopupBeenShown = false;
     saved.HasProgressionScreenBeenShownSincePlayerLost = false;
+    saved.TimeOut.reset();
     PfdSaveGame::SetDirty<SoloEventState>();
     CacheAvailability();
 }

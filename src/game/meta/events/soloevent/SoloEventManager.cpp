@@ -96,6 +96,7 @@ void SoloEventManager::Initialize() {
 }
 
 void SoloEventManager::DoInitialize() {
+    TakeBackATimeOutOfAClockThatRanAhead();
     const DateTime now = Now();
     const bool timeLeft = now < CurrentEndTimeUtc();
     if (stateContainer->Equals(*SoloEventLocalState::GetDefault())) {

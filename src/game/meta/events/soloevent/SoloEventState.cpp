@@ -2,6 +2,11 @@
 
 namespace pitfold {
 
+void SoloEventTimeOut::Describe(Fields& fields) {
+    fields("FinalPositionBefore", FinalPositionBefore);
+    fields("EndedTimeBefore", EndedTimeBefore);
+}
+
 void SoloEventState::Describe(Fields& fields) {
     fields("EventsPlayedCount", EventsPlayedCount);
     fields("LastEnteredEventIndex", LastEnteredEventIndex);
@@ -15,6 +20,7 @@ void SoloEventState::Describe(Fields& fields) {
     fields("ButtonState", ButtonState, Mark::LocalOnly);
     fields("ScreenState", ScreenState, Mark::LocalOnly);
     fields("LastEventEndedTime", LastEventEndedTime);
+    fields("TimeOut", TimeOut);
 }
 
 } // namespace pitfold

@@ -5,6 +5,15 @@
 
 namespace pitfold {
 
+/// What the time-out of the current entry replaced. A clock that had run ahead times out an entry whose window is still
+/// open on the right clock; put right inside that window, the clock takes the time-out back.
+struct SoloEventTimeOut {
+    int FinalPositionBefore = -1;
+    std::optional<DateTime> EndedTimeBefore;
+
+    void Describe(Fields& fields);
+};
+
 /// The solo event, and its history across entries.
 class SoloEventState : public IGameState {
 public:
@@ -24,6 +33,8 @@ public:
     ButtonParticipatingState ButtonState;
     SoloEventScreenState ScreenState;
     std::optional<DateTime> LastEventEndedTime;
+    /// Kept from the current entry's time-out until the entry is left or joined again.
+    std::optional<SoloEventTimeOut> TimeOut;
 };
 
 } // namespace pitfold

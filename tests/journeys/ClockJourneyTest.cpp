@@ -222,10 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
     ClockJourney, ClockJourney,
     testing::Values(
         Away{"NotMoved", "2025-06-16T10:10:00Z"},
-        // The solo race of the day before is joined there, and its entry is found ended on the right clock.
-        Away{"BackADay",
-             "2025-06-15T10:00:00Z",
-             {"RaceSoloEventState.State.IsParticipating", "RaceSoloEventState.State.CurrentEntryState.EndState"}},
+        // The solo race of the day before is joined there, and taken back on the right clock, having paid nothing.
+        Away{"BackADay", "2025-06-15T10:00:00Z"},
         Away{"BackAWeek", "2025-06-09T10:00:00Z"},
         // The flash duel is decided against the bot there, and the Sub Race's entry times out. Neither comes back.
         Away{"AheadAYear",

@@ -13,6 +13,7 @@
 #include "game/ui/screens/UIScreenManager.h"
 #include "platform/http/HttpTransport.h"
 #include "support/SavedGameTest.h"
+#include "support/TrackedEvents.h"
 
 namespace pitfold {
 namespace {
@@ -56,6 +57,16 @@ protected:
     static void Win(int levels) {
         for (int i = 0; i < levels; ++i)
             Manager().OnLevelWon();
+    }
+    /// Quits the game and starts it again with the clock at `now`.
+    void Restart(DateTime now) {
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        Manager().GetNode()->Destroy();
+        RunFrames();
+        Clock::Set(now);
+        OpenSave();
+        Prefab<>(std::string("prefabs/RaceSoloManager")).Instantiate();
+        Start();
     }
 };
 
@@ -200,6 +211,54 @@ TEST_F(RaceSoloManagerTest, AClimbWhoseWindowClosedWhileTheGameWasAwayEndsAtTheN
     EXPECT_FALSE(Manager().IsParticipating());
     EXPECT_EQ(Manager().LastEntry().EndState, RaceSoloEndStates::TimedOut);
     EXPECT_EQ(Manager().LastEntry().Score, 2);
+}
+
+// Played on Monday after the window's end, the game starts with the clock set back to Sunday, inside the window,
+// and joins it again. Back on the right clock, a climb that paid nothing is taken back as if never joined; one that
+// has chests to pay ends with them, as any other.
+TEST_F(RaceSoloManagerTest, AClimbJoinedWithTheClockSetBackIntoAnEndedWindowIsTakenBackIfItPaidNothing) {
+    const DateTime monday = DateTime::Utc(2026, 3, 9, 10, 0);
+    const DateTime sunday = DateTime::Utc(2026, 3, 8, 10, 0);
+    for (const int wins : {0, 1, 2}) {
+        SCOPED_TRACE(wins);
+        Restart(monday);
+        const RaceSoloLocalState before = *Saved().State;
+        ASSERT_FALSE(Manager().IsParticipating());
+
+        Restart(sunday);
+        ASSERT_TRUE(Manager().CanPlayerJoin());
+        Manager().Join();
+        Win(wins);
+        const bool paid = Manager().CurrentEntryIsRewardAvailable();
+
+        TrackedEvents events;
+        Restart(monday.AddMinutes(20));
+        if (paid) {
+            EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
+            std::vector<RewardSettings> rewards;
+            ASSERT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
+            EXPECT_THAT(rewards, testing::Not(testing::IsEmpty()));
+            Manager().OnLevelWon();
+            Manager().UpdateButtonAndLeaveEventIfAppropriate();
+            EXPECT_FALSE(Manager().IsParticipating());
+            EXPECT_EQ(events.Take("live_ops_event_ended").size(), 1u) << "once its chests are claimed";
+            continue;
+        }
+        EXPECT_EQ(events.Take("live_ops_event_ended").size(), 1u) << "the climb's end is reported once";
+        EXPECT_FALSE(Manager().IsParticipating());
+        EXPECT_EQ(Saved().State->EventEntriesCount, before.EventEntriesCount);
+        EXPECT_EQ(Saved().State->EventsPlayedCount, before.EventsPlayedCount);
+        EXPECT_EQ(Saved().State->LastEntryState, before.LastEntryState);
+        EXPECT_EQ(Saved().State->CurrentEntryState->EndState, RaceSoloEndStates::None);
+    }
+}
+
+TEST_F(RaceSoloManagerTest, AClimbJoinedOnTheRightClockIsNotTakenBackWhenItEndsEmpty) {
+    Join();
+    ASSERT_FALSE(Manager().CurrentEntry()->JoinedAfterItsEnd);
+    Restart(DateTime::Utc(2026, 3, 9, 10, 0));
+    EXPECT_TRUE(Manager().IsParticipating());
+    EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
 }
 
 TEST_F(RaceSoloManagerTest, AnUnreadableLadderKeepsTheRaceOffForTheSceneAndLetsTheHomeChecksGoOn) {

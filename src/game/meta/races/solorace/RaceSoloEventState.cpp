@@ -7,6 +7,7 @@ void RaceSoloEventState::Describe(Fields& fields) {
     fields("ButtonState", ButtonState, Mark::LocalOnly);
     fields("ScreenState", ScreenState, Mark::LocalOnly);
     fields("LastEventEndedTime", LastEventEndedTime);
+    fields("LatestClock", LatestClock, Mark::LocalOnly);
 }
 
 } // namespace pitfold

@@ -15,6 +15,8 @@ public:
     RaceSoloButtonState ButtonState;
     RaceSoloScreenState ScreenState;
     std::optional<DateTime> LastEventEndedTime;
+    /// The latest moment that the race's clock has shown on this device, which a clock set back stands before.
+    DateTime LatestClock;
 };
 
 } // namespace pitfold

@@ -33,6 +33,7 @@ using namespace EventStartDateAndDurationHelper;
 namespace {
 
 constexpr double InitializationDelaySeconds = 3;
+const TimeSpan LatestClockStep = TimeSpan::FromHours(1);
 
 const std::vector<RaceSoloCheckpointData> NoCheckpoints;
 const std::vector<int> NoIndices;
@@ -188,6 +189,7 @@ void RaceSoloManager::DoInitialize() {
         _state = saved;
         if (isNewSession) DoInitializeAsNewSession();
     }
+    FollowTheClock();
     const bool wasInitialized = _isInitialized;
     isNewSession = false;
     _isInitialized = true;
@@ -233,10 +235,41 @@ bool RaceSoloManager::IsConnected() {
     return network && network->IsNetworkReachable();
 }
 
+void RaceSoloManager::FollowTheClock() {
+    RaceSoloEventState& saved = PfdSaveGame::Get<RaceSoloEventState>();
+    // To the hour, so that the scene's loads after every level do not each write the state.
+    if (Now() < saved.LatestClock + LatestClockStep) return;
+    saved.LatestClock = Now();
+    PfdSaveGame::SetDirty<RaceSoloEventState>();
+}
+
+bool RaceSoloManager::TakeBackAnEntryOfAClockSetBack() {
+    if (!_state->IsParticipating) return false;
+    const RaceSoloEntry& entry = Entry();
+    if (!entry.JoinedAfterItsEnd || Now() < entry.EndTimeUtc() || entry.IsRewardAvailable() ||
+        !entry.CheckpointRewardsClaimedIndices.empty())
+        return false;
+    Log::Info(Prefixed(fmt::format("The {} climb joined with the clock set back after its window paid nothing, and is "
+                                   "taken back.",
+                                   EventName)));
+    // Its join was reported: so is its end, as that of any climb that ends empty.
+    if (!entry.IsFinished()) TrackEnded(EventEndAnalyticsData::EndReasonType::Expired);
+    // The last entry has not moved since the join, so it tells again whether the join counted a window of its own.
+    if (!HasAlreadyParticipatedInThisEvent(entry.WeekInYearIndex(), entry.EventInWeekIndex(), entry.StartTimeUtc()))
+        _state->EventsPlayedCount = std::max(_state->EventsPlayedCount - 1, 0);
+    _state->EventEntriesCount = std::max(_state->EventEntriesCount - 1, 0);
+    _state->CurrentEntryState = std::make_shared<RaceSoloEntry>();
+    _state->IsParticipating = false;
+    SaveState();
+    ResetScreenState();
+    return true;
+}
+
 void RaceSoloManager::DoInitializeAsNewSession() {
     const auto log = [](std::string_view suffix) {
         Log::Info(Prefixed(fmt::format("Player is participating in {}{}", EventName, suffix)));
     };
+    if (TakeBackAnEntryOfAClockSetBack()) return;
     if (!_state->IsParticipating)
         return Log::Info(Prefixed(fmt::format("Player is not participating in {}.", EventName)));
     const RaceSoloEntry& entry = Entry();
@@ -624,7 +657,9 @@ void RaceSoloManager::Join(Action onSuccess, Action onFailure) {
     data.JoinTimeUtc = joinTime;
     data.JoinSessionIndex = player.SessionsCount();
     data.JoinLevel = player.Level() + 1;
+    const bool afterItsEnd = PfdSaveGame::Get<RaceSoloEventState>().LatestClock >= data.EndTimeUtc.Value();
     _state->CurrentEntryState = std::make_shared<RaceSoloEntry>(std::move(data));
+    _state->CurrentEntryState->JoinedAfterItsEnd = afterItsEnd;
     _state->EventEntriesCount += 1;
     if (!HasAlreadyParticipatedInThisEvent(week, index, startTime)) _state->EventsPlayedCount += 1;
     _state->IsParticipating = true;

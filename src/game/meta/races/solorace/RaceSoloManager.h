@@ -178,6 +178,11 @@ private:
     void InitializeAfterConfigParametersAreCached();
     void DoInitialize();
     void DoInitializeAsNewSession();
+    /// Notes the latest moment that the clock has shown.
+    void FollowTheClock();
+    /// The clock is the player's: one set back into a window that had ended joins it again, and once the clock is
+    /// right, that entry is taken back if it paid nothing, as if never joined. Tells whether it was.
+    bool TakeBackAnEntryOfAClockSetBack();
     void AbandonInitialization();
     /// Gives the loss warning's and the quit confirmation's rows of the climb what they show.
     void BindLevelEndScreens();

@@ -171,6 +171,7 @@ void RaceSoloEntry::Describe(Fields& fields) {
            HasProgressionScreenBeenShownSinceReachingFirstCheckpoint);
     fields("HasProgressionScreenBeenShownSinceEventEnded", HasProgressionScreenBeenShownSinceEventEnded);
     fields("HasProgressionScreenBeenShownSincePlayerLost", HasProgressionScreenBeenShownSincePlayerLost);
+    fields("JoinedAfterItsEnd", JoinedAfterItsEnd);
     // A read may replace the join data, and with it the ladder.
     _checkpointsBuilt = false;
 }

@@ -130,6 +130,9 @@ public:
     bool HasProgressionScreenBeenShownSinceReachingFirstCheckpoint = false;
     bool HasProgressionScreenBeenShownSinceEventEnded = false;
     bool HasProgressionScreenBeenShownSincePlayerLost = false;
+    /// Joined with the clock set back into a window that the game had seen end: taken back, once the clock has
+    /// passed its end again, if it paid nothing.
+    bool JoinedAfterItsEnd = false;
 
 private:
     void BuildCheckpoints() const;

@@ -225,13 +225,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The solo race of the day before is joined there, and taken back on the right clock, having paid nothing.
         Away{"BackADay", "2025-06-15T10:00:00Z"},
         Away{"BackAWeek", "2025-06-09T10:00:00Z"},
-        // The flash duel is decided against the bot there, and the Sub Race's entry times out. Neither comes back.
-        Away{"AheadAYear",
-             "2026-06-16T10:00:00Z",
-             {"FlashEventState.ButtonState.IsParticipating", "FlashEventState.ButtonState.IsParticipatingInDuel",
-              "FlashEventState.ButtonState.Score", "FlashEventState.LatestDuelState",
-              "ClassicRaceEventState.ButtonState.IsParticipating", "ClassicRaceEventState.ButtonState.PlayerScore",
-              "ClassicRaceEventState.ButtonState._endTimeUtc"}}),
+        // The flash duel, decided there against the rival's whole hour, and the Sub Race, timed out there, come back
+        // as they were.
+        Away{"AheadAYear", "2026-06-16T10:00:00Z"}),
     [](const testing::TestParamInfo<Away>& info) { return std::string(info.param.Name); });
 
 } // namespace

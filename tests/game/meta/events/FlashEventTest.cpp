@@ -441,6 +441,90 @@ TEST_F(FlashEventTest, ADuelThatEndedWhileTheGameWasClosedEndsAtTheNextLaunch) {
     EXPECT_EQ(restarted.State().CurrentEntryState->PlayerDuelWinsCount, 1);
 }
 
+TEST_F(FlashEventTest, ADuelThatAStartAYearAheadEndedIsBackAsItWasOnceTheClockIsRight) {
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    flash.OnLevelWon(1);
+    Clock::Set(Monday.AddMinutes(20));
+    const std::string rival = flash.CachedBotData()->Nickname;
+    const int rivalScore = flash.GetBotScore();
+    const DateTime duelEnd = flash.CurrentEntryCurrentDuelEndTime();
+    Close();
+
+    // A year ahead the duel runs out against the rival's whole hour and the window is over; the player leaves it.
+    Clock::Set(Monday.AddDays(365));
+    FlashEventManager& ahead = Launch();
+    ASSERT_TRUE(ahead.CurrentEntryIsFinished());
+    ahead.Leave();
+    ASSERT_FALSE(ahead.IsParticipating());
+    Close();
+
+    Clock::Set(Monday.AddMinutes(30));
+    FlashEventManager& back = Launch();
+    ASSERT_TRUE(back.CurrentEntryIsParticipatingInDuel());
+    EXPECT_FALSE(back.CurrentEntryIsFinished());
+    EXPECT_EQ(back.CurrentEntryCurrentDuelEndState(), FlashEventDuelEndStates::None);
+    EXPECT_EQ(back.CurrentEntryCurrentDuelPlayerScore(), 5);
+    EXPECT_EQ(back.CurrentEntryCurrentDuelEndTime(), duelEnd);
+    EXPECT_EQ(Saved().LatestDuelState, FlashEventDuelEndStates::None);
+    ASSERT_TRUE(back.CachedBotData());
+    EXPECT_EQ(back.CachedBotData()->Nickname, rival);
+    EXPECT_GE(back.GetBotScore(), rivalScore);
+    EXPECT_LT(back.GetBotScore(), 100) << "the rival's score is that of the duel's half hour, not of its end";
+    EXPECT_FALSE(Saved().EntryEndedAhead);
+
+    // It goes on, and ends on the right clock at its own end.
+    back.OnLevelWon(0);
+    EXPECT_EQ(back.CurrentEntryCurrentDuelPlayerScore(), 15);
+    Clock::Set(duelEnd.AddMinutes(1));
+    RunFrames(2);
+    EXPECT_NE(back.CurrentEntryCurrentDuelEndState(), FlashEventDuelEndStates::None);
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+}
+
+/// A start with the clock moved, after a duel of 10 points against a rival who never scores, and what it does.
+struct MovedStart {
+    enum class Then { ClaimsTheStage, JoinsANewEntry, Nothing };
+    const char* Name;
+    TimeSpan Ahead;
+    Then Does;
+};
+
+class FlashEventMovedStartTest : public FlashEventTest, public testing::WithParamInterface<MovedStart> {};
+
+TEST_P(FlashEventMovedStartTest, LeavesAnEndThatPaidOrThatTheWindowSawAsItIs) {
+    WithoutOpponents();
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    flash.OnLevelWon(0);
+    Close();
+
+    Clock::Set(Monday + GetParam().Ahead);
+    FlashEventManager& moved = Launch();
+    ASSERT_EQ(moved.CurrentEntryCurrentDuelEndState(), FlashEventDuelEndStates::Won);
+    if (GetParam().Does == MovedStart::Then::ClaimsTheStage) ASSERT_TRUE(Claim(moved, 0).Success);
+    if (GetParam().Does == MovedStart::Then::JoinsANewEntry) {
+        moved.Leave();
+        Join(moved);
+    }
+    Close();
+
+    Clock::Set(Monday.AddMinutes(30));
+    FlashEventManager& back = Launch();
+    EXPECT_FALSE(back.CurrentEntry() && back.CurrentEntryEntryIndex() == 0 &&
+                 back.CurrentEntryIsParticipatingInDuel() && !back.CurrentEntryCurrentDuelIsFinished())
+        << "the first entry's duel does not run again";
+    if (GetParam().Does != MovedStart::Then::Nothing) EXPECT_FALSE(Claim(back, 0).Success) << "nor pays again";
+    TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FlashEventTest, FlashEventMovedStartTest,
+    testing::Values(MovedStart{"ItsStageClaimedAYearAhead", TimeSpan::FromDays(365), MovedStart::Then::ClaimsTheStage},
+                    MovedStart{"ANewEntryJoinedAYearAhead", TimeSpan::FromDays(364), MovedStart::Then::JoinsANewEntry},
+                    MovedStart{"EndedInsideItsWindow", TimeSpan::FromHours(3), MovedStart::Then::Nothing}),
+    [](const testing::TestParamInfo<MovedStart>& info) { return std::string(info.param.Name); });
+
 TEST_F(FlashEventTest, AllClaimedIsCountedOnTheEntrysOwnLadder) {
     WithoutOpponents();
     const std::string stage = R"({"BotDifficulty": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]})";

@@ -494,6 +494,87 @@ TEST_F(ClassicRaceTest, ARaceThatRanOutWhileTheGameWasClosedTimesOutAtTheNextLau
     EXPECT_TRUE(Manager()->CanPlayerJoin());
 }
 
+TEST_F(ClassicRaceTest, ARaceThatAStartAYearAheadEndedIsBackAsItWasOnceTheClockIsRight) {
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    race.OnLevelWon();
+    Clock::Advance(TimeSpan::FromHours(1));
+    race.OnLevelLost();
+    const DateTime end = race.CurrentEntryEndTimeUtc();
+    const auto standings = [](ClassicRaceManager& race) {
+        std::vector<std::pair<std::string, int>> rows;
+        for (const MetaEventParticipant& participant : race.CurrentEntrySortedParticipants())
+            rows.emplace_back(participant.Id, participant.Score);
+        return rows;
+    };
+    const auto anHourIn = standings(race);
+    ASSERT_EQ(anHourIn.size(), 5u);
+    Close();
+
+    // A year ahead the opponents have run the whole day and the window is over; the player leaves the race.
+    Clock::Set(Monday.AddDays(365));
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    ClassicRaceManager& ahead = Launch();
+    ASSERT_TRUE(ahead.CurrentEntryIsFinished());
+    ahead.Leave();
+    ASSERT_FALSE(ahead.IsParticipating());
+    Close();
+
+    Clock::Set(Monday.AddHours(1));
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    ClassicRaceManager& back = Launch();
+    ASSERT_TRUE(back.IsParticipating());
+    EXPECT_FALSE(back.CurrentEntryIsFinished());
+    EXPECT_EQ(back.CurrentEntryPlayerScore(), 1);
+    EXPECT_EQ(back.CurrentEntryEndTimeUtc(), end);
+    EXPECT_EQ(standings(back), anHourIn) << "the same opponents, where they are an hour into the race";
+    EXPECT_FALSE(Saved().EntryEndedAhead);
+    back.OnLevelWon();
+    EXPECT_EQ(back.CurrentEntryPlayerScore(), 2) << "and it goes on";
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+}
+
+/// A start with the clock moved, after a level won in the race, and what it does.
+struct MovedRaceStart {
+    const char* Name;
+    TimeSpan Ahead;
+    bool JoinsANewRace = false;
+    const char* Bots = nullptr;
+};
+
+class ClassicRaceMovedStartTest : public ClassicRaceTest, public testing::WithParamInterface<MovedRaceStart> {};
+
+TEST_P(ClassicRaceMovedStartTest, LeavesAnEndThatTheWindowSawOrANewJoinAsItIs) {
+    if (GetParam().Bots) ClassicRaceTunables::Remote::StageBotsConfig().SetValue(GetParam().Bots);
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    race.OnLevelWon();
+    Close();
+
+    Clock::Set(Monday + GetParam().Ahead);
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    ClassicRaceManager& moved = Launch();
+    ASSERT_TRUE(moved.CurrentEntryIsFinished());
+    if (GetParam().JoinsANewRace) {
+        moved.Leave();
+        Join(moved);
+    }
+    Close();
+
+    Clock::Set(Monday.AddMinutes(30));
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    ClassicRaceManager& back = Launch();
+    EXPECT_FALSE(back.IsParticipating() && back.CurrentEntryEntryIndex() == 0 && !back.CurrentEntryIsFinished())
+        << "the first race does not run again";
+    TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClassicRaceTest, ClassicRaceMovedStartTest,
+    testing::Values(MovedRaceStart{"ANewRaceJoinedAYearAhead", TimeSpan::FromDays(364), true},
+                    MovedRaceStart{"LostInsideItsWindow", TimeSpan::FromHours(3), false, UnbeatableBots}),
+    [](const testing::TestParamInfo<MovedRaceStart>& info) { return std::string(info.param.Name); });
+
 TEST_F(ClassicRaceTest, ADownloadedRaceGetsBackThePlayerAndTheSameOpponentsAndKeepsTheHigherScore) {
     ClassicRaceManager& race = Launch();
     Join(race);

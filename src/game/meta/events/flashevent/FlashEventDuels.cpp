@@ -109,6 +109,7 @@ void FlashEventManager::Join(Callback onSuccess, Callback onFailure) {
                                     .JoinSessionIndex = sessionIndex};
     entry->DuelEntriesCount = 1;
     const bool sameWindow = HasAlreadyParticipatedInThisEvent(week, index, windowStart);
+    ForgetTheEntryEndedAhead();
     state->CurrentEntryState = entry;
     ++state->EventEntriesCount;
     if (!sameWindow) ++state->EventsPlayedCount;
@@ -159,6 +160,7 @@ void FlashEventManager::JoinDuel(Callback onSuccess, Callback onFailure) {
         return refuse("Failed to join duel \"FlashEvent\" with PlayFab key \"FlashEvent\".");
     Log::Info("{}Joined duel \"FlashEvent\" with PlayFab key \"{}\" successfully. Updating data.", DEBUG_PREFIX,
               record->Id);
+    ForgetTheEntryEndedAhead();
     FlashEventEntry& entry = *MutableEntry();
     entry.CurrentDuelState = {};
     entry.CurrentDuelState.Data = {.PlayFabEventId = record->Id,

@@ -11,6 +11,7 @@
 namespace pitfold {
 
 class FlashEventState;
+struct FlashEventEntryEndedAhead;
 struct SocialEventData;
 class UIFlashEventButton;
 
@@ -244,6 +245,11 @@ private:
     void ReconcileFromStoreAlone();
     void ReconcileWithStore();
     void DoInitializeAsNewSession();
+    /// The running entry as it stands, to be kept should this start end it on a clock past its window.
+    std::optional<FlashEventEntryEndedAhead> KeepTheRunningEntry() const;
+    void TakeBackAnEndOfAClockThatRanAhead();
+    /// A join or a claim makes the kept entry's end stand for good.
+    void ForgetTheEntryEndedAhead();
     FlashEventState& SavedState() const;
     static int SessionsCount();
     static int PlayerLevel();

@@ -77,6 +77,7 @@ void FlashEventManager::TryClaimRewardsForStage(int stageIndex,
         return fail();
     }
     const std::vector<RewardSettings> rewards = GetRewardsForStage(stageIndex);
+    ForgetTheEntryEndedAhead();
     for (const RewardSettings& reward : rewards) Grant(reward);
     MutableEntry()->StageRewardsClaimedIndices.push_back(stageIndex);
     SaveState();
@@ -113,6 +114,7 @@ void FlashEventManager::TryClaimAllAvailableRewards(const std::function<void(con
         GetAllAvailableRewards(highest, [&collected](int stage) { collected.push_back(stage); });
     auto& claimed = MutableEntry()->StageRewardsClaimedIndices;
     claimed.insert(claimed.end(), collected.begin(), collected.end());
+    if (!rewards.empty()) ForgetTheEntryEndedAhead();
     for (const RewardSettings& reward : rewards) Grant(reward);
     SaveState();
     if (!rewards.empty() && PfdSaveGame::Checkpoints)

@@ -1,9 +1,11 @@
 #include "game/backend/hosted/IPlayfabLoading.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/IPlayfabSocialEvents.h"
+#include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/config/IGameManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
+#include "game/meta/events/flashevent/FlashEventRestore.h"
 #include "game/meta/events/flashevent/FlashEventServices.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/save/PfdSaveGame.h"
@@ -107,13 +109,62 @@ void FlashEventManager::DoInitialize() {
         ReconcileFromStoreAlone();
     } else {
         state = loaded;
+        if (newSession) TakeBackAnEndOfAClockThatRanAhead();
         SaveState();
         ReconcileWithStore();
     }
     _lastSyncTime = Now();
     isNewSession = false;
-    if (newSession) DoInitializeAsNewSession();
+    if (newSession) {
+        std::optional<FlashEventEntryEndedAhead> before = KeepTheRunningEntry();
+        DoInitializeAsNewSession();
+        if (before && (!CurrentEntry() || CurrentEntryIsFinished()) &&
+            KeptEntry::IsFoundPastTheWindow(Now(), before->Kept.WindowEnd)) {
+            Log::Info("{}Kept the entry as it stood before this start's clock, past its window, ended it.",
+                      DEBUG_PREFIX);
+            SavedState().EntryEndedAhead = std::move(before);
+            PfdSaveGame::SetDirty<FlashEventState>();
+        }
+    }
     SetIsInitialized(true);
+}
+
+std::optional<FlashEventEntryEndedAhead> FlashEventManager::KeepTheRunningEntry() const {
+    if (!CurrentEntry() || CurrentEntryIsFinished() || !FlashEventServices::Save()) return std::nullopt;
+    const FlashEventState& saved = SavedState();
+    const std::string duel = CurrentEntryCurrentDuelPlayFabEventId();
+    return FlashEventEntryEndedAhead{.Kept = {.FoundAt = Now(),
+                                              .JoinedAt = CurrentEntryJoinTimeUtc(),
+                                              .WindowEnd = CurrentEntryEndTimeUtc(),
+                                              .Record = duel.empty() ? nullptr : KeptEntry::CopyOfRecord(duel)},
+                                     .LocalState = std::make_shared<FlashEventLocalState>(DeepCopy(*state)),
+                                     .LatestDuelState = saved.LatestDuelState,
+                                     .LatestDuelEndTime = saved.LatestDuelEndTime};
+}
+
+void FlashEventManager::TakeBackAnEndOfAClockThatRanAhead() {
+    if (!FlashEventServices::Save()) return;
+    FlashEventState& saved = SavedState();
+    if (!saved.EntryEndedAhead || !saved.EntryEndedAhead->LocalState || !saved.EntryEndedAhead->Kept.ComesBack(Now()))
+        return;
+    const FlashEventEntryEndedAhead kept = *std::exchange(saved.EntryEndedAhead, std::nullopt);
+    state = kept.LocalState;
+    saved.LatestDuelState = kept.LatestDuelState;
+    saved.LatestDuelEndTime = kept.LatestDuelEndTime;
+    SaveState();
+    kept.Kept.PutBackRecord();
+    if (kept.Kept.Record) RestoreFlashEventDuels(PfdSaveGame::Get<PlayFabSocialEventsState>().EventsData);
+    _botSystem = nullptr;
+    _cachedBotData = nullptr;
+    Log::Info("{}The clock stands again inside the window of the entry that a start past it ended: the entry and its "
+              "duel are back as they were.",
+              DEBUG_PREFIX);
+}
+
+void FlashEventManager::ForgetTheEntryEndedAhead() {
+    if (!FlashEventServices::Save() || !SavedState().EntryEndedAhead) return;
+    SavedState().EntryEndedAhead.reset();
+    PfdSaveGame::SetDirty<FlashEventState>();
 }
 
 void FlashEventManager::ReconcileFromStoreAlone() {

@@ -2,6 +2,13 @@
 
 namespace pitfold {
 
+void FlashEventEntryEndedAhead::Describe(Fields& fields) {
+    fields("Kept", Kept);
+    fields("LocalState", LocalState);
+    fields("LatestDuelState", LatestDuelState);
+    fields("LatestDuelEndTime", LatestDuelEndTime);
+}
+
 void FlashEventState::Describe(Fields& fields) {
     fields("LocalState", LocalState);
     fields("ButtonState", ButtonState, Mark::LocalOnly);
@@ -11,6 +18,7 @@ void FlashEventState::Describe(Fields& fields) {
     fields("LatestDuelEndTime", LatestDuelEndTime);
     fields("LastEventEndedTime", LastEventEndedTime);
     fields("StageEndedTracked", StageEndedTracked);
+    fields("EntryEndedAhead", EntryEndedAhead);
 }
 
 } // namespace pitfold

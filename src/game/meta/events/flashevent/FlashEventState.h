@@ -1,9 +1,20 @@
 #pragma once
 
 #include "game/meta/events/flashevent/FlashEventRecords.h"
+#include "game/meta/shared/KeptEntry.h"
 #include "game/save/IGameState.h"
 
 namespace pitfold {
+
+/// The event as it stood before a start on a clock past the entry's window ended its duel and the entry.
+struct FlashEventEntryEndedAhead {
+    KeptEntry Kept;
+    std::shared_ptr<FlashEventLocalState> LocalState;
+    FlashEventDuelEndStates LatestDuelState = FlashEventDuelEndStates::None;
+    std::optional<DateTime> LatestDuelEndTime;
+
+    void Describe(Fields& fields);
+};
 
 /// The flash event and its duels.
 class FlashEventState : public IGameState {
@@ -21,6 +32,7 @@ public:
     std::optional<DateTime> LastEventEndedTime;
     /// Stages, from 1, whose end analytics were sent; each is sent once.
     std::vector<int> StageEndedTracked;
+    std::optional<FlashEventEntryEndedAhead> EntryEndedAhead;
 };
 
 } // namespace pitfold

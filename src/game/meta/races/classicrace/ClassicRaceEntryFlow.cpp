@@ -131,6 +131,7 @@ void ClassicRaceManager::TryClaimRewards(const std::function<void(const ClaimRew
                   rewards.size());
     else
         Log::Warning("{}No rewards found in stage config for position {}. Returning empty list.", LogTag, position);
+    ForgetTheEntryEndedAhead();
     for (const RewardSettings& reward : rewards)
         ClassicRaceServices::Resources()->GrantRewards(reward, ClaimSource, ResourceFlowReason::Other, {}, true);
     state->CurrentEntryState->IsRewardClaimed = true;
@@ -239,6 +240,7 @@ bool ClassicRaceManager::Join(std::string& failReason) {
     Log::Info("{}Join operation starting. Stage {} configured for {} opponents (total players: {}).", LogTag, stage,
               opponents, opponents + 1);
 
+    ForgetTheEntryEndedAhead();
     const Ref<IPlayfabSocialEvents> events = SocialEvents();
     events->CleanSocialEventData(key);
     const std::shared_ptr<SocialEventData> data =

@@ -2,6 +2,12 @@
 
 namespace pitfold {
 
+void ClassicRaceEntryEndedAhead::Describe(Fields& fields) {
+    fields("Kept", Kept);
+    fields("State", State);
+    fields("LastAttemptTime", LastAttemptTime);
+}
+
 void ClassicRaceEventState::Describe(Fields& fields) {
     fields("State", State);
     fields("ButtonState", ButtonState, Mark::LocalOnly);
@@ -9,6 +15,7 @@ void ClassicRaceEventState::Describe(Fields& fields) {
     fields("HasJoinReminderBeenScheduled", HasJoinReminderBeenScheduled);
     fields("HasClaimReminderBeenScheduled", HasClaimReminderBeenScheduled);
     fields("LastAttemptTime", LastAttemptTime);
+    fields("EntryEndedAhead", EntryEndedAhead);
 }
 
 } // namespace pitfold

@@ -1,9 +1,19 @@
 #pragma once
 
 #include "game/meta/races/classicrace/ClassicRaceRecords.h"
+#include "game/meta/shared/KeptEntry.h"
 #include "game/save/IGameState.h"
 
 namespace pitfold {
+
+/// The race as it stood before a start on a clock past the entry's window ended it.
+struct ClassicRaceEntryEndedAhead {
+    KeptEntry Kept;
+    std::shared_ptr<ClassicRaceLocalState> State;
+    std::optional<DateTime> LastAttemptTime;
+
+    void Describe(Fields& fields);
+};
 
 /// The classic race: the manager's own state, and what its button and screen showed last.
 class ClassicRaceEventState : public IGameState {
@@ -18,6 +28,7 @@ public:
     bool HasClaimReminderBeenScheduled = false;
     /// Set when a race level is won or lost, when every stage is done and when the race times out.
     std::optional<DateTime> LastAttemptTime;
+    std::optional<ClassicRaceEntryEndedAhead> EntryEndedAhead;
 };
 
 } // namespace pitfold

@@ -10,6 +10,7 @@ namespace pitfold {
 
 class ClassicRaceBotSystem;
 class ClassicRaceEventState;
+struct ClassicRaceEntryEndedAhead;
 class UIClassicRaceButton;
 
 enum class ClassicRaceScreensToOpen { None = 0, Onboarding = 1, Progression = 2 };
@@ -234,6 +235,11 @@ private:
     void DoInitializeFullyFromPlayFab(bool newSession);
     void DoInitializeAndUpdateFromPlayFab(bool newSession);
     void DoInitializeAsNewSession();
+    /// The running entry as it stands, to be kept should this start end it on a clock past its window.
+    std::optional<ClassicRaceEntryEndedAhead> KeepTheRunningEntry() const;
+    void TakeBackAnEndOfAClockThatRanAhead();
+    /// A join or a claim makes the kept entry's end stand for good.
+    void ForgetTheEntryEndedAhead();
     void ForgetCompletedEventsOfOtherWeeks();
     void EndInitializationAsOff();
 

@@ -1,8 +1,10 @@
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/IPlayfabSocialEvents.h"
+#include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/config/IGameManager.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/ClassicRaceRestore.h"
 #include "game/meta/races/classicrace/ClassicRaceServices.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
 #include "game/meta/races/classicrace/UIClassicRaceProgressionScreen.h"
@@ -199,12 +201,54 @@ void ClassicRaceManager::DoInitialize() {
         DoInitializeFullyFromPlayFab(isNewSession);
     } else {
         state = loaded;
+        if (isNewSession) TakeBackAnEndOfAClockThatRanAhead();
         SaveState();
+        std::optional<ClassicRaceEntryEndedAhead> before = isNewSession ? KeepTheRunningEntry() : std::nullopt;
         ForgetCompletedEventsOfOtherWeeks();
         CacheAvailability();
         DoInitializeAndUpdateFromPlayFab(isNewSession);
+        if (before && (!IsParticipating() || CurrentEntryIsFinished()) &&
+            KeptEntry::IsFoundPastTheWindow(ClassicRaceServices::Clock()->UtcNow(), before->Kept.WindowEnd)) {
+            Log::Info("{}Kept the entry as it stood before this start's clock, past its window, ended it.", LogTag);
+            SavedState().EntryEndedAhead = std::move(before);
+            PfdSaveGame::SetDirty<ClassicRaceEventState>();
+        }
     }
     isNewSession = false;
+}
+
+std::optional<ClassicRaceEntryEndedAhead> ClassicRaceManager::KeepTheRunningEntry() const {
+    if (!IsParticipating() || CurrentEntryIsFinished() || !ClassicRaceServices::Save()) return std::nullopt;
+    const ClassicRaceEntryData& data = state->CurrentEntryState->Data;
+    return ClassicRaceEntryEndedAhead{.Kept = {.FoundAt = ClassicRaceServices::Clock()->UtcNow(),
+                                               .JoinedAt = data.JoinTimeUtc.Value(),
+                                               .WindowEnd = data.EndTimeUtc.Value(),
+                                               .Record = KeptEntry::CopyOfRecord(data.PlayFabEventId)},
+                                      .State = std::make_shared<ClassicRaceLocalState>(DeepCopy(*state)),
+                                      .LastAttemptTime = SavedState().LastAttemptTime};
+}
+
+void ClassicRaceManager::TakeBackAnEndOfAClockThatRanAhead() {
+    if (!ClassicRaceServices::Save()) return;
+    ClassicRaceEventState& saved = SavedState();
+    if (!saved.EntryEndedAhead || !saved.EntryEndedAhead->State ||
+        !saved.EntryEndedAhead->Kept.ComesBack(ClassicRaceServices::Clock()->UtcNow()))
+        return;
+    const ClassicRaceEntryEndedAhead kept = *std::exchange(saved.EntryEndedAhead, std::nullopt);
+    state = kept.State;
+    saved.LastAttemptTime = kept.LastAttemptTime;
+    SaveState();
+    kept.Kept.PutBackRecord();
+    if (kept.Kept.Record) RestoreClassicRace(PfdSaveGame::Get<PlayFabSocialEventsState>().EventsData);
+    Log::Info("{}The clock stands again inside the window of the entry that a start past it ended: the entry is back "
+              "as it was.",
+              LogTag);
+}
+
+void ClassicRaceManager::ForgetTheEntryEndedAhead() {
+    if (!ClassicRaceServices::Save() || !SavedState().EntryEndedAhead) return;
+    SavedState().EntryEndedAhead.reset();
+    PfdSaveGame::SetDirty<ClassicRaceEventState>();
 }
 
 void ClassicRaceManager::DoInitializeFullyFromPlayFab(bool newSession) {
@@ -243,18 +287,20 @@ void ClassicRaceManager::DoInitializeAndUpdateFromPlayFab(bool newSession) {
     } else {
         _lastSyncTime = ClassicRaceServices::Clock()->UtcNow();
         if (IsParticipating()) {
-            Log::Warning("{}Found saved data for event \"Race\": Player is participating in race. Found no PlayFab data "
-                         "for {}, which might be a problem. Forgetting race participation.",
-                         LogTag, key);
+            Log::Warning(
+                "{}Found saved data for event \"Race\": Player is participating in race. Found no PlayFab data "
+                "for {}, which might be a problem. Forgetting race participation.",
+                LogTag, key);
             state->IsParticipatingInRace = false;
             state->CurrentEntryState = std::make_shared<ClassicRaceEntry>();
             state->HasOnboardingPopupBeenShown = false;
             HasOnboardingPopupBeenShown = false;
             SaveState();
         } else {
-            Log::Info("{}Found saved data for event \"Race\": Player is not participating. Found no PlayFab data for {}, "
-                      "which makes sense.",
-                      LogTag, key);
+            Log::Info(
+                "{}Found saved data for event \"Race\": Player is not participating. Found no PlayFab data for {}, "
+                "which makes sense.",
+                LogTag, key);
         }
     }
     if (newSession) DoInitializeAsNewSession();

@@ -458,6 +458,26 @@ TEST_F(ClassicRaceTest, AWindowWonToItsLastStageAYearEarlierInTheSameWeekIsOpenA
     EXPECT_FALSE(Launch().IsEventAvailable()) << "this window's own win";
 }
 
+TEST_F(ClassicRaceTest, AWindowWonToItsLastStageStaysClosedAfterAStartWithTheClockInAnotherWeek) {
+    ClassicRaceManager::JoinSettings now;
+    ASSERT_TRUE(Launch().TryCalculateJoinSettings(now));
+    Saved().State->CompletedAllStagesEvents = {
+        {.WeekInYearIndex = now.WeekInYearIndex, .EventInWeekIndex = now.EventInWeekIndex}};
+    Saved().State->EventEntriesCount = 3;
+    Saved().State->PreviousEntryState = {.WeekInYearIndex = now.WeekInYearIndex,
+                                         .EventInWeekIndex = now.EventInWeekIndex,
+                                         .StartTimeUtc = now.EventStartTimeUtc,
+                                         .StageIndex = 2,
+                                         .EndState = ClassicRaceEndStates::CompletedAllStages};
+    ASSERT_FALSE(Launch().IsEventAvailable());
+    for (const TimeSpan moved : {TimeSpan::FromDays(-7), TimeSpan::FromDays(7), TimeSpan::FromDays(365)}) {
+        Clock::Set(Monday + moved);
+        Launch();
+        Clock::Set(Monday.AddHours(1));
+        EXPECT_FALSE(Launch().IsEventAvailable()) << "after a start " << moved.TotalDays() << " days away";
+    }
+}
+
 TEST_F(ClassicRaceTest, AnEventCompletedInAnEarlierWeekNoLongerBarsTheRace) {
     auto& completed = Saved().State->CompletedAllStagesEvents;
     completed = {{.WeekInYearIndex = 9, .EventInWeekIndex = 0}, {.WeekInYearIndex = 10, .EventInWeekIndex = 0}};

@@ -183,13 +183,20 @@ void ClassicRaceManager::UpdateAndDisplayProgression() {
 
 void ClassicRaceManager::ForgetCompletedEventsOfOtherWeeks() {
     // The pairs have no year, so the same window a year later would still count as completed: only the open window's
-    // week is kept.
+    // week is kept. So is the window of the latest entry, which tells its own year apart: a start with the clock moved
+    // to another week would otherwise open a window whose last stage was won, and pay that stage again.
     int index = 0;
     int week = 0;
     DateTime start;
     const bool open = TryCalculateJoinSettings(ClassicRaceServices::Clock()->UtcNow(), index, week, start);
-    if (std::erase_if(state->CompletedAllStagesEvents,
-                      [&](const EventIdentifier& event) { return !open || event.WeekInYearIndex != week; }) > 0)
+    std::optional<EventIdentifier> latest;
+    if (const std::shared_ptr<ClassicRaceEntry>& current = state->CurrentEntryState; IsParticipating() && current)
+        latest = EventIdentifier{current->Data.WeekInYearIndex, current->Data.EventInWeekIndex};
+    else if (EventEntriesCount() > 0)
+        latest = EventIdentifier{PreviousEntry().WeekInYearIndex, PreviousEntry().EventInWeekIndex};
+    if (std::erase_if(state->CompletedAllStagesEvents, [&](const EventIdentifier& event) {
+            return (!open || event.WeekInYearIndex != week) && event != latest;
+        }) > 0)
         SaveState();
 }
 

@@ -158,7 +158,9 @@ Json Standings(Database& db, const Battle& battle, const TeamRoster& team, DateT
         {"MembersCount", int(team.Members.size())},
     }));
     SortBest(teams, "TeamId");
-    const auto mine = std::ranges::find_if(teams, [&](const Json& entry) { return entry["TeamId"] == team.Id; });
+    // Its place is taken before the teams move into the answer.
+    const int place = int(std::ranges::find_if(teams, [&](const Json& entry) { return entry["TeamId"] == team.Id; }) -
+                          teams.begin());
 
     return Json::Object({
         {"EventId", battle.Id},
@@ -167,7 +169,7 @@ Json Standings(Database& db, const Battle& battle, const TeamRoster& team, DateT
         {"Id", battle.Id},
         {"SeedTeamId", team.Id},
         {"Teams", Json::Array(std::move(teams))},
-        {"SeedTeamRank", int(mine - teams.begin())},
+        {"SeedTeamRank", place},
         {"SeedTeamActivityScore", teamActivity},
         {"Players", Json::Array(std::move(players))},
         {"IsExperimental", false},

@@ -124,6 +124,11 @@ TEST_F(TeamBattlesTest, CountsThePlayersSyncedItemsAndLetsInventedMatesAndRivals
     const Json& players = latest["TeamBattleObject"]["Players"];
     for (size_t place = 1; place < players.Size(); ++place)
         EXPECT_GE(players[place - 1]["TeamBattleCollectedItems"].AsInt(), players[place]["TeamBattleCollectedItems"].AsInt());
+    // The battle's difficulty is the team's place among the teams, from 0.
+    const Json& teams = latest["TeamBattleObject"]["Teams"];
+    const auto mine = std::ranges::find_if(teams.Items(), [](const Json& team) { return team["TeamId"] == "red"; });
+    ASSERT_NE(mine, teams.Items().end());
+    EXPECT_EQ(latest["TeamBattleObject"]["SeedTeamRank"].AsInt(), int(std::distance(teams.Items().begin(), mine)));
 }
 
 TEST_F(TeamBattlesTest, ServesAnEndedBattleByItsIdWithTheStandingsItEndedWith) {

@@ -19,6 +19,7 @@
 #include "platform/notify/DeviceNotifications.h"
 #include "sdk/foundation/IPlatformPreferences.h"
 #include "support/SavedGameTest.h"
+#include "support/TrackedEvents.h"
 
 namespace pitfold {
 namespace {
@@ -135,6 +136,47 @@ TEST_F(TeamBattleTest, PaysThePlayersAndTheTeamsPlacesAtTheEndOnlyToAContributor
     State().CachedDTO = Battle({{"me", 0}, {"a", 0}}, {{"red", 0}});
     static_cast<Access&>(*logic).OnOnlineEventEnd();
     EXPECT_TRUE(State().PendingRewards.empty()) << "Nothing for a player who brought nothing.";
+}
+
+TEST_F(TeamBattleTest, TheEndRecordListsEveryRewardThatTheBattlePaysWithItsAmount) {
+    struct Access : TeamBattleLogicService {
+        using TeamBattleLogicService::OnOnlineEventEnd;
+    };
+    // Seventeen items reach the first two steps, of which the first is claimed; the player is third in the team,
+    // which is second among the teams.
+    Record().CollectedItems.SetCurrent(17);
+    Record().LastClaimedMilestone = 1;
+    TrackedEvents events;
+    const auto listed = [&] {
+        const std::vector<Json> ended = events.Take("live_ops_event_ended");
+        std::vector<std::string> entries;
+        for (const Json& end : ended)
+            for (const Json& reward : end["rewards_granted"].Items())
+                entries.push_back(fmt::format(
+                    "{} {}: {} coins {} boosters {} minutes{}", reward["step"].AsInt(), reward["product_id"].AsString(),
+                    reward["coins_granted"].AsInt(), reward["booster_granted"].AsInt(),
+                    reward["time_limited_hearts_granted"].AsInt(), reward["claimed"].AsBool() ? ", claimed" : ""));
+        return entries;
+    };
+
+    State().CachedDTO = Battle({{"a", 30}, {"b", 20}, {"me", 17}}, {{"t1", 90}, {"red", 67}, {"t3", 7}});
+    static_cast<Access&>(*logic).OnOnlineEventEnd();
+    // Each of them is in the pending rewards, to be claimed.
+    EXPECT_EQ(State().PendingRewards.size(), 5u);
+    EXPECT_THAT(listed(),
+                testing::ElementsAre(
+                    "1 UnlimitedLives: 0 coins 0 boosters 15 minutes, claimed",
+                    "2 Coin: 100 coins 0 boosters 0 minutes", "0 Bonus_Enlarge: 0 coins 2 boosters 0 minutes",
+                    "0 Coin: 2000 coins 0 boosters 0 minutes", "0 Bonus_Lightning: 0 coins 1 boosters 0 minutes",
+                    "0 Bonus_Chrono: 0 coins 1 boosters 0 minutes", "0 Bonus_Enlarge: 0 coins 1 boosters 0 minutes"));
+
+    // A player whom the services do not count has the steps that the device reached, and no place.
+    State().PendingRewards.clear();
+    State().CachedDTO = Battle({{"a", 30}}, {{"red", 30}});
+    static_cast<Access&>(*logic).OnOnlineEventEnd();
+    EXPECT_TRUE(State().PendingRewards.empty());
+    EXPECT_THAT(listed(), testing::ElementsAre("1 UnlimitedLives: 0 coins 0 boosters 15 minutes, claimed",
+                                               "2 Coin: 100 coins 0 boosters 0 minutes"));
 }
 
 TEST_F(TeamBattleTest, KeepsTheItemsOfEachBattleAcrossLaunches) {

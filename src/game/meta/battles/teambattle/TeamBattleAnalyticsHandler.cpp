@@ -1,6 +1,8 @@
 #include "game/meta/battles/teambattle/TeamBattleAnalyticsHandler.h"
 
 #include "game/backend/hosted/states/PlayFabTeamState.h"
+#include "game/config/HeldRewardList.h"
+#include "game/config/RewardType.h"
 #include "game/save/PfdSaveGame.h"
 
 namespace pitfold {
@@ -154,7 +156,8 @@ void TeamBattleAnalyticsHandler::OnTeamBattleProgress() {
     data.Track();
 }
 
-void TeamBattleAnalyticsHandler::OnTeamBattleEnded(const TeamBattleDTO* battle) {
+void TeamBattleAnalyticsHandler::OnTeamBattleEnded(const TeamBattleDTO* battle,
+                                                   const std::vector<RewardSettings>& placeRewards) {
     if (!battle) return;
     EventEndAnalyticsData data;
     data.EventName = EventName;
@@ -169,6 +172,11 @@ void TeamBattleAnalyticsHandler::OnTeamBattleEnded(const TeamBattleDTO* battle) 
     data.EventSoloProgression = std::numeric_limits<float>::quiet_NaN();
     data.Difficulty = battle->SeedTeamRank;
     data.RewardsGranted = _model->GetGrantedSoloRewards(battle);
+    for (const RewardAmount& reward : RewardAmountsOf(placeRewards)) {
+        auto entry = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(reward.Type, reward.Quantity);
+        entry->ProductID = EnumName(reward.Type);
+        data.RewardsGranted.push_back(std::move(entry));
+    }
     data.RewardsCollected = int(std::ranges::count_if(data.RewardsGranted, [](const auto& entry) { return entry->Claimed; }));
     data.EndReason = EndReasonType::Completed;
     data.CustomParameters.Set("Team_battle_info", BattleInfo(*battle));

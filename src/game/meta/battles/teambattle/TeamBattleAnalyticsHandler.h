@@ -31,7 +31,9 @@ public:
     void TrackStarted() override;
 
     void OnTeamBattleProgress();
-    void OnTeamBattleEnded(const TeamBattleDTO* battle);
+    /// The end record, which lists each reward that the battle pays with its amount: the ladder's steps reached, and
+    /// the places of the player and of the team, which are yet to be claimed.
+    void OnTeamBattleEnded(const TeamBattleDTO* battle, const std::vector<RewardSettings>& placeRewards);
 
     /// The facts that every event carries.
     Json BattleInfo(const TeamBattleDTO& battle) const;

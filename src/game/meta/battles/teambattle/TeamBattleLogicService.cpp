@@ -93,18 +93,32 @@ void TeamBattleLogicService::AddCollectedItems(int amount) {
 
 void TeamBattleLogicService::OnOnlineEventEnd() {
     const std::shared_ptr<TeamBattleDTO> battle = State().CachedBattle();
-    _analytics->OnTeamBattleEnded(battle.get());
+    // The places are known before the end record goes, so that it lists them with the steps reached.
+    const std::vector<RewardSettings> places = PlaceRewards(battle.get());
+    State().PendingRewards.insert(State().PendingRewards.end(), places.begin(), places.end());
+    _analytics->OnTeamBattleEnded(battle.get(), places);
+}
+
+std::vector<RewardSettings> TeamBattleLogicService::PlaceRewards(const TeamBattleDTO* battle) {
+    std::vector<RewardSettings> paid;
     const TeamBattleDTO::Player* me = battle ? battle->GetLocalPlayer() : nullptr;
-    if (!me) return Log::Info("TeamBattle: EventEnd rewards not granted because local player is null");
-    if (!me->CanContribute)
-        return Log::Info("TeamBattle: EventEnd rewards not granted because local player cannot contribute");
-    if (me->TeamBattleCollectedItems < 1)
-        return Log::Info("TeamBattle: EventEnd rewards not granted because local player didn't collect any items");
+    if (!me) {
+        Log::Info("TeamBattle: EventEnd rewards not granted because local player is null");
+        return paid;
+    }
+    if (!me->CanContribute) {
+        Log::Info("TeamBattle: EventEnd rewards not granted because local player cannot contribute");
+        return paid;
+    }
+    if (me->TeamBattleCollectedItems < 1) {
+        Log::Info("TeamBattle: EventEnd rewards not granted because local player didn't collect any items");
+        return paid;
+    }
 
     const std::shared_ptr<TeamBattleEventData> record = State().CurrentBattle();
     const auto pay = [&](const LeaderboardConfig& table, int place) {
         if (const std::vector<RewardSettings>* rewards = table.GetRewardsForRank(place))
-            State().PendingRewards.insert(State().PendingRewards.end(), rewards->begin(), rewards->end());
+            paid.insert(paid.end(), rewards->begin(), rewards->end());
     };
     const int playerPlace = *battle->GetLocalPlayerRank();
     pay(_model->BattleConfig().PlayerLeaderboardConfig, playerPlace);
@@ -112,10 +126,11 @@ void TeamBattleLogicService::OnOnlineEventEnd() {
     Log::Info("TeamBattle: EventEnd granted player rewards for rank {}", playerPlace);
 
     const std::optional<int> teamPlace = battle->GetTeamRank(TeamId());
-    if (!teamPlace) return;
+    if (!teamPlace) return paid;
     pay(_model->BattleConfig().TeamLeaderboardConfig, *teamPlace);
     if (record) record->LastKnownLeaderboardTeamRank = *teamPlace;
     Log::Info("TeamBattle: EventEnd granted team rewards for rank {}", *teamPlace);
+    return paid;
 }
 
 void TeamBattleLogicService::OnClaimPendingRewards() {

@@ -28,6 +28,9 @@ protected:
 
 private:
     TeamBattleState& State() const { return _model->BattleState(); }
+    /// What the places of the player in the team and of the team among the teams pay a contributor at the battle's
+    /// end, noting both places in the battle's record.
+    std::vector<RewardSettings> PlaceRewards(const TeamBattleDTO* battle);
 
     std::shared_ptr<TeamBattleModel> _model;
     std::shared_ptr<TeamBattleAnalyticsHandler> _analytics;

@@ -118,7 +118,7 @@ GrantedRewardList TeamBattleModel::GetGrantedSoloRewards(const TeamBattleDTO* ba
         const bool completed = last || (current && milestone.Step < current->Step);
         if (!completed) break;
         for (const RewardAmount& reward : RewardAmountsOf(milestone.Rewards)) {
-            auto entry = std::make_shared<MenuClosedAnalyticsGrantedReward>();
+            auto entry = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(reward.Type, reward.Quantity);
             entry->Step = unsigned(std::max(milestone.Step, 0));
             entry->ProductID = EnumName(reward.Type);
             entry->Claimed = record->LastClaimedMilestone >= milestone.Step;

@@ -35,6 +35,8 @@ public:
     bool ShouldUseClientPrediction() const;
     /// {"teamBattleCollectedItems": {battle: items}}, or null without a record of any battle.
     Json GetBackendScore() const;
+    /// Each reward of the ladder's steps that the battle's count has reached, with its amount and whether it is
+    /// claimed.
     GrantedRewardList GetGrantedSoloRewards(const TeamBattleDTO* battle) const;
 
     std::pair<float, float> GetNormalizedProgress(const IMetaFeatureViewModel& viewModel) const override;

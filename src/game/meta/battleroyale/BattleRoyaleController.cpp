@@ -105,8 +105,18 @@ BattleRoyaleController::BattleRoyaleController() {
     _isInitialized = true;
     if (IsActive()) BindEndOfLevelViews();
 
-    // A level still marked as started was left by a crash or a kill: it counts as lost.
-    if (_state->LevelStartTime) OnLevelFailed();
+    // A level still marked as started was left by a crash or a kill: it counts as lost, and its loss is recorded as a
+    // lost level's end would have recorded it. No level is in play while the controller is made, so the mark goes in
+    // any case: one that the run can no longer count, as a level that its window closed on, would otherwise keep the
+    // run from its expired end record for good.
+    if (_state->LevelStartTime) {
+        OnLevelFailed();
+        if (std::exchange(_levelChangedRun, false) && !_state->EndRecordSent && _state->LastResult == Result::Failed) {
+            _analyticsHandler->SendEventProgressAnalytics(false);
+            _analyticsHandler->SendEventEndAnalytics();
+        }
+        ClearLevelStart();
+    }
     // A run whose window closed while the player was away, or at home, ends here if nothing else ended it.
     _analyticsHandler->SendEndIfRunExpired();
 }

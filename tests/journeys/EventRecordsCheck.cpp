@@ -49,7 +49,7 @@ const std::vector<EventRules>& MonthEvents() {
         // The strike rush counts every level but the breaks while its clock runs, also before the player enrols.
         {"Strike Rush", true, {"StrikeRush"}, false, true},
         // A run of the battle royale ends at its first loss or at its last level.
-        {"RovidodiRov", true, {"BattleRoyale"}},
+        {"RovidodiRov", true, {"BattleRoyale"}, false, false, false, true},
         // The flash duels earn less for each try, and nothing after the third.
         {"Zezevoz uvav", true, {"ZezevozUvav"}},
         // The solo race climbs a step for each won level, and a loss takes it back to the last chest reached.
@@ -61,6 +61,9 @@ const std::vector<EventRules>& MonthEvents() {
         {"Zodivuz Erere", false, {"CookingParty"}},
         // The team event counts its items for a player in a team.
         {"TeamGardening", false, {"TeamGardening"}},
+        // The team battle reports the player's count and place as the services last had them, at home; it pays its
+        // steps as they are reached and the places of the player and the team at its end.
+        {"Team battle", false, {"TeamBattle"}, false, false, true},
         // The chain of offers is a row of offers: it has a start and an end and nothing to count or pay.
         {"Chained Offers", false, {}},
     };
@@ -270,8 +273,23 @@ void EventRecordsCheck::Take(const Json& record, int day) {
                               instance->End->ToText()));
             return;
         }
-        const int earned = Whole(data["points_earned"]);
         if (ends) instance->Ends = ends;
+        if (rules->ScoresAPlace) {
+            // The count is the whole so far: what this record adds is what it grew by.
+            const int total = Whole(data["points_earned"]), place = Whole(data["players_score"]);
+            if (total < instance->Total)
+                Fault(fmt::format("day {}, {}: {} {} counted {} after {}", day + 1, level, event, id, total,
+                                  instance->Total));
+            else if (instance->Ends && *instance->Ends <= _now.Utc && total > instance->Total)
+                Fault(fmt::format("day {}, {}: {} {} counted {} at {}, after its window closed at {}", day + 1, level,
+                                  event, id, total - instance->Total, _now.ToText(), instance->Ends->ToIso()));
+            if (place < 1)
+                Fault(fmt::format("day {}, {}: {} {} placed the player {}th", day + 1, level, event, id, place));
+            instance->Total = std::max(instance->Total, total);
+            instance->Score = place;
+            return;
+        }
+        const int earned = Whole(data["points_earned"]);
         // The Sub Race tells the levels played between its end and its end record, which waits for its result to be
         // seen, as earning nothing.
         if (instance->Ends && *instance->Ends <= _now.Utc && earned > 0)
@@ -284,7 +302,8 @@ void EventRecordsCheck::Take(const Json& record, int day) {
         // event reports once the player has a place on the team's board, which the first points bring.
         const int before = instance->Score.value_or(rules->ReportsEachWin ? 0 : score - earned);
         const bool climbedBack = rules->Climbs && failed && earned == 0 && score <= before && score >= 0;
-        if (before + earned != score && !climbedBack)
+        const bool fell = rules->LossTellsItsStage && earned == 0 && score == before + 1;
+        if (before + earned != score && !climbedBack && !fell)
             Fault(fmt::format("day {}, {}: {} {} had {} and earned {}, and says {}", day + 1, level, event, id, before,
                               earned, score));
         instance->Score = score;
@@ -303,7 +322,12 @@ void EventRecordsCheck::Take(const Json& record, int day) {
         instance->End = _now;
         instance->EndDay = day;
         _ended.insert({event, id});
-        if (Whole(data["players_score"]) != instance->Score.value_or(0))
+        // A place may change after the last report; a player with a place keeps one.
+        if (rules->ScoresAPlace) {
+            if (instance->Score && Whole(data["players_score"]) < 1)
+                Fault(fmt::format("day {}: {} {} ended with no place for the player, who was placed {}", day + 1, event,
+                                  id, *instance->Score));
+        } else if (Whole(data["players_score"]) != instance->Score.value_or(0))
             Fault(fmt::format("day {}: {} {} ended saying {} of a score of {}", day + 1, event, id,
                               Whole(data["players_score"]), instance->Score.value_or(0)));
         for (const Json& reward : data["rewards_granted"].Items()) {

@@ -22,6 +22,12 @@ struct EventRules {
     /// It counts the levels won from its appearance level on, before its start record, which it sends only once its
     /// invitation has shown: its first progress record opens the instance.
     bool CountsBeforeItsStart = false;
+    /// Its `players_score` is the player's place on a board, where a lower number is better, and its `points_earned`
+    /// the player's whole count so far rather than what the last level brought: a place adds up to nothing, so the
+    /// check holds the count to never fall and the place to be one on the board, from 1 on.
+    bool ScoresAPlace = false;
+    /// A lost level is reported with nothing earned and the stage at which the run fell, one past those won.
+    bool LossTellsItsStage = false;
 };
 
 /// The events of a month with every event open.
@@ -93,6 +99,8 @@ private:
         std::optional<DateTime> Ends;
         std::optional<Moment> End;
         std::optional<int> Score;
+        /// The whole count so far, of an event that reports a place as its score.
+        int Total = 0;
         /// What its end record lists as not yet handed over.
         std::vector<Owed> Owes;
         /// All that its end record lists, handed over or not.

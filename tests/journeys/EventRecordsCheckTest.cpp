@@ -176,5 +176,66 @@ TEST(EventRecordsCheck, OpensAnEventThatCountsBeforeItsStartAtItsFirstProgress) 
                                                     "nothing of level 22")));
 }
 
+TEST(EventRecordsCheck, HoldsABoardThatScoresAPlaceToAWholeCountThatNeverFallsAndAPlaceFromOne) {
+    // The team battle reports at home the player's whole count so far and place in the team, which may go down.
+    const auto battle = [](std::string utc, int total, int place) {
+        return Live("progress", std::move(utc), "battle_1",
+                    Json::Object({{"points_earned", total}, {"players_score", place}}), "Team battle");
+    };
+    const auto healthy = [&] {
+        return std::vector<std::vector<Json>>{
+            {Ending(Live("started", "09:00:00", "battle_1", Json::Object(), "Team battle"), "12:00:00")},
+            {battle("09:10:00", 0, 1)},
+            {battle("09:20:00", 3, 1)},
+            {battle("09:30:00", 5, 2)},
+            {Live("ended", "12:05:00", "battle_1", Json::Object({{"players_score", 3}}), "Team battle")},
+        };
+    };
+    struct Case {
+        const char* Fault;
+        std::function<void(std::vector<std::vector<Json>>&)> Spoil;
+        std::vector<std::string> Expected;
+    };
+    const Case cases[] = {
+        {"none", [](auto&) {}, {}},
+        {"a count that falls", [&](auto& steps) { steps[3] = {battle("09:30:00", 2, 2)}; }, {"counted 2 after 3"}},
+        {"no place", [&](auto& steps) { steps[3] = {battle("09:30:00", 5, 0)}; }, {"placed the player 0th"}},
+        {"a count after the end",
+         [&](auto& steps) { steps.insert(steps.begin() + 4, {battle("12:01:00", 7, 2)}); },
+         {"counted 2 at 2027-05-01T12:01:00Z, after its window closed"}},
+        {"an end with no place",
+         [&](auto& steps) {
+             steps[4] = {Live("ended", "12:05:00", "battle_1", Json::Object({{"players_score", 0}}), "Team battle")};
+         },
+         {"ended with no place for the player, who was placed 2"}},
+    };
+    for (const Case& fault : cases) {
+        SCOPED_TRACE(fault.Fault);
+        std::vector<std::vector<Json>> steps = healthy();
+        fault.Spoil(steps);
+        const std::vector<std::string> found = Check(steps);
+        ASSERT_EQ(found.size(), fault.Expected.size()) << testing::PrintToString(found);
+        for (size_t i = 0; i < found.size(); ++i)
+            EXPECT_THAT(found[i], HasSubstr(fault.Expected[i]));
+    }
+}
+
+TEST(EventRecordsCheck, LetsARunThatEndsAtALossTellTheStageItFellAt) {
+    const auto run = [](std::string utc, int earned, int score) {
+        return Live("progress", std::move(utc), "run_1",
+                    Json::Object({{"points_earned", earned}, {"players_score", score}}), "RovidodiRov");
+    };
+    const auto played = [&](int fellAt) {
+        return Check({
+            {Live("started", "09:00:00", "run_1", Json::Object(), "RovidodiRov")},
+            Level(20, "fruits_02_a", "09:02:00", "09:03:00", {run("09:03:00", 1, 1)}),
+            {run("09:05:00", 0, fellAt),
+             Live("ended", "09:05:00", "run_1", Json::Object({{"players_score", fellAt}}), "RovidodiRov")},
+        });
+    };
+    EXPECT_THAT(played(2), IsEmpty());
+    EXPECT_THAT(played(3), ElementsAre(HasSubstr("had 1 and earned 0, and says 3")));
+}
+
 } // namespace
 } // namespace pitfold

@@ -17,6 +17,8 @@
 #include "game/meta/battleroyale/BattleRoyaleAnalyticsHandler.h"
 #include "game/meta/battleroyale/BattleRoyaleController.h"
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
+#include "game/meta/battles/teambattle/TeamBattleAnalyticsHandler.h"
+#include "game/meta/battles/teambattle/TeamBattleState.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/meta/events/flashevent/FlashEventServices.h"
 #include "game/meta/ladder/LadderAnalyticsHandler.h"
@@ -198,6 +200,10 @@ std::optional<DateTime> GameProbe::EventEnd(const std::string& eventName) {
             return known(rush->Model()->EndDate);
     if (eventName == BattleRoyaleAnalyticsHandler::EventName)
         if (const auto run = BattleRoyaleController::Current()) return known(run->Model().EndDate);
+    // The team battle ends when the services say, as the battle they last sent has it.
+    if (eventName == TeamBattleAnalyticsHandler::EventName)
+        if (const auto state = PfdSaveGame::TryGet<TeamBattleState>())
+            if (const auto battle = state->CachedBattle()) return known(battle->ExpiresAt);
     if (eventName == LadderAnalyticsHandler::EventName && LadderServices::Manager())
         return known(LadderManager::State().LadderEndDateTime);
     return std::nullopt;

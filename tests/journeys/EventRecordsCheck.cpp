@@ -332,6 +332,11 @@ void EventRecordsCheck::Take(const Json& record, int day) {
                               Whole(data["players_score"]), instance->Score.value_or(0)));
         for (const Json& reward : data["rewards_granted"].Items()) {
             Owed owed{.Text = reward.ToText()};
+            // An entry says how much of each kind it gives, nothing of some kinds; one that names a reward with no
+            // amounts at all cannot be held to what is paid.
+            if (std::ranges::none_of(RewardKinds, [&](const auto& kind) { return reward.Contains(kind.first); }))
+                Fault(fmt::format("day {}: {} {} ended listing a reward without its amount: {}", day + 1, event, id,
+                                  owed.Text));
             for (const auto& [counter, kind] : RewardKinds)
                 if (const int amount = Whole(reward[counter]); amount > 0) owed.Reward.ByKind[kind] = amount;
             instance->Listed.Add(owed.Reward);

@@ -48,7 +48,7 @@ std::set<std::string> BreakTimeLevels();
 /// have a progress record of that instance while it was played, with a score that adds up to what it earned; no
 /// progress may go to an instance that never started or has ended; and what an end record lists as not yet claimed must
 /// each be paid by the event's own resource records after it, kind by kind and amount by amount, before the event
-/// starts again, and nothing beyond what it lists. (What an end record says was claimed is not owed: the flash duels
+/// starts again, and nothing beyond what it lists; so each reward that it lists says how much it gives. (What an end record says was claimed is not owed: the flash duels
 /// list every stage won so far at each stage's end.)
 class EventRecordsCheck {
 public:

@@ -138,6 +138,13 @@ TEST(EventRecordsCheck, CatchesEachKindOfMiscountedWindowOrUnpaidEnd) {
         {"a reward paid after the end that the end record does not list",
          [](auto& steps) { steps[7].push_back(Paid("10:00:02", "enlarge", 3)); },
          {"race_1 paid 3 boosters after its end beyond what its end record listed"}},
+        {"a reward listed without its amount",
+         [](auto& steps) {
+             Json data = steps[6][0]["data"];
+             data.Set("rewards_granted", Json::Array({Json::Object({{"product_id", "Coin"}, {"claimed", true}})}));
+             steps[6][0].Set("data", data);
+         },
+         {"ended listing a reward without its amount", "paid 100 coins, 30 lives for a time after its end beyond"}},
         {"a reward paid twice",
          [](auto& steps) { steps[7].push_back(steps[7][1]); },
          {"race_1 paid 30 lives for a time after its end beyond what its end record listed"}},

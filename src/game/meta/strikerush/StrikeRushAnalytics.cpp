@@ -22,8 +22,9 @@ struct StrikeRushProgressAnalyticsData final : EventProgressAnalyticsData {
     }
 };
 
+/// One reward, with its amount.
 std::shared_ptr<MenuClosedAnalyticsGrantedReward> Granted(const RewardAmount& reward, int step, bool claimed) {
-    auto granted = std::make_shared<MenuClosedAnalyticsGrantedReward>();
+    auto granted = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(reward.Type, reward.Quantity);
     granted->ProductID = EnumName(reward.Type);
     granted->Step = unsigned(std::max(step, 0));
     granted->Claimed = claimed;

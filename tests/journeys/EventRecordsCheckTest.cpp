@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <span>
+
 #include "journeys/EventRecordsCheck.h"
 
 namespace pitfold {
@@ -79,16 +81,30 @@ std::vector<std::string> Check(const std::vector<std::vector<Json>>& steps) {
     return check.Faults();
 }
 
+/// A way to spoil a healthy run's records, and the beginnings of the faults that the check must find in it, in order.
+struct Case {
+    const char* Fault;
+    std::function<void(std::vector<std::vector<Json>>&)> Spoil;
+    std::vector<std::string> Expected;
+};
+
+void ExpectFaults(const std::function<std::vector<std::vector<Json>>()>& healthy, std::span<const Case> cases) {
+    for (const Case& fault : cases) {
+        SCOPED_TRACE(fault.Fault);
+        std::vector<std::vector<Json>> steps = healthy();
+        fault.Spoil(steps);
+        const std::vector<std::string> found = Check(steps);
+        ASSERT_EQ(found.size(), fault.Expected.size()) << testing::PrintToString(found);
+        for (size_t i = 0; i < found.size(); ++i)
+            EXPECT_THAT(found[i], HasSubstr(fault.Expected[i]));
+    }
+}
+
 TEST(EventRecordsCheck, PassesARaceThatCountsEachWinInItsWindowAndPaysWhatItsEndOwes) {
     EXPECT_THAT(Check(Healthy()), IsEmpty());
 }
 
 TEST(EventRecordsCheck, CatchesEachKindOfMiscountedWindowOrUnpaidEnd) {
-    struct Case {
-        const char* Fault;
-        std::function<void(std::vector<std::vector<Json>>&)> Spoil;
-        std::vector<std::string> Expected;
-    };
     const Case cases[] = {
         {"a won level with no progress record",
          [](auto& steps) { steps[3].erase(steps[3].begin() + 1); },
@@ -149,15 +165,7 @@ TEST(EventRecordsCheck, CatchesEachKindOfMiscountedWindowOrUnpaidEnd) {
          [](auto& steps) { steps[7].push_back(steps[7][1]); },
          {"race_1 paid 30 lives for a time after its end beyond what its end record listed"}},
     };
-    for (const Case& fault : cases) {
-        SCOPED_TRACE(fault.Fault);
-        std::vector<std::vector<Json>> steps = Healthy();
-        fault.Spoil(steps);
-        const std::vector<std::string> found = Check(steps);
-        ASSERT_EQ(found.size(), fault.Expected.size()) << testing::PrintToString(found);
-        for (size_t i = 0; i < found.size(); ++i)
-            EXPECT_THAT(found[i], HasSubstr(fault.Expected[i]));
-    }
+    ExpectFaults(Healthy, cases);
 }
 
 TEST(EventRecordsCheck, NamesTheInstanceTheLevelAndTheTimeOfTheMissingCount) {
@@ -198,11 +206,6 @@ TEST(EventRecordsCheck, HoldsABoardThatScoresAPlaceToAWholeCountThatNeverFallsAn
             {Live("ended", "12:05:00", "battle_1", Json::Object({{"players_score", 3}}), "Team battle")},
         };
     };
-    struct Case {
-        const char* Fault;
-        std::function<void(std::vector<std::vector<Json>>&)> Spoil;
-        std::vector<std::string> Expected;
-    };
     const Case cases[] = {
         {"none", [](auto&) {}, {}},
         {"a count that falls", [&](auto& steps) { steps[3] = {battle("09:30:00", 2, 2)}; }, {"counted 2 after 3"}},
@@ -216,15 +219,7 @@ TEST(EventRecordsCheck, HoldsABoardThatScoresAPlaceToAWholeCountThatNeverFallsAn
          },
          {"ended with no place for the player, who was placed 2"}},
     };
-    for (const Case& fault : cases) {
-        SCOPED_TRACE(fault.Fault);
-        std::vector<std::vector<Json>> steps = healthy();
-        fault.Spoil(steps);
-        const std::vector<std::string> found = Check(steps);
-        ASSERT_EQ(found.size(), fault.Expected.size()) << testing::PrintToString(found);
-        for (size_t i = 0; i < found.size(); ++i)
-            EXPECT_THAT(found[i], HasSubstr(fault.Expected[i]));
-    }
+    ExpectFaults(healthy, cases);
 }
 
 TEST(EventRecordsCheck, LetsARunThatEndsAtALossTellTheStageItFellAt) {

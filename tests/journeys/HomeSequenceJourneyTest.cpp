@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "core/time/DateTime.h"
 #include "support/DrivenGame.h"
 #include "support/EngineTest.h"
 
@@ -24,6 +25,10 @@ int Coins(DrivenGame& game) {
     return game.State()["coins"].AsInt();
 }
 
+DateTime GameClock(DrivenGame& game) {
+    return DateTime::Parse(game.Do("stats")["utc"].AsString());
+}
+
 /// The step of the treasure hunt whose reward comes next, as saved.
 int SavedLadderStep(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
@@ -43,10 +48,14 @@ TEST(HomeSequenceJourney, PlayTakesAPressSoonAfterEveryAnimationOfHomeAndHurries
     struct Case {
         const char* name;
         std::vector<std::string> setup;
+        /// What shows over home when Play is pressed, at once; by default the press comes as soon as Play takes one.
+        const char* pressUnder = nullptr;
     };
     const Case cases[] = {
         {"the coins of a bonus level", {"skip 15"}},
         {"a treasure hunt step paid in coins", {"skip 11", "advance 3"}},
+        // The step's claim dims home for some 3 s: Play stands above the dim.
+        {"a treasure hunt step's claim", {"skip 11", "advance 3"}, "Step reached!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,12 +66,21 @@ TEST(HomeSequenceJourney, PlayTakesAPressSoonAfterEveryAnimationOfHomeAndHurries
         const int watched = Coins(watching);
 
         WinAndLeave(hurrying, c.setup);
-        double waited = 0;
-        while (!hurrying.Try("tap playButton")["ok"].AsBool() && waited <= PlayAnswersWithin) {
-            hurrying.Do("wait 0.25");
-            waited += Step;
+        if (c.pressUnder) {
+            for (int step = 0; step < 400 && !hurrying.ShowsText(c.pressUnder); ++step) hurrying.Do("wait 0.05");
+            ASSERT_TRUE(hurrying.ShowsText(c.pressUnder));
+            // A tap waits, as a player would, for what covers the button to go.
+            const DateTime before = GameClock(hurrying);
+            EXPECT_TRUE(hurrying.Try("tap playButton")["ok"].AsBool());
+            EXPECT_LE((GameClock(hurrying) - before).TotalSeconds(), 1) << "Play was covered";
+        } else {
+            double waited = 0;
+            while (!hurrying.Try("tap playButton")["ok"].AsBool() && waited <= PlayAnswersWithin) {
+                hurrying.Do("wait 0.25");
+                waited += Step;
+            }
+            EXPECT_LE(waited, PlayAnswersWithin) << "Play took no press";
         }
-        EXPECT_LE(waited, PlayAnswersWithin) << "Play took no press";
         // What the checks after the animations bring over home comes first, and then the level.
         hurrying.Do("start");
         EXPECT_EQ(hurrying.State()["phase"], "playing");

@@ -2,6 +2,7 @@
 
 #include "core/math/Math.h"
 #include "engine/scene/Handlers.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiParticles.h"
 #include "engine/ui/controls/Button.h"
@@ -80,7 +81,25 @@ void LadderClaimRewardAnim::OnCreate() {
 }
 
 void LadderClaimRewardAnim::OnDestroy() {
+    PutPlayBack();
     if (_instance == this) _instance = {};
+}
+
+void LadderClaimRewardAnim::LiftPlay() {
+    const Ref<UIManager> screens = LadderServices::Screens();
+    if (_liftedPlay || !screens || !screens->Home || !screens->Home->PlayButton()) return;
+    _liftedPlay = screens->Home->PlayButton()->GetNode()->GetOrAdd<Canvas>();
+    _playOverrodeSorting = _liftedPlay->OverrideSorting();
+    _playSortingOrder = _liftedPlay->SortingOrder();
+    _liftedPlay->SetOverrideSorting(true);
+    _liftedPlay->SetSortingOrder(Canvas::OrderOf(GetNode()) + 1);
+}
+
+void LadderClaimRewardAnim::PutPlayBack() {
+    const Ref<Canvas> lifted = std::exchange(_liftedPlay, {});
+    if (!lifted) return;
+    lifted->SetOverrideSorting(_playOverrodeSorting);
+    lifted->SetSortingOrder(_playSortingOrder);
 }
 
 void LadderClaimRewardAnim::Init(const RewardSettings& reward) {
@@ -95,6 +114,7 @@ Task<> LadderClaimRewardAnim::ShowAsync() {
     const Task<bool> finished = _animationFinishedSource->GetTask();
     SetActive(true);
     isShowing = true;
+    LiftPlay();
     coins->SetActive(rewardInfos.Type() == RewardType::Coin);
     content->SetLocalScale(0.2f);
     Tween::Scale(content, 1, ShowSeconds).Ease(Ease::OutBack).OnComplete([this] {
@@ -110,6 +130,7 @@ void LadderClaimRewardAnim::Hide() {
 }
 
 void LadderClaimRewardAnim::OnEndOfHideAnim() {
+    PutPlayBack();
     if (auto finished = std::exchange(_animationFinishedSource, std::nullopt)) finished->SetResult(true);
     SetActive(false);
 }

@@ -7,6 +7,7 @@
 namespace pitfold {
 
 class Button;
+class Canvas;
 class Image;
 class ProgressBar;
 class Sprite;
@@ -30,6 +31,10 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
+    /// Home's Play hurries the step's payment to its end while it shows: it is drawn above the dim, one order above the
+    /// claim's own, and below the content, which stands one higher, so that it can be pressed.
+    void LiftPlay();
+    void PutPlayBack();
 
     static inline Ref<LadderClaimRewardAnim> _instance;
 
@@ -40,6 +45,10 @@ private:
     bool isShowing = false;
     HeldReward rewardInfos;
     std::optional<CompletionSource<bool>> _animationFinishedSource;
+    /// Play's canvas while it is lifted, and what it had before.
+    Ref<Canvas> _liftedPlay;
+    bool _playOverrodeSorting = false;
+    int _playSortingOrder = 0;
 };
 
 /// The ladder on the home screen: the time left, the bar of the step being filled and its reward. Collected items

@@ -177,9 +177,16 @@ TEST(FlashEventViews, ShowTheDuelAsTheyShould) {
     for (const auto& [left, text] : times)
         EXPECT_EQ(FlashEventDuelTime(left), text);
 
-    const std::tuple<int, int, float> gauges[] = {{6, 2, 0.65f}, {0, 0, 0.5f}, {0, 4, 0.2f}, {5, -1, 0.8f}};
-    for (const auto& [player, opponent, fill] : gauges)
+    const std::tuple<int, int, float, std::string_view> gauges[] = {{6, 2, 0.65f, "Winning"},
+                                                                    {0, 0, 0.5f, "Neutral"},
+                                                                    {0, 4, 0.2f, "Losing"},
+                                                                    {5, -1, 0.8f, "Winning"},
+                                                                    // The duel's rule gives an even score to the player.
+                                                                    {30, 30, 0.5f, "Winning"}};
+    for (const auto& [player, opponent, fill, icon] : gauges) {
         EXPECT_FLOAT_EQ(UIFlashEventButton::GaugeFill(player, opponent), fill) << player << " against " << opponent;
+        EXPECT_EQ(UIFlashEventButton::IconState(player, opponent), icon) << player << " against " << opponent;
+    }
     EXPECT_FLOAT_EQ(UIFlashEventScoreBar::GetPlayerPercent(0, 0), 0.5f);
     EXPECT_FLOAT_EQ(UIFlashEventScoreBar::GetPlayerPercent(10, 0), 1);
 

@@ -329,6 +329,9 @@ public:
     void OnButtonClick();
     /// From 0.2 (the opponent has everything) to 0.8 (the player has), 0.5 at a tie.
     static float GaugeFill(int playerScore, int opponentScore);
+    /// The badge's icon for the duel as it stands: an even score that the duel's rule counts as the player's win
+    /// reads as winning, not as a tie.
+    static std::string_view IconState(int playerScore, int opponentScore);
     const FlashEventButtonState& State() const { return state; }
 
 private:

@@ -679,12 +679,19 @@ float UIFlashEventButton::GaugeFill(int playerScore, int opponentScore) {
     return x < 0 ? 0.2f : std::min(x, 1.0f) * 0.6f + 0.2f;
 }
 
+std::string_view UIFlashEventButton::IconState(int playerScore, int opponentScore) {
+    const float fill = GaugeFill(playerScore, opponentScore);
+    if (fill < 0.5f) return "Losing";
+    if (fill > 0.5f || FlashEventManager::PlayerWinsDuel(playerScore, opponentScore)) return "Winning";
+    return "Neutral";
+}
+
 void UIFlashEventButton::ShowGauge(int score) {
     const Ref<FlashEventManager> manager = FlashEventServices::Manager();
-    const float fill = GaugeFill(score, manager ? manager->GetBotScore() : 0);
-    if (progressBarImage) progressBarImage->FillAmount = fill;
+    const int bot = manager ? manager->GetBotScore() : 0;
+    if (progressBarImage) progressBarImage->FillAmount = GaugeFill(score, bot);
     Show(progressBarObject, true);
-    if (iconAnimator) iconAnimator->Play(fill < 0.5f ? "Losing" : fill > 0.5f ? "Winning" : "Neutral");
+    if (iconAnimator) iconAnimator->Play(IconState(score, bot));
 }
 
 void UIFlashEventButton::DisplayState() {

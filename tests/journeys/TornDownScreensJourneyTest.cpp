@@ -50,38 +50,11 @@ protected:
 
 /// The climb of the solo race, over a short ladder, is won: its screen opens by itself at home with its chests.
 TEST_P(TornDownScreensJourney, AWonClimbsScreenComesBackWithItsChests) {
-    const auto options = [](const char* time) {
-        return std::vector<std::string>{
-            "--clock",
-            time,
-            "--remote",
-            "STRIKE_RUSH_ENABLED=false",
-            "--remote",
-            R"(RACE_SOLO_DIFFICULTY_VARIATION_AND_REWARDS={"LevelBracketConfigs": [{"LevelMin": 0, "LevelMax": 999,
-            "DifficultyVariations": [{"Checkpoints": [{"PointsRequired": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]},
-            {"PointsRequired": 2, "Rewards": [{"Type": "Coin", "Quantity": 20}]},
-            {"PointsRequired": 3, "Rewards": [{"Type": "Coin", "Quantity": 30}]}]}]}]})"};
-    };
-    auto game = std::make_unique<DrivenGame>(DataFolder(), options("2026-03-06T09:00:00Z"));
-    game->Do("until playing");
-    game->Do("skip 9");
-    game->Do("until home");
-    ASSERT_TRUE(game->CloseOthersUntil(""));
-    game->Do("skip 15");
-    game->Do("until home");
-    game->Do("until goButton 10");
-    game->Press("goButton");
-    game->Do("until RaceSoloScreen");
-    game->Do("wait 4");
-    game->Press("RaceSoloScreen/closeButton");
-    game->Do("wait 1");
-    game->Do("advance 2");
-    game->Do("until home");
-    game->WinALevel();
-    ASSERT_TRUE(game->OpensByItself("RaceSoloScreen", "claimAllButton")) << game->Do("ui").Dump();
+    auto game = std::make_unique<DrivenGame>(DataFolder(), DrivenGame::ShortClimbOptions("2026-03-06T09:00:00Z"));
+    ASSERT_TRUE(game->WinAShortClimb()) << game->Do("ui").Dump();
     EXPECT_EQ(Saved("RaceSoloEventState")["State"]["CurrentEntryState"]["EndState"].AsInt(), 1) << "won";
 
-    game = TakeDown(std::move(game), options("2026-03-06T13:00:00Z"));
+    game = TakeDown(std::move(game), DrivenGame::ShortClimbOptions("2026-03-06T13:00:00Z"));
     ASSERT_TRUE(game->OpensByItself("RaceSoloScreen", "claimAllButton")) << game->Do("ui").Dump();
     game->Do("wait 4");
     game->Press("RaceSoloScreen/claimAllButton");

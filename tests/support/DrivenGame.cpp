@@ -138,6 +138,37 @@ void DrivenGame::WinALevel() {
     throw std::runtime_error("No level was won in four attempts.");
 }
 
+std::vector<std::string> DrivenGame::ShortClimbOptions(const char* clock) {
+    return {"--clock",
+            clock,
+            "--remote",
+            "STRIKE_RUSH_ENABLED=false",
+            "--remote",
+            R"(RACE_SOLO_DIFFICULTY_VARIATION_AND_REWARDS={"LevelBracketConfigs": [{"LevelMin": 0, "LevelMax": 999,
+            "DifficultyVariations": [{"Checkpoints": [{"PointsRequired": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]},
+            {"PointsRequired": 2, "Rewards": [{"Type": "Coin", "Quantity": 20}]},
+            {"PointsRequired": 3, "Rewards": [{"Type": "Coin", "Quantity": 30}]}]}]}]})"};
+}
+
+bool DrivenGame::WinAShortClimb() {
+    Do("until playing");
+    Do("skip 9");
+    Do("until home");
+    if (!CloseOthersUntil("")) return false;
+    Do("skip 15");
+    Do("until home");
+    Do("until goButton 10");
+    Press("goButton");
+    Do("until RaceSoloScreen");
+    Do("wait 4");
+    Press("RaceSoloScreen/closeButton");
+    Do("wait 1");
+    Do("advance 2");
+    Do("until home");
+    WinALevel();
+    return OpensByItself("RaceSoloScreen", "claimAllButton");
+}
+
 bool DrivenGame::CloseOthersUntil(const std::string& button) {
     for (int step = 0; step < 16; ++step) {
         if (button.empty() ? Try("wait 3")["ok"].AsBool() && Do("ui")["screens"].Items().empty()

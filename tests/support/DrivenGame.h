@@ -43,6 +43,12 @@ public:
     /// Plays the next level until it is won, giving up those that are lost, and goes on to home past the end screens
     /// and the advertisement that may follow them. Throws if four attempts win nothing.
     void WinALevel();
+    /// The options of a start at that clock for `WinAShortClimb`: the solo race's ladder shortened to three
+    /// checkpoints of 10, 20 and 30 coins, and the strike rush, whose popups would come first, left out.
+    static std::vector<std::string> ShortClimbOptions(const char* clock);
+    /// From a new player's first start with `ShortClimbOptions`, plays to the solo race, joins it, and wins its climb:
+    /// the race's screen then shows by itself with its three chests to claim. False if it does not.
+    bool WinAShortClimb();
     /// The names of the screens that show.
     std::vector<std::string> Screens();
     Json State() { return Do("state"); }

@@ -169,6 +169,18 @@ bool DrivenGame::WinAShortClimb() {
     return OpensByItself("RaceSoloScreen", "claimAllButton");
 }
 
+bool DrivenGame::JoinTheCookingParty() {
+    Do("until playing");
+    Do("skip 39");
+    Do("until home");
+    // What the features show the first time comes first.
+    if (!CloseOthersUntil("SoloEventButton")) return false;
+    Press("SoloEventButton");
+    Press("SoloEventScreen/joinButton");
+    Do("wait 1");
+    return true;
+}
+
 bool DrivenGame::CloseOthersUntil(const std::string& button) {
     for (int step = 0; step < 16; ++step) {
         if (button.empty() ? Try("wait 3")["ok"].AsBool() && Do("ui")["screens"].Items().empty()

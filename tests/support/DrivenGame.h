@@ -49,6 +49,9 @@ public:
     /// From a new player's first start with `ShortClimbOptions`, plays to the solo race, joins it, and wins its climb:
     /// the race's screen then shows by itself with its three chests to claim. False if it does not.
     bool WinAShortClimb();
+    /// From a new player's first start, plays to the cooking party's level and joins the party from its badge. False
+    /// if the badge never shows.
+    bool JoinTheCookingParty();
     /// The names of the screens that show.
     std::vector<std::string> Screens();
     Json State() { return Do("state"); }

@@ -194,17 +194,7 @@ TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingAWonRaceStagesCh
     };
     {
         DrivenGame game(DataFolder(), options("2026-03-02T09:00:00Z"));
-        game.Do("until playing");
-        game.Do("skip 31");
-        game.Do("until home");
-        ASSERT_TRUE(game.OpensByItself("ClassicRaceOnboarding", "joinButton")) << game.Do("ui").Dump();
-        game.Press("joinButton");
-        game.Do("until ClassicRaceProgression");
-        game.Do("wait 2");
-        game.Press("closeButton");
-        for (int level = 0; level < 5; ++level)
-            game.WinALevel();
-        ASSERT_TRUE(game.OpensByItself("ClassicRaceProgression", "claimButton")) << game.Do("ui").Dump();
+        ASSERT_TRUE(game.WinASubRaceStage()) << game.Do("ui").Dump();
         game.Quit();
     }
     const Road stage{
@@ -221,28 +211,13 @@ TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingAWonRaceStagesCh
 }
 
 TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingAWonDuelsChestPaysItOnce) {
-    const auto options = [](const char* time) {
-        // The other events, whose popups and buttons would come first or take the duels' place, are left out.
-        std::vector<std::string> options = {"--clock", time};
-        for (const char* off : {"SEASON_PASS", "SOLO_EVENT", "BATTLE_ROYALE", "CLASSIC_RACE", "RACE_SOLO",
-                                "STAR_TOURNAMENT", "TEAM_EVENT", "TEAM_BATTLE", "DAILY_REWARD"})
-            options.insert(options.end(), {"--remote", std::string(off) + "_ENABLED=false"});
-        options.insert(options.end(), {"--remote", "SPECIAL_NO_ADS_PACK_AUTOMATIC_OPENING=false"});
-        return options;
-    };
     {
-        DrivenGame game(DataFolder(), options("2026-03-02T09:00:00Z"));
-        game.Do("until playing");
-        game.Do("skip 50");
-        game.Do("until home");
-        game.Do("wait 5");
-        game.Do("advance 10");
-        game.Do("away 200000");
-        ASSERT_TRUE(game.OpensByItself("FlashEventProgression", "claimAllButton")) << game.Do("ui").Dump();
+        DrivenGame game(DataFolder(), DrivenGame::DuelsOptions("2026-03-02T09:00:00Z"));
+        ASSERT_TRUE(game.WinTheFirstDuels()) << game.Do("ui").Dump();
         game.Quit();
     }
     const Road duels{
-        .Options = options("2026-03-04T18:00:00Z"),
+        .Options = DrivenGame::DuelsOptions("2026-03-04T18:00:00Z"),
         .Claim =
             [](DrivenGame& game) {
                 if (!game.OpensByItself("FlashEventProgression", "claimAllButton", 9)) return false;

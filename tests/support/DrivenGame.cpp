@@ -169,6 +169,39 @@ bool DrivenGame::WinAShortClimb() {
     return OpensByItself("RaceSoloScreen", "claimAllButton");
 }
 
+std::vector<std::string> DrivenGame::DuelsOptions(const char* clock) {
+    std::vector<std::string> options = {"--clock", clock};
+    for (const char* off : {"SEASON_PASS", "SOLO_EVENT", "BATTLE_ROYALE", "CLASSIC_RACE", "RACE_SOLO", "STAR_TOURNAMENT",
+                            "TEAM_EVENT", "TEAM_BATTLE", "DAILY_REWARD"})
+        options.insert(options.end(), {"--remote", std::string(off) + "_ENABLED=false"});
+    options.insert(options.end(), {"--remote", "SPECIAL_NO_ADS_PACK_AUTOMATIC_OPENING=false"});
+    return options;
+}
+
+bool DrivenGame::WinTheFirstDuels() {
+    Do("until playing");
+    Do("skip 50");
+    Do("until home");
+    Do("wait 5");
+    Do("advance 10");
+    Do("away 200000");
+    return OpensByItself("FlashEventProgression", "claimAllButton");
+}
+
+bool DrivenGame::WinASubRaceStage() {
+    Do("until playing");
+    Do("skip 31");
+    Do("until home");
+    if (!OpensByItself("ClassicRaceOnboarding", "joinButton")) return false;
+    Press("joinButton");
+    Do("until ClassicRaceProgression");
+    Do("wait 2");
+    Press("closeButton");
+    for (int level = 0; level < 5; ++level)
+        WinALevel();
+    return OpensByItself("ClassicRaceProgression", "claimButton");
+}
+
 bool DrivenGame::JoinTheCookingParty() {
     Do("until playing");
     Do("skip 39");

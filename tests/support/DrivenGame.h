@@ -49,6 +49,17 @@ public:
     /// From a new player's first start with `ShortClimbOptions`, plays to the solo race, joins it, and wins its climb:
     /// the race's screen then shows by itself with its three chests to claim. False if it does not.
     bool WinAShortClimb();
+    /// The options of a start at that clock for `WinTheFirstDuels`: the other events, whose popups and buttons would
+    /// come first or take the duels' place, are left out.
+    static std::vector<std::string> DuelsOptions(const char* clock);
+    /// From a new player's first start with `DuelsOptions`, plays to the flash duels, wins the first within its hour,
+    /// and stays away until the duels' window has ended: their result then shows by itself with the first stage's
+    /// chest. False if it does not.
+    bool WinTheFirstDuels();
+    /// From a new player's first start with the season pass left out, plays to the Sub Race, joins it, and wins its
+    /// first stage in five levels: the race's screen then shows by itself with the stage's chest. False if the race
+    /// never invites or its chest never shows.
+    bool WinASubRaceStage();
     /// From a new player's first start, plays to the cooking party's level and joins the party from its badge. False
     /// if the badge never shows.
     bool JoinTheCookingParty();

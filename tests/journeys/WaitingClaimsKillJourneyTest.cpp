@@ -297,7 +297,12 @@ TEST_F(WaitingClaimsKillJourney, AGameKilledAtAnyStepOfPayingATreasureHuntStepPa
     ExpectPaidOnceWhereverKilled(DataFolder(), step);
 }
 
-TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingTheLastSeasonsVaultAtTheMonthsTurnPaysItOnce) {
+/// At the month's turn the new season invites, and once it is joined the last one hands over its vault, and then the
+/// rewards of its stages that were left unclaimed. Each row of the table kills the start after the claim of one.
+class WaitingClaimsKillJourneyAtTheSeasonsTurn : public WaitingClaimsKillJourney,
+                                                 public testing::WithParamInterface<bool> {};
+
+TEST_P(WaitingClaimsKillJourneyAtTheSeasonsTurn, AStartKilledAtAnyStepOfClaimingTheLastSeasonsPrizesPaysThemOnce) {
     // March's season completed, and its vault filled by the keys past it.
     {
         DrivenGame game(DataFolder(), ShortSeasonOptions("2026-03-02T09:00:00Z"));
@@ -323,32 +328,54 @@ TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingTheLastSeasonsVa
         game.Do("advance 1");
         game.Quit();
     }
-    // April: the new season invites, and once it is joined the last one hands over its vault.
-    const Road vault{
+    const auto join = [](DrivenGame& game) {
+        if (game.Try("until onboarding 20")["ok"].AsBool()) game.Press("joinButton");
+    };
+    const auto claimVault = [](DrivenGame& game) {
+        if (!game.Try("until bonus_bank 10")["ok"].AsBool()) return false;
+        game.Press("openButton");
+        game.Do("until claimButton");
+        game.Press("claimButton");
+        return true;
+    };
+    const auto claimStages = [](DrivenGame& game) {
+        if (!game.Try("until unclaimed 8")["ok"].AsBool()) return false;
+        game.Press("unclaimed/claimButton");
+        return true;
+    };
+    const bool killedAtTheStages = GetParam();
+    const Road prizes{
         .Options = ShortSeasonOptions("2026-04-02T09:00:00Z"),
         .Claim =
-            [](DrivenGame& game) {
-                if (game.Try("until onboarding 20")["ok"].AsBool()) game.Press("joinButton");
-                if (!game.Try("until bonus_bank 10")["ok"].AsBool()) return false;
-                game.Press("openButton");
-                game.Do("until claimButton");
-                game.Press("claimButton");
-                return true;
+            [&](DrivenGame& game) {
+                join(game);
+                if (!claimVault(game)) return false;
+                return !killedAtTheStages || claimStages(game);
             },
-        // The stages' rewards that the season left unclaimed come after the vault.
+        .Retake =
+            [&](DrivenGame& game) {
+                join(game);
+                const bool vault = claimVault(game);
+                return (killedAtTheStages && claimStages(game)) || vault;
+            },
         .Finish =
-            [](DrivenGame& game) {
-                if (game.Try("until unclaimed 8")["ok"].AsBool()) game.Press("unclaimed/claimButton");
+            [&](DrivenGame& game) {
+                if (!killedAtTheStages) claimStages(game);
             },
         .Record =
             [](const std::filesystem::path& folder) {
                 const Json pass = Saved(folder, "SeasonPassState");
-                return Json::Object({{"claimed", pass["PreviousSeasonPass"]["BonusBank"]["IsClaimed"]},
+                return Json::Object({{"vault", pass["PreviousSeasonPass"]["BonusBank"]["IsClaimed"]},
                                      {"season", pass["CurrentSeasonPass"]["StartDate"]}});
             },
     };
-    ExpectPaidOnceWhereverKilled(DataFolder(), vault);
+    ExpectPaidOnceWhereverKilled(DataFolder(), prizes);
 }
+
+INSTANTIATE_TEST_SUITE_P(WaitingClaimsKillJourney, WaitingClaimsKillJourneyAtTheSeasonsTurn, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "TheStagesLeftUnclaimed" : "TheVault";
+                         });
 
 TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingACookingPartysDishPaysItOnce) {
     // One hat brings the first dish, which pays coins and a timed booster.

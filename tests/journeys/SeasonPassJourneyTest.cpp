@@ -4,6 +4,7 @@
 #include "server/Database.h"
 #include "support/DrivenGame.h"
 #include "support/KillTable.h"
+#include "support/ShortSeason.h"
 
 namespace pitfold {
 namespace {
@@ -12,23 +13,14 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 
-/// Three stages of a key each, after which every key puts 100 coins in a vault of 300.
-constexpr const char* ShortLadder = R"(SEASON_PASS_RULES_CONFIG={"Rules": [{"Id": "3.15_Rules", "Milestones": [
-    {"Number": 0, "PointsRequired": 0, "RewardFree": {"Type": "Bonus_Lightning", "Quantity": 1}, "RewardPremium": {"Type": "Coin", "Quantity": 0}},
-    {"Number": 1, "PointsRequired": 1, "RewardFree": {"Type": "Bonus_Enlarge", "Quantity": 1}, "RewardPremium": {"Type": "Coin", "Quantity": 50}},
-    {"Number": 2, "PointsRequired": 1, "RewardFree": {"Type": "Coin", "Quantity": 20}, "RewardPremium": {"Type": "Coin", "Quantity": 70}}],
-  "BonusBank": {"Capacity": 300, "PointsRequiredForFill": 1, "RewardPerFill": {"Type": "Coin", "Quantity": 100}}}]})";
-
 class SeasonPassJourney : public EngineTest {
 protected:
-    /// The Sub Race and the star tournament, which would invite first, are left out. The pop-up manager is on, as the
-    /// services have it: the season's invitation waits for the visit's pass, and its join still leads on to the bank.
+    /// The pop-up manager is on, as the services have it: the season's invitation waits for the visit's pass, and its
+    /// join still leads on to the bank.
     std::unique_ptr<DrivenGame> Start(const std::string& clock) { return Start(clock, DataFolder()); }
 
     static std::unique_ptr<DrivenGame> Start(const std::string& clock, const std::filesystem::path& folder) {
-        return std::make_unique<DrivenGame>(
-            folder, std::vector<std::string>{"--clock", clock, "--remote", "CLASSIC_RACE_ENABLED=false", "--remote",
-                                             "STAR_TOURNAMENT_ENABLED=false", "--remote", ShortLadder});
+        return std::make_unique<DrivenGame>(folder, ShortSeasonOptions(clock));
     }
 
     Json Saved() { return Saved(DataFolder()); }

@@ -54,14 +54,7 @@ TEST_F(SoloEventJourney, APlayerJoinsCooksThroughEveryDishAcrossARestartClaimsTh
     int coinsBeforeClaims = 0;
     {
         DrivenGame game(DataFolder(), Options());
-        game.Do("until playing");
-        game.Do("skip 39");
-        game.Do("until home");
-        // What the features show the first time comes first; the cooking party is joined from its badge.
-        ASSERT_TRUE(game.CloseOthersUntil("SoloEventButton"));
-        game.Press("SoloEventButton");
-        game.Press("SoloEventScreen/joinButton");
-        game.Do("wait 1");
+        ASSERT_TRUE(game.JoinTheCookingParty());
         ASSERT_TRUE(Saved()["State"]["_isParticipating"].AsBool());
         Collect(game, events);
         for (int level = 0; level < 6 && Score() < 1; ++level)

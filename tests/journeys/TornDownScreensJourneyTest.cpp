@@ -50,38 +50,11 @@ protected:
 
 /// The climb of the solo race, over a short ladder, is won: its screen opens by itself at home with its chests.
 TEST_P(TornDownScreensJourney, AWonClimbsScreenComesBackWithItsChests) {
-    const auto options = [](const char* time) {
-        return std::vector<std::string>{
-            "--clock",
-            time,
-            "--remote",
-            "STRIKE_RUSH_ENABLED=false",
-            "--remote",
-            R"(RACE_SOLO_DIFFICULTY_VARIATION_AND_REWARDS={"LevelBracketConfigs": [{"LevelMin": 0, "LevelMax": 999,
-            "DifficultyVariations": [{"Checkpoints": [{"PointsRequired": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]},
-            {"PointsRequired": 2, "Rewards": [{"Type": "Coin", "Quantity": 20}]},
-            {"PointsRequired": 3, "Rewards": [{"Type": "Coin", "Quantity": 30}]}]}]}]})"};
-    };
-    auto game = std::make_unique<DrivenGame>(DataFolder(), options("2026-03-06T09:00:00Z"));
-    game->Do("until playing");
-    game->Do("skip 9");
-    game->Do("until home");
-    ASSERT_TRUE(game->CloseOthersUntil(""));
-    game->Do("skip 15");
-    game->Do("until home");
-    game->Do("until goButton 10");
-    game->Press("goButton");
-    game->Do("until RaceSoloScreen");
-    game->Do("wait 4");
-    game->Press("RaceSoloScreen/closeButton");
-    game->Do("wait 1");
-    game->Do("advance 2");
-    game->Do("until home");
-    game->WinALevel();
-    ASSERT_TRUE(game->OpensByItself("RaceSoloScreen", "claimAllButton")) << game->Do("ui").Dump();
+    auto game = std::make_unique<DrivenGame>(DataFolder(), DrivenGame::ShortClimbOptions("2026-03-06T09:00:00Z"));
+    ASSERT_TRUE(game->WinAShortClimb()) << game->Do("ui").Dump();
     EXPECT_EQ(Saved("RaceSoloEventState")["State"]["CurrentEntryState"]["EndState"].AsInt(), 1) << "won";
 
-    game = TakeDown(std::move(game), options("2026-03-06T13:00:00Z"));
+    game = TakeDown(std::move(game), DrivenGame::ShortClimbOptions("2026-03-06T13:00:00Z"));
     ASSERT_TRUE(game->OpensByItself("RaceSoloScreen", "claimAllButton")) << game->Do("ui").Dump();
     game->Do("wait 4");
     game->Press("RaceSoloScreen/claimAllButton");
@@ -94,25 +67,10 @@ TEST_P(TornDownScreensJourney, AWonClimbsScreenComesBackWithItsChests) {
 /// A keen player wins the first flash duel within its hour, and the duels' window ends while the game is away: the
 /// result opens by itself at home with the first stage's chest, once the window is over.
 TEST_P(TornDownScreensJourney, AWonDuelsResultComesBackWithItsChest) {
-    const auto options = [](const char* time) {
-        // The other events, whose popups and buttons would come first or take the duels' place, are left out.
-        std::vector<std::string> options = {"--clock", time};
-        for (const char* off : {"SEASON_PASS", "SOLO_EVENT", "BATTLE_ROYALE", "CLASSIC_RACE", "RACE_SOLO",
-                                "STAR_TOURNAMENT", "TEAM_EVENT", "TEAM_BATTLE", "DAILY_REWARD"})
-            options.insert(options.end(), {"--remote", std::string(off) + "_ENABLED=false"});
-        options.insert(options.end(), {"--remote", "SPECIAL_NO_ADS_PACK_AUTOMATIC_OPENING=false"});
-        return options;
-    };
-    auto game = std::make_unique<DrivenGame>(DataFolder(), options("2026-03-02T09:00:00Z"));
-    game->Do("until playing");
-    game->Do("skip 50");
-    game->Do("until home");
-    game->Do("wait 5");
-    game->Do("advance 10");
-    game->Do("away 200000");
-    ASSERT_TRUE(game->OpensByItself("FlashEventProgression", "claimAllButton")) << game->Do("ui").Dump();
+    auto game = std::make_unique<DrivenGame>(DataFolder(), DrivenGame::DuelsOptions("2026-03-02T09:00:00Z"));
+    ASSERT_TRUE(game->WinTheFirstDuels()) << game->Do("ui").Dump();
 
-    game = TakeDown(std::move(game), options("2026-03-04T18:00:00Z"));
+    game = TakeDown(std::move(game), DrivenGame::DuelsOptions("2026-03-04T18:00:00Z"));
     ASSERT_TRUE(game->OpensByItself("FlashEventProgression", "claimAllButton")) << game->Do("ui").Dump();
     game->Press("FlashEventProgression/claimAllButton");
     // The chest takes a tap to open before its claim collects it.
@@ -134,17 +92,7 @@ TEST_P(TornDownScreensJourney, AWonRacesScreenComesBackWithItsChest) {
         return std::vector<std::string>{"--clock", time, "--remote", "SEASON_PASS_ENABLED=false"};
     };
     auto game = std::make_unique<DrivenGame>(DataFolder(), options("2026-03-02T09:00:00Z"));
-    game->Do("until playing");
-    game->Do("skip 31");
-    game->Do("until home");
-    ASSERT_TRUE(game->OpensByItself("ClassicRaceOnboarding", "joinButton")) << game->Do("ui").Dump();
-    game->Press("joinButton");
-    game->Do("until ClassicRaceProgression");
-    game->Do("wait 2");
-    game->Press("closeButton");
-    for (int level = 0; level < 5; ++level)
-        game->WinALevel();
-    ASSERT_TRUE(game->OpensByItself("ClassicRaceProgression", "claimButton")) << game->Do("ui").Dump();
+    ASSERT_TRUE(game->WinASubRaceStage()) << game->Do("ui").Dump();
 
     game = TakeDown(std::move(game), options("2026-03-02T13:00:00Z"));
     ASSERT_TRUE(game->OpensByItself("ClassicRaceProgression", "claimButton")) << game->Do("ui").Dump();

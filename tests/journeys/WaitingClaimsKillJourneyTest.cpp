@@ -5,7 +5,9 @@
 
 #include "core/io/Files.h"
 #include "core/time/DateTime.h"
+#include "server/Operator.h"
 #include "support/KillTable.h"
+#include "support/ShortSeason.h"
 
 namespace pitfold {
 namespace {
@@ -18,9 +20,6 @@ using testing::IsEmpty;
 /// prize paid exactly once.
 class WaitingClaimsKillJourney : public EngineTest {
 protected:
-    /// The claim's saves and requests come within these frames of its tap.
-    static constexpr int StepsWithin = 180;
-
     /// Waits about `seconds` for that screen, closing what the other events open on the way. False if it never comes.
     static bool UntilScreen(DrivenGame& game, const std::string& screen, int seconds = 40) {
         for (int step = 0; step < seconds; ++step) {
@@ -78,8 +77,20 @@ protected:
         std::vector<std::string> Options;
         /// From a start at home to the tap that claims it; false if the claim was not offered.
         std::function<bool(DrivenGame&)> Claim;
+        /// What a start after the kill does to take the claim again, where that is not `Claim`; false if it was not
+        /// offered.
+        std::function<bool(DrivenGame&)> Retake;
+        /// What the player does after the tap until the whole claim is paid, such as the taps of its chests: in a claim
+        /// that nothing stops, and at each start after the kill. The kills come before it.
+        std::function<void(DrivenGame&)> Finish;
+        /// What the claim records of itself in the saves, which ends as a claim that nothing stops leaves it.
+        std::function<Json(const std::filesystem::path&)> Record;
         /// The coins that it pays, where the test knows them; else what a claim that nothing stops pays, if any.
         std::optional<int> Coins;
+        /// The claim's saves and requests come within these frames of its tap.
+        int StepsWithin = 180;
+        /// What the game plays after the claim until all of it is paid and saved.
+        double SettleSeconds = 3;
     };
 
     /// Kills a start at the claim's tap, on each side of each write and each request that follows it, and as the
@@ -95,23 +106,31 @@ protected:
         };
         // The claim's steps, and what it pays when nothing stops it.
         std::optional<Goods> goods;
+        Json record;
         int paid = 0;
+        const std::string settle = fmt::format("wait {}", road.SettleSeconds);
         const KillTable::Steps probed =
-            KillTable::StepsAfter(prepared, StepsWithin, lead, [&](KillTable::Row& row, DrivenGame& game) {
-                game.Do("wait 3");
+            KillTable::StepsAfter(prepared, road.StepsWithin, lead, [&](KillTable::Row& row, DrivenGame& game) {
+                if (road.Finish) road.Finish(game);
+                game.Do(settle);
                 paid = game.State()["coins"].AsInt() - row.Noted["coins"].AsInt();
                 game.Quit();
                 goods.emplace(row.Folder);
+                if (road.Record) record = road.Record(row.Folder);
             });
         ASSERT_TRUE(goods);
         ASSERT_TRUE(paid > 0 || *goods != Goods(prepared)) << "the claim pays something";
         if (road.Coins) ASSERT_EQ(paid, *road.Coins);
         ASSERT_FALSE(probed.Writes.empty()) << "the claim is saved";
-        // What the start sent before the tap is the start's; what comes after it, the claim's.
+        // What the start sent before the tap is the start's; what comes after it, the claim's, counted from the tap
+        // on as a row's kill counts them.
         std::vector<KillTable::Request> steps;
-        for (const KillTable::Request& request : probed.Requests)
-            if (request.Frame > 0 && !KillTable::IsTelemetry(request.Route) && !IsRead(request.Route))
-                steps.push_back(request);
+        std::map<std::string, int> sent;
+        for (KillTable::Request request : probed.Requests) {
+            if (request.Frame == 0) continue;
+            request.Count = ++sent[request.Route];
+            if (!KillTable::IsTelemetry(request.Route) && !IsRead(request.Route)) steps.push_back(request);
+        }
         // At the tap, and on each side of each write and request: the disk between holds what one of them holds.
         std::set<int> frames{0};
         for (const int write : probed.Writes)
@@ -124,20 +143,25 @@ protected:
                 SCOPED_TRACE(fmt::format("start {}", start));
                 DrivenGame game(row.Folder, road.Options);
                 game.Do("until home");
-                const bool offered = road.Claim(game);
+                const bool offered = (road.Retake ? road.Retake : road.Claim)(game);
                 if (start == 2) EXPECT_FALSE(offered) << "offered again once paid";
-                game.Do("wait 3");
+                if (road.Finish) road.Finish(game);
+                game.Do(settle);
                 EXPECT_EQ(game.State()["coins"].AsInt(), coins + paid) << "paid once";
                 EXPECT_THAT(game.Errors(), IsEmpty());
                 game.Quit();
                 Goods(row.Folder).ExpectSame(*goods);
+                if (road.Record) EXPECT_EQ(road.Record(row.Folder), record) << "the claim recorded as once";
             }
         };
         KillTable::Run(prepared, std::vector<int>(frames.begin(), frames.end()), lead, judge);
         if (!steps.empty()) KillTable::RunAtAnswers(prepared, steps, lead, judge);
         // The start after a claim that nothing stopped takes it to the services: killed as they answer each step.
         const auto next = [&lead, &road](KillTable::Row& row) {
-            lead(row)->Do("wait 6");
+            const std::unique_ptr<DrivenGame> claimed = lead(row);
+            if (road.Finish) road.Finish(*claimed);
+            claimed->Do(fmt::format("wait {}", std::max(6.0, road.SettleSeconds)));
+            claimed->Quit();
             return std::make_unique<DrivenGame>(row.Folder, road.Options);
         };
         KillTable::RunAtAnswers(prepared, {{"/state/GetStateChanges"}, {"/state/SetPlayerState"}}, next, judge);
@@ -145,40 +169,13 @@ protected:
 };
 
 TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingAWonClimbsChestsPaysThemOnce) {
-    const auto options = [](const char* time) {
-        return std::vector<std::string>{
-            "--clock",
-            time,
-            "--remote",
-            "STRIKE_RUSH_ENABLED=false",
-            "--remote",
-            R"(RACE_SOLO_DIFFICULTY_VARIATION_AND_REWARDS={"LevelBracketConfigs": [{"LevelMin": 0, "LevelMax": 999,
-            "DifficultyVariations": [{"Checkpoints": [{"PointsRequired": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]},
-            {"PointsRequired": 2, "Rewards": [{"Type": "Coin", "Quantity": 20}]},
-            {"PointsRequired": 3, "Rewards": [{"Type": "Coin", "Quantity": 30}]}]}]}]})"};
-    };
     {
-        DrivenGame game(DataFolder(), options("2026-03-06T09:00:00Z"));
-        game.Do("until playing");
-        game.Do("skip 9");
-        game.Do("until home");
-        ASSERT_TRUE(game.CloseOthersUntil(""));
-        game.Do("skip 15");
-        game.Do("until home");
-        game.Do("until goButton 10");
-        game.Press("goButton");
-        game.Do("until RaceSoloScreen");
-        game.Do("wait 4");
-        game.Press("RaceSoloScreen/closeButton");
-        game.Do("wait 1");
-        game.Do("advance 2");
-        game.Do("until home");
-        game.WinALevel();
-        ASSERT_TRUE(game.OpensByItself("RaceSoloScreen", "claimAllButton")) << game.Do("ui").Dump();
+        DrivenGame game(DataFolder(), DrivenGame::ShortClimbOptions("2026-03-06T09:00:00Z"));
+        ASSERT_TRUE(game.WinAShortClimb()) << game.Do("ui").Dump();
         game.Quit();
     }
     const Road climb{
-        .Options = options("2026-03-06T13:00:00Z"),
+        .Options = DrivenGame::ShortClimbOptions("2026-03-06T13:00:00Z"),
         .Claim =
             [](DrivenGame& game) {
                 if (!game.OpensByItself("RaceSoloScreen", "claimAllButton", 9)) return false;
@@ -197,17 +194,7 @@ TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingAWonRaceStagesCh
     };
     {
         DrivenGame game(DataFolder(), options("2026-03-02T09:00:00Z"));
-        game.Do("until playing");
-        game.Do("skip 31");
-        game.Do("until home");
-        ASSERT_TRUE(game.OpensByItself("ClassicRaceOnboarding", "joinButton")) << game.Do("ui").Dump();
-        game.Press("joinButton");
-        game.Do("until ClassicRaceProgression");
-        game.Do("wait 2");
-        game.Press("closeButton");
-        for (int level = 0; level < 5; ++level)
-            game.WinALevel();
-        ASSERT_TRUE(game.OpensByItself("ClassicRaceProgression", "claimButton")) << game.Do("ui").Dump();
+        ASSERT_TRUE(game.WinASubRaceStage()) << game.Do("ui").Dump();
         game.Quit();
     }
     const Road stage{
@@ -224,28 +211,13 @@ TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingAWonRaceStagesCh
 }
 
 TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingAWonDuelsChestPaysItOnce) {
-    const auto options = [](const char* time) {
-        // The other events, whose popups and buttons would come first or take the duels' place, are left out.
-        std::vector<std::string> options = {"--clock", time};
-        for (const char* off : {"SEASON_PASS", "SOLO_EVENT", "BATTLE_ROYALE", "CLASSIC_RACE", "RACE_SOLO",
-                                "STAR_TOURNAMENT", "TEAM_EVENT", "TEAM_BATTLE", "DAILY_REWARD"})
-            options.insert(options.end(), {"--remote", std::string(off) + "_ENABLED=false"});
-        options.insert(options.end(), {"--remote", "SPECIAL_NO_ADS_PACK_AUTOMATIC_OPENING=false"});
-        return options;
-    };
     {
-        DrivenGame game(DataFolder(), options("2026-03-02T09:00:00Z"));
-        game.Do("until playing");
-        game.Do("skip 50");
-        game.Do("until home");
-        game.Do("wait 5");
-        game.Do("advance 10");
-        game.Do("away 200000");
-        ASSERT_TRUE(game.OpensByItself("FlashEventProgression", "claimAllButton")) << game.Do("ui").Dump();
+        DrivenGame game(DataFolder(), DrivenGame::DuelsOptions("2026-03-02T09:00:00Z"));
+        ASSERT_TRUE(game.WinTheFirstDuels()) << game.Do("ui").Dump();
         game.Quit();
     }
     const Road duels{
-        .Options = options("2026-03-04T18:00:00Z"),
+        .Options = DrivenGame::DuelsOptions("2026-03-04T18:00:00Z"),
         .Claim =
             [](DrivenGame& game) {
                 if (!game.OpensByItself("FlashEventProgression", "claimAllButton", 9)) return false;
@@ -292,6 +264,268 @@ TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingTheLastRushsPriz
     };
     ExpectPaidOnceWhereverKilled(DataFolder(), rush);
 }
+
+TEST_F(WaitingClaimsKillJourney, AGameKilledAtAnyStepOfPayingATreasureHuntStepPaysItOnce) {
+    // Three treasure hunt levels on a Monday; the next level's finds fill the first step, which pays in coins.
+    {
+        DrivenGame game(DataFolder(), {"--clock", "2027-01-04T09:00:00Z"});
+        game.Do("skip 11");
+        game.Do("advance 3");
+        game.Quit();
+    }
+    const Road step{
+        .Options = {"--clock", "2027-01-04T09:30:00Z"},
+        // The level's Continue leads home, which pours its finds into the step and pays it while its coins fly.
+        .Claim =
+            [](DrivenGame& game) {
+                for (const char* command : {"start", "play", "until continueButton", "tap continueButton"})
+                    game.Do(command);
+                return true;
+            },
+        // A start pays by itself a step that was filled when the game went.
+        .Retake = [](DrivenGame&) { return false; },
+        .Record =
+            [](const std::filesystem::path& folder) {
+                const Json ladder = Saved(folder, "LadderEventState");
+                return Json::Object({{"step", ladder["LadderCurrentRewardIndex"]},
+                                     {"progress", ladder["LadderCurrentItemsProgress"]},
+                                     {"pending", ladder["PendingItemsProgress"]}});
+            },
+        .StepsWithin = 600,
+        .SettleSeconds = 20,
+    };
+    ExpectPaidOnceWhereverKilled(DataFolder(), step);
+}
+
+/// At the month's turn the new season invites, and once it is joined the last one hands over its vault, and then the
+/// rewards of its stages that were left unclaimed. Each row of the table kills the start after the claim of one.
+class WaitingClaimsKillJourneyAtTheSeasonsTurn : public WaitingClaimsKillJourney,
+                                                 public testing::WithParamInterface<bool> {};
+
+TEST_P(WaitingClaimsKillJourneyAtTheSeasonsTurn, AStartKilledAtAnyStepOfClaimingTheLastSeasonsPrizesPaysThemOnce) {
+    // March's season completed, and its vault filled by the keys past it.
+    {
+        DrivenGame game(DataFolder(), ShortSeasonOptions("2026-03-02T09:00:00Z"));
+        game.Do("until playing");
+        game.Do("skip 35");
+        game.Do("advance 2");
+        game.Quit();
+    }
+    {
+        // The vault pays a holder of the premium pass.
+        DrivenGame game(DataFolder(), ShortSeasonOptions("2026-03-03T09:00:00Z"));
+        game.Do("until home 120");
+        game.Do("advance 2");
+        ASSERT_TRUE(game.CloseOthersUntil("SeasonPassButton"));
+        game.Press("SeasonPassButton");
+        game.Do("until SeasonPassScreen");
+        game.Do("wait 15");
+        for (const char* button : {"activate", "buyButton", "storeBuyButton"})
+            game.Press(button);
+        game.Do("until confirmation");
+        game.Press("okButton");
+        game.Try("tap closeButton");
+        game.Do("advance 1");
+        game.Quit();
+    }
+    const auto join = [](DrivenGame& game) {
+        if (game.Try("until onboarding 20")["ok"].AsBool()) game.Press("joinButton");
+    };
+    const auto claimVault = [](DrivenGame& game) {
+        if (!game.Try("until bonus_bank 10")["ok"].AsBool()) return false;
+        game.Press("openButton");
+        game.Do("until claimButton");
+        game.Press("claimButton");
+        return true;
+    };
+    const auto claimStages = [](DrivenGame& game) {
+        if (!game.Try("until unclaimed 8")["ok"].AsBool()) return false;
+        game.Press("unclaimed/claimButton");
+        return true;
+    };
+    const bool killedAtTheStages = GetParam();
+    const Road prizes{
+        .Options = ShortSeasonOptions("2026-04-02T09:00:00Z"),
+        .Claim =
+            [&](DrivenGame& game) {
+                join(game);
+                if (!claimVault(game)) return false;
+                return !killedAtTheStages || claimStages(game);
+            },
+        .Retake =
+            [&](DrivenGame& game) {
+                join(game);
+                const bool vault = claimVault(game);
+                return (killedAtTheStages && claimStages(game)) || vault;
+            },
+        .Finish =
+            [&](DrivenGame& game) {
+                if (!killedAtTheStages) claimStages(game);
+            },
+        .Record =
+            [](const std::filesystem::path& folder) {
+                const Json pass = Saved(folder, "SeasonPassState");
+                return Json::Object({{"vault", pass["PreviousSeasonPass"]["BonusBank"]["IsClaimed"]},
+                                     {"season", pass["CurrentSeasonPass"]["StartDate"]}});
+            },
+    };
+    ExpectPaidOnceWhereverKilled(DataFolder(), prizes);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaitingClaimsKillJourney, WaitingClaimsKillJourneyAtTheSeasonsTurn, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "TheStagesLeftUnclaimed" : "TheVault";
+                         });
+
+TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingACookingPartysDishPaysItOnce) {
+    // One hat brings the first dish, which pays coins and a timed booster.
+    const std::vector<std::string> options = {
+        "--clock",
+        "2026-03-02T09:00:00Z",
+        "--remote",
+        "SEASON_PASS_ENABLED=false",
+        "--remote",
+        R"(SOLO_EVENT_PROGRESSION_REWARD_CONFIGURATIONS={"Configurations": [{"Checkpoints": [
+             {"PointsRequired": 1, "Rewards": [{"id": "GC", "qty": 100}, {"id": "UnlimitedBonusLightning", "qty": 15}]},
+             {"PointsRequired": 50, "Rewards": [{"id": "GC", "qty": 200}]}]}]})"};
+    {
+        DrivenGame game(DataFolder(), options);
+        ASSERT_TRUE(game.JoinTheCookingParty());
+        for (int level = 0; level < 6 && Saved(DataFolder(), "SoloEventState")["State"]["_localPlayerScore"].AsInt() < 1;
+             ++level)
+            game.Do("advance 1");
+        game.Quit();
+    }
+    ASSERT_GE(Saved(DataFolder(), "SoloEventState")["State"]["_localPlayerScore"].AsInt(), 1);
+    std::vector<std::string> later = options;
+    later[1] = "2026-03-02T13:00:00Z";
+    const Road dish{
+        .Options = later,
+        .Claim =
+            [](DrivenGame& game) {
+                if (!game.OpensByItself("SoloEventScreen", "claimButton", 9)) {
+                    if (!game.CloseOthersUntil("SoloEventButton")) return false;
+                    game.Press("SoloEventButton");
+                    if (!game.Try("until SoloEventScreen/claimButton 5")["ok"].AsBool()) return false;
+                }
+                game.Press("SoloEventScreen/claimButton");
+                return true;
+            },
+        .Coins = 100,
+    };
+    ExpectPaidOnceWhereverKilled(DataFolder(), dish);
+}
+
+/// The team event's end pays its chests one after another, each as the one before it is tapped away: the team's two,
+/// then the player's own for the flowers brought. Each row of the table kills the claim after the tap that pays the
+/// chest of its number.
+class WaitingClaimsKillJourneyAtEachTeamChest : public WaitingClaimsKillJourney,
+                                                public testing::WithParamInterface<int> {};
+
+TEST_P(WaitingClaimsKillJourneyAtEachTeamChest, AStartKilledAtAnyStepOfClaimingTheTeamEventsChestsPaysThemOnce) {
+    const auto options = [](const char* time) {
+        std::vector<std::string> options{"--clock", time};
+        for (const char* off : {"STRIKE_RUSH", "STAR_TOURNAMENT", "CLASSIC_RACE", "SEASON_PASS", "IS"})
+            options.insert(options.end(), {"--remote", std::string(off) + "_ENABLED=false"});
+        return options;
+    };
+    // On a Friday the player founds a team alone and brings flowers in three levels; a team mate then takes the team
+    // past its first two checkpoints, and the event ends on Sunday.
+    const std::filesystem::path device = DataFolder() / "ann";
+    {
+        DrivenGame game(device, options("2027-01-01T09:00:00Z"));
+        game.Do("until playing");
+        game.Do("skip 25");
+        game.ClaimTheFirstDailyReward();
+        if (game.Try("until disableButton 5")["ok"].AsBool()) game.Press("disableButton");
+        ASSERT_TRUE(game.CloseOthersUntil("teamsTab"));
+        game.Press("teamsTab");
+        game.FoundTeam("Garden");
+        game.Do("until askOn");
+        game.Press("homeTab");
+        ASSERT_TRUE(game.CloseOthersUntil(""));
+        game.Do("reseed");
+        game.Do("advance 3");
+        game.Quit();
+    }
+    server::Operator services(device / "services");
+    const std::vector<std::string> teams = services.TeamLines();
+    ASSERT_EQ(teams.size(), 1u);
+    const std::string team = teams[0].substr(0, teams[0].find(' '));
+    services.AddTeamEventPoints(team, services.AddTeamMembers(team, 1).front(), 40);
+
+    // A chest takes a tap to open and one to collect what it holds; the next comes once it has gone. False if none
+    // shows.
+    const auto collectChest = [](DrivenGame& game) {
+        int taps = 0;
+        for (int attempt = 0; attempt < 4 && taps < 2; ++attempt) {
+            if (!game.Try("until ChestRewards/claimButton 4")["ok"].AsBool()) break;
+            game.Do("wait 1");
+            taps += game.Try("tap ChestRewards/claimButton")["ok"].AsBool() ? 1 : 0;
+        }
+        return taps > 0;
+    };
+    const auto claimAll = [](DrivenGame& game) {
+        if (!game.Try("until TeamEventUI/claimAll 10")["ok"].AsBool()) return false;
+        game.Do("wait 2");
+        game.Press("TeamEventUI/claimAll");
+        return true;
+    };
+    const int chestsBefore = GetParam();
+    const Road chests{
+        .Options = options("2027-01-03T10:00:00Z"),
+        // The first level won after the end opens the event's screen by itself, with the chests that the team reached
+        // and then the player's own.
+        .Claim =
+            [&](DrivenGame& game) {
+                game.Do("start");
+                game.Do("play");
+                for (int step = 0; step < 30 && !game.Try("until TeamEventUI 0.1")["ok"].AsBool(); ++step) {
+                    for (const char* button : {"continueButton", "tapToContinue"})
+                        game.Try(fmt::format("tap {}", button));
+                    game.Do("wait 1");
+                }
+                if (!claimAll(game)) return false;
+                for (int chest = 0; chest < chestsBefore; ++chest)
+                    EXPECT_TRUE(collectChest(game)) << "chest " << chest;
+                return true;
+            },
+        // After the kill what is left waits on the event's badge: the team's chests behind Claim all, and the
+        // player's own behind Continue once they are paid.
+        .Retake =
+            [&](DrivenGame& game) {
+                for (int step = 0; step < 10 && !game.Try("until TeamEventUI 0.1")["ok"].AsBool(); ++step) {
+                    if (!game.Try("tap TeamEventButton")["ok"].AsBool()) game.Try("tap closeButton");
+                    game.Do("wait 1");
+                }
+                // The team's board, whose place says what the player's own chest holds, comes a moment later.
+                game.Do("wait 4");
+                if (claimAll(game)) return true;
+                if (!game.Try("tap TeamEventUI/continue")["ok"].AsBool()) return false;
+                return game.Try("until ChestRewards/claimButton 4")["ok"].AsBool();
+            },
+        .Finish =
+            [&collectChest](DrivenGame& game) {
+                // No more than the event has, should a chest be missed.
+                for (int chest = 0; chest < 4; ++chest)
+                    if (!collectChest(game)) break;
+                if (game.Try("tap TeamEventUI/continue")["ok"].AsBool()) collectChest(game);
+            },
+        // The next chest's grant comes once the one before it has gone.
+        .StepsWithin = 300,
+        // What the event recorded of its claims goes with it once a later start has taken up the next week's: the
+        // coins, the boosters and the timers say what was paid.
+    };
+    ExpectPaidOnceWhereverKilled(device, chests);
+}
+
+std::string NameOfChest(const testing::TestParamInfo<int>& info) {
+    constexpr std::array<const char*, 3> Chests = {"TheTeamsFirst", "TheTeamsSecond", "TheContributors"};
+    return Chests.at(size_t(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(WaitingClaimsKillJourney, WaitingClaimsKillJourneyAtEachTeamChest, testing::Values(0, 1, 2),
+                         NameOfChest);
 
 } // namespace
 } // namespace pitfold

@@ -138,6 +138,82 @@ void DrivenGame::WinALevel() {
     throw std::runtime_error("No level was won in four attempts.");
 }
 
+std::vector<std::string> DrivenGame::ShortClimbOptions(const char* clock) {
+    return {"--clock",
+            clock,
+            "--remote",
+            "STRIKE_RUSH_ENABLED=false",
+            "--remote",
+            R"(RACE_SOLO_DIFFICULTY_VARIATION_AND_REWARDS={"LevelBracketConfigs": [{"LevelMin": 0, "LevelMax": 999,
+            "DifficultyVariations": [{"Checkpoints": [{"PointsRequired": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]},
+            {"PointsRequired": 2, "Rewards": [{"Type": "Coin", "Quantity": 20}]},
+            {"PointsRequired": 3, "Rewards": [{"Type": "Coin", "Quantity": 30}]}]}]}]})"};
+}
+
+bool DrivenGame::WinAShortClimb() {
+    Do("until playing");
+    Do("skip 9");
+    Do("until home");
+    if (!CloseOthersUntil("")) return false;
+    Do("skip 15");
+    Do("until home");
+    Do("until goButton 10");
+    Press("goButton");
+    Do("until RaceSoloScreen");
+    Do("wait 4");
+    Press("RaceSoloScreen/closeButton");
+    Do("wait 1");
+    Do("advance 2");
+    Do("until home");
+    WinALevel();
+    return OpensByItself("RaceSoloScreen", "claimAllButton");
+}
+
+std::vector<std::string> DrivenGame::DuelsOptions(const char* clock) {
+    std::vector<std::string> options = {"--clock", clock};
+    for (const char* off : {"SEASON_PASS", "SOLO_EVENT", "BATTLE_ROYALE", "CLASSIC_RACE", "RACE_SOLO", "STAR_TOURNAMENT",
+                            "TEAM_EVENT", "TEAM_BATTLE", "DAILY_REWARD"})
+        options.insert(options.end(), {"--remote", std::string(off) + "_ENABLED=false"});
+    options.insert(options.end(), {"--remote", "SPECIAL_NO_ADS_PACK_AUTOMATIC_OPENING=false"});
+    return options;
+}
+
+bool DrivenGame::WinTheFirstDuels() {
+    Do("until playing");
+    Do("skip 50");
+    Do("until home");
+    Do("wait 5");
+    Do("advance 10");
+    Do("away 200000");
+    return OpensByItself("FlashEventProgression", "claimAllButton");
+}
+
+bool DrivenGame::WinASubRaceStage() {
+    Do("until playing");
+    Do("skip 31");
+    Do("until home");
+    if (!OpensByItself("ClassicRaceOnboarding", "joinButton")) return false;
+    Press("joinButton");
+    Do("until ClassicRaceProgression");
+    Do("wait 2");
+    Press("closeButton");
+    for (int level = 0; level < 5; ++level)
+        WinALevel();
+    return OpensByItself("ClassicRaceProgression", "claimButton");
+}
+
+bool DrivenGame::JoinTheCookingParty() {
+    Do("until playing");
+    Do("skip 39");
+    Do("until home");
+    // What the features show the first time comes first.
+    if (!CloseOthersUntil("SoloEventButton")) return false;
+    Press("SoloEventButton");
+    Press("SoloEventScreen/joinButton");
+    Do("wait 1");
+    return true;
+}
+
 bool DrivenGame::CloseOthersUntil(const std::string& button) {
     for (int step = 0; step < 16; ++step) {
         if (button.empty() ? Try("wait 3")["ok"].AsBool() && Do("ui")["screens"].Items().empty()

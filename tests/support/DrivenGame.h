@@ -43,6 +43,26 @@ public:
     /// Plays the next level until it is won, giving up those that are lost, and goes on to home past the end screens
     /// and the advertisement that may follow them. Throws if four attempts win nothing.
     void WinALevel();
+    /// The options of a start at that clock for `WinAShortClimb`: the solo race's ladder shortened to three
+    /// checkpoints of 10, 20 and 30 coins, and the strike rush, whose popups would come first, left out.
+    static std::vector<std::string> ShortClimbOptions(const char* clock);
+    /// From a new player's first start with `ShortClimbOptions`, plays to the solo race, joins it, and wins its climb:
+    /// the race's screen then shows by itself with its three chests to claim. False if it does not.
+    bool WinAShortClimb();
+    /// The options of a start at that clock for `WinTheFirstDuels`: the other events, whose popups and buttons would
+    /// come first or take the duels' place, are left out.
+    static std::vector<std::string> DuelsOptions(const char* clock);
+    /// From a new player's first start with `DuelsOptions`, plays to the flash duels, wins the first within its hour,
+    /// and stays away until the duels' window has ended: their result then shows by itself with the first stage's
+    /// chest. False if it does not.
+    bool WinTheFirstDuels();
+    /// From a new player's first start with the season pass left out, plays to the Sub Race, joins it, and wins its
+    /// first stage in five levels: the race's screen then shows by itself with the stage's chest. False if the race
+    /// never invites or its chest never shows.
+    bool WinASubRaceStage();
+    /// From a new player's first start, plays to the cooking party's level and joins the party from its badge. False
+    /// if the badge never shows.
+    bool JoinTheCookingParty();
     /// The names of the screens that show.
     std::vector<std::string> Screens();
     Json State() { return Do("state"); }

@@ -44,6 +44,7 @@ Task<HttpResponseMessage> RunningServices::Forward(HttpRequestMessage request, C
         co_await NextFrame();
         co_return *canned;
     }
+    const bool held = !_current->HoldAnswersTo.empty() && request.Url.ends_with(_current->HoldAnswersTo);
     HttpTransport::SetHandler({});
     const Task<HttpResponseMessage> exchange = HttpTransport::Send(std::move(request), token);
     HttpTransport::SetHandler(Forward);
@@ -52,7 +53,9 @@ Task<HttpResponseMessage> RunningServices::Forward(HttpRequestMessage request, C
     const std::shared_ptr<void> countDown(nullptr, [](void*) {
         if (_current) --_current->_inFlight;
     });
-    co_return co_await exchange;
+    HttpResponseMessage answer = co_await exchange;
+    if (held && _current) co_await WaitRealSeconds(_current->HoldSeconds, token);
+    co_return answer;
 }
 
 ServerProcess::ServerProcess(const std::filesystem::path& dataFolder, const std::string& clock) {

@@ -29,6 +29,10 @@ public:
     std::function<std::optional<HttpResponseMessage>(const HttpRequestMessage&)> Intercept;
     /// Every answer comes this much later, in the game's real time.
     double AnswerAfterSeconds = 0;
+    /// The answers to the requests whose address ends so are held `HoldSeconds` once the services have done what
+    /// they asked, in the game's real time: a request that times out meanwhile has had its effect all the same.
+    std::string HoldAnswersTo;
+    double HoldSeconds = 0;
     /// Connections are taken and never answered: each request fails once its own time-out has passed, as it would
     /// over the network.
     bool IsSilent = false;

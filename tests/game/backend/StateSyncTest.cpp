@@ -476,6 +476,44 @@ TEST_F(StateSyncTest, ASyncThatWaitsForTheRunningOneSendsWhatChangedMeanwhile) {
     EXPECT_THAT(TakeWarnings(), IsEmpty());
 }
 
+TEST_F(StateSyncTest, AnUploadThatTimesOutIsAWarningAndTheNextSyncCarriesItWhetherOrNotTheServicesTookIt) {
+    ASSERT_TRUE(Sync().IsSuccess);
+    TakeWarnings();
+    DVR::BackendRequestsTimeout().SetValue(1);
+    int level = 10;
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken ? "taken by the services, its answer late" : "never taken");
+        Player().SetLevel(++level);
+        if (taken) {
+            services.HoldAnswersTo = "/SetPlayerState";
+            services.HoldSeconds = 3;
+        } else {
+            services.Intercept = [](const HttpRequestMessage& request) -> std::optional<HttpResponseMessage> {
+                if (request.Url.ends_with("/SetPlayerState")) throw HttpTransportError("Timed out.", true);
+                return {};
+            };
+        }
+        EXPECT_FALSE(Sync().IsSuccess);
+        EXPECT_EQ(OnServer("Main")["Score"], taken ? level : level - 1);
+        EXPECT_THAT(TakeErrors(), IsEmpty()) << "a time-out loses nothing";
+        EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("/api/v1/state/SetPlayerState timed out")));
+
+        // Played on before the next sync, which takes the whole of it up.
+        services.HoldAnswersTo.clear();
+        services.Intercept = {};
+        Player().SetLevel(++level);
+        ASSERT_TRUE(Sync().IsSuccess);
+        EXPECT_EQ(OnServer("Main")["Score"], level);
+        EXPECT_EQ(Player().Level(), level) << "nothing played since is undone";
+        EXPECT_THAT(TakeErrors(), IsEmpty());
+    }
+    // A refusal is no time-out: what the services would not take is an error.
+    Answer("SetPlayerState", 400, "refused");
+    Player().SetLevel(++level);
+    EXPECT_FALSE(Sync().IsSuccess);
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("400 /api/v1/state/SetPlayerState")));
+}
+
 TEST_F(StateSyncTest, AStateTooLargeForTheBackendStaysHereAndGoesUpOnceItFits) {
     Sync();
     const Json before = OnServer("Main");

@@ -1,12 +1,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/TextInput.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
+#include "game/meta/daily/DailyRewardsState.h"
 #include "game/save/states/AccountState.h"
 #include "game/ui/home/profile/AvatarFramesCollection.h"
 #include "game/ui/home/profile/ProfileArt.h"
 #include "game/ui/home/profile/UIAvatar.h"
 #include "game/ui/home/profile/UIExternalProfile.h"
 #include "game/ui/home/profile/UIProfile.h"
+#include "game/ui/widgets/onboarding/OnboardingConstants.h"
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
 #include "support/BackendTest.h"
 #include "support/UiDriving.h"
@@ -95,6 +97,39 @@ TEST_F(ProfileTest, ANameIsCleanedCutBetweenCharactersOrRefusedWithTheEditorLeft
         EXPECT_THAT(Ui::Texts(), Contains(c.kept));
         Press("container/closeButton");
     }
+}
+
+TEST_F(ProfileTest, AProfileSavedAndKilledAfterAnyFileKeepsTheNameWithItsMarkAndAnotherClaimWithItsRecord) {
+    int coins = 0;
+    const int files = CutEachWrite(
+        [&] {
+            coins = Player().Coins();
+            Account().SetDisplayName("Ann");
+            PfdSaveGame::SetDirty<AccountState>();
+        },
+        [&] {
+            // Another claim has just paid its coins and marked its day, and the save that takes both waits its turn.
+            Player().AddCoins(100);
+            PfdSaveGame::SetDirty<PlayerState>();
+            PfdSaveGame::Get<DailyRewardsState>().CurrentDayToClaim = 2;
+            PfdSaveGame::SetDirty<DailyRewardsState>();
+            profile->Show();
+            Ui::Frames(30);
+            Press("editButton");
+            TypeName("Bea");
+            Press("saveButton");
+            RunSeconds(1);
+        },
+        [&](int cut) {
+            SCOPED_TRACE(fmt::format("killed after {} files", cut));
+            const bool named = Account().DisplayName() == "Bea";
+            EXPECT_EQ(Player().HasFlag(OnboardingConstants::SET_NAME_FIRST_TIME), named)
+                << "the name is on the disk if and only if the mark that the player chose one is";
+            EXPECT_EQ(Player().Coins() == coins + 100,
+                      PfdSaveGame::Get<DailyRewardsState>().CurrentDayToClaim == 2)
+                << "the other claim's coins are on the disk if and only if its day is";
+        });
+    EXPECT_GT(files, 0) << "the profile is saved";
 }
 
 TEST_F(ProfileTest, AnotherPlayersCardShowsTheirOwnFrameWhereARowShowsGold) {

@@ -309,7 +309,6 @@ Task<> LadderHomeButton::SendRewardToFinalLocation(HeldReward reward) {
     const Ref<Node> target = reward.Type() == RewardType::UnlimitedLives ? unlimitedLivesTarget : bonusTarget;
     co_await Tween::Move(rewardIconContainer, target->Position(), 0.35f).Ease(Ease::InSine);
     Light();
-    LadderServices::Resources()->GrantRewards(reward, "TreasureHunt", ResourceFlowReason::Other, {}, true);
     const Ref<UIManager> screens = LadderServices::Screens();
     if (reward.Type() == RewardType::UnlimitedLives) {
         UIHome::PendingLivesTimer -= reward.Quantity() * 60;
@@ -318,7 +317,6 @@ Task<> LadderHomeButton::SendRewardToFinalLocation(HeldReward reward) {
         screens->Home->PlayButton()->Bump();
     }
     rewardIconContainer->SetActive(false);
-    if (Manager()) co_await Manager()->PlaceNewRewardAfterRewardAnim();
 }
 
 Task<> LadderHomeButton::PlaceNewReward() {

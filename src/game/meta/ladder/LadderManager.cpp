@@ -466,26 +466,35 @@ Task<bool> LadderManager::IncrementSpecialItemProgressAsync() {
 
 Task<> LadderManager::GetReward() {
     VibrationsManager::VibrateHaptic(VibrationType::Light);
-    // Zeroed at once, whatever is open: a popup must not leave the next step filled.
-    SetCurrentItemsProgressDirect(0);
     const HeldReward reward(*Require(CurrentReward(), "the step's reward"));
+    // The step is emptied, its reward paid and the next step taken in one change, before anything flies: a save
+    // between them would hold the reward without the step that it paid, which a later fill would pay again, or the
+    // emptied step without its reward. Zeroed at once, whatever is open: a popup must not leave the next step filled.
+    SetCurrentItemsProgressDirect(0);
+    const std::string source = reward.Type() == RewardType::Coin ? "special_item" : "TreasureHunt";
+    LadderServices::Resources()->GrantRewards(reward, source, ResourceFlowReason::Other, {}, true);
+    RecordStepPaid();
     const Ref<UIManager> screens = LadderServices::Screens();
     if (reward.Type() == RewardType::Coin || !_homeButton) {
-        const std::string source = reward.Type() == RewardType::Coin ? "special_item" : "TreasureHunt";
-        LadderServices::Resources()->GrantRewards(reward, source, ResourceFlowReason::Other, {}, true);
         if (reward.Type() == RewardType::Coin && _homeButton && screens && screens->HomeCollectAnimations) {
             screens->HomeCollectAnimations->GiveCoins(CoinSource, reward.Quantity());
             co_await WaitSeconds(CoinFlightSeconds);
         }
-        co_await PlaceNewRewardAfterRewardAnim();
     } else {
         co_await _homeButton->SendRewardToFinalLocation(reward);
     }
+    co_await PlaceNewRewardAfterRewardAnim();
+}
+
+void LadderManager::RecordStepPaid() {
+    State().LadderCurrentRewardIndex = CurrentRewardIndex() + 1;
+    SetDirty();
+    _stepPaidAtHome = true;
+    if (HasReachedMaxSteps()) EverythingIsUnlocked();
 }
 
 Task<> LadderManager::PlaceNewRewardAfterRewardAnim() {
-    SetCurrentRewardIndex(CurrentRewardIndex() + 1);
-    _stepPaidAtHome = true;
+    Changed.Raise();
     if (HasReachedMaxSteps()) CheckAnimationsAgain = true;
     if (!_homeButton) co_return;
     co_await WaitSeconds(NextRewardPause);

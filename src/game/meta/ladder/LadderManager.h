@@ -93,9 +93,9 @@ public:
     Task<> GiveTreasureItemsAsync(Ref<UIHomeCollectAnimations> animations, int count);
     /// Pours collected items into the step being filled; true when the step is full.
     Task<bool> IncrementSpecialItemProgressAsync();
-    /// Pays the full step and moves to the next one.
+    /// Pays the filled step and moves on to the next, and then shows it: the reward flying to where it goes, and the
+    /// next step's.
     Task<> GetReward();
-    Task<> PlaceNewRewardAfterRewardAnim();
     void SetCurrentItemsProgressDirect(int progress);
     void SetCurrentItemsProgress(int progress);
 
@@ -127,6 +127,10 @@ private:
     void TakeUpTheOtherLadder();
     void SetCurrentRewardIndex(int index);
     void EverythingIsUnlocked();
+    /// The paid step's record: the next one's index, which the views take up once the reward has flown.
+    void RecordStepPaid();
+    /// The views take up the next step.
+    Task<> PlaceNewRewardAfterRewardAnim();
 
     static inline LadderManager* _instance = nullptr;
 

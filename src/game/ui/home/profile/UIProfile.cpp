@@ -258,9 +258,12 @@ Task<> UIProfile::SaveChoices() {
     SetDisplayNameFromInput();
     SetAvatarFromSelection();
 
+    // The name is in the account, and its record for the services and the mark that the player chose one are in the
+    // player's state: one write takes them all, and whatever other claims left waiting beside them.
+    PfdSaveGame::SetDirty<AccountState>();
+    PfdSaveGame::SetDirty<PlayerState>();
     const std::shared_ptr<ISaveGame> store = PfdSaveGame::Instance;
-    co_await store->SaveSingleStateAsync<AccountState>(SaveReason);
-    co_await store->SaveSingleStateAsync<PlayerState>(SaveReason);
+    co_await store->SaveDirtyStatesNowAsync(SaveReason);
     PlayfabManager::Instance()->InventoryModule->SendCurrentInventoryChanges({}, true);
     ProfileSaved.Raise();
     CloseEditProfile();

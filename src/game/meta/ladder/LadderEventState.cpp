@@ -10,6 +10,7 @@ void LadderKeptProgress::Describe(Fields& fields) {
     fields("CurrentSpecialItemIndex", CurrentSpecialItemIndex);
     fields("TotalNumberOfSpecialItemsGetForThisLadder", TotalNumberOfSpecialItemsGetForThisLadder);
     fields("IsEverythingUnlocked", IsEverythingUnlocked);
+    fields("EndRecorded", EndRecorded);
 }
 
 void LadderEventState::Describe(Fields& fields) {
@@ -24,6 +25,7 @@ void LadderEventState::Describe(Fields& fields) {
     fields("TotalNumberOfSpecialItemsGetForThisLadder", TotalNumberOfSpecialItemsGetForThisLadder);
     fields("IsEverythingUnlocked", IsEverythingUnlocked);
     fields("CollectedSpecialItems", CollectedSpecialItems);
+    fields("LadderEndRecorded", LadderEndRecorded);
     fields("OtherLadder", OtherLadder);
 }
 
@@ -34,7 +36,8 @@ LadderKeptProgress LadderEventState::KeepCurrent() const {
             .CurrentRewardIndex = LadderCurrentRewardIndex,
             .CurrentSpecialItemIndex = LadderCurrentSpecialItemIndex,
             .TotalNumberOfSpecialItemsGetForThisLadder = TotalNumberOfSpecialItemsGetForThisLadder,
-            .IsEverythingUnlocked = IsEverythingUnlocked};
+            .IsEverythingUnlocked = IsEverythingUnlocked,
+            .EndRecorded = LadderEndRecorded};
 }
 
 void LadderEventState::SwapWithOtherLadder() {
@@ -48,6 +51,7 @@ void LadderEventState::SwapWithOtherLadder() {
     LadderCurrentSpecialItemIndex = other.CurrentSpecialItemIndex;
     TotalNumberOfSpecialItemsGetForThisLadder = other.TotalNumberOfSpecialItemsGetForThisLadder;
     IsEverythingUnlocked = other.IsEverythingUnlocked;
+    LadderEndRecorded = other.EndRecorded;
 }
 
 } // namespace pitfold

@@ -11,6 +11,7 @@ void LadderKeptProgress::Describe(Fields& fields) {
     fields("TotalNumberOfSpecialItemsGetForThisLadder", TotalNumberOfSpecialItemsGetForThisLadder);
     fields("IsEverythingUnlocked", IsEverythingUnlocked);
     fields("EndRecorded", EndRecorded);
+    fields("LaddersJoinedBefore", LaddersJoinedBefore);
 }
 
 void LadderEventState::Describe(Fields& fields) {
@@ -37,7 +38,8 @@ LadderKeptProgress LadderEventState::KeepCurrent() const {
             .CurrentSpecialItemIndex = LadderCurrentSpecialItemIndex,
             .TotalNumberOfSpecialItemsGetForThisLadder = TotalNumberOfSpecialItemsGetForThisLadder,
             .IsEverythingUnlocked = IsEverythingUnlocked,
-            .EndRecorded = LadderEndRecorded};
+            .EndRecorded = LadderEndRecorded,
+            .LaddersJoinedBefore = NumberOfLaddersJoined};
 }
 
 void LadderEventState::SwapWithOtherLadder() {
@@ -52,6 +54,8 @@ void LadderEventState::SwapWithOtherLadder() {
     TotalNumberOfSpecialItemsGetForThisLadder = other.TotalNumberOfSpecialItemsGetForThisLadder;
     IsEverythingUnlocked = other.IsEverythingUnlocked;
     LadderEndRecorded = other.EndRecorded;
+    // The ladder taken up goes on under the id that its start record gave.
+    if (other.LaddersJoinedBefore >= 0) NumberOfLaddersJoined = other.LaddersJoinedBefore;
 }
 
 } // namespace pitfold

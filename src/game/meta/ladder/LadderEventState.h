@@ -15,6 +15,9 @@ struct LadderKeptProgress {
     int TotalNumberOfSpecialItemsGetForThisLadder = 0;
     bool IsEverythingUnlocked = false;
     bool EndRecorded = false;
+    /// `NumberOfLaddersJoined` while it was the current one, which its records' id is made from; -1 where a version
+    /// that did not keep it kept the ladder.
+    int LaddersJoinedBefore = -1;
 
     void Describe(Fields& fields);
 };

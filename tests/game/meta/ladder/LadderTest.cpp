@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/time/Clock.h"
+#include "game/meta/ladder/LadderAnalyticsHandler.h"
 #include "game/meta/ladder/LadderConfig.h"
 #include "game/meta/ladder/LadderManager.h"
 #include "game/meta/ladder/LadderEventState.h"
@@ -177,6 +178,7 @@ TEST_F(LadderTest, AStartWithTheClockAheadEndsNoLadderForGood) {
         EXPECT_EQ(manager->CurrentItemsProgress(), 4) << hour;
         VisitHome(*manager);
         EXPECT_FALSE(manager->HasReward()) << hour;
+        EXPECT_EQ(LadderAnalyticsHandler::EventId(), "treasure_hunt_2027-01-08_attempt_1") << "its records' id, " << hour;
 
         Clock::Set(aYearAhead.AddHours(hour));
         const auto ahead = Start();
@@ -194,12 +196,14 @@ TEST_F(LadderTest, AStartWithTheClockAheadEndsNoLadderForGood) {
     const auto ids = [&](const std::string& name) {
         std::vector<std::string> list;
         for (const Json& record : events.Take(name))
-            list.push_back(record["event_id"].AsString().substr(0, std::string("treasure_hunt_2027-01-08").size()));
+            list.push_back(record["event_id"].AsString());
         return list;
     };
     EXPECT_THAT(ids("live_ops_event_started"),
-                ElementsAre("treasure_hunt_2027-01-08", "treasure_hunt_2028-01-07", "treasure_hunt_2027-01-15"));
-    EXPECT_THAT(ids("live_ops_event_ended"), ElementsAre("treasure_hunt_2027-01-08", "treasure_hunt_2028-01-07"));
+                ElementsAre("treasure_hunt_2027-01-08_attempt_1", "treasure_hunt_2028-01-07_attempt_2",
+                            "treasure_hunt_2027-01-15_attempt_2"));
+    EXPECT_THAT(ids("live_ops_event_ended"),
+                ElementsAre("treasure_hunt_2027-01-08_attempt_1", "treasure_hunt_2028-01-07_attempt_2"));
 }
 
 TEST_F(LadderTest, ThePaidLadderDropsWhatComesAfterItsLastStep) {

@@ -18,6 +18,7 @@ constexpr const char* Monday = "2025-06-16T10:00:00Z";
 /// next day.
 constexpr const char* MondayAgain = "2025-06-16T10:20:00Z";
 constexpr const char* Tuesday = "2025-06-17T11:00:00Z";
+constexpr const char* AWeekOn = "2025-06-23T11:00:00Z";
 
 /// Where a start between two on the right clock finds the device's clock.
 struct Away {
@@ -41,16 +42,38 @@ protected:
         if (Game) {
             // Whatever the clock shows, what the game meets is what it expects: nothing it logs is an error.
             EXPECT_THAT(Game->Errors(), IsEmpty());
-            Game->Quit();
+            Quit();
         }
         Game.emplace(DataFolder(), std::vector<std::string>{"--clock", clock});
+    }
+
+    void Quit() {
+        TakeRecords();
+        Game->Quit();
+        Game.reset();
+    }
+
+    /// The game's records since the last call: what was paid is given, and the events' start and end records are
+    /// counted by instance for the whole run.
+    std::vector<Json> TakeRecords() {
+        std::vector<Json> flows;
+        const Json answer = Game->Do("events");
+        for (const Json& record : answer["events"].Items()) {
+            const std::string name = record["name"].AsString();
+            const std::string instance = record["data"]["event_name"].StringOr("") + " " +
+                                         record["data"]["event_id"].StringOr("");
+            if (name == "resource_flow") flows.push_back(record["data"]);
+            if (name == "live_ops_event_started") ++Starts[instance];
+            if (name == "live_ops_event_ended") ++Ends[instance];
+        }
+        return flows;
     }
 
     /// What was paid since the last call, by source and item: a level's own, its coins, stars and the items that the
     /// hole swallows, is left out.
     std::map<std::string, double> Paid() {
         std::map<std::string, double> paid;
-        for (const Json& flow : Game->TakeEvents("resource_flow")) {
+        for (const Json& flow : TakeRecords()) {
             const std::string source = flow["item_type"].AsString();
             if (flow["flow_type"] != "Source" || source == "in-game" || source == "in-game_item") continue;
             paid[source + " " + flow["item_id"].AsString()] += flow["flow_amount"].AsDouble();
@@ -171,6 +194,8 @@ protected:
     }
 
     std::optional<DrivenGame> Game;
+    std::map<std::string, int> Starts;
+    std::map<std::string, int> Ends;
 };
 
 TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
@@ -189,8 +214,7 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     ASSERT_TRUE(first.contains("DailyRewards lives_unlimited")) << testing::PrintToString(first);
     ASSERT_TRUE(first.contains("ChainOffer_01 coins")) << testing::PrintToString(first);
     const int coins = Game->State()["coins"].AsInt();
-    Game->Quit();
-    Game.reset();
+    Quit();
     const Json standing = Standing();
 
     // A start with the clock moved, that shows home and goes.
@@ -202,8 +226,7 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     EXPECT_EQ(TakeWhatHomeOffers(), 0);
     EXPECT_THAT(Paid(), IsEmpty()) << "back on the right clock";
     EXPECT_EQ(Game->State()["coins"].AsInt(), coins);
-    Game->Quit();
-    Game.reset();
+    Quit();
     const Json back = Standing();
     for (const auto& [field, value] : standing.Members())
         if (!GetParam().NotYetKept.contains(field)) EXPECT_EQ(back[field], value) << field;
@@ -213,9 +236,23 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     const std::map<std::string, double> next = Paid();
     EXPECT_EQ(next.contains("DailyRewards coins") ? next.at("DailyRewards coins") : 0, 100)
         << "the second day's gift: " << testing::PrintToString(next);
-    Game->Quit();
-    Game.reset();
+    Quit();
     EXPECT_EQ(StoredChainClaims(), slots) << "the chain's claims";
+
+    // A week on, the windows of that Monday are over: each instance of each event started once and ended at most
+    // once, whatever the clock showed in between.
+    Launch(AWeekOn);
+    Game->Do("until home");
+    Game->Do("wait 5");
+    EXPECT_THAT(Game->Errors(), IsEmpty());
+    Quit();
+    ASSERT_FALSE(Starts.empty());
+    for (const auto& [instance, count] : Starts)
+        EXPECT_EQ(count, 1) << "starts of " << instance;
+    for (const auto& [instance, count] : Ends) {
+        EXPECT_EQ(count, 1) << "ends of " << instance;
+        EXPECT_TRUE(Starts.contains(instance)) << instance << " ended and never started";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

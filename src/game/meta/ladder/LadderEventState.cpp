@@ -10,6 +10,8 @@ void LadderKeptProgress::Describe(Fields& fields) {
     fields("CurrentSpecialItemIndex", CurrentSpecialItemIndex);
     fields("TotalNumberOfSpecialItemsGetForThisLadder", TotalNumberOfSpecialItemsGetForThisLadder);
     fields("IsEverythingUnlocked", IsEverythingUnlocked);
+    fields("EndRecorded", EndRecorded);
+    fields("LaddersJoinedBefore", LaddersJoinedBefore);
 }
 
 void LadderEventState::Describe(Fields& fields) {
@@ -24,6 +26,7 @@ void LadderEventState::Describe(Fields& fields) {
     fields("TotalNumberOfSpecialItemsGetForThisLadder", TotalNumberOfSpecialItemsGetForThisLadder);
     fields("IsEverythingUnlocked", IsEverythingUnlocked);
     fields("CollectedSpecialItems", CollectedSpecialItems);
+    fields("LadderEndRecorded", LadderEndRecorded);
     fields("OtherLadder", OtherLadder);
 }
 
@@ -34,7 +37,9 @@ LadderKeptProgress LadderEventState::KeepCurrent() const {
             .CurrentRewardIndex = LadderCurrentRewardIndex,
             .CurrentSpecialItemIndex = LadderCurrentSpecialItemIndex,
             .TotalNumberOfSpecialItemsGetForThisLadder = TotalNumberOfSpecialItemsGetForThisLadder,
-            .IsEverythingUnlocked = IsEverythingUnlocked};
+            .IsEverythingUnlocked = IsEverythingUnlocked,
+            .EndRecorded = LadderEndRecorded,
+            .LaddersJoinedBefore = NumberOfLaddersJoined};
 }
 
 void LadderEventState::SwapWithOtherLadder() {
@@ -48,6 +53,9 @@ void LadderEventState::SwapWithOtherLadder() {
     LadderCurrentSpecialItemIndex = other.CurrentSpecialItemIndex;
     TotalNumberOfSpecialItemsGetForThisLadder = other.TotalNumberOfSpecialItemsGetForThisLadder;
     IsEverythingUnlocked = other.IsEverythingUnlocked;
+    LadderEndRecorded = other.EndRecorded;
+    // The ladder taken up goes on under the id that its start record gave.
+    if (other.LaddersJoinedBefore >= 0) NumberOfLaddersJoined = other.LaddersJoinedBefore;
 }
 
 } // namespace pitfold

@@ -14,6 +14,10 @@ struct LadderKeptProgress {
     int CurrentSpecialItemIndex = 0;
     int TotalNumberOfSpecialItemsGetForThisLadder = 0;
     bool IsEverythingUnlocked = false;
+    bool EndRecorded = false;
+    /// `NumberOfLaddersJoined` while it was the current one, which its records' id is made from; -1 where a version
+    /// that did not keep it kept the ladder.
+    int LaddersJoinedBefore = -1;
 
     void Describe(Fields& fields);
 };
@@ -39,6 +43,9 @@ public:
     DateTime LadderEndDateTime;
     int TotalNumberOfSpecialItemsGetForThisLadder = 0;
     bool IsEverythingUnlocked = false;
+    /// The ladder's end record has gone: it goes once, the first time another ladder takes this one's place, however
+    /// often a clock moved back and forth takes it up again.
+    bool LadderEndRecorded = false;
     /// Swallowed in the level being played; 0 again once the home screen has handed them to the ladder.
     int CollectedSpecialItems = 0;
     /// The ladder before this one. A start with a clock that had run ahead ends the ladder of the right week; put

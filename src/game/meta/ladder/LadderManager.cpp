@@ -188,7 +188,7 @@ void LadderManager::CheckCurrentLadder() {
         _endLadderDateTime = state.LadderEndDateTime;
         if (Now() > _endLadderDateTime) {
             state.LastLadderEndTime = Now();
-            SendAnalyticsEndLadder(state.LastLadder, EndReasonType::Expired);
+            SendTheEndRecordOnce();
             if (state.OtherLadder && state.OtherLadder->EndDateTime == LadderEndDateTime(index, Now(), {})) {
                 // Back in the window of the ladder that a clock set back left.
                 TakeUpTheOtherLadder();
@@ -206,8 +206,18 @@ void LadderManager::CheckCurrentLadder() {
     InitLadder(index);
 }
 
+void LadderManager::SendTheEndRecordOnce() {
+    LadderEventState& state = State();
+    if (std::exchange(state.LadderEndRecorded, true)) return;
+    SetDirty();
+    SendAnalyticsEndLadder(state.LastLadder, EndReasonType::Expired);
+}
+
 void LadderManager::TakeUpTheOtherLadder() {
     LadderEventState& state = State();
+    // The ladder that gives way ends here, as far as its records tell: should the clock take it up again, it goes on
+    // where it was and reports no second end.
+    SendTheEndRecordOnce();
     state.SwapWithOtherLadder();
     SetDirty();
     SetCurrentSpecialItemIndex(state.LadderCurrentSpecialItemIndex);
@@ -236,6 +246,7 @@ void LadderManager::ResetLadder() {
     state.LadderCurrentRewardIndex = 0;
     state.TotalNumberOfSpecialItemsGetForThisLadder = 0;
     state.IsEverythingUnlocked = false;
+    state.LadderEndRecorded = false;
     ++state.NumberOfLaddersJoined;
     state.LadderCurrentItemsProgress = 0;
     SetDirty();

@@ -125,6 +125,8 @@ private:
     /// The clock is the player's: one that had run ahead ended the ladder of the right week, and one put right again
     /// finds it where it was, with no step paid twice.
     void TakeUpTheOtherLadder();
+    /// The current ladder's end record, unless it went before.
+    void SendTheEndRecordOnce();
     void SetCurrentRewardIndex(int index);
     void EverythingIsUnlocked();
     /// The paid step's record: the next one's index, which the views take up once the reward has flown.

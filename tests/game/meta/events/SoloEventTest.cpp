@@ -284,17 +284,19 @@ TEST_F(SoloEventTest, AWindowThatClosedWhileAwayTimesTheEntryOutAndItsRewardsSta
     Manager().OnSceneLoaded();
     EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut);
     EXPECT_EQ(Saved().LastFinishedEventFinalPosition, 2);
-    const std::vector<Json> ended = events.Take("live_ops_event_ended");
-    ASSERT_EQ(ended.size(), 1u);
-    EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
     EXPECT_TRUE(Manager().IsParticipating()) << "a reward keeps the entry";
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "a clock put right could still take it back";
 
     ASSERT_TRUE(Manager().ClaimRewards(0));
     Lose(0);
     Manager().UpdateButtonAndLeaveEventIfAppropriate({});
     EXPECT_FALSE(Manager().IsParticipating()) << "settled, and a level played since";
     EXPECT_EQ(Manager().State()->_disabledUntilUtc.Value(), DateTime::Utc(2026, 3, 4, 8, 0));
-    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "its end was reported when its window closed";
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u) << "reported as the entry is left";
+    EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 25);
+    EXPECT_EQ(ended[0]["rewards_collected"].AsInt(), 1) << "the milestone claimed after the window closed";
     Manager().CacheAvailability();
     EXPECT_TRUE(Manager().IsEventAvailable()) << "Wednesday's window is a new one";
     EXPECT_EQ(Manager().GetNextDifficultyVariationIndex(), 0) << "third place lowers it, but not below the first";
@@ -349,6 +351,40 @@ TEST_F(SoloEventTest, ATimeOutOfAClockThatRanAheadIsTakenBackInsideTheEntrysWind
     EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::None) << "back once more";
     Manager().Leave();
     EXPECT_FALSE(Saved().TimeOut) << "nothing is kept of an entry left";
+}
+
+// However often the clock goes ahead and back, the entry sends one end record, at its real end, and it lists what
+// the entry reached and paid by then, the milestone claimed on the wrong clock included.
+TEST_F(SoloEventTest, AnEntryWhoseTimeOutWasTakenBackSendsOneEndRecordThatListsWhatItPaid) {
+    TrackedEvents events;
+    Join();
+    Win(25);
+    for (const int days : {364, 2}) {
+        Clock::Set(MondayMorning.AddDays(days));
+        Manager().OnSceneLoaded();
+        ASSERT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut);
+        if (days == 364) ASSERT_TRUE(Manager().ClaimRewards(0));
+        Clock::Set(MondayMorning.AddHours(1));
+        Manager().OnSceneLoaded();
+        ASSERT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::None);
+    }
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
+    Win(30);
+
+    // Its real end, on the right clock, and the next window's join leave it.
+    Clock::Set(DateTime::Utc(2026, 3, 4, 9, 0));
+    Manager().OnSceneLoaded();
+    ASSERT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut);
+    Manager().Join();
+    TakeWarnings();
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["event_id"].AsString(), "cooking_party_2026-03-02_stage_1");
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 55);
+    EXPECT_EQ(ended[0]["rewards_collected"].AsInt(), 1);
+    EXPECT_EQ(ended[0]["rewards_granted"].Items().size(), 2u) << "both milestones reached";
+    Manager().Leave();
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "the new entry has not ended";
 }
 
 TEST_F(SoloEventTest, EachSetUpReadsTheSavedEntryAgainSoThatADownloadIsNotOverwritten) {

@@ -1,15 +1,18 @@
 #include <gmock/gmock.h>
 
 #include "core/time/Clock.h"
+#include "game/meta/ladder/LadderAnalyticsHandler.h"
 #include "game/meta/ladder/LadderConfig.h"
 #include "game/meta/ladder/LadderManager.h"
 #include "game/meta/ladder/LadderEventState.h"
 #include "game/meta/ladder/LadderTunables.h"
 #include "support/SavedGameTest.h"
+#include "support/TrackedEvents.h"
 
 namespace pitfold {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
@@ -145,8 +148,10 @@ TEST_F(LadderTest, AnEndedLadderIsResetOnceAndTheNextStartsWithTheNextItem) {
 }
 
 // A start with the clock a year ahead finds the week's ladder over and begins another. Once the clock is right again
-// the week's ladder goes on where it was, paying none of its steps again, and forward again the other one does.
+// the week's ladder goes on where it was, paying none of its steps again, and forward again the other one does. Each
+// ladder sends one start and, once another has taken its place, one end record, however often they change places.
 TEST_F(LadderTest, AStartWithTheClockAheadEndsNoLadderForGood) {
+    TrackedEvents events;
     {
         const auto manager = Start();
         LadderManager::SetCollectedSpecialItems(12);
@@ -173,6 +178,7 @@ TEST_F(LadderTest, AStartWithTheClockAheadEndsNoLadderForGood) {
         EXPECT_EQ(manager->CurrentItemsProgress(), 4) << hour;
         VisitHome(*manager);
         EXPECT_FALSE(manager->HasReward()) << hour;
+        EXPECT_EQ(LadderAnalyticsHandler::EventId(), "treasure_hunt_2027-01-08_attempt_1") << "its records' id, " << hour;
 
         Clock::Set(aYearAhead.AddHours(hour));
         const auto ahead = Start();
@@ -186,6 +192,18 @@ TEST_F(LadderTest, AStartWithTheClockAheadEndsNoLadderForGood) {
     const auto manager = Start();
     EXPECT_EQ(State().LadderCurrentRewardIndex, 0) << "the next week's ladder, once the week's is really over";
     EXPECT_EQ(Player().Coins(), coins) << "no step paid twice; the one begun a year ahead paid lives";
+
+    const auto ids = [&](const std::string& name) {
+        std::vector<std::string> list;
+        for (const Json& record : events.Take(name))
+            list.push_back(record["event_id"].AsString());
+        return list;
+    };
+    EXPECT_THAT(ids("live_ops_event_started"),
+                ElementsAre("treasure_hunt_2027-01-08_attempt_1", "treasure_hunt_2028-01-07_attempt_2",
+                            "treasure_hunt_2027-01-15_attempt_2"));
+    EXPECT_THAT(ids("live_ops_event_ended"),
+                ElementsAre("treasure_hunt_2027-01-08_attempt_1", "treasure_hunt_2028-01-07_attempt_2"));
 }
 
 TEST_F(LadderTest, ThePaidLadderDropsWhatComesAfterItsLastStep) {

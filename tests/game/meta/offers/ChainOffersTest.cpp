@@ -323,6 +323,29 @@ TEST_F(ChainOffersTest, AChainKeepsItsClaimsWhenTheClockLeavesItsWeekAndComesBac
     TakeWarnings();
 }
 
+// Each week's chain reports its start once, however often a clock moved back and forth takes it up again.
+TEST_F(ChainOffersTest, AChainTakenUpAgainByAClockThatMovedReportsNoSecondStart) {
+    SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(6, 0) + "]");
+    SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
+    TrackedEvents events;
+    std::shared_ptr<ChainOffersController> controller;
+    for (const DateTime at : {At(8, 10), At(8 + 364, 10), At(8, 11), At(1, 10), At(8, 12), At(8 + 364, 11)}) {
+        if (controller) controller->Dispose();
+        Clock::Set(at);
+        controller = std::make_shared<ChainOffersController>();
+        ASSERT_TRUE(controller->IsInitialized());
+        State().ClaimRewardFromSlot(State().GetCurrentSlot());
+    }
+    controller->Dispose();
+    TakeWarnings();
+    std::map<std::string, int> starts;
+    for (const Json& record : events.Take("live_ops_event_started"))
+        ++starts[record["event_id"].AsString()];
+    EXPECT_EQ(starts.size(), 3u) << "this week's, the week before's and the one a year ahead";
+    for (const auto& [id, count] : starts)
+        EXPECT_EQ(count, 1) << id;
+}
+
 TEST_F(ChainOffersTest, PicksTheLayoutOfTheWindowsWeekAndDay) {
     const std::string shipped = ChainOffersProxy::LayoutConfigString();
     const struct {

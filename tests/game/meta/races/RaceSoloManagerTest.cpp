@@ -253,6 +253,39 @@ TEST_F(RaceSoloManagerTest, AClimbJoinedWithTheClockSetBackIntoAnEndedWindowIsTa
     }
 }
 
+// The latest clock tells a join made with the clock set back only within a week past the window's end. A clock that
+// once ran further ahead leaves the climbs joined on the right clock to end and count as any other.
+TEST_F(RaceSoloManagerTest, AClockThatOnceRanFarAheadMarksNoLaterJoinAsOneAfterItsEnd) {
+    const DateTime end = DateTime::Utc(2026, 3, 9, 8, 0);
+    const DateTime sunday = DateTime::Utc(2026, 3, 8, 10, 0);
+    const std::pair<TimeSpan, bool> cases[] = {{TimeSpan::FromHours(2), true},
+                                               {TimeSpan::FromDays(6), true},
+                                               {TimeSpan::FromDays(8), false},
+                                               {TimeSpan::FromDays(365), false}};
+    for (const auto& [ahead, late] : cases) {
+        SCOPED_TRACE(ahead.TotalDays());
+        // A new player each time.
+        Manager().GetNode()->Destroy();
+        RunFrames();
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        Player().SetLevel(24);
+        Prefab<>(std::string("prefabs/RaceSoloManager")).Instantiate();
+        Restart(end + ahead);
+        Restart(sunday);
+        ASSERT_TRUE(Manager().CanPlayerJoin());
+        Manager().Join();
+        EXPECT_EQ(Manager().CurrentEntry()->JoinedAfterItsEnd, late);
+        const int entries = Saved().State->EventEntriesCount;
+
+        Restart(end.AddHours(2));
+        EXPECT_EQ(Manager().IsParticipating(), !late) << "an empty climb is taken back only when joined late";
+        EXPECT_EQ(Saved().State->EventEntriesCount, late ? entries - 1 : entries);
+        if (!late) EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
+    }
+}
+
 TEST_F(RaceSoloManagerTest, AClimbJoinedOnTheRightClockIsNotTakenBackWhenItEndsEmpty) {
     Join();
     ASSERT_FALSE(Manager().CurrentEntry()->JoinedAfterItsEnd);

@@ -69,6 +69,7 @@ void SoloEventManager::Join(Action onSuccess, Action onFailure) {
     _isJoining = false;
     SoloEventLog::Log(Quoted("Joined event \"{}\" successfully. Updating data."));
 
+    SendTheWaitingEndRecord();
     saved.LastEnteredEventIndex = index;
     saved.LastEnteredEventWeek = week;
     saved.TimeOut.reset();
@@ -183,9 +184,11 @@ bool SoloEventManager::ClaimRewards(int indexToClaim) {
 
 bool SoloEventManager::EndEntry(SoloEventEndStates endState, EventEndAnalyticsData::EndReasonType reason) {
     SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
-    if (endState == SoloEventEndStates::TimedOut)
+    const bool timedOut = endState == SoloEventEndStates::TimedOut;
+    if (timedOut)
         saved.TimeOut = SoloEventTimeOut{.FinalPositionBefore = saved.LastFinishedEventFinalPosition,
-                                         .EndedTimeBefore = saved.LastEventEndedTime};
+                                         .EndedTimeBefore = saved.LastEventEndedTime,
+                                         .EndRecordWaits = true};
     SetCurrentEventEndState(endState);
     SetCurrentEndSessionIndex(SessionsCount());
     SetCurrentGamesPlayedSinceEventEnded(0);
@@ -194,8 +197,18 @@ bool SoloEventManager::EndEntry(SoloEventEndStates endState, EventEndAnalyticsDa
     saved.HasProgressionScreenBeenShownSincePlayerLost = false;
     saved.LastEventEndedTime = Clock::UtcNow();
     PfdSaveGame::SetDirty<SoloEventState>();
-    TrackEnded(reason);
+    // A win is final; a time-out is reported once the entry is left or another joined.
+    if (!timedOut) TrackEnded(reason);
     return true;
+}
+
+void SoloEventManager::SendTheWaitingEndRecord() {
+    SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
+    if (!saved.TimeOut || !saved.TimeOut->EndRecordWaits) return;
+    saved.TimeOut->EndRecordWaits = false;
+    PfdSaveGame::SetDirty<SoloEventState>();
+    if (IsParticipating() && CurrentEventEndState() == SoloEventEndStates::TimedOut)
+        TrackEnded(EventEndAnalyticsData::EndReasonType::Expired);
 }
 
 namespace {
@@ -233,6 +246,7 @@ bool SoloEventManager::TakeBackATimeOutOfAClockThatRanAhead() {
         now < CurrentStartTimeUtc() || now >= CurrentEndTimeUtc())
         return false;
     // The time-out paid nothing: the milestones claimed since stay claimed, and the levels played since it count on.
+    // Its end record had not gone: the entry's real end sends the one record.
     const SoloEventTimeOut kept = *std::exchange(saved.TimeOut, std::nullopt);
     SoloEventLog::Log(Quoted("The clock stands inside the window of event \"{}\" again: its time-out is taken back."));
     saved.LastFinishedEventFinalPosition = kept.FinalPositionBefore;
@@ -253,6 +267,7 @@ void SoloEventManager::OnEventTimedOutOffline() {
 }
 
 void SoloEventManager::Leave() {
+    SendTheWaitingEndRecord();
     const DateTime end = CurrentEndTimeUtc();
     stateContainer = SoloEventLocalState::GetDefault();
     stateContainer->_disabledUntilUtc.SetValue(end);

@@ -210,6 +210,8 @@ private:
     /// The clock is the player's: one that had run ahead timed out the entry, and one put right inside its window
     /// finds it running again. Tells whether it did.
     bool TakeBackATimeOutOfAClockThatRanAhead();
+    /// Sends the end record of a time-out that can no longer be taken back, once.
+    void SendTheWaitingEndRecord();
     bool IsWindowRunning() const;
     /// Whether the window of that ISO week, place in the week and start is the one entered last. The saved week and
     /// place come round again a year later; the end of the last entry, which lies in its window, tells the years apart.

@@ -5,6 +5,7 @@ namespace pitfold {
 void SoloEventTimeOut::Describe(Fields& fields) {
     fields("FinalPositionBefore", FinalPositionBefore);
     fields("EndedTimeBefore", EndedTimeBefore);
+    fields("EndRecordWaits", EndRecordWaits);
 }
 
 void SoloEventState::Describe(Fields& fields) {

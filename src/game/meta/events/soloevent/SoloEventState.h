@@ -10,6 +10,9 @@ namespace pitfold {
 struct SoloEventTimeOut {
     int FinalPositionBefore = -1;
     std::optional<DateTime> EndedTimeBefore;
+    /// The entry's end record goes once the time-out can no longer be taken back, as the entry is left or another
+    /// joined, so that it lists what the entry paid in the end. A time-out kept by an older version had sent it.
+    bool EndRecordWaits = false;
 
     void Describe(Fields& fields);
 };

@@ -56,10 +56,11 @@ bool ChainOffersController::TryInitializeController() {
             ChainOffersLogger::Log("<b>Chain Offers is scheduled for the future. No state created.</b>");
             return false;
         } else {
-            ChainOffersStateProvider::CreateNewEventState(*_state, *_config);
+            const bool keptBefore = ChainOffersStateProvider::CreateNewEventState(*_state, *_config);
             SaveState("Creating Fresh Chain Offers State");
             _analyticsHandler = std::make_unique<ChainOffersAnalyticsHandler>(_state);
-            _analyticsHandler->SendEventStartAnalytics();
+            // A chain taken up again where a clock that moved left it has reported its start already.
+            if (!keptBefore) _analyticsHandler->SendEventStartAnalytics();
         }
 
         _state->Initialize();

@@ -92,10 +92,11 @@ void HydrateStateFromBackend(ChainOffersState& state, const ChainOffersConfigObj
                     state.NumberOfSlotsClaimed));
 }
 
-void CreateNewEventState(ChainOffersState& state, const ChainOffersConfigObject& config) {
-    if (HydrateStateFromConfig(state, config)) return;
+bool CreateNewEventState(ChainOffersState& state, const ChainOffersConfigObject& config) {
+    if (HydrateStateFromConfig(state, config)) return true;
     state.CurrentSlotIndex = 0;
     state.NumberOfSlotsClaimed = 0;
+    return false;
 }
 
 std::vector<std::shared_ptr<ChainOfferSlot>> CreateSlotsFromConfig(

@@ -19,8 +19,9 @@ bool HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObje
 /// The configuration's chain, then the snapshot's progress. Only the snapshot's current slot is Claimable.
 void HydrateStateFromBackend(ChainOffersState& state, const ChainOffersConfigObject& config,
                              const ChainOffersBackendState& backendState);
-/// A chain at its start, or where the player left it if the clock has been in its window before.
-void CreateNewEventState(ChainOffersState& state, const ChainOffersConfigObject& config);
+/// A chain at its start, or where the player left it if the clock has been in its window before. Tells whether it
+/// took up such a kept chain, which has started before.
+bool CreateNewEventState(ChainOffersState& state, const ChainOffersConfigObject& config);
 /// The slots in order, named "Slot_" and their index. The first is Claimable.
 std::vector<std::shared_ptr<ChainOfferSlot>> CreateSlotsFromConfig(
     const std::optional<std::vector<ChainOfferSlotConfig>>& slotConfigs);

@@ -34,6 +34,10 @@ namespace {
 
 constexpr double InitializationDelaySeconds = 3;
 const TimeSpan LatestClockStep = TimeSpan::FromHours(1);
+/// How far past a window's end the latest clock may lie for a join to count as one made with the clock set back into
+/// it: a week, the race's own rhythm. A latest clock further ahead came from a clock that ran ahead, and makes no join
+/// on the right clock a late one.
+const TimeSpan SetBackReach = TimeSpan::FromDays(7);
 
 const std::vector<RaceSoloCheckpointData> NoCheckpoints;
 const std::vector<int> NoIndices;
@@ -657,7 +661,8 @@ void RaceSoloManager::Join(Action onSuccess, Action onFailure) {
     data.JoinTimeUtc = joinTime;
     data.JoinSessionIndex = player.SessionsCount();
     data.JoinLevel = player.Level() + 1;
-    const bool afterItsEnd = PfdSaveGame::Get<RaceSoloEventState>().LatestClock >= data.EndTimeUtc.Value();
+    const DateTime latest = PfdSaveGame::Get<RaceSoloEventState>().LatestClock;
+    const bool afterItsEnd = latest >= data.EndTimeUtc.Value() && latest - data.EndTimeUtc.Value() <= SetBackReach;
     _state->CurrentEntryState = std::make_shared<RaceSoloEntry>(std::move(data));
     _state->CurrentEntryState->JoinedAfterItsEnd = afterItsEnd;
     _state->EventEntriesCount += 1;

@@ -5,6 +5,16 @@
 
 namespace pitfold {
 
+class BaseLiveOpsAnalytics;
+
+/// A report as it would have gone out when it was made.
+struct HeldRecord {
+    std::string Name;
+    Json Parameters;
+
+    void Describe(Fields& fields);
+};
+
 /// When an entry of an event was found over, and its competition's record as it stood just before: the device's clock
 /// is the player's to move, so an end found by a start whose clock stood past the entry's window may be that clock's
 /// alone. Put right inside the window, and before the moment of that end, the entry comes back as it was. The end paid
@@ -15,6 +25,9 @@ struct KeptEntry {
     DateTime WindowEnd;
     /// Participants stay on the device, so one downloaded comes without them, as the record itself would.
     std::shared_ptr<SocialEventData> Record;
+    /// The reports of the end, held back while it may still be taken back: the entry ends once, and its report says
+    /// how. They go out when the end stands for good, and are dropped when the entry comes back to end on its own.
+    std::vector<HeldRecord> HeldRecords;
 
     void Describe(Fields& fields);
 
@@ -22,11 +35,20 @@ struct KeptEntry {
     static bool IsFoundPastTheWindow(DateTime now, DateTime windowEnd) { return now >= windowEnd; }
     /// The clock stands again where the entry ran, before the end was found.
     bool ComesBack(DateTime now) const { return now >= JoinedAt && now < WindowEnd && now < FoundAt; }
+    /// A later start finds the clock past the window again: whether put right after it or still ahead, the clock ran on
+    /// from there as far as the device can tell, and the end stands.
+    bool StandsForGood(DateTime now) const { return now >= WindowEnd; }
 
     /// A copy of the social event of that id as it stands, or none.
     static std::shared_ptr<SocialEventData> CopyOfRecord(const std::string& id);
     /// Puts the kept record back among the social events, in place of what the end left of it.
     void PutBackRecord() const;
+
+    void Hold(const BaseLiveOpsAnalytics& report);
+    /// Sends what was held back, once.
+    void SendHeldRecords();
+    /// Sends `report` now, or holds it back with `kept` while there is one.
+    static void SendOrHold(const BaseLiveOpsAnalytics& report, KeptEntry* kept);
 };
 
 } // namespace pitfold

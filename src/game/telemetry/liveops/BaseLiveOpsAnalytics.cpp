@@ -10,11 +10,15 @@ int BaseLiveOpsAnalytics::LevelsCompleted() const {
     return PfdSaveGame::Get<PlayerState>().Level();
 }
 
-void BaseLiveOpsAnalytics::Track() const {
+Json BaseLiveOpsAnalytics::Parameters() const {
     Json parameters = ToDictionary();
     for (const auto& [name, value] : CustomParameters.Members())
         parameters.Set(name, value);
-    Analytics::CustomEvent(AnalyticEventName(), std::move(parameters));
+    return parameters;
+}
+
+void BaseLiveOpsAnalytics::Track() const {
+    Analytics::CustomEvent(AnalyticEventName(), Parameters());
 }
 
 } // namespace pitfold

@@ -15,6 +15,8 @@ public:
     virtual Json ToDictionary() const = 0;
 
     void Track() const;
+    /// What `Track` sends: the record's own parameters, then the custom ones.
+    Json Parameters() const;
 
     /// Sent after the record's own; one of the same name takes its place.
     Json CustomParameters = Json::Object();

@@ -489,6 +489,79 @@ TEST_F(FlashEventTest, ADuelThatAStartAYearAheadEndedIsBackAsItWasOnceTheClockIs
     EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
+/// The starts that follow one a year ahead that ended the entry, each as a launch that reads the save from its files:
+/// when they are, from Monday, and whether the entry comes back at the last.
+struct StartsAfterAYearAhead {
+    const char* Name;
+    std::vector<TimeSpan> Starts;
+    bool ComesBack;
+};
+
+class FlashEventEndReportTest : public FlashEventTest, public testing::WithParamInterface<StartsAfterAYearAhead> {};
+
+TEST_P(FlashEventEndReportTest, AnEntryEndedAYearAheadReportsOneEndThatSaysHowItEnded) {
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    flash.OnLevelWon(1);
+    Clock::Set(Monday.AddMinutes(20));
+    const DateTime duelEnd = flash.CurrentEntryCurrentDuelEndTime();
+    Close();
+    TrackedEvents events;
+
+    Clock::Set(Monday.AddDays(365));
+    FlashEventManager& ahead = Launch();
+    ASSERT_TRUE(ahead.CurrentEntryIsFinished());
+    ahead.Leave();
+    Close();
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "held back while the entry may come back";
+
+    for (const TimeSpan start : GetParam().Starts) {
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        OpenSave();
+        Clock::Set(Monday + start);
+        Launch();
+    }
+    std::vector<Json> ended = events.Take("live_ops_event_ended");
+    if (!GetParam().ComesBack) {
+        ASSERT_EQ(ended.size(), 1u) << "the end stands, and is reported as it was found";
+        EXPECT_EQ(ended[0]["event_id"].AsString(), "pickaxe_duel_2026-03-02_stage_1");
+        EXPECT_EQ(ended[0]["players_score"].AsInt(), 5);
+        EXPECT_FALSE(Saved().EntryEndedAhead);
+        EXPECT_FALSE(Manager()->IsParticipating() && !Manager()->CurrentEntryIsFinished()) << "nor does it come back";
+        Clock::Set(Monday.AddDays(4));
+        Launch();
+        EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "once";
+        TakeErrors();
+        return;
+    }
+    EXPECT_THAT(ended, IsEmpty()) << "what the year ahead found is no end";
+    FlashEventManager& back = *Manager();
+    ASSERT_TRUE(back.CurrentEntryIsParticipatingInDuel());
+    back.OnLevelWon(0);
+    Clock::Set(duelEnd.AddMinutes(1));
+    RunFrames(2);
+    back.LeaveDuel();
+    ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u) << "the duel's own end";
+    EXPECT_EQ(ended[0]["event_id"].AsString(), "pickaxe_duel_2026-03-02_stage_1");
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 15);
+    EXPECT_LT(ended[0]["bots_score"][0].AsInt(), 100) << "the rival's hour, not a year's";
+    TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FlashEventTest, FlashEventEndReportTest,
+    testing::Values(
+        StartsAfterAYearAhead{"BackInsideTheWindow", {TimeSpan::FromMinutes(30)}, true},
+        StartsAfterAYearAhead{"BackBeforeTheJoinThenInsideTheWindow",
+                              {TimeSpan::FromHours(-12), TimeSpan::FromMinutes(30)},
+                              true},
+        StartsAfterAYearAhead{"RightAfterTheWindow", {TimeSpan::FromDays(3)}, false},
+        // A clock that a start finds past the window again runs on from there, as far as the game can tell.
+        StartsAfterAYearAhead{"AYearAheadAgainThenBack", {TimeSpan::FromDays(366), TimeSpan::FromMinutes(30)},
+                              false}),
+    [](const testing::TestParamInfo<StartsAfterAYearAhead>& info) { return std::string(info.param.Name); });
+
 /// A start with the clock moved, after a duel of 10 points against a rival who never scores, and what it does.
 struct MovedStart {
     enum class Then { ClaimsTheStage, JoinsANewEntry, Nothing };
@@ -501,6 +574,7 @@ class FlashEventMovedStartTest : public FlashEventTest, public testing::WithPara
 
 TEST_P(FlashEventMovedStartTest, LeavesAnEndThatPaidOrThatTheWindowSawAsItIs) {
     WithoutOpponents();
+    TrackedEvents events;
     FlashEventManager& flash = Launch();
     Join(flash);
     flash.OnLevelWon(0);
@@ -522,6 +596,11 @@ TEST_P(FlashEventMovedStartTest, LeavesAnEndThatPaidOrThatTheWindowSawAsItIs) {
                  back.CurrentEntryIsParticipatingInDuel() && !back.CurrentEntryCurrentDuelIsFinished())
         << "the first entry's duel does not run again";
     if (GetParam().Does != MovedStart::Then::Nothing) EXPECT_FALSE(Claim(back, 0).Success) << "nor pays again";
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    EXPECT_EQ(std::ranges::count_if(
+                  ended, [](const Json& record) { return record["event_id"] == "pickaxe_duel_2026-03-02_stage_1"; }),
+              1)
+        << "the end that stood is reported once";
     TakeErrors();
 }
 

@@ -530,6 +530,7 @@ TEST_F(ClassicRaceTest, ARaceThatAStartAYearAheadEndedIsBackAsItWasOnceTheClockI
     const auto anHourIn = standings(race);
     ASSERT_EQ(anHourIn.size(), 5u);
     Close();
+    TrackedEvents events;
 
     // A year ahead the opponents have run the whole day and the window is over; the player leaves the race.
     Clock::Set(Monday.AddDays(365));
@@ -539,6 +540,7 @@ TEST_F(ClassicRaceTest, ARaceThatAStartAYearAheadEndedIsBackAsItWasOnceTheClockI
     ahead.Leave();
     ASSERT_FALSE(ahead.IsParticipating());
     Close();
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "held back while the race may come back";
 
     Clock::Set(Monday.AddHours(1));
     Player().SetSessionsCount(Player().SessionsCount() + 1);
@@ -551,7 +553,44 @@ TEST_F(ClassicRaceTest, ARaceThatAStartAYearAheadEndedIsBackAsItWasOnceTheClockI
     EXPECT_FALSE(Saved().EntryEndedAhead);
     back.OnLevelWon();
     EXPECT_EQ(back.CurrentEntryPlayerScore(), 2) << "and it goes on";
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "what the year ahead found is no end";
+    back.Leave();
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u) << "the race's own end, once";
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 2);
     EXPECT_THAT(TakeErrors(), IsEmpty());
+}
+
+TEST_F(ClassicRaceTest, ARaceLeftAYearAheadIsReportedOnceTheClockStandsRightAfterItsWindow) {
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    race.OnLevelWon();
+    const DateTime end = race.CurrentEntryEndTimeUtc();
+    Close();
+    TrackedEvents events;
+
+    Clock::Set(Monday.AddDays(365));
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    Launch().Leave();
+    Close();
+    ASSERT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
+
+    // The save is read from its files again, as a launch reads it.
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    OpenSave();
+    Clock::Set(end.AddHours(1));
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    EXPECT_FALSE(Launch().IsParticipating());
+    std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u) << "the end stands, and is reported as it was found";
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 1);
+    EXPECT_FALSE(Saved().EntryEndedAhead);
+
+    Clock::Set(Monday.AddHours(1));
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    EXPECT_FALSE(Launch().IsParticipating()) << "nor does it come back";
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
+    TakeErrors();
 }
 
 /// A start with the clock moved, after a level won in the race, and what it does.

@@ -12,6 +12,7 @@ namespace pitfold {
 
 class FlashEventState;
 struct FlashEventEntryEndedAhead;
+struct KeptEntry;
 struct SocialEventData;
 class UIFlashEventButton;
 
@@ -248,8 +249,10 @@ private:
     /// The running entry as it stands, to be kept should this start end it on a clock past its window.
     std::optional<FlashEventEntryEndedAhead> KeepTheRunningEntry() const;
     void TakeBackAnEndOfAClockThatRanAhead();
-    /// A join or a claim makes the kept entry's end stand for good.
+    /// A join or a claim makes the kept entry's end stand for good, and sends the reports held back with it.
     void ForgetTheEntryEndedAhead();
+    /// Where an end's report waits while that end may be taken back, or none.
+    KeptEntry* EndReportsHeldWith() const;
     FlashEventState& SavedState() const;
     static int SessionsCount();
     static int PlayerLevel();
@@ -311,6 +314,8 @@ private:
     bool isInitializing = false;
     bool shouldReinitializeOnSceneLoad = false;
     bool isNewSession = true;
+    /// The entry as it stood before this start, while the start finds what ended since.
+    KeptEntry* _keptByThisStart = nullptr;
     FlashEventScreensToOpen _flashEventScreenToOpen = FlashEventScreensToOpen::None;
 };
 

@@ -224,7 +224,7 @@ void FlashEventManager::TrackEventEnded(EndReasonType endReason) {
         data.RewardsGranted.push_back(granted);
     }
     data.RewardsCollected = GetClaimedStageRewardsCount();
-    data.Track();
+    KeptEntry::SendOrHold(data, EndReportsHeldWith());
     saved.StageEndedTracked.push_back(stage);
     PfdSaveGame::SetDirty<FlashEventState>();
 }

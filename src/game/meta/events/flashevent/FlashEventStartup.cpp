@@ -117,13 +117,19 @@ void FlashEventManager::DoInitialize() {
     isNewSession = false;
     if (newSession) {
         std::optional<FlashEventEntryEndedAhead> before = KeepTheRunningEntry();
+        // Until it is known whether the entry is kept, what this start finds of its end is reported with it.
+        _keptByThisStart = before ? &before->Kept : nullptr;
         DoInitializeAsNewSession();
+        _keptByThisStart = nullptr;
         if (before && (!CurrentEntry() || CurrentEntryIsFinished()) &&
             KeptEntry::IsFoundPastTheWindow(Now(), before->Kept.WindowEnd)) {
             Log::Info("{}Kept the entry as it stood before this start's clock, past its window, ended it.",
                       DEBUG_PREFIX);
+            ForgetTheEntryEndedAhead();
             SavedState().EntryEndedAhead = std::move(before);
             PfdSaveGame::SetDirty<FlashEventState>();
+        } else if (before) {
+            before->Kept.SendHeldRecords();
         }
     }
     SetIsInitialized(true);
@@ -139,18 +145,27 @@ std::optional<FlashEventEntryEndedAhead> FlashEventManager::KeepTheRunningEntry(
                                               .Record = duel.empty() ? nullptr : KeptEntry::CopyOfRecord(duel)},
                                      .LocalState = std::make_shared<FlashEventLocalState>(DeepCopy(*state)),
                                      .LatestDuelState = saved.LatestDuelState,
-                                     .LatestDuelEndTime = saved.LatestDuelEndTime};
+                                     .LatestDuelEndTime = saved.LatestDuelEndTime,
+                                     .StageEndedTracked = saved.StageEndedTracked};
 }
 
 void FlashEventManager::TakeBackAnEndOfAClockThatRanAhead() {
     if (!FlashEventServices::Save()) return;
     FlashEventState& saved = SavedState();
+    if (saved.EntryEndedAhead && saved.EntryEndedAhead->Kept.StandsForGood(Now())) {
+        Log::Info("{}The clock stands past the window of the entry that an earlier start past it ended: the end "
+                  "stands.",
+                  DEBUG_PREFIX);
+        return ForgetTheEntryEndedAhead();
+    }
     if (!saved.EntryEndedAhead || !saved.EntryEndedAhead->LocalState || !saved.EntryEndedAhead->Kept.ComesBack(Now()))
         return;
+    // What was reported of that end is dropped with it: the entry will report its own.
     const FlashEventEntryEndedAhead kept = *std::exchange(saved.EntryEndedAhead, std::nullopt);
     state = kept.LocalState;
     saved.LatestDuelState = kept.LatestDuelState;
     saved.LatestDuelEndTime = kept.LatestDuelEndTime;
+    saved.StageEndedTracked = kept.StageEndedTracked;
     SaveState();
     kept.Kept.PutBackRecord();
     if (kept.Kept.Record) RestoreFlashEventDuels(PfdSaveGame::Get<PlayFabSocialEventsState>().EventsData);
@@ -163,8 +178,16 @@ void FlashEventManager::TakeBackAnEndOfAClockThatRanAhead() {
 
 void FlashEventManager::ForgetTheEntryEndedAhead() {
     if (!FlashEventServices::Save() || !SavedState().EntryEndedAhead) return;
-    SavedState().EntryEndedAhead.reset();
+    std::optional<FlashEventEntryEndedAhead> kept = std::exchange(SavedState().EntryEndedAhead, std::nullopt);
     PfdSaveGame::SetDirty<FlashEventState>();
+    kept->Kept.SendHeldRecords();
+}
+
+KeptEntry* FlashEventManager::EndReportsHeldWith() const {
+    if (_keptByThisStart) return _keptByThisStart;
+    if (!FlashEventServices::Save() || !SavedState().EntryEndedAhead) return nullptr;
+    PfdSaveGame::SetDirty<FlashEventState>();
+    return &SavedState().EntryEndedAhead->Kept;
 }
 
 void FlashEventManager::ReconcileFromStoreAlone() {

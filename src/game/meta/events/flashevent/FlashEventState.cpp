@@ -7,6 +7,7 @@ void FlashEventEntryEndedAhead::Describe(Fields& fields) {
     fields("LocalState", LocalState);
     fields("LatestDuelState", LatestDuelState);
     fields("LatestDuelEndTime", LatestDuelEndTime);
+    fields("StageEndedTracked", StageEndedTracked);
 }
 
 void FlashEventState::Describe(Fields& fields) {

@@ -12,6 +12,8 @@ struct FlashEventEntryEndedAhead {
     std::shared_ptr<FlashEventLocalState> LocalState;
     FlashEventDuelEndStates LatestDuelState = FlashEventDuelEndStates::None;
     std::optional<DateTime> LatestDuelEndTime;
+    /// The stages whose end was reported before that start.
+    std::vector<int> StageEndedTracked;
 
     void Describe(Fields& fields);
 };

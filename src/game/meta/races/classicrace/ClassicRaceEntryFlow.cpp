@@ -394,7 +394,7 @@ void ClassicRaceManager::TrackEnded() const {
         data.RewardsGranted.push_back(granted);
         data.RewardsCollected = granted->Claimed ? int(data.RewardsGranted.size()) : 0;
     }
-    data.Track();
+    KeptEntry::SendOrHold(data, EndReportsHeldWith());
 }
 
 // Level outcomes ----------------------------------------------------------------------------------------------------

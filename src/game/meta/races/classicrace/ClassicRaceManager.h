@@ -11,6 +11,7 @@ namespace pitfold {
 class ClassicRaceBotSystem;
 class ClassicRaceEventState;
 struct ClassicRaceEntryEndedAhead;
+struct KeptEntry;
 class UIClassicRaceButton;
 
 enum class ClassicRaceScreensToOpen { None = 0, Onboarding = 1, Progression = 2 };
@@ -238,8 +239,10 @@ private:
     /// The running entry as it stands, to be kept should this start end it on a clock past its window.
     std::optional<ClassicRaceEntryEndedAhead> KeepTheRunningEntry() const;
     void TakeBackAnEndOfAClockThatRanAhead();
-    /// A join or a claim makes the kept entry's end stand for good.
+    /// A join or a claim makes the kept entry's end stand for good, and sends the reports held back with it.
     void ForgetTheEntryEndedAhead();
+    /// Where an end's report waits while that end may be taken back, or none.
+    KeptEntry* EndReportsHeldWith() const;
     void ForgetCompletedEventsOfOtherWeeks();
     void EndInitializationAsOff();
 
@@ -289,6 +292,8 @@ private:
     bool isInitializing = false;
     bool shouldReinitializeOnSceneLoad = false;
     bool isNewSession = true;
+    /// The entry as it stood before this start, while the start finds what ended since.
+    KeptEntry* _keptByThisStart = nullptr;
     /// A set-up that ended with the race off, since the last scene start.
     bool _endedOff = false;
     Event<> _initializationEndedOff;

@@ -213,12 +213,18 @@ void ClassicRaceManager::DoInitialize() {
         std::optional<ClassicRaceEntryEndedAhead> before = isNewSession ? KeepTheRunningEntry() : std::nullopt;
         ForgetCompletedEventsOfOtherWeeks();
         CacheAvailability();
+        // Until it is known whether the entry is kept, what this start finds of its end is reported with it.
+        _keptByThisStart = before ? &before->Kept : nullptr;
         DoInitializeAndUpdateFromPlayFab(isNewSession);
+        _keptByThisStart = nullptr;
         if (before && (!IsParticipating() || CurrentEntryIsFinished()) &&
             KeptEntry::IsFoundPastTheWindow(ClassicRaceServices::Clock()->UtcNow(), before->Kept.WindowEnd)) {
             Log::Info("{}Kept the entry as it stood before this start's clock, past its window, ended it.", LogTag);
+            ForgetTheEntryEndedAhead();
             SavedState().EntryEndedAhead = std::move(before);
             PfdSaveGame::SetDirty<ClassicRaceEventState>();
+        } else if (before) {
+            before->Kept.SendHeldRecords();
         }
     }
     isNewSession = false;
@@ -238,9 +244,15 @@ std::optional<ClassicRaceEntryEndedAhead> ClassicRaceManager::KeepTheRunningEntr
 void ClassicRaceManager::TakeBackAnEndOfAClockThatRanAhead() {
     if (!ClassicRaceServices::Save()) return;
     ClassicRaceEventState& saved = SavedState();
-    if (!saved.EntryEndedAhead || !saved.EntryEndedAhead->State ||
-        !saved.EntryEndedAhead->Kept.ComesBack(ClassicRaceServices::Clock()->UtcNow()))
-        return;
+    const DateTime now = ClassicRaceServices::Clock()->UtcNow();
+    if (saved.EntryEndedAhead && saved.EntryEndedAhead->Kept.StandsForGood(now)) {
+        Log::Info("{}The clock stands past the window of the entry that an earlier start past it ended: the end "
+                  "stands.",
+                  LogTag);
+        return ForgetTheEntryEndedAhead();
+    }
+    if (!saved.EntryEndedAhead || !saved.EntryEndedAhead->State || !saved.EntryEndedAhead->Kept.ComesBack(now)) return;
+    // What was reported of that end is dropped with it: the race will report its own.
     const ClassicRaceEntryEndedAhead kept = *std::exchange(saved.EntryEndedAhead, std::nullopt);
     state = kept.State;
     saved.LastAttemptTime = kept.LastAttemptTime;
@@ -254,8 +266,16 @@ void ClassicRaceManager::TakeBackAnEndOfAClockThatRanAhead() {
 
 void ClassicRaceManager::ForgetTheEntryEndedAhead() {
     if (!ClassicRaceServices::Save() || !SavedState().EntryEndedAhead) return;
-    SavedState().EntryEndedAhead.reset();
+    std::optional<ClassicRaceEntryEndedAhead> kept = std::exchange(SavedState().EntryEndedAhead, std::nullopt);
     PfdSaveGame::SetDirty<ClassicRaceEventState>();
+    kept->Kept.SendHeldRecords();
+}
+
+KeptEntry* ClassicRaceManager::EndReportsHeldWith() const {
+    if (_keptByThisStart) return _keptByThisStart;
+    if (!ClassicRaceServices::Save() || !SavedState().EntryEndedAhead) return nullptr;
+    PfdSaveGame::SetDirty<ClassicRaceEventState>();
+    return &SavedState().EntryEndedAhead->Kept;
 }
 
 void ClassicRaceManager::DoInitializeFullyFromPlayFab(bool newSession) {

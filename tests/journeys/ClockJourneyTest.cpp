@@ -27,6 +27,13 @@ struct Away {
     /// What that start is known to lose still, of what `Standing` holds: an entry in an event whose window the wrong
     /// clock left. Left out of the comparison until it comes back as it was once the clock is right.
     std::set<std::string> NotYetKept = {};
+    /// What that start pays when it takes what home offers there: the rewards of the day or week that its clock shows,
+    /// each claimed once. Nothing of it is paid again on the right clock, and a day's gift claimed there takes the
+    /// place of the one that the right clock's next day would pay.
+    std::map<std::string, double> PaidThere = {};
+    /// What those claims move on in `Standing`, as the same claims on the right clock would; the boosters that they
+    /// pay are added to the inventory by the test.
+    std::set<std::string> MovedThere = {};
 };
 
 /// The player's clock is theirs to move, and the local services run on it. A start with the clock moved, between two
@@ -53,27 +60,26 @@ protected:
         Game.reset();
     }
 
-    /// The game's records since the last call: what was paid is given, and the events' start and end records are
-    /// counted by instance for the whole run.
-    std::vector<Json> TakeRecords() {
-        std::vector<Json> flows;
+    /// Takes the game's records since the last call: what was paid waits for `Paid`, and the events' start and end
+    /// records are counted by instance for the whole run.
+    void TakeRecords() {
         const Json answer = Game->Do("events");
         for (const Json& record : answer["events"].Items()) {
             const std::string name = record["name"].AsString();
-            const std::string instance = record["data"]["event_name"].StringOr("") + " " +
-                                         record["data"]["event_id"].StringOr("");
-            if (name == "resource_flow") flows.push_back(record["data"]);
+            const std::string instance =
+                record["data"]["event_name"].StringOr("") + " " + record["data"]["event_id"].StringOr("");
+            if (name == "resource_flow") Flows.push_back(record["data"]);
             if (name == "live_ops_event_started") ++Starts[instance];
             if (name == "live_ops_event_ended") ++Ends[instance];
         }
-        return flows;
     }
 
-    /// What was paid since the last call, by source and item: a level's own, its coins, stars and the items that the
-    /// hole swallows, is left out.
+    /// What was paid since the last call, by source and item, whether the game still runs or has gone: a level's own,
+    /// its coins, stars and the items that the hole swallows, is left out.
     std::map<std::string, double> Paid() {
+        if (Game) TakeRecords();
         std::map<std::string, double> paid;
-        for (const Json& flow : TakeRecords()) {
+        for (const Json& flow : std::exchange(Flows, {})) {
             const std::string source = flow["item_type"].AsString();
             if (flow["flow_type"] != "Source" || source == "in-game" || source == "in-game_item") continue;
             paid[source + " " + flow["item_id"].AsString()] += flow["flow_amount"].AsDouble();
@@ -131,6 +137,9 @@ protected:
         Json standing = Json::Object();
         // A timer counts by its end while it runs on the right clock: one over by then is lost to no one.
         const Json player = SavedState("PlayerState");
+        // The boosters and lives that a gift or a chain's slot pays.
+        standing.Set("PlayerState.BonusInventory", player["BonusInventory"]);
+        standing.Set("PlayerState.Lives", player["Lives"]);
         for (const char* timer : {"UnlimitedLivesTimer", "UnlimitedBonusChronoTimer", "UnlimitedBonusLightningTimer",
                                   "SpecialItemX2Timer"}) {
             const std::string end = player[timer].StringOr("");
@@ -171,11 +180,10 @@ protected:
         for (const Json& stage : season["Milestones"].Items())
             stages += fmt::format("{}{} ", stage["RewardPerPath"]["Free"]["CurrentState"].ToText(),
                                   stage["RewardPerPath"]["Premium"]["CurrentState"].ToText());
-        standing.Set("SeasonPassState.CurrentSeasonPass",
-                     Json::Object({{"StartDate", season["StartDate"]},
-                                   {"IsEnrolled", season["IsEnrolled"]},
-                                   {"Points", season["Points"]},
-                                   {"Stages", stages}}));
+        standing.Set("SeasonPassState.CurrentSeasonPass", Json::Object({{"StartDate", season["StartDate"]},
+                                                                        {"IsEnrolled", season["IsEnrolled"]},
+                                                                        {"Points", season["Points"]},
+                                                                        {"Stages", stages}}));
         return standing;
     }
 
@@ -196,7 +204,45 @@ protected:
     std::optional<DrivenGame> Game;
     std::map<std::string, int> Starts;
     std::map<std::string, int> Ends;
+    std::vector<Json> Flows;
 };
+
+/// The coins among what was paid.
+int Coins(const std::map<std::string, double>& paid) {
+    double coins = 0;
+    for (const auto& [item, amount] : paid)
+        if (item.ends_with(" coins")) coins += amount;
+    return int(coins);
+}
+
+/// The inventory's name of each booster, by the end of its key among what was paid.
+constexpr std::pair<const char*, const char*> Boosters[] = {
+    {" chrono", "Chrono"},   {" lightning", "Lightning"}, {" compass", "Compass"},
+    {" enlarge", "Enlarge"}, {" magnet", "Magnet"},       {" freeze", "TimeFreeze"},
+};
+
+/// The inventory with the boosters of `paid` added.
+Json WithBoosters(Json inventory, const std::map<std::string, double>& paid) {
+    for (const auto& [item, amount] : paid)
+        for (const auto& [paidAs, name] : Boosters)
+            if (item.ends_with(paidAs)) inventory.Set(name, inventory[name].IntOr(0) + int(amount));
+    return inventory;
+}
+
+/// The sum of what several starts paid, by source and item.
+std::map<std::string, double> Sum(std::initializer_list<std::map<std::string, double>> parts) {
+    std::map<std::string, double> sum;
+    for (const auto& part : parts)
+        for (const auto& [item, amount] : part)
+            sum[item] += amount;
+    return sum;
+}
+
+/// The free slots of the endless trail, the chain of the even week before that Monday.
+const std::map<std::string, double> TheWeekBeforesChain = {{"ChainOffer_03 coins", 600},
+                                                           {"ChainOffer_03 enlarge", 1},
+                                                           {"ChainOffer_03 freeze", 2},
+                                                           {"ChainOffer_03 lightning", 2}};
 
 TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     // Past level 60, with every event of the week open: the levels join them, and home pays the first day's gift and
@@ -210,33 +256,43 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     Game->Do("advance 2");
     const int slots = TakeWhatHomeOffers();
     ASSERT_GT(slots, 0);
+    const int coins = Game->State()["coins"].AsInt();
+    Quit();
     const std::map<std::string, double> first = Paid();
     ASSERT_TRUE(first.contains("DailyRewards lives_unlimited")) << testing::PrintToString(first);
     ASSERT_TRUE(first.contains("ChainOffer_01 coins")) << testing::PrintToString(first);
-    const int coins = Game->State()["coins"].AsInt();
-    Quit();
     const Json standing = Standing();
 
-    // A start with the clock moved, that shows home and goes.
-    Launch(GetParam().Clock);
-    Game->Do("until home");
-    Game->Do("wait 5");
+    // A start with the clock moved, that claims what home offers there.
+    const Away& away = GetParam();
+    Launch(away.Clock);
+    TakeWhatHomeOffers();
+    Quit();
+    const std::map<std::string, double> there = Paid();
+    EXPECT_EQ(there, away.PaidThere) << "with the clock moved";
 
+    // Back on the right clock, home offers nothing that was claimed, on either clock, and the saved states stand
+    // where those claims left them.
     Launch(MondayAgain);
     EXPECT_EQ(TakeWhatHomeOffers(), 0);
-    EXPECT_THAT(Paid(), IsEmpty()) << "back on the right clock";
-    EXPECT_EQ(Game->State()["coins"].AsInt(), coins);
+    EXPECT_EQ(Game->State()["coins"].AsInt(), coins + Coins(there));
     Quit();
+    const std::map<std::string, double> again = Paid();
+    EXPECT_THAT(again, IsEmpty()) << "back on the right clock";
     const Json back = Standing();
-    for (const auto& [field, value] : standing.Members())
-        if (!GetParam().NotYetKept.contains(field)) EXPECT_EQ(back[field], value) << field;
+    for (const auto& [field, value] : standing.Members()) {
+        if (away.NotYetKept.contains(field) || away.MovedThere.contains(field)) continue;
+        EXPECT_EQ(back[field], field == "PlayerState.BonusInventory" ? WithBoosters(value, there) : value) << field;
+    }
 
+    // The next day's gift is the second claim of the gift, unless the moved start made that claim.
+    const bool giftThere = std::ranges::any_of(there, [](const auto& paid) { return paid.first.starts_with("Daily"); });
     Launch(Tuesday);
     TakeWhatHomeOffers();
-    const std::map<std::string, double> next = Paid();
-    EXPECT_EQ(next.contains("DailyRewards coins") ? next.at("DailyRewards coins") : 0, 100)
-        << "the second day's gift: " << testing::PrintToString(next);
     Quit();
+    const std::map<std::string, double> next = Paid();
+    EXPECT_EQ(next.contains("DailyRewards coins") ? next.at("DailyRewards coins") : 0, giftThere ? 0 : 100)
+        << "the second day's gift: " << testing::PrintToString(next);
     EXPECT_EQ(StoredChainClaims(), slots) << "the chain's claims";
 
     // A week on, the windows of that Monday are over: each instance of each event started once and ended at most
@@ -246,6 +302,12 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     Game->Do("wait 5");
     EXPECT_THAT(Game->Errors(), IsEmpty());
     Quit();
+
+    // Across every start, the moved one too, each reward was paid once: what a player who never moved the clock was
+    // paid, and what the moved clock's own day or week offered there.
+    std::map<std::string, double> owed = Sum({first, away.PaidThere});
+    if (!giftThere) owed["DailyRewards coins"] += 100;
+    EXPECT_EQ(Sum({first, there, again, next, Paid()}), owed);
     ASSERT_FALSE(Starts.empty());
     for (const auto& [instance, count] : Starts)
         EXPECT_EQ(count, 1) << "starts of " << instance;
@@ -260,11 +322,21 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Away{"NotMoved", "2025-06-16T10:10:00Z"},
         // The solo race of the day before is joined there, and taken back on the right clock, having paid nothing.
-        Away{"BackADay", "2025-06-15T10:00:00Z"},
-        Away{"BackAWeek", "2025-06-09T10:00:00Z"},
+        // The chain of the week before is that week's own: its free slots are paid there, once.
+        Away{"BackADay", "2025-06-15T10:00:00Z", {}, TheWeekBeforesChain},
+        Away{"BackAWeek", "2025-06-09T10:00:00Z", {}, TheWeekBeforesChain},
         // The flash duel, decided there against the rival's whole hour, and the Sub Race, timed out there, come back
-        // as they were.
-        Away{"AheadAYear", "2026-06-16T10:00:00Z"}),
+        // as they were. That day's gift, the first of a streak that a year broke, is the one claim of the gift until
+        // the right clock comes to that day, and that week's chain pays its free slots there.
+        Away{"AheadAYear",
+             "2026-06-16T10:00:00Z",
+             {},
+             {{"ChainOffer_01 chrono", 1},
+              {"ChainOffer_01 coins", 200},
+              {"ChainOffer_01 enlarge", 1},
+              {"ChainOffer_01 lightning", 1},
+              {"DailyRewards lives_unlimited", 15}},
+             {"DailyRewardsState.LastDayClaimed", "PlayerState.UnlimitedLivesTimer"}}),
     [](const testing::TestParamInfo<Away>& info) { return std::string(info.param.Name); });
 
 } // namespace

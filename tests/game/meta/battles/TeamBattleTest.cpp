@@ -224,6 +224,30 @@ TEST_F(TeamBattleTest, ReadsTheBackendsAnswerAndMarksTheTeamsFirstMember) {
     }
 }
 
+TEST_F(TeamBattleTest, AStartAfterAKillInALevelLetsTheBattleEndWithoutWaitingForAnotherLevel) {
+    // A level of Friday's battle was in play when the game was killed; the game starts again after the battle.
+    Player().SetLevel(30);
+    Clock::Set(DateTime::Utc(2027, 1, 8, 9));
+    State().LastOnboardingTime = DateTime::Utc(2027, 1, 8, 8, 30);
+    State().LevelStartTime = DateTime::Utc(2027, 1, 10, 20);
+    PfdSaveGame::SetDirty<TeamBattleState>();
+    Await(PfdSaveGame::Instance->SaveSingleStateAsync<TeamBattleState>("test"));
+    Clock::Set(DateTime::Utc(2027, 1, 11, 9));
+    OpenSave();
+    Await(PfdSaveGame::Instance->LoadOrCreateNewAsync<TeamBattleState>());
+
+    TeamBattleController battle;
+    Await(battle.PreInitializeAsync());
+    ASSERT_TRUE(battle.Model());
+    EXPECT_FALSE(battle.Model()->IsInLevel());
+    EXPECT_FALSE(battle.Model()->ShouldPreserveStateForOngoingLevel()) << "nothing holds the battle's end back";
+    // The mark is gone from the file too.
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    OpenSave();
+    Await(PfdSaveGame::Instance->LoadOrCreateNewAsync<TeamBattleState>());
+    EXPECT_FALSE(PfdSaveGame::Instance->Get<TeamBattleState>()->LevelStartTime);
+}
+
 TEST_F(TeamBattleTest, ShowsTheDevicesCountAheadOfTheBackendsInBothBoards) {
     Record().CollectedItems.SetCurrent(15);
     const auto battle = Battle({{"a", 20}, {"b", 14}, {"c", 14}, {"me", 12}}, {{"blue", 103}, {"red", 100}});

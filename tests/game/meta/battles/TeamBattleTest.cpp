@@ -224,6 +224,61 @@ TEST_F(TeamBattleTest, ReadsTheBackendsAnswerAndMarksTheTeamsFirstMember) {
     }
 }
 
+TEST_F(TeamBattleTest, EveryRecordOfTheBattleTellsTheFirstMembersScoreAsTheAnswerThatMadeTheBattleGaveIt) {
+    struct Access : TeamBattleLogicService {
+        using TeamBattleLogicService::KeepTheFirstMembersScore;
+    };
+    const auto answer = [](int status, int score) {
+        const std::string body = fmt::format(R"({{"EventId": "battle", "TeamBattleObject": {{"EventId": "battle",
+            "Players": [{{"PlayerId": "me", "ActivityScore": {}}}], "Teams": [{{"TeamId": "red"}}]}}}})",
+                                             score);
+        return std::static_pointer_cast<TeamBattleDTO>(TeamBattleDataResponse::Read(status, body)->DTO);
+    };
+    // As a fetch stores an answer: each takes what it may from the answer that it replaces.
+    const auto fetch = [&](int status, int score) {
+        const std::shared_ptr<TeamBattleDTO> before = State().CachedBattle();
+        const std::shared_ptr<TeamBattleDTO> battle = answer(status, score);
+        static_cast<Access&>(*logic).KeepTheFirstMembersScore(*battle, before.get());
+        State().CachedDTO = battle;
+    };
+    TrackedEvents events;
+    const auto previous = [&] {
+        TeamBattleAnalyticsHandler(model).OnTeamBattleProgress();
+        const std::vector<Json> progress = events.Take("live_ops_event_progress");
+        return progress.empty() ? -1 : progress.back()["team_battle_info"]["i_previous_pas"].AsInt();
+    };
+
+    // The team's first fetch makes the battle, before the player has joined it and so before its record.
+    State().CurrentEventId.clear();
+    State().EventsData.clear();
+    fetch(201, 26);
+    State().CurrentEventId = "battle";
+    static_cast<Access&>(*logic).KeepTheFirstMembersScore(*State().CachedBattle(), nullptr);
+    fetch(200, 40);
+    EXPECT_EQ(previous(), 26) << "the next fetch in the same session";
+
+    // After a start the record has it.
+    PfdSaveGame::SetDirty<TeamBattleState>();
+    Await(PfdSaveGame::Instance->SaveSingleStateAsync<TeamBattleState>("test"));
+    OpenSave();
+    Await(PfdSaveGame::Instance->LoadOrCreateNewAsync<TeamBattleState>());
+    PfdSaveGame::Get<PlayFabTeamState>().TeamID = "red";
+    model = std::make_shared<TeamBattleModel>(std::static_pointer_cast<TeamBattleConfig>(model->Config),
+                                              PfdSaveGame::Instance->Get<TeamBattleState>());
+    logic = std::make_shared<TeamBattleLogicService>(model, std::make_shared<TeamBattleAnalyticsHandler>(model));
+    fetch(200, 41);
+    EXPECT_EQ(previous(), 26) << "the first fetch after a start";
+    EXPECT_TRUE(State().CachedBattle()->IsFirstMember);
+
+    // A player who joined a battle that the team had already made has no such score.
+    State().Clear();
+    State().CurrentEventId = "battle";
+    fetch(200, 12);
+    fetch(200, 13);
+    EXPECT_EQ(previous(), 0);
+    EXPECT_FALSE(State().CachedBattle()->IsFirstMember);
+}
+
 TEST_F(TeamBattleTest, AStartAfterAKillInALevelLetsTheBattleEndWithoutWaitingForAnotherLevel) {
     // A level of Friday's battle was in play when the game was killed; the game starts again after the battle.
     Player().SetLevel(30);

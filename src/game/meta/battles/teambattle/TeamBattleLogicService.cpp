@@ -37,14 +37,40 @@ Task<std::shared_ptr<OnlineFeatureDataResponse>> TeamBattleLogicService::FetchAs
 }
 
 Task<bool> TeamBattleLogicService::TryFetchDTOAsync() {
+    const std::shared_ptr<TeamBattleDTO> before = State().CachedBattle();
     const bool fetched = co_await OnlineFeatureLogicService::TryFetchDTOAsync();
     if (fetched) {
         const std::shared_ptr<TeamBattleDTO> battle = State().CachedBattle();
+        if (battle) KeepTheFirstMembersScore(*battle, before.get());
         const TeamBattleDTO::Player* me = battle ? battle->GetLocalPlayer() : nullptr;
         State().CanMyPlayerContribute = me && me->CanContribute;
         State().SetAsDirty();
     }
     co_return fetched;
+}
+
+void TeamBattleLogicService::KeepTheFirstMembersScore(TeamBattleDTO& battle, const TeamBattleDTO* before) {
+    const std::shared_ptr<TeamBattleEventData> record =
+        battle.EventId == State().CurrentEventId ? State().CurrentBattle() : State().BattleData(battle.EventId);
+    if (!battle.IsFirstMember) {
+        if (before && before->EventId == battle.EventId && before->IsFirstMember) {
+            battle.IsFirstMember = true;
+            battle.SeedPlayerActivityScore = before->SeedPlayerActivityScore;
+        } else if (record && record->SeedPlayerActivityScore) {
+            battle.IsFirstMember = true;
+            battle.SeedPlayerActivityScore = *record->SeedPlayerActivityScore;
+        }
+    }
+    if (record && battle.IsFirstMember && record->SeedPlayerActivityScore != battle.SeedPlayerActivityScore) {
+        record->SeedPlayerActivityScore = battle.SeedPlayerActivityScore;
+        State().SetAsDirty();
+    }
+}
+
+void TeamBattleLogicService::OnOnboard() {
+    OnlineFeatureLogicService::OnOnboard();
+    // The battle's record is made here, after the answer that made the battle: it keeps that answer's score.
+    if (const std::shared_ptr<TeamBattleDTO> battle = State().CachedBattle()) KeepTheFirstMembersScore(*battle, nullptr);
 }
 
 void TeamBattleLogicService::OnDTORefreshed(bool, bool homeScreenFetch, MetaFeatureStatus status) {

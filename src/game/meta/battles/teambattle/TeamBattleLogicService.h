@@ -25,6 +25,11 @@ protected:
     void OnLevelCompleted(const LevelCompletedData& data) override;
     void OnLevelFailed(bool quit) override;
     void OnClaimPendingRewards() override;
+    void OnOnboard() override;
+    /// Only the answer that makes the team's battle says that the player is its first member, with their activity
+    /// score then: each later answer of that battle takes both from the one before it, or after a start from the
+    /// battle's record, which keeps the score.
+    void KeepTheFirstMembersScore(TeamBattleDTO& battle, const TeamBattleDTO* before);
 
 private:
     TeamBattleState& State() const { return _model->BattleState(); }

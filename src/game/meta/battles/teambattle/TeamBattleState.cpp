@@ -12,6 +12,7 @@ void TeamBattleEventData::Describe(Fields& fields) {
     fields("LastClaimedMilestone", LastClaimedMilestone);
     fields("LastKnownLeaderboardPlayerRank", LastKnownLeaderboardPlayerRank);
     fields("LastKnownLeaderboardTeamRank", LastKnownLeaderboardTeamRank);
+    fields("SeedPlayerActivityScore", SeedPlayerActivityScore);
 }
 
 void TeamBattleState::Describe(Fields& fields) {

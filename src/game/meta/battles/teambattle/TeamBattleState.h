@@ -19,6 +19,9 @@ public:
     /// Places from 0, as last shown or paid.
     int LastKnownLeaderboardPlayerRank = 0;
     int LastKnownLeaderboardTeamRank = 0;
+    /// The player's activity score as the answer that made the team's battle gave it, for a player who was the
+    /// team's first member in it; later answers of the battle no longer carry it.
+    std::optional<int> SeedPlayerActivityScore;
 };
 
 /// The team battle's saved state, synced with the backend, which reads the player's items from it.

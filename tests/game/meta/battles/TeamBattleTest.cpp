@@ -19,6 +19,7 @@
 #include "platform/notify/DeviceNotifications.h"
 #include "sdk/foundation/IPlatformPreferences.h"
 #include "support/SavedGameTest.h"
+#include "sdk/analytics/AnalyticsEventTracker.h"
 #include "support/TrackedEvents.h"
 
 namespace pitfold {
@@ -161,6 +162,7 @@ TEST_F(TeamBattleTest, TheEndRecordListsEveryRewardThatTheBattlePaysWithItsAmoun
 
     State().CachedDTO = Battle({{"a", 30}, {"b", 20}, {"me", 17}}, {{"t1", 90}, {"red", 67}, {"t3", 7}});
     static_cast<Access&>(*logic).OnOnlineEventEnd();
+    logic->SendKeptEndRecords();
     // Each of them is in the pending rewards, to be claimed.
     EXPECT_EQ(State().PendingRewards.size(), 5u);
     EXPECT_THAT(listed(),
@@ -174,9 +176,60 @@ TEST_F(TeamBattleTest, TheEndRecordListsEveryRewardThatTheBattlePaysWithItsAmoun
     State().PendingRewards.clear();
     State().CachedDTO = Battle({{"a", 30}}, {{"red", 30}});
     static_cast<Access&>(*logic).OnOnlineEventEnd();
+    logic->SendKeptEndRecords();
     EXPECT_TRUE(State().PendingRewards.empty());
     EXPECT_THAT(listed(), testing::ElementsAre("1 UnlimitedLives: 0 coins 0 boosters 15 minutes, claimed",
                                                "2 Coin: 100 coins 0 boosters 0 minutes"));
+}
+
+TEST_F(TeamBattleTest, KeepsTheEndRecordWithTheEndAndSendsItUnderOneIdUntilTheCollectorHasIt) {
+    struct Access : TeamBattleLogicService {
+        using TeamBattleLogicService::OnOnlineEventEnd;
+    };
+    struct Sent : Object {
+        Sent() {
+            AnalyticsEventTracker::EventTracked.Subscribe(this, [this](const AnalyticsEvent& event) {
+                if (event.EventName() == "live_ops_event_ended") ids.push_back(event.EventId);
+            });
+        }
+        std::vector<EventId> ids;
+    } sent;
+    const auto start = [&] {
+        OpenSave();
+        Await(PfdSaveGame::Instance->LoadOrCreateNewAsync<TeamBattleState>());
+        model = std::make_shared<TeamBattleModel>(std::static_pointer_cast<TeamBattleConfig>(model->Config),
+                                                  PfdSaveGame::Instance->Get<TeamBattleState>());
+        logic = std::make_shared<TeamBattleLogicService>(model, std::make_shared<TeamBattleAnalyticsHandler>(model));
+    };
+    const auto save = [] {
+        PfdSaveGame::SetDirty<TeamBattleState>();
+        Await(PfdSaveGame::Instance->SaveSingleStateAsync<TeamBattleState>("test"));
+    };
+
+    Record().CollectedItems.SetCurrent(17);
+    State().CachedDTO = Battle({{"a", 30}, {"me", 17}}, {{"red", 67}});
+    static_cast<Access&>(*logic).OnOnlineEventEnd();
+    const std::vector<RewardSettings> places = State().PendingRewards;
+    ASSERT_FALSE(places.empty());
+    EXPECT_THAT(sent.ids, testing::IsEmpty()) << "nothing goes before the end is on the disk";
+    save();
+    // A crash before the record went: the next start has the record with the places, and sends it.
+    start();
+    ASSERT_EQ(sent.ids.size(), 1u);
+    EXPECT_EQ(PfdSaveGame::Instance->Get<TeamBattleState>()->PendingRewards, places)
+        << "the places are in the same write as the record";
+    const EventId id = sent.ids[0];
+    EXPECT_EQ(State().BattleData("battle")->EndRecordId, id) << "a start after a crash sends it under this id again";
+    // The game's flow starts again in the same process while the record is on its way: it goes once.
+    start();
+    EXPECT_EQ(sent.ids.size(), 1u);
+
+    AnalyticsEventTracker::EventDelivered.Raise(id);
+    save();
+    start();
+    EXPECT_EQ(sent.ids.size(), 1u);
+    EXPECT_TRUE(State().BattleData("battle")->EndRecordId.empty()) << "nothing is kept once the collector has it";
+    EXPECT_TRUE(State().BattleData("battle")->EndRecord.empty());
 }
 
 TEST_F(TeamBattleTest, KeepsTheItemsOfEachBattleAcrossLaunches) {

@@ -13,6 +13,8 @@ void TeamBattleEventData::Describe(Fields& fields) {
     fields("LastKnownLeaderboardPlayerRank", LastKnownLeaderboardPlayerRank);
     fields("LastKnownLeaderboardTeamRank", LastKnownLeaderboardTeamRank);
     fields("SeedPlayerActivityScore", SeedPlayerActivityScore);
+    fields("EndRecordId", EndRecordId);
+    fields("EndRecord", EndRecord);
 }
 
 void TeamBattleState::Describe(Fields& fields) {

@@ -5,6 +5,7 @@
 
 #include "core/io/Files.h"
 #include "core/time/DateTime.h"
+#include "server/Database.h"
 #include "server/Operator.h"
 #include "support/KillTable.h"
 #include "support/ShortSeason.h"
@@ -526,6 +527,137 @@ std::string NameOfChest(const testing::TestParamInfo<int>& info) {
 
 INSTANTIATE_TEST_SUITE_P(WaitingClaimsKillJourney, WaitingClaimsKillJourneyAtEachTeamChest, testing::Values(0, 1, 2),
                          NameOfChest);
+
+/// The team battle's end, for a team of one whose battle of Friday 8 January is over on Monday 11 January: the first
+/// home after it brings the final standings, works out the places, sends the end record and opens the battle's page,
+/// whose claim pays the places and the ladder's step that the player reached and left unclaimed.
+class TeamBattleEndKillJourney : public WaitingClaimsKillJourney {
+protected:
+    static std::vector<std::string> Options(const char* time) {
+        std::vector<std::string> options = {"--clock", time, "--remote", "TEAM_BATTLE_MIN_TEAM_MEMBERS=1"};
+        for (const char* off : {"SEASON_PASS", "SOLO_EVENT", "BATTLE_ROYALE", "CLASSIC_RACE", "RACE_SOLO",
+                                "STAR_TOURNAMENT", "TEAM_EVENT", "DAILY_REWARD", "STRIKE_RUSH", "FLASH_EVENT",
+                                "CHAIN_OFFERS"})
+            options.insert(options.end(), {"--remote", std::string(off) + "_ENABLED=false"});
+        return options;
+    }
+
+    /// Joins Friday's battle in a team of one and wins three levels of it.
+    void Prepare() const {
+        DrivenGame game(DataFolder(), Options("2027-01-08T09:00:00Z"));
+        game.Do("until playing");
+        game.Do("skip 25");
+        game.Do("until home");
+        for (int step = 0; step < 8 && !game.Try("until createButton 3")["ok"].AsBool(); ++step) {
+            game.CloseOthersUntil("");
+            game.Try("tap teamsTab");
+        }
+        game.FoundTeam("Garden");
+        game.Do("until askOn");
+        game.Press("homeTab");
+        for (int step = 0; step < 8 && !game.Try("until startButton 1")["ok"].AsBool(); ++step) {
+            game.CloseOthersUntil("TeamBattleBadge");
+            game.Try("tap TeamBattleBadge");
+        }
+        game.Press("startButton");
+        game.Press("continueButton");
+        game.Do("until TeamBattleMain");
+        game.Press("TeamBattleMain/closeButton");
+        game.Do("advance 3");
+        game.Quit();
+    }
+
+    static bool ClaimThePlaces(DrivenGame& game, int seconds = 12) {
+        if (!game.OpensByItself("TeamBattleMain", "claimButton", seconds)) return false;
+        // The page's claim waits for its boards to come in.
+        game.Do("wait 3");
+        game.Press("TeamBattleMain/claimButton");
+        // The page's claim shows what it pays, and that screen's own claim pays it.
+        game.Press("TeamBattleReward/claimButton");
+        return true;
+    }
+
+    /// The end records of the team battle that reached the services, each once whatever the times it was sent.
+    static std::set<std::string> EndRecords(const std::filesystem::path& folder) {
+        std::set<std::string> ids;
+        server::Database database(folder / "services");
+        database.Transaction([&] {
+            for (const Json& row : database.Rows("SELECT body FROM telemetry WHERE sink = 'analytics'")) {
+                const Json body = Json::Parse(row["body"].AsString());
+                if (body["name"].StringOr() == "live_ops_event_ended" &&
+                    body["data"]["event_name"].StringOr() == "Team battle")
+                    ids.insert(body["event_id"].AsString());
+            }
+        });
+        return ids;
+    }
+};
+
+TEST_F(TeamBattleEndKillJourney, AStartKilledAtAnyStepOfTheBattlesEndSendsOneEndRecordAndPaysEachPlaceOnce) {
+    Prepare();
+    const std::vector<std::string> options = Options("2027-01-11T09:00:00Z");
+    const auto lead = [&](KillTable::Row& row) {
+        auto game = std::make_unique<DrivenGame>(row.Folder, options);
+        game->Do("until home");
+        row.Noted = Json::Object({{"coins", game->State()["coins"].AsInt()}});
+        return game;
+    };
+    // What the end comes to when nothing stops it, and the frames of its fetch, writes and records.
+    std::optional<Goods> goods;
+    int coins = 0, paid = 0;
+    const KillTable::Steps probed =
+        KillTable::StepsAfter(DataFolder(), 240, lead, [&](KillTable::Row& row, DrivenGame& game) {
+            EXPECT_TRUE(ClaimThePlaces(game));
+            game.Do("wait 3");
+            coins = row.Noted["coins"].AsInt();
+            paid = game.State()["coins"].AsInt() - coins;
+            game.Quit();
+            goods.emplace(row.Folder);
+            EXPECT_EQ(EndRecords(row.Folder).size(), 1u);
+        });
+    ASSERT_TRUE(goods);
+    ASSERT_TRUE(paid > 0 || *goods != Goods(DataFolder())) << "the places pay something";
+    const auto fetch = std::ranges::find_if(probed.Requests, [](const KillTable::Request& request) {
+        return request.Route.ends_with("/TeamBattleData");
+    });
+    ASSERT_NE(fetch, probed.Requests.end()) << "the start fetches the final standings";
+    // From the fetch on, on each side of each write and request, the end record's among them.
+    std::set<int> frames;
+    for (const int write : probed.Writes)
+        if (write >= fetch->Frame) frames.insert({write - 1, write, write + 1});
+    for (const KillTable::Request& request : probed.Requests)
+        if (request.Frame >= fetch->Frame) frames.insert({request.Frame - 1, request.Frame, request.Frame + 1});
+    // The final standings come with the start's first home, before the game is at home: killed as the answer to
+    // each request from theirs on comes, on a start that is only launched.
+    std::vector<KillTable::Request> answers;
+    for (auto request = fetch; request != probed.Requests.end(); ++request)
+        if (!KillTable::IsTelemetry(request->Route) && !IsRead(request->Route)) answers.push_back(*request);
+    const auto launch = [&](KillTable::Row& row) { return std::make_unique<DrivenGame>(row.Folder, options); };
+    const auto judge = [&](const KillTable::Row& row) {
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(fmt::format("start {}", start));
+            DrivenGame game(row.Folder, options);
+            game.Do("until home");
+            const bool offered = ClaimThePlaces(game);
+            if (start == 2) EXPECT_FALSE(offered) << "offered again once paid";
+            game.Do("wait 3");
+            EXPECT_EQ(game.State()["coins"].AsInt(), coins + paid) << "paid once";
+            EXPECT_THAT(game.Errors(), IsEmpty());
+            game.Quit();
+            Goods(row.Folder).ExpectSame(*goods);
+        }
+        EXPECT_EQ(EndRecords(row.Folder).size(), 1u) << "one end record";
+    };
+    KillTable::Run(DataFolder(), std::vector<int>(frames.begin(), frames.end()), lead, judge);
+    KillTable::RunAtAnswers(DataFolder(), answers, launch, judge);
+}
+
+TEST_F(TeamBattleEndKillJourney, AStartKilledAtAnyStepOfClaimingTheBattlesPlacesPaysThemOnce) {
+    Prepare();
+    const Road places{.Options = Options("2027-01-11T09:00:00Z"),
+                      .Claim = [](DrivenGame& game) { return ClaimThePlaces(game); }};
+    ExpectPaidOnceWhereverKilled(DataFolder(), places);
+}
 
 } // namespace
 } // namespace pitfold

@@ -41,6 +41,12 @@ EventId Analytics::CustomEvent(std::string_view eventName, Json parameters, Json
     return Track(ToUnderscoreCase(eventName), custom_event, std::move(parameters), std::move(extra));
 }
 
+void Analytics::CustomEventAs(const EventId& id, std::string_view eventName, Json parameters) {
+    auto event = std::make_shared<NamedEvent>(ToUnderscoreCase(eventName), custom_event, std::move(parameters));
+    event->EventId = id;
+    AnalyticsEventTracker::TrackEvent(std::move(event));
+}
+
 EventId Analytics::DesignEvent(std::string eventName, DesignDimensions dimensions, Json extra) {
     const auto& [key1, key2, key3, key4, key5, score] = dimensions;
     Json properties = Json::Object({{"Key1", key1}, {"Key2", key2}, {"Key3", key3}, {"Key4", key4}, {"Key5", key5}});

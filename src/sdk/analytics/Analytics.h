@@ -27,6 +27,9 @@ class Analytics {
 public:
     /// The name and the parameters' names are sent in underscore case.
     static EventId CustomEvent(std::string_view eventName, Json parameters = {}, Json extra = {});
+    /// Under an id of the caller's, which a record kept for sending again after a crash keeps, so that the collector
+    /// counts it once however often it arrives.
+    static void CustomEventAs(const EventId& id, std::string_view eventName, Json parameters);
     static EventId DesignEvent(std::string eventName, DesignDimensions dimensions = {}, Json extra = {});
     static EventId ResourceFlowEvent(ResourceFlowType flowType, std::string currency, float flowAmount,
                                      float finalAmount, std::string itemType, std::string itemId,

@@ -11,6 +11,9 @@ public:
     static EventId TrackEvent(std::shared_ptr<const AnalyticsEvent> event);
 
     static inline Event<const AnalyticsEvent&> EventTracked;
+    /// The collector has an event, by its id. An event tracked again under the same id after a crash may be told
+    /// twice.
+    static inline Event<const EventId&> EventDelivered;
 };
 
 } // namespace pitfold

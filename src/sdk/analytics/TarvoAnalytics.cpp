@@ -7,6 +7,7 @@
 #include "core/time/Clock.h"
 #include "engine/scene/FrameLoop.h"
 #include "platform/services/ServiceSettings.h"
+#include "sdk/analytics/AnalyticsEventTracker.h"
 #include "sdk/foundation/ApplicationInfo.h"
 #include "sdk/foundation/FileSystem.h"
 #include "sdk/http/HttpRequestBuilder.h"
@@ -105,6 +106,7 @@ Task<> TarvoAnalytics::Deliver(Json event) {
     _inFlight[id] = event;
     try {
         const Delivery delivery = co_await Post(event);
+        if (delivery == Delivery::Done) AnalyticsEventTracker::EventDelivered.Raise(id);
         if (delivery == Delivery::Done && _mayHaveStoredEvents && _resending.IsDone())
             _resending = ResendStoredEvents();
         if (delivery == Delivery::NetworkFailure) {
@@ -128,6 +130,7 @@ Task<> TarvoAnalytics::ResendStoredEvents() {
             _mayHaveStoredEvents = true;
             co_return;
         }
+        if (event) AnalyticsEventTracker::EventDelivered.Raise((*event)["event_id"].StringOr());
         co_await RunOnWorker([file] { Files::Delete(file); });
     }
 }

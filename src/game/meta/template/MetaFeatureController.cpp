@@ -137,6 +137,7 @@ Task<> MetaFeatureController::PreInitializeAsync() {
         _model.reset();
         co_return;
     }
+    ForgetALevelLeftOpen();
     if (std::string reason; !_model->IsAvailable(reason))
         Log::Info("MetaFeatureController: {} Feature is not available. Reason: {}", name, reason);
 }
@@ -178,6 +179,17 @@ Task<> MetaFeatureController::InitializeAsync() {
     } catch (const std::exception& error) {
         Log::Exception(error, "MetaFeatureController: " + name);
     }
+}
+
+void MetaFeatureController::ForgetALevelLeftOpen() {
+    // No level is in play while the features start: a level still marked as started was left by a crash or a kill,
+    // and counts for nothing. Its mark would hold back the event's end until the next level ended.
+    MetaFeatureState& state = *_model->State;
+    if (!state.LevelStartTime) return;
+    Log::Info("MetaFeatureController: {} forgets a level left open at {}", FeatureName(), state.LevelStartTime->ToIso());
+    state.LevelStartTime.reset();
+    state.LastAttemptTime.reset();
+    state.SetAsDirty();
 }
 
 void MetaFeatureController::LoadAssetProvider() {

@@ -167,6 +167,8 @@ private:
     void SubscribeToEvents();
     void RestoreScreenCallbacks();
     void LoadAssetProvider();
+    /// At start-up, before the model decides anything by it.
+    void ForgetALevelLeftOpen();
     Task<> HandleAutoRewardsAsync();
     Task<> HandleAutoOnboardingAsync();
     Task<> RegisterPopup(TriggerType type, std::function<Task<bool>()> show);

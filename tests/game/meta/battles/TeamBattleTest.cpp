@@ -19,6 +19,7 @@
 #include "platform/notify/DeviceNotifications.h"
 #include "sdk/foundation/IPlatformPreferences.h"
 #include "support/SavedGameTest.h"
+#include "sdk/analytics/AnalyticsEventTracker.h"
 #include "support/TrackedEvents.h"
 
 namespace pitfold {
@@ -161,6 +162,7 @@ TEST_F(TeamBattleTest, TheEndRecordListsEveryRewardThatTheBattlePaysWithItsAmoun
 
     State().CachedDTO = Battle({{"a", 30}, {"b", 20}, {"me", 17}}, {{"t1", 90}, {"red", 67}, {"t3", 7}});
     static_cast<Access&>(*logic).OnOnlineEventEnd();
+    logic->SendKeptEndRecords();
     // Each of them is in the pending rewards, to be claimed.
     EXPECT_EQ(State().PendingRewards.size(), 5u);
     EXPECT_THAT(listed(),
@@ -174,9 +176,60 @@ TEST_F(TeamBattleTest, TheEndRecordListsEveryRewardThatTheBattlePaysWithItsAmoun
     State().PendingRewards.clear();
     State().CachedDTO = Battle({{"a", 30}}, {{"red", 30}});
     static_cast<Access&>(*logic).OnOnlineEventEnd();
+    logic->SendKeptEndRecords();
     EXPECT_TRUE(State().PendingRewards.empty());
     EXPECT_THAT(listed(), testing::ElementsAre("1 UnlimitedLives: 0 coins 0 boosters 15 minutes, claimed",
                                                "2 Coin: 100 coins 0 boosters 0 minutes"));
+}
+
+TEST_F(TeamBattleTest, KeepsTheEndRecordWithTheEndAndSendsItUnderOneIdUntilTheCollectorHasIt) {
+    struct Access : TeamBattleLogicService {
+        using TeamBattleLogicService::OnOnlineEventEnd;
+    };
+    struct Sent : Object {
+        Sent() {
+            AnalyticsEventTracker::EventTracked.Subscribe(this, [this](const AnalyticsEvent& event) {
+                if (event.EventName() == "live_ops_event_ended") ids.push_back(event.EventId);
+            });
+        }
+        std::vector<EventId> ids;
+    } sent;
+    const auto start = [&] {
+        OpenSave();
+        Await(PfdSaveGame::Instance->LoadOrCreateNewAsync<TeamBattleState>());
+        model = std::make_shared<TeamBattleModel>(std::static_pointer_cast<TeamBattleConfig>(model->Config),
+                                                  PfdSaveGame::Instance->Get<TeamBattleState>());
+        logic = std::make_shared<TeamBattleLogicService>(model, std::make_shared<TeamBattleAnalyticsHandler>(model));
+    };
+    const auto save = [] {
+        PfdSaveGame::SetDirty<TeamBattleState>();
+        Await(PfdSaveGame::Instance->SaveSingleStateAsync<TeamBattleState>("test"));
+    };
+
+    Record().CollectedItems.SetCurrent(17);
+    State().CachedDTO = Battle({{"a", 30}, {"me", 17}}, {{"red", 67}});
+    static_cast<Access&>(*logic).OnOnlineEventEnd();
+    const std::vector<RewardSettings> places = State().PendingRewards;
+    ASSERT_FALSE(places.empty());
+    EXPECT_THAT(sent.ids, testing::IsEmpty()) << "nothing goes before the end is on the disk";
+    save();
+    // A crash before the record went: the next start has the record with the places, and sends it.
+    start();
+    ASSERT_EQ(sent.ids.size(), 1u);
+    EXPECT_EQ(PfdSaveGame::Instance->Get<TeamBattleState>()->PendingRewards, places)
+        << "the places are in the same write as the record";
+    const EventId id = sent.ids[0];
+    EXPECT_EQ(State().BattleData("battle")->EndRecordId, id) << "a start after a crash sends it under this id again";
+    // The game's flow starts again in the same process while the record is on its way: it goes once.
+    start();
+    EXPECT_EQ(sent.ids.size(), 1u);
+
+    AnalyticsEventTracker::EventDelivered.Raise(id);
+    save();
+    start();
+    EXPECT_EQ(sent.ids.size(), 1u);
+    EXPECT_TRUE(State().BattleData("battle")->EndRecordId.empty()) << "nothing is kept once the collector has it";
+    EXPECT_TRUE(State().BattleData("battle")->EndRecord.empty());
 }
 
 TEST_F(TeamBattleTest, KeepsTheItemsOfEachBattleAcrossLaunches) {
@@ -222,6 +275,85 @@ TEST_F(TeamBattleTest, ReadsTheBackendsAnswerAndMarksTheTeamsFirstMember) {
                     testing::ElementsAre(testing::StartsWith(path + " API failed to deserialize response - " +
                                                              unreadable + " with exception: ")));
     }
+}
+
+TEST_F(TeamBattleTest, EveryRecordOfTheBattleTellsTheFirstMembersScoreAsTheAnswerThatMadeTheBattleGaveIt) {
+    struct Access : TeamBattleLogicService {
+        using TeamBattleLogicService::KeepTheFirstMembersScore;
+    };
+    const auto answer = [](int status, int score) {
+        const std::string body = fmt::format(R"({{"EventId": "battle", "TeamBattleObject": {{"EventId": "battle",
+            "Players": [{{"PlayerId": "me", "ActivityScore": {}}}], "Teams": [{{"TeamId": "red"}}]}}}})",
+                                             score);
+        return std::static_pointer_cast<TeamBattleDTO>(TeamBattleDataResponse::Read(status, body)->DTO);
+    };
+    // As a fetch stores an answer: each takes what it may from the answer that it replaces.
+    const auto fetch = [&](int status, int score) {
+        const std::shared_ptr<TeamBattleDTO> before = State().CachedBattle();
+        const std::shared_ptr<TeamBattleDTO> battle = answer(status, score);
+        static_cast<Access&>(*logic).KeepTheFirstMembersScore(*battle, before.get());
+        State().CachedDTO = battle;
+    };
+    TrackedEvents events;
+    const auto previous = [&] {
+        TeamBattleAnalyticsHandler(model).OnTeamBattleProgress();
+        const std::vector<Json> progress = events.Take("live_ops_event_progress");
+        return progress.empty() ? -1 : progress.back()["team_battle_info"]["i_previous_pas"].AsInt();
+    };
+
+    // The team's first fetch makes the battle, before the player has joined it and so before its record.
+    State().CurrentEventId.clear();
+    State().EventsData.clear();
+    fetch(201, 26);
+    State().CurrentEventId = "battle";
+    static_cast<Access&>(*logic).KeepTheFirstMembersScore(*State().CachedBattle(), nullptr);
+    fetch(200, 40);
+    EXPECT_EQ(previous(), 26) << "the next fetch in the same session";
+
+    // After a start the record has it.
+    PfdSaveGame::SetDirty<TeamBattleState>();
+    Await(PfdSaveGame::Instance->SaveSingleStateAsync<TeamBattleState>("test"));
+    OpenSave();
+    Await(PfdSaveGame::Instance->LoadOrCreateNewAsync<TeamBattleState>());
+    PfdSaveGame::Get<PlayFabTeamState>().TeamID = "red";
+    model = std::make_shared<TeamBattleModel>(std::static_pointer_cast<TeamBattleConfig>(model->Config),
+                                              PfdSaveGame::Instance->Get<TeamBattleState>());
+    logic = std::make_shared<TeamBattleLogicService>(model, std::make_shared<TeamBattleAnalyticsHandler>(model));
+    fetch(200, 41);
+    EXPECT_EQ(previous(), 26) << "the first fetch after a start";
+    EXPECT_TRUE(State().CachedBattle()->IsFirstMember);
+
+    // A player who joined a battle that the team had already made has no such score.
+    State().Clear();
+    State().CurrentEventId = "battle";
+    fetch(200, 12);
+    fetch(200, 13);
+    EXPECT_EQ(previous(), 0);
+    EXPECT_FALSE(State().CachedBattle()->IsFirstMember);
+}
+
+TEST_F(TeamBattleTest, AStartAfterAKillInALevelLetsTheBattleEndWithoutWaitingForAnotherLevel) {
+    // A level of Friday's battle was in play when the game was killed; the game starts again after the battle.
+    Player().SetLevel(30);
+    Clock::Set(DateTime::Utc(2027, 1, 8, 9));
+    State().LastOnboardingTime = DateTime::Utc(2027, 1, 8, 8, 30);
+    State().LevelStartTime = DateTime::Utc(2027, 1, 10, 20);
+    PfdSaveGame::SetDirty<TeamBattleState>();
+    Await(PfdSaveGame::Instance->SaveSingleStateAsync<TeamBattleState>("test"));
+    Clock::Set(DateTime::Utc(2027, 1, 11, 9));
+    OpenSave();
+    Await(PfdSaveGame::Instance->LoadOrCreateNewAsync<TeamBattleState>());
+
+    TeamBattleController battle;
+    Await(battle.PreInitializeAsync());
+    ASSERT_TRUE(battle.Model());
+    EXPECT_FALSE(battle.Model()->IsInLevel());
+    EXPECT_FALSE(battle.Model()->ShouldPreserveStateForOngoingLevel()) << "nothing holds the battle's end back";
+    // The mark is gone from the file too.
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    OpenSave();
+    Await(PfdSaveGame::Instance->LoadOrCreateNewAsync<TeamBattleState>());
+    EXPECT_FALSE(PfdSaveGame::Instance->Get<TeamBattleState>()->LevelStartTime);
 }
 
 TEST_F(TeamBattleTest, ShowsTheDevicesCountAheadOfTheBackendsInBothBoards) {

@@ -156,9 +156,9 @@ void TeamBattleAnalyticsHandler::OnTeamBattleProgress() {
     data.Track();
 }
 
-void TeamBattleAnalyticsHandler::OnTeamBattleEnded(const TeamBattleDTO* battle,
-                                                   const std::vector<RewardSettings>& placeRewards) {
-    if (!battle) return;
+Json TeamBattleAnalyticsHandler::EndRecord(const TeamBattleDTO* battle,
+                                           const std::vector<RewardSettings>& placeRewards) const {
+    if (!battle) return Json();
     EventEndAnalyticsData data;
     data.EventName = EventName;
     data.EventID = battle->EventId;
@@ -180,7 +180,7 @@ void TeamBattleAnalyticsHandler::OnTeamBattleEnded(const TeamBattleDTO* battle,
     data.RewardsCollected = int(std::ranges::count_if(data.RewardsGranted, [](const auto& entry) { return entry->Claimed; }));
     data.EndReason = EndReasonType::Completed;
     data.CustomParameters.Set("Team_battle_info", BattleInfo(*battle));
-    data.Track();
+    return data.Parameters();
 }
 
 } // namespace pitfold

@@ -31,9 +31,10 @@ public:
     void TrackStarted() override;
 
     void OnTeamBattleProgress();
-    /// The end record, which lists each reward that the battle pays with its amount: the ladder's steps reached, and
-    /// the places of the player and of the team, which are yet to be claimed.
-    void OnTeamBattleEnded(const TeamBattleDTO* battle, const std::vector<RewardSettings>& placeRewards);
+    /// The parameters of the end record, which lists each reward that the battle pays with its amount: the ladder's
+    /// steps reached, and the places of the player and of the team, which are yet to be claimed. Null without a
+    /// battle.
+    Json EndRecord(const TeamBattleDTO* battle, const std::vector<RewardSettings>& placeRewards) const;
 
     /// The facts that every event carries.
     Json BattleInfo(const TeamBattleDTO& battle) const;

@@ -1,12 +1,19 @@
 #include "game/meta/battles/teambattle/TeamBattleLogicService.h"
 
+#include <set>
+
+#include "core/text/Guid.h"
 #include "game/backend/BackendService.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/Rewards.h"
 #include "game/meta/battles/teambattle/TeamBattleServices.h"
+#include "game/save/ISaveGame.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
+#include "game/telemetry/liveops/EventAnalyticsData.h"
 #include "platform/http/HttpMessage.h"
+#include "sdk/analytics/Analytics.h"
+#include "sdk/analytics/AnalyticsEventTracker.h"
 
 namespace pitfold {
 namespace {
@@ -16,13 +23,34 @@ std::string TeamId() {
     return team ? team->TeamID : std::string();
 }
 
+/// The kept end records that this process has sent, and those of them that the collector has confirmed. The game's
+/// flow starts again within the process now and then, with a logic of its own each time: a record that an earlier one
+/// sent is on its way already, and one confirmed after that logic went is sent no more.
+struct EndRecordsOfThisProcess : Object {
+    EndRecordsOfThisProcess() {
+        AnalyticsEventTracker::EventDelivered.Subscribe(this, [this](const EventId& id) {
+            if (Sent.contains(id)) Delivered.insert(id);
+        });
+    }
+    std::set<EventId> Sent, Delivered;
+};
+
+EndRecordsOfThisProcess& ThisProcess() {
+    // Never destroyed: it outlives every logic, and the end of the process takes nothing of it to the disk.
+    static EndRecordsOfThisProcess* const records = new EndRecordsOfThisProcess();
+    return *records;
+}
+
 } // namespace
 
 TeamBattleLogicService::TeamBattleLogicService(std::shared_ptr<TeamBattleModel> model,
                                                std::shared_ptr<TeamBattleAnalyticsHandler> analyticsHandler)
     : OnlineFeatureLogicService(model, analyticsHandler),
       _model(std::move(model)),
-      _analytics(std::move(analyticsHandler)) {}
+      _analytics(std::move(analyticsHandler)) {
+    AnalyticsEventTracker::EventDelivered.Subscribe(this, &TeamBattleLogicService::OnRecordDelivered);
+    SendKeptEndRecords();
+}
 
 Task<std::shared_ptr<OnlineFeatureDataResponse>> TeamBattleLogicService::FetchAsync(CancellationToken token) {
     const Ref<BackendService> backend = TeamBattleServices::GameBackend();
@@ -37,14 +65,40 @@ Task<std::shared_ptr<OnlineFeatureDataResponse>> TeamBattleLogicService::FetchAs
 }
 
 Task<bool> TeamBattleLogicService::TryFetchDTOAsync() {
+    const std::shared_ptr<TeamBattleDTO> before = State().CachedBattle();
     const bool fetched = co_await OnlineFeatureLogicService::TryFetchDTOAsync();
     if (fetched) {
         const std::shared_ptr<TeamBattleDTO> battle = State().CachedBattle();
+        if (battle) KeepTheFirstMembersScore(*battle, before.get());
         const TeamBattleDTO::Player* me = battle ? battle->GetLocalPlayer() : nullptr;
         State().CanMyPlayerContribute = me && me->CanContribute;
         State().SetAsDirty();
     }
     co_return fetched;
+}
+
+void TeamBattleLogicService::KeepTheFirstMembersScore(TeamBattleDTO& battle, const TeamBattleDTO* before) {
+    const std::shared_ptr<TeamBattleEventData> record =
+        battle.EventId == State().CurrentEventId ? State().CurrentBattle() : State().BattleData(battle.EventId);
+    if (!battle.IsFirstMember) {
+        if (before && before->EventId == battle.EventId && before->IsFirstMember) {
+            battle.IsFirstMember = true;
+            battle.SeedPlayerActivityScore = before->SeedPlayerActivityScore;
+        } else if (record && record->SeedPlayerActivityScore) {
+            battle.IsFirstMember = true;
+            battle.SeedPlayerActivityScore = *record->SeedPlayerActivityScore;
+        }
+    }
+    if (record && battle.IsFirstMember && record->SeedPlayerActivityScore != battle.SeedPlayerActivityScore) {
+        record->SeedPlayerActivityScore = battle.SeedPlayerActivityScore;
+        State().SetAsDirty();
+    }
+}
+
+void TeamBattleLogicService::OnOnboard() {
+    OnlineFeatureLogicService::OnOnboard();
+    // The battle's record is made here, after the answer that made the battle: it keeps that answer's score.
+    if (const std::shared_ptr<TeamBattleDTO> battle = State().CachedBattle()) KeepTheFirstMembersScore(*battle, nullptr);
 }
 
 void TeamBattleLogicService::OnDTORefreshed(bool, bool homeScreenFetch, MetaFeatureStatus status) {
@@ -96,7 +150,58 @@ void TeamBattleLogicService::OnOnlineEventEnd() {
     // The places are known before the end record goes, so that it lists them with the steps reached.
     const std::vector<RewardSettings> places = PlaceRewards(battle.get());
     State().PendingRewards.insert(State().PendingRewards.end(), places.begin(), places.end());
-    _analytics->OnTeamBattleEnded(battle.get(), places);
+    const Json record = _analytics->EndRecord(battle.get(), places);
+    const std::shared_ptr<TeamBattleEventData> kept = State().CurrentBattle();
+    if (record.IsNull() || !kept) return;
+    kept->EndRecordId = Guid::NewGuid().ToString();
+    kept->EndRecord = record.Dump();
+}
+
+void TeamBattleLogicService::OnOnlineEventEnded() {
+    SendTheEndRecordOnceWrittenAsync();
+}
+
+Task<> TeamBattleLogicService::SendTheEndRecordOnceWrittenAsync() {
+    const auto& save = TeamBattleServices::Save();
+    if (!save) co_return;
+    const std::uint64_t change = save->LastChange(typeid(TeamBattleState));
+    co_await save->SaveDirtyStatesNowAsync("Team battle end");
+    // A write that failed leaves nothing of the end on the disk: a start after a crash works it out again, and one
+    // after a later save that succeeded sends the record.
+    if (save->HasWritten(typeid(TeamBattleState), change)) SendKeptEndRecords();
+}
+
+void TeamBattleLogicService::SendKeptEndRecords() {
+    EndRecordsOfThisProcess& process = ThisProcess();
+    for (const auto& [eventId, data] : State().EventsData) {
+        const auto battle = std::dynamic_pointer_cast<TeamBattleEventData>(data);
+        if (!battle || battle->EndRecordId.empty()) continue;
+        if (process.Delivered.contains(battle->EndRecordId)) {
+            OnRecordDelivered(battle->EndRecordId);
+            continue;
+        }
+        if (process.Sent.contains(battle->EndRecordId)) continue;
+        const std::optional<Json> record = Json::TryParse(battle->EndRecord);
+        if (!record || !record->IsObject()) {
+            Log::Info("TeamBattle: the end record kept for {} cannot be read, and is dropped", eventId);
+            battle->EndRecordId.clear();
+            battle->EndRecord.clear();
+            State().SetAsDirty();
+            continue;
+        }
+        process.Sent.insert(battle->EndRecordId);
+        Analytics::CustomEventAs(battle->EndRecordId, EventEndAnalyticsData().AnalyticEventName(), *record);
+    }
+}
+
+void TeamBattleLogicService::OnRecordDelivered(const EventId& id) {
+    for (const auto& [eventId, data] : State().EventsData)
+        if (const auto battle = std::dynamic_pointer_cast<TeamBattleEventData>(data);
+            battle && !id.empty() && battle->EndRecordId == id) {
+            battle->EndRecordId.clear();
+            battle->EndRecord.clear();
+            State().SetAsDirty();
+        }
 }
 
 std::vector<RewardSettings> TeamBattleLogicService::PlaceRewards(const TeamBattleDTO* battle) {

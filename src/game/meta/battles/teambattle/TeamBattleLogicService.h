@@ -2,6 +2,7 @@
 
 #include "game/meta/battles/teambattle/TeamBattleAnalyticsHandler.h"
 #include "game/meta/template/online/OnlineFeatureLogicService.h"
+#include "sdk/analytics/AnalyticsEvent.h"
 
 namespace pitfold {
 
@@ -13,6 +14,9 @@ public:
                            std::shared_ptr<TeamBattleAnalyticsHandler> analyticsHandler);
 
     Task<bool> TryFetchDTOAsync() override;
+    /// Sends each end record that the collector has not confirmed yet, under its own id: one that a crash kept from
+    /// going, or whose confirmation it cut off. The logic sends them as it starts.
+    void SendKeptEndRecords();
     /// Every step of the ladder that the new count passes pays once, in order.
     void AddCollectedItems(int amount);
 
@@ -21,16 +25,25 @@ protected:
     void TriggerProgression() override;
     void OnDTORefreshed(bool hasFetched, bool homeScreenFetch, MetaFeatureStatus status) override;
     void OnOnlineEventEnd() override;
+    void OnOnlineEventEnded() override;
     void OnLevelStarted(bool triggeredProgression) override;
     void OnLevelCompleted(const LevelCompletedData& data) override;
     void OnLevelFailed(bool quit) override;
     void OnClaimPendingRewards() override;
+    void OnOnboard() override;
+    /// Only the answer that makes the team's battle says that the player is its first member, with their activity
+    /// score then: each later answer of that battle takes both from the one before it, or after a start from the
+    /// battle's record, which keeps the score.
+    void KeepTheFirstMembersScore(TeamBattleDTO& battle, const TeamBattleDTO* before);
 
 private:
     TeamBattleState& State() const { return _model->BattleState(); }
     /// What the places of the player in the team and of the team among the teams pay a contributor at the battle's
     /// end, noting both places in the battle's record.
     std::vector<RewardSettings> PlaceRewards(const TeamBattleDTO* battle);
+    /// Writes the end with its record at once, and sends the record once the write has succeeded.
+    Task<> SendTheEndRecordOnceWrittenAsync();
+    void OnRecordDelivered(const EventId& id);
 
     std::shared_ptr<TeamBattleModel> _model;
     std::shared_ptr<TeamBattleAnalyticsHandler> _analytics;

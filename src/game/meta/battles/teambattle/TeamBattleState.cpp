@@ -12,6 +12,9 @@ void TeamBattleEventData::Describe(Fields& fields) {
     fields("LastClaimedMilestone", LastClaimedMilestone);
     fields("LastKnownLeaderboardPlayerRank", LastKnownLeaderboardPlayerRank);
     fields("LastKnownLeaderboardTeamRank", LastKnownLeaderboardTeamRank);
+    fields("SeedPlayerActivityScore", SeedPlayerActivityScore);
+    fields("EndRecordId", EndRecordId);
+    fields("EndRecord", EndRecord);
 }
 
 void TeamBattleState::Describe(Fields& fields) {

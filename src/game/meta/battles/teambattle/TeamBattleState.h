@@ -19,6 +19,14 @@ public:
     /// Places from 0, as last shown or paid.
     int LastKnownLeaderboardPlayerRank = 0;
     int LastKnownLeaderboardTeamRank = 0;
+    /// The player's activity score as the answer that made the team's battle gave it, for a player who was the
+    /// team's first member in it; later answers of the battle no longer carry it.
+    std::optional<int> SeedPlayerActivityScore;
+    /// The end record, as the JSON text of its parameters, and the id under which it goes, from the battle's end until
+    /// the collector has it. It is written with the end's places, and sent once they are on the disk, so that a crash
+    /// neither loses it nor lets a start that works the end out again send a second one.
+    std::string EndRecordId;
+    std::string EndRecord;
 };
 
 /// The team battle's saved state, synced with the backend, which reads the player's items from it.

@@ -145,6 +145,7 @@ void OnlineFeatureLogicService::OnlineEventEnd() {
     current->EventStatus = OnlineEventStatus::FinalRewardsGranted;
     state.SetAsDirty();
     state.TrySave();
+    OnOnlineEventEnded();
     Log::Info("{}: EventEnd successfully executed", name);
 }
 

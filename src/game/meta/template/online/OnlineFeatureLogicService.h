@@ -36,6 +36,8 @@ protected:
     virtual void OnDTORefreshed(bool hasFetched, bool homeScreenFetch, MetaFeatureStatus status) {}
     /// The event has ended: a feature adds its final rewards to the pending ones here.
     virtual void OnOnlineEventEnd() {}
+    /// The end and its final rewards are in the state, which a save is yet to write.
+    virtual void OnOnlineEventEnded() {}
 
     void OnMainScreenClosed() override { TryFinalizeEvent(); }
     void OnFinishedScreenClosed() override { TryFinalizeEvent(); }

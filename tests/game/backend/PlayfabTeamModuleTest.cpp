@@ -1,6 +1,7 @@
 #include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabChatModule.h"
+#include "game/backend/hosted/states/PlayFabChatState.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/meta/seasonpass/SeasonPassEvents.h"
 #include "game/save/states/PlayerState.h"
@@ -166,6 +167,77 @@ TEST_F(PlayfabTeamModuleTest, AMessageTypedWhileTheServicesAreDownGoesOnceTheyAr
     RunSeconds(2);
     EXPECT_EQ(count("while down"), 1);
     EXPECT_EQ(count("first"), 1);
+    TakeWarnings();
+    TakeErrors();
+}
+
+TEST_F(PlayfabTeamModuleTest, AMessageTypedWhileTheServicesAreDownSurvivesAKillAndGoesOnceAtTheNextStart) {
+    FoundTeam("Patient");
+    Ref<PlayfabChatModule> chat = PlayfabChatModule::Instance();
+    ASSERT_TRUE(RunUntil([&] { return chat->IsConnected(); }, 10));
+    // As the game's next save would keep the team.
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("Team"));
+    services.Intercept = [](const HttpRequestMessage&) -> std::optional<HttpResponseMessage> {
+        throw HttpTransportError("Connection refused");
+    };
+    chat->SendMessage("before the quit");
+    chat->SendRequest(nullptr);
+    RunSeconds(10);
+
+    // The game is killed with the services still down, and starts again with only what it had written.
+    const Ref<Node> manager = chat->GetNode();
+    chat->Remove();
+    RunSeconds(1);
+    ASSERT_FALSE(PlayfabChatModule::Instance());
+    OpenSave();
+    EXPECT_EQ(PfdSaveGame::Get<PlayFabChatState>().WaitingMessages.size(), 2u);
+    manager->Add<PlayfabChatModule>();
+    chat = PlayfabChatModule::Instance();
+    ASSERT_TRUE(chat);
+    RunSeconds(10);
+    services.Intercept = {};
+
+    // Nothing opens the teams page: the start sends them by itself once the services answer.
+    const auto count = [&](const char* text) {
+        return std::ranges::count_if(chat->ChatData(), [&](const auto& message) { return message->Message == text; });
+    };
+    EXPECT_TRUE(RunUntil([&] { return count("before the quit") == 1 && chat->GetMyLifeRequest(); }, 60));
+    RunSeconds(5);
+    EXPECT_EQ(count("before the quit"), 1);
+    EXPECT_TRUE(PfdSaveGame::Get<PlayFabChatState>().WaitingMessages.empty());
+    OpenSave();
+    EXPECT_TRUE(PfdSaveGame::Get<PlayFabChatState>().WaitingMessages.empty()) << "nor at the start after";
+    TakeWarnings();
+    TakeErrors();
+}
+
+TEST_F(PlayfabTeamModuleTest, AMessageThatTheChatTurnsDownShowsAsNotSentAndIsNotSentAgain) {
+    FoundTeam("Strict");
+    const Ref<PlayfabChatModule> chat = PlayfabChatModule::Instance();
+    ASSERT_TRUE(RunUntil([&] { return chat->IsConnected() && chat->IsLoaded(); }, 10));
+    // The chat takes texts of at most 500 letters.
+    const std::string tooLong(501, 'a');
+    chat->SendMessage(tooLong);
+    chat->SendMessage("fine");
+    const auto find = [&](const std::string& text) -> std::shared_ptr<ChatMessageData> {
+        for (const auto& message : chat->ChatData())
+            if (message->Message == text) return std::dynamic_pointer_cast<ChatMessageData>(message);
+        return nullptr;
+    };
+    ASSERT_TRUE(RunUntil([&] { return find("fine") && find(tooLong); }, 10));
+    EXPECT_TRUE(find(tooLong)->NotSent);
+    EXPECT_FALSE(find("fine")->NotSent);
+    EXPECT_TRUE(PfdSaveGame::Get<PlayFabChatState>().WaitingMessages.empty());
+
+    // A new connection sends nothing again, and still shows it.
+    services.TakeRequests();
+    chat->Disconnect();
+    chat->Connect(false);
+    ASSERT_TRUE(RunUntil([&] { return chat->IsConnected() && chat->IsLoaded(); }, 10));
+    RunSeconds(2);
+    EXPECT_TRUE(services.TakeRequests("/chat/v1/Publish").empty());
+    ASSERT_TRUE(find(tooLong));
+    EXPECT_TRUE(find(tooLong)->NotSent);
     TakeWarnings();
     TakeErrors();
 }

@@ -52,6 +52,44 @@ std::vector<std::shared_ptr<Record>> Read(const ChatChannel* channel) {
     return records;
 }
 
+/// The record as the chat carries it.
+std::string TextOf(const MessageData& message) {
+    Json json;
+    if (const auto* chat = dynamic_cast<const ChatMessageData*>(&message))
+        json = ToJson(*chat);
+    else if (const auto* request = dynamic_cast<const RequestMessageData*>(&message))
+        json = ToJson(*request);
+    else if (const auto* gift = dynamic_cast<const SeasonPassGiftMessageData*>(&message))
+        json = ToJson(*gift);
+    return json.Dump();
+}
+
+const char* KindName(ChatMessageKind kind) {
+    switch (kind) {
+    case ChatMessageKind::Chat: return "Chat";
+    case ChatMessageKind::Request: return "Request";
+    case ChatMessageKind::SeasonPassGift: return "SeasonPassGift";
+    }
+    return "";
+}
+
+std::shared_ptr<MessageData> FromText(const std::string& kind, const std::string& text) {
+    const Json json = Json::Parse(text);
+    if (kind == "Chat") return std::make_shared<ChatMessageData>(FromJson<ChatMessageData>(json));
+    if (kind == "Request") return std::make_shared<RequestMessageData>(FromJson<RequestMessageData>(json));
+    if (kind == "SeasonPassGift")
+        return std::make_shared<SeasonPassGiftMessageData>(FromJson<SeasonPassGiftMessageData>(json));
+    throw std::runtime_error("not a kind of message: " + kind);
+}
+
+Task<> SaveChatState() {
+    try {
+        co_await PfdSaveGame::Instance->SaveSingleStateAsync<PlayFabChatState>("Chat Messages Waiting");
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    }
+}
+
 template <class Record>
 void SortByTime(std::vector<std::shared_ptr<Record>>& records) {
     std::ranges::stable_sort(records, {}, [](const auto& record) { return record->GetTime(); });
@@ -81,7 +119,41 @@ void PlayfabChatModule::OnDestroy() {
 }
 
 void PlayfabChatModule::Update() {
+    if (!_tookUpWaiting) TakeUpWaiting();
     if (_chatClient) _chatClient->Service();
+}
+
+void PlayfabChatModule::TakeUpWaiting() {
+    if (!PfdSaveGame::TryGet<PlayFabChatState>() || !PfdSaveGame::TryGet<PlayFabTeamState>()) return;
+    _tookUpWaiting = true;
+    std::vector<std::shared_ptr<MessageData>> earlier;
+    for (const WaitingChatMessage& waiting : ChatSaved().WaitingMessages) {
+        if (waiting.TeamID != TeamId()) continue;
+        try {
+            earlier.push_back(FromText(waiting.Kind, waiting.Text));
+        } catch (const std::exception& error) {
+            Log::Warning("[ChatModule]: skipped an unreadable waiting message: {}", error.what());
+        }
+    }
+    _connectCallback.insert(_connectCallback.begin(), std::make_move_iterator(earlier.begin()),
+                            std::make_move_iterator(earlier.end()));
+    KeepWaiting();
+    // Nothing else may open the chat at this start: the waiting messages go as soon as the services answer.
+    if (!_connectCallback.empty() && !_isConnecting && !_chatClient) Connect(true);
+}
+
+void PlayfabChatModule::KeepWaiting() {
+    if (!_tookUpWaiting) return;
+    std::vector<WaitingChatMessage> waiting;
+    const std::string team = TeamId();
+    for (const auto& [text, message] : _sending)
+        waiting.push_back({team, KindName(message->Kind()), text});
+    for (const auto& message : _connectCallback)
+        waiting.push_back({team, KindName(message->Kind()), TextOf(*message)});
+    if (ChatSaved().WaitingMessages == waiting) return;
+    ChatSaved().WaitingMessages = std::move(waiting);
+    PfdSaveGame::SetDirty<PlayFabChatState>();
+    SaveChatState();
 }
 
 void PlayfabChatModule::Connect(bool disconnected) {
@@ -146,6 +218,7 @@ void PlayfabChatModule::OnConnected() {
 void PlayfabChatModule::OnSubscribed(const std::vector<std::string>&, const std::vector<bool>&) {
     for (auto& waiting : std::exchange(_connectCallback, {}))
         PublishNow(std::move(waiting));
+    KeepWaiting();
     LoadChat(false, true, true);
 }
 
@@ -157,8 +230,15 @@ void PlayfabChatModule::OnPublished(const std::string&, const std::string& text,
     // With no answer it may not have gone: it waits for the next connection, which the lost one starts, and the chat
     // keeps it once if it had gone after all.
     if (outcome == PublishOutcome::Failed) _connectCallback.push_back(std::move(message));
-    if (outcome == PublishOutcome::Refused)
+    if (outcome == PublishOutcome::Refused) {
         Log::Warning("[ChatModule]: the chat turned down the message {}.", message->UniqId);
+        if (const auto text = std::dynamic_pointer_cast<ChatMessageData>(message)) {
+            text->NotSent = true;
+            _notSent.push_back(text);
+            LoadChat(false, true, true);
+        }
+    }
+    KeepWaiting();
 }
 
 void PlayfabChatModule::RequeueSending() {
@@ -282,7 +362,10 @@ void PlayfabChatModule::LoadChat(bool animate, bool toBottom, bool updateRequire
     _chatData.assign(_requestMessages.begin(), _requestMessages.end());
     if (RunningGame::SeasonPassOffered())
         _chatData.insert(_chatData.end(), _seasonPassGiftMessages.begin(), _seasonPassGiftMessages.end());
-    if (ChatSaved().IsChatEnabled) _chatData.insert(_chatData.end(), _chatMessages.begin(), _chatMessages.end());
+    if (ChatSaved().IsChatEnabled) {
+        _chatData.insert(_chatData.end(), _chatMessages.begin(), _chatMessages.end());
+        _chatData.insert(_chatData.end(), _notSent.begin(), _notSent.end());
+    }
 
     if (page && firstLoad) page->ClearChatMessages();
     if (page) page->SetChat(_chatData, animate, toBottom);
@@ -296,6 +379,7 @@ void PlayfabChatModule::LoadChat(bool animate, bool toBottom, bool updateRequire
 void PlayfabChatModule::ClearChat() {
     if (ITeamPage* const page = Page()) page->ClearChatMessages();
     _chatMessages.clear();
+    _notSent.clear();
     _isLoaded = false;
 }
 
@@ -356,26 +440,21 @@ void PlayfabChatModule::SendSeasonPassGift() {
 }
 
 void PlayfabChatModule::Publish(std::shared_ptr<MessageData> message) {
-    if (_chatClient && _chatClient->CanChat() && _chatClient->IsSubscribed(message->Channel()))
-        return PublishNow(std::move(message));
+    if (_chatClient && _chatClient->CanChat() && _chatClient->IsSubscribed(message->Channel())) {
+        PublishNow(std::move(message));
+        return KeepWaiting();
+    }
     _connectCallback.push_back(std::move(message));
+    KeepWaiting();
     if (!_isConnecting) ConnectChatClient();
 }
 
 void PlayfabChatModule::PublishNow(std::shared_ptr<MessageData> message) {
-    Json json;
-    if (const auto* chat = dynamic_cast<const ChatMessageData*>(message.get()))
-        json = ToJson(*chat);
-    else if (const auto* request = dynamic_cast<const RequestMessageData*>(message.get()))
-        json = ToJson(*request);
-    else if (const auto* gift = dynamic_cast<const SeasonPassGiftMessageData*>(message.get()))
-        json = ToJson(*gift);
-    std::string text = json.Dump();
-    if (!_chatClient->PublishMessage(message->Channel(), text)) {
+    std::string text = TextOf(*message);
+    if (!_chatClient->PublishMessage(message->Channel(), text))
         _connectCallback.push_back(std::move(message));
-        return;
-    }
-    _sending.emplace_back(std::move(text), std::move(message));
+    else
+        _sending.emplace_back(std::move(text), std::move(message));
 }
 
 void PlayfabChatModule::ReportMessage(const std::string& uniqId) {

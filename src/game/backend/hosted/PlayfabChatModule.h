@@ -67,6 +67,10 @@ private:
     void PublishNow(std::shared_ptr<MessageData> message);
     /// The messages under way go again on the next connection, unless they were told to have gone.
     void RequeueSending();
+    /// Writes the messages still to go, so that a quit or a kill does not lose them.
+    void KeepWaiting();
+    /// The messages that an earlier start left waiting, once the save is there.
+    void TakeUpWaiting();
     std::shared_ptr<RequestMessageData> GetActiveRequest() const;
     void SaveLastSeenMessage();
     void RefreshPage();
@@ -102,6 +106,9 @@ private:
     std::vector<std::shared_ptr<MessageData>> _connectCallback;
     /// Published and not yet known to have gone, each with its text.
     std::vector<std::pair<std::string, std::shared_ptr<MessageData>>> _sending;
+    /// The player's texts that the chat turned down, shown among the others.
+    std::vector<std::shared_ptr<ChatMessageData>> _notSent;
+    bool _tookUpWaiting = false;
     Ref<Node> _chatWindow;
     RoutineHandle _chatRoutine;
     RoutineHandle _reconnectRoutine;

@@ -551,7 +551,9 @@ Ref<UITeamChat> UITeam::AddEntry(const MessageData& message) {
     if (const auto* text = dynamic_cast<const ChatMessageData*>(&message)) {
         entry = (isLocal ? _myMessageTemplate : _otherMessageTemplate).Instantiate(chatContentTransform);
         entry->Set(message.AuthorId, profile, profile ? message.Timestamp : -1, isLocal);
-        entry->GetNode()->Get<UITeamChatMessage>()->SetMessage(text->Message.value_or(""));
+        const Ref<UITeamChatMessage> view = entry->GetNode()->Get<UITeamChatMessage>();
+        view->SetMessage(text->Message.value_or(""));
+        if (text->NotSent) view->SetNotSent();
     } else if (const auto* request = dynamic_cast<const RequestMessageData*>(&message)) {
         const int count = int(request->Request.size());
         if (count >= request->MaxLives) return {};

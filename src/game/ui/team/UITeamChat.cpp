@@ -123,7 +123,16 @@ std::string UITeamChatMessage::AgeText(TimeSpan age) {
     return {};
 }
 
+void UITeamChatMessage::SetNotSent() {
+    constexpr Color Warning = Color::Hex(0xd93b3b);
+    _notSent = true;
+    _timestampText->Tint = Warning;
+    _timestampText->SetText("Not sent");
+    _timestampText->GetNode()->SetActive(true);
+}
+
 void UITeamChatMessage::RefreshTimeText() {
+    if (_notSent) return;
     _timestampText->GetNode()->SetActive(_timestamp >= 0);
     if (_timestamp >= 0) _timestampText->SetText(AgeText(ITime::Default->UtcNow() - _dateTime));
 }

@@ -51,6 +51,8 @@ class UITeamChatMessage final : public UITeamChat {
 public:
     void Describe(Fields& fields) override;
     void SetMessage(const std::string& text);
+    /// The player's own text that the chat turned down says so in place of its age.
+    void SetNotSent();
     void RefreshTimeText();
     /// "1h 30mn ago"; empty within a minute.
     static std::string AgeText(TimeSpan age);
@@ -60,6 +62,7 @@ private:
 
     Ref<TextLabel> _messageText;
     Ref<TextLabel> _timestampText;
+    bool _notSent = false;
 };
 
 /// A team mate asks for lives; the others may each give one.

@@ -27,6 +27,8 @@ struct MessageData {
 
 struct ChatMessageData : MessageData {
     std::vector<std::string> Reported;
+    /// The player's own text that the chat turned down: shown as not sent, and never published.
+    bool NotSent = false;
 
     ChatMessageKind Kind() const override { return ChatMessageKind::Chat; }
     void Describe(Fields& fields) override;

@@ -26,11 +26,18 @@ const FeatureRegistrar registered(FeatureRegistration::GameState("PlayFabChat", 
 
 } // namespace
 
+void WaitingChatMessage::Describe(Fields& fields) {
+    fields("TeamID", TeamID);
+    fields("Kind", Kind);
+    fields("Text", Text);
+}
+
 void PlayFabChatState::Describe(Fields& fields) {
     fields("IsChatEnabled", IsChatEnabled);
     fields("IsBanned", IsBanned);
     fields("LastReadMessageID", LastReadMessageID);
     fields("ModeratedChatMessages", ModeratedChatMessages);
+    fields("WaitingMessages", WaitingMessages, Mark::LocalOnly);
 }
 
 } // namespace pitfold

@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(Size, RaceSoloFirstView,
 /// The onboarding at each window shape, in this process, so that where its pieces stand can be read.
 class RaceSoloOnboardingPlacement : public testing::TestWithParam<const char*> {};
 
-TEST_P(RaceSoloOnboardingPlacement, TheRulesStandClearOfTheBadgesCopyWhichReadsAsTheBadge) {
+TEST_P(RaceSoloOnboardingPlacement, TheRulesAndTheHandStandClearOfTheBadgesCopyWhichShowsTheClimbJustBegun) {
     const TempFolder folder;
     Driver driver(HostOptions::Parse({"--data-dir", folder.Path().string(), "--clock", "2026-03-06T09:00:00Z", "--size",
                                       GetParam(), "--remote", "STRIKE_RUSH_ENABLED=false"},
@@ -399,8 +399,27 @@ TEST_P(RaceSoloOnboardingPlacement, TheRulesStandClearOfTheBadgesCopyWhichReadsA
     }
     EXPECT_THAT(driver.Execute("ui")["problems"].Items(), IsEmpty());
 
+    // The hand points at the copy from outside it: its finger and ripple leave the badge, and its timer, in sight.
+    const auto whole = [](const Ref<Node>& node) {
+        Rect box = RectTransform::Of(node)->WorldRect();
+        for (const Ref<Node>& part : node->Children())
+            if (part->IsActive())
+                if (const Ref<RectTransform> rect = part->Get<RectTransform>()) {
+                    const Rect more = rect->WorldRect();
+                    box = Rect::FromMinMax(glm::min(box.Min(), more.Min()), glm::max(box.Max(), more.Max()));
+                }
+        return box;
+    };
+    const Rect hand = whole(copy->Find("hand"));
+    for (const char* part : {"copy", "copy/timer"}) {
+        const Rect box = RectTransform::Of(copy->Find(part))->WorldRect();
+        EXPECT_FALSE(hand.Overlaps(box)) << "the hand at " << hand.x << ", " << hand.y << " " << hand.width << "x"
+                                         << hand.height << " covers the " << part << " at " << box.x << ", " << box.y
+                                         << " " << box.width << "x" << box.height;
+    }
+
     // The onboarding comes here after the levels that reached the first chamber, which the badge beneath calls to
-    // claim: the copy reads what the badge reads, not what it showed before this visit.
+    // claim. The copy introduces the climb as it first looks: its time left, and no call to claim nor count.
     const Ref<UIRaceSoloButton> badge = UIRaceSoloButton::Instance();
     ASSERT_TRUE(badge);
     const auto labels = [](const Ref<Node>& button) {
@@ -409,10 +428,12 @@ TEST_P(RaceSoloOnboardingPlacement, TheRulesStandClearOfTheBadgesCopyWhichReadsA
             if (button->Find(label)->IsActive()) names += std::string(names.empty() ? "" : " ") + label;
         return names;
     };
-    EXPECT_EQ(labels(copy->Find("copy")), labels(badge->GetNode()));
+    EXPECT_EQ(labels(copy->Find("copy")), "timer");
+    EXPECT_EQ(labels(badge->GetNode()), "claimCta rewardsBadge") << "the badge beneath still calls to claim";
 }
 
-INSTANTIATE_TEST_SUITE_P(Size, RaceSoloOnboardingPlacement, testing::Values("540x960", "720x1280", "1280x720"),
+INSTANTIATE_TEST_SUITE_P(Size, RaceSoloOnboardingPlacement,
+                         testing::Values("540x960", "720x1280", "1280x720", "1500x400"),
                          [](const auto& shape) { return std::string(shape.param); });
 
 } // namespace

@@ -1,3 +1,8 @@
+#include "drive/driver/Driver.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/team/UITeam.h"
+#include "game/ui/team/UITeamChat.h"
 #include "server/Operator.h"
 #include "support/DrivenGame.h"
 
@@ -271,6 +276,83 @@ TEST_F(TeamEventJourney, ATeamThatGrowsWhileThePlayerPlaysMayJoinTheBattleAtTheN
     }
     EXPECT_TRUE(HasButton(*game, "startButton")) << "The battle's onboarding opens.";
     EXPECT_THAT(game->Errors(), testing::IsEmpty());
+}
+
+/// A wide window's page column is short: while the team event's bar shows, the chat between it and the request for
+/// lives still shows two messages whole.
+TEST(TeamEventJourneyChat, AWideWindowShowsTwoWholeMessagesBetweenTheEventsBarAndTheLivesBar) {
+    const TempFolder folder;
+    Driver driver(HostOptions::Parse({"--data-dir", folder.Path().string(), "--clock", Friday, "--size", "1280x720",
+                                      "--remote", "STRIKE_RUSH_ENABLED=false", "--remote",
+                                      "STAR_TOURNAMENT_ENABLED=false", "--remote", "CLASSIC_RACE_ENABLED=false",
+                                      "--remote", "SEASON_PASS_ENABLED=false", "--remote", "IS_ENABLED=false"},
+                                     HostOptions::Program::Tool));
+    const auto run = [&](const std::string& command) { return driver.Execute(command)["ok"].AsBool(); };
+    ASSERT_TRUE(run("until playing"));
+    ASSERT_TRUE(run("skip 25"));
+    ASSERT_TRUE(run("until home"));
+    if (run("until DailyRewardsPanel 5")) {
+        run("tap day1");
+        run("tap DailyRewardsPanel/closeButton");
+    }
+    if (run("until disableButton 5")) run("tap disableButton");
+    for (int step = 0; step < 8 && run("until closeButton 2"); ++step)
+        run("tap closeButton");
+    for (const char* command :
+         {"until teamsTab 10", "tap teamsTab", "until createButton 10", "tap createButton", "until TeamCreate/name 10",
+          "tap TeamCreate/name", "type Garden", "tap TeamCreate/createButton", "until askOn"})
+        ASSERT_TRUE(run(command)) << command;
+    // The team joins the event through its badge at home, its invitation and its lesson first.
+    ASSERT_TRUE(run("tap homeTab"));
+    ASSERT_TRUE(run("until TeamEventButton 20"));
+    bool open = false;
+    for (int step = 0; step < 10 && !(open = run("until TeamEventUI 1")); ++step)
+        if (!run("tap joinButton") && !run("tap gotItButton")) run("tap TeamEventButton");
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(run("wait 2"));
+    ASSERT_TRUE(run("tap TeamEventUI/closeButton"));
+    for (const char* command : {"wait 1", "tap teamsTab", "until askOn"})
+        ASSERT_TRUE(run(command)) << command;
+    for (const char* line : {"Who plays the garden levels tonight? I have three boosters left for them.",
+                             "Me! Save a life for me, please.", "See you on level 22!"}) {
+        ASSERT_TRUE(run("tap chat/bar/input"));
+        ASSERT_TRUE(run(std::string("type ") + line));
+        ASSERT_TRUE(run("key Enter"));
+        ASSERT_TRUE(run("wait 1"));
+    }
+    ASSERT_TRUE(run("wait 2"));
+
+    const Ref<UITeam> page = Node::FindFirst<UITeam>();
+    ASSERT_TRUE(page);
+    const std::function<Ref<Node>(const Ref<Node>&, std::string_view)> find = [&](const Ref<Node>& node,
+                                                                                  std::string_view name) {
+        for (const Ref<Node>& child : node->Children()) {
+            if (!child->IsActive()) continue;
+            if (child->Name() == name) return child;
+            if (Ref<Node> found = find(child, name)) return found;
+        }
+        return Ref<Node>{};
+    };
+    const Ref<Node> chat = find(page->GetNode(), "chat");
+    ASSERT_TRUE(chat);
+    const Ref<Node> bar = find(chat, "teamEvent");
+    const Ref<Node> ask = find(chat, "ask");
+    const Ref<Node> list = find(chat, "list");
+    ASSERT_TRUE(bar) << "the team event's bar shows over the chat";
+    ASSERT_TRUE(ask && list);
+    const Rect above = RectTransform::Of(bar)->WorldRect();
+    const Rect below = RectTransform::Of(ask)->WorldRect();
+    const Rect view = RectTransform::Of(list)->WorldRect();
+    // The room that the chat has: inside its list, and clear of the bar and of the lives bar, whichever way up.
+    const float low = std::max({std::min(above.Max().y, below.Max().y), view.y});
+    const float high = std::min({std::max(above.y, below.y), view.Max().y});
+    int whole = 0;
+    for (const Ref<UITeamChat>& message : Node::FindAll<UITeamChat>()) {
+        const Rect box = RectTransform::Of(message->GetNode())->WorldRect();
+        if (box.y >= low - 0.5f && box.Max().y <= high + 0.5f) ++whole;
+    }
+    EXPECT_GE(whole, 2) << "room " << low << " to " << high;
+    EXPECT_THAT(driver.Execute("ui")["problems"].Items(), testing::IsEmpty());
 }
 
 } // namespace

@@ -127,9 +127,11 @@ void UIRaceSoloButton::UpdateStateAndDisplay(const RaceSoloManager& manager) {
 
 void UIRaceSoloButton::ShowAsCopy(const RaceSoloManager& manager) {
     _copy = true;
-    // The saved state is what the badge showed before this home visit's animations; the copy would show that
-    // stale picture while the badge beneath it moves on.
-    UpdateState(state, manager);
+    // The copy introduces the climb, so it looks as a climb just begun does: the time left over an empty bar. What
+    // the badge beneath has come to hold (points, chests to claim, an end) belongs to later visits.
+    state = {};
+    state.IsParticipating = manager.IsParticipating();
+    state.SetEndTimeUtc(manager.CurrentEntryEndTimeUtc());
     state.IsInitialized = true;
     DisplayState();
 }
@@ -320,7 +322,7 @@ Task<> UIRaceSoloOnboardingScreen::ActionAfterOpen() {
     onboardingButtonGroup->Alpha = 1;
     FollowOriginalButton();
     KeepRulesBesideTheCopy();
-    // The copy shows what the badge shows; it only looks, and the tap over it belongs to this screen.
+    // The copy shows the badge as it first looks; it only looks, and the tap over it belongs to this screen.
     if (RaceSoloManager* manager = Manager()) {
         onboardingButtonCopy->ShowAsCopy(*manager);
         manager->SetHasOnboardingPopupBeenShown(true);

@@ -27,8 +27,8 @@ public:
     void DisplayState();
     void DisplayAvailableRewardsCount(int amount);
     void OnButtonClick();
-    /// For the onboarding's copy: shows what the climb holds now, which is what the badge comes to show once the home
-    /// screen's animations have run, and from then on neither animates nor writes what the player saw.
+    /// For the onboarding's copy: shows the badge of a climb just begun, with its time left and no points, chests or
+    /// end, whatever the climb holds already; from then on it neither animates nor writes what the player saw.
     void ShowAsCopy(const RaceSoloManager& manager);
     /// The badge of the home screen, which the onboarding's copy stands over.
     static Ref<UIRaceSoloButton> Instance() { return _instance; }

@@ -1,4 +1,7 @@
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -550,6 +553,78 @@ TEST_F(SaveGameTest, ABatchLeftBehindOnANearlyFullDiskIsSeenThroughWithoutRoomFo
     EXPECT_FALSE(Files::Exists(journal));
     OpenSave();
     EXPECT_EQ(Player().Coins(), 6);
+}
+
+/// The disk as a write that replaces a file at once sees it: each such write holds a temporary copy while it is under
+/// way. Counts the most that are under way together. Each write stays open a moment, as one on a loaded disk may, so
+/// that another one begun meanwhile is seen whatever the machine's load.
+class OverlapCountingDisk : public DefaultFileSystem {
+public:
+    void WriteTextFile(const std::string& path, std::string_view contents, bool useTwoStepSave) override {
+        if (!useTwoStepSave) return DefaultFileSystem::WriteTextFile(path, contents, useTwoStepSave);
+        {
+            std::unique_lock lock(_mutex);
+            _most = std::max(_most, ++_underWay);
+            _changed.notify_all();
+            _changed.wait_for(lock, std::chrono::milliseconds(50), [&] { return _underWay > 1; });
+        }
+        try {
+            DefaultFileSystem::WriteTextFile(path, contents, useTwoStepSave);
+        } catch (...) {
+            Done();
+            throw;
+        }
+        Done();
+    }
+
+    int TakeMost() {
+        const std::lock_guard lock(_mutex);
+        return std::exchange(_most, 0);
+    }
+
+private:
+    void Done() {
+        const std::lock_guard lock(_mutex);
+        --_underWay;
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    int _underWay = 0;
+    int _most = 0;
+};
+
+TEST_F(SaveGameTest, ABatchLeftBehindIsWrittenOneFileAtATimeByTheNextWriteAndTheNextStart) {
+    const auto disk = std::make_shared<OverlapCountingDisk>();
+    const std::filesystem::path journal = SaveFolder() / SaveBatchJournal::FileName;
+    for (const bool byTheNextStart : {false, true}) {
+        SCOPED_TRACE(byTheNextStart ? "the next start" : "the next write");
+        OpenSave();
+        Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(
+            std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(), disk)));
+        Files::Delete(SaveFolder() / "PlayerState.save");
+        Block("PlayerState");
+        SetCoins(5);
+        PfdSaveGame::Get<MetaState>().LastWeeklyRank = 3;
+        SaveAll();
+        TakeErrors();
+        ASSERT_TRUE(Files::Exists(journal));
+        Unblock("PlayerState");
+        disk->TakeMost();
+
+        if (byTheNextStart) {
+            PfdSaveGame::Close();
+            std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(), disk).reset();
+        } else {
+            SetCoins(6);
+            Await(PfdSaveGame::Instance->SaveSingleStateAsync<PlayerState>("test"));
+        }
+        EXPECT_EQ(disk->TakeMost(), 1) << "one temporary copy at a time";
+        EXPECT_FALSE(Files::Exists(journal));
+        OpenSave();
+        EXPECT_EQ(Player().Coins(), byTheNextStart ? 5 : 6);
+        EXPECT_EQ(PfdSaveGame::Get<MetaState>().LastWeeklyRank, 3);
+    }
 }
 
 TEST_F(SaveGameTest, AJournalThatIsNotWholeOrLeadsOutOfTheFolderIsDroppedUnread) {

@@ -15,6 +15,7 @@
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/backend/hosted/states/PlayFabState.h"
 #include "game/config/tunables/DVR.h"
+#include "game/meta/daily/DailyRewardsState.h"
 #include "game/progression/ProgressionService.h"
 #include "game/save/checkpoints/GameFlowCheckpoints.h"
 #include "game/save/files/ISaveGameSerializer.h"
@@ -340,6 +341,53 @@ Json EveryNumberOf(StateType type, int depth = 4) {
             ReadJson<Described>(grow(grow, serializer->Snapshot(*state, false), entry), *state,
                                 {.Replace = true, .OnFieldError = [](const JsonError&) {}});
     return serializer->Snapshot(*state, false);
+}
+
+TEST_F(SaveGameTest, ANullAmongTheItemsOfAListOfRecordsIsRefusedAndANullListReadsAsEmpty) {
+    SaveAll();
+    // Every list of records of every saved state, one state at a time.
+    size_t refused = 0;
+    for (const StateType& type : PfdSaveGame::AllStateTypes()) {
+        const Files::Path file = SaveFolder() / (type.Name() + ".save");
+        const std::optional<std::string> saved = Files::TryRead(file);
+        if (!saved) continue;
+        const Json grown = EveryNumberOf(type, 1);
+        Json nulled = Json::Parse(*saved);
+        std::vector<std::string> names;
+        for (JsonMember& member : nulled.EditMembers()) {
+            const Json* shape = grown.Find(member.Name);
+            // The services' rewards are kept as they came, any value, a null as rightly as the rest.
+            if (member.Name == "UngrantedServerRewards" || !member.Value.IsArray() || !shape || !shape->IsArray() ||
+                shape->Size() == 0 || !(*shape)[0].IsObject())
+                continue;
+            member.Value = Json::Array({(*shape)[0], Json()});
+            names.push_back(member.Name);
+        }
+        if (names.empty()) continue;
+        SCOPED_TRACE(fmt::format("{}: {}", type.Name(), fmt::join(names, ", ")));
+        Files::Write(file, nulled.Dump());
+        OpenSave();
+        EXPECT_TRUE(PfdSaveGame::Instance->Get(type)->WasReadOutOfBounds());
+        EXPECT_THAT(TakeWarnings(), testing::Contains(testing::HasSubstr("a null where a map or a record belongs")));
+        Files::Write(file, *saved);
+        ++refused;
+    }
+    EXPECT_GE(refused, 3u);
+
+    Json daily = Stored("DailyRewardsState");
+    daily.Set("ClaimedRewards", Json());
+    Files::Write(SaveFolder() / "DailyRewardsState.save", daily.Dump());
+    OpenSave();
+    EXPECT_FALSE(PfdSaveGame::Get<DailyRewardsState>().WasReadOutOfBounds()) << "as older versions write it";
+    EXPECT_THAT(PfdSaveGame::Get<DailyRewardsState>().ClaimedRewards, testing::IsEmpty());
+
+    Json player = Stored("PlayerState");
+    player.Set("UngrantedServerRewards", Json::Array({Json::Object(), Json()}));
+    Files::Write(SaveFolder() / "PlayerState.save", player.Dump());
+    OpenSave();
+    EXPECT_FALSE(Player().WasReadOutOfBounds()) << "a list of any values may hold a null";
+    EXPECT_EQ(Player().UngrantedServerRewards.size(), 2u);
+    EXPECT_THAT(TakeWarnings(), testing::IsEmpty());
 }
 
 TEST(SaveGameBounds, EveryNumberOfEveryStateHasAKindOrIsKnownToNeedNone) {

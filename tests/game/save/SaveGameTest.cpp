@@ -44,6 +44,29 @@ protected:
     static Json Stored(const std::string& state) { return Json::Parse(Files::Read(SaveFolder() / (state + ".save"))); }
     static void SaveAll() { Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test")); }
 
+    /// Nulls in the file of each saved state, one state at a time, the members that `nullOut` picks and names, and
+    /// checks that the state is read, refuses the nulls and says so. Gives how many states it tried.
+    size_t EachStateRefusesTheNulls(const std::function<std::vector<std::string>(StateType, Json&)>& nullOut) {
+        size_t refused = 0;
+        for (const StateType& type : PfdSaveGame::AllStateTypes()) {
+            const Files::Path file = SaveFolder() / (type.Name() + ".save");
+            const std::optional<std::string> saved = Files::TryRead(file);
+            if (!saved) continue;
+            Json nulled = Json::Parse(*saved);
+            const std::vector<std::string> names = nullOut(type, nulled);
+            if (names.empty()) continue;
+            SCOPED_TRACE(fmt::format("{}: {}", type.Name(), fmt::join(names, ", ")));
+            Files::Write(file, nulled.Dump());
+            OpenSave();
+            EXPECT_FALSE(Files::Exists(file.string() + ".damaged")) << "the rest of the state is read";
+            EXPECT_TRUE(PfdSaveGame::Instance->Get(type)->WasReadOutOfBounds());
+            EXPECT_THAT(TakeWarnings(), testing::Contains(testing::HasSubstr("a null where a map or a record belongs")));
+            Files::Write(file, *saved);
+            ++refused;
+        }
+        return refused;
+    }
+
     static void SetCoins(int coins) {
         Player().SetCoins(coins);
         PfdSaveGame::SetDirty<PlayerState>();
@@ -285,28 +308,15 @@ TEST_F(SaveGameTest, ANullWhereAMapOrARecordBelongsIsRefusedAndNotReadAsAnEmptyO
     Player().ClientStateRevision = 7;
     SaveAll();
     // Every map and record of every saved state, one state at a time.
-    size_t refused = 0;
-    for (const StateType& type : PfdSaveGame::AllStateTypes()) {
-        const Files::Path file = SaveFolder() / (type.Name() + ".save");
-        const std::optional<std::string> saved = Files::TryRead(file);
-        if (!saved) continue;
-        Json nulled = Json::Parse(*saved);
+    const size_t refused = EachStateRefusesTheNulls([](StateType, Json& nulled) {
         std::vector<std::string> names;
         for (JsonMember& member : nulled.EditMembers())
             if (member.Value.IsObject()) {
                 member.Value = Json();
                 names.push_back(member.Name);
             }
-        if (names.empty()) continue;
-        SCOPED_TRACE(fmt::format("{}: {}", type.Name(), fmt::join(names, ", ")));
-        Files::Write(file, nulled.Dump());
-        OpenSave();
-        EXPECT_FALSE(Files::Exists(file.string() + ".damaged")) << "the rest of the state is read";
-        EXPECT_TRUE(PfdSaveGame::Instance->Get(type)->WasReadOutOfBounds());
-        EXPECT_THAT(TakeWarnings(), testing::Contains(testing::HasSubstr("a null where a map or a record belongs")));
-        Files::Write(file, *saved);
-        ++refused;
-    }
+        return names;
+    });
     EXPECT_GT(refused, 10u);
 
     Json player = Stored("PlayerState");
@@ -346,13 +356,8 @@ Json EveryNumberOf(StateType type, int depth = 4) {
 TEST_F(SaveGameTest, ANullAmongTheItemsOfAListOfRecordsIsRefusedAndANullListReadsAsEmpty) {
     SaveAll();
     // Every list of records of every saved state, one state at a time.
-    size_t refused = 0;
-    for (const StateType& type : PfdSaveGame::AllStateTypes()) {
-        const Files::Path file = SaveFolder() / (type.Name() + ".save");
-        const std::optional<std::string> saved = Files::TryRead(file);
-        if (!saved) continue;
+    const size_t refused = EachStateRefusesTheNulls([](StateType type, Json& nulled) {
         const Json grown = EveryNumberOf(type, 1);
-        Json nulled = Json::Parse(*saved);
         std::vector<std::string> names;
         for (JsonMember& member : nulled.EditMembers()) {
             const Json* shape = grown.Find(member.Name);
@@ -363,15 +368,8 @@ TEST_F(SaveGameTest, ANullAmongTheItemsOfAListOfRecordsIsRefusedAndANullListRead
             member.Value = Json::Array({(*shape)[0], Json()});
             names.push_back(member.Name);
         }
-        if (names.empty()) continue;
-        SCOPED_TRACE(fmt::format("{}: {}", type.Name(), fmt::join(names, ", ")));
-        Files::Write(file, nulled.Dump());
-        OpenSave();
-        EXPECT_TRUE(PfdSaveGame::Instance->Get(type)->WasReadOutOfBounds());
-        EXPECT_THAT(TakeWarnings(), testing::Contains(testing::HasSubstr("a null where a map or a record belongs")));
-        Files::Write(file, *saved);
-        ++refused;
-    }
+        return names;
+    });
     EXPECT_GE(refused, 3u);
 
     Json daily = Stored("DailyRewardsState");

@@ -205,6 +205,51 @@ TEST_F(GameResourcesTest, NoTimerRunsLongerFromNowThanAGrantTakesItWhateverASave
     }
 }
 
+TEST_F(GameResourcesTest, NoTimerThatRanOutRunsAgainWhateverASaveHoldsOfAClockSetBack) {
+    const int perLife = IApp::Settings().SecondsPerLiveRegen;
+    const DateTime now = Clock::UtcNow();
+    const DateTime ranOut = now.AddDays(-30);
+    constexpr int64_t Day = 24 * 3600;
+    constexpr int64_t Year = 365 * Day;
+    // What the save holds of the clock that the timers follow, the set-back kept and the right clock.
+    const struct {
+        const char* name;
+        DateTime kept;
+        int64_t setBack;
+        DateTime right;
+    } saves[] = {
+        {"set back 50 years, the right clock a day ago", now.AddDays(-60), 50 * Year, now.AddDays(-1)},
+        {"and the kept clock as far back", now.AddDays(-1) - TimeSpan::FromSeconds(50.0 * Year), 50 * Year,
+         now.AddDays(-1)},
+        {"set back 2 years, the clocks to match", now.AddDays(-1) - TimeSpan::FromSeconds(2.0 * Year), 2 * Year,
+         now.AddDays(-1)},
+        {"set back 50 years, the right clock before the kept one", now.AddDays(-1), 50 * Year, now.AddDays(-2)},
+        {"set back 50 years, the clocks the same", now.AddDays(-1), 50 * Year, now.AddDays(-1)},
+        {"set back by less than nothing", now.AddDays(-60), -50 * Year, now.AddDays(-1)},
+        {"set back by the most a number holds", now.AddDays(-60), std::numeric_limits<int64_t>::max(),
+         now.AddDays(-1)},
+    };
+    DateTime PlayerState::* const timers[] = {&PlayerState::UnlimitedLivesTimer, &PlayerState::UnlimitedBonusChronoTimer,
+                                              &PlayerState::UnlimitedBonusLightningTimer,
+                                              &PlayerState::SpecialItemX2Timer};
+    const auto serializer = PfdSaveGame::CreateSerializer();
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        for (const auto timer : timers) Player().*timer = ranOut;
+        Json saved = Json::Parse(serializer->Serialize(Player(), false));
+        saved.Set("TimersGrantedTime", save.kept.ToIso());
+        saved.Set("TimersSetBack", save.setBack);
+        saved.Set("TimersRightClock", save.right.ToIso());
+        Files::Write(SaveFolder() / "PlayerState.save", saved.Dump());
+        OpenSave();
+        PlayerTimers::FollowTheClock(Player(), now, perLife);
+        Clock::Advance(TimeSpan::FromMinutes(5));
+        PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife);
+        for (const auto timer : timers) EXPECT_LE(Player().*timer, Clock::UtcNow()) << "runs again";
+        Clock::Set(now);
+    }
+}
+
 TEST_F(GameResourcesTest, ATimerRunningWhenTheClockIsSetBackRunsOnToItsEndOnceTheClockIsRightAgain) {
     const int perLife = IApp::Settings().SecondsPerLiveRegen;
     const struct {
@@ -228,6 +273,7 @@ TEST_F(GameResourcesTest, ATimerRunningWhenTheClockIsSetBackRunsOnToItsEndOnceTh
         {"back a day, twice", {-1, 0, -1}},
         {"a year ahead", {365}},
         {"a year ahead, then a day back", {365, -1}},
+        {"back twenty years", {-20 * 365}},
     };
     const DateTime today = Clock::UtcNow();
     const auto follow = [&] { PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife); };

@@ -1,4 +1,7 @@
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -12,6 +15,7 @@
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/backend/hosted/states/PlayFabState.h"
 #include "game/config/tunables/DVR.h"
+#include "game/meta/daily/DailyRewardsState.h"
 #include "game/progression/ProgressionService.h"
 #include "game/save/checkpoints/GameFlowCheckpoints.h"
 #include "game/save/files/ISaveGameSerializer.h"
@@ -39,6 +43,29 @@ class SaveGameTest : public SavedGameTest {
 protected:
     static Json Stored(const std::string& state) { return Json::Parse(Files::Read(SaveFolder() / (state + ".save"))); }
     static void SaveAll() { Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test")); }
+
+    /// Nulls in the file of each saved state, one state at a time, the members that `nullOut` picks and names, and
+    /// checks that the state is read, refuses the nulls and says so. Gives how many states it tried.
+    size_t EachStateRefusesTheNulls(const std::function<std::vector<std::string>(StateType, Json&)>& nullOut) {
+        size_t refused = 0;
+        for (const StateType& type : PfdSaveGame::AllStateTypes()) {
+            const Files::Path file = SaveFolder() / (type.Name() + ".save");
+            const std::optional<std::string> saved = Files::TryRead(file);
+            if (!saved) continue;
+            Json nulled = Json::Parse(*saved);
+            const std::vector<std::string> names = nullOut(type, nulled);
+            if (names.empty()) continue;
+            SCOPED_TRACE(fmt::format("{}: {}", type.Name(), fmt::join(names, ", ")));
+            Files::Write(file, nulled.Dump());
+            OpenSave();
+            EXPECT_FALSE(Files::Exists(file.string() + ".damaged")) << "the rest of the state is read";
+            EXPECT_TRUE(PfdSaveGame::Instance->Get(type)->WasReadOutOfBounds());
+            EXPECT_THAT(TakeWarnings(), testing::Contains(testing::HasSubstr("a null where a map or a record belongs")));
+            Files::Write(file, *saved);
+            ++refused;
+        }
+        return refused;
+    }
 
     static void SetCoins(int coins) {
         Player().SetCoins(coins);
@@ -281,28 +308,15 @@ TEST_F(SaveGameTest, ANullWhereAMapOrARecordBelongsIsRefusedAndNotReadAsAnEmptyO
     Player().ClientStateRevision = 7;
     SaveAll();
     // Every map and record of every saved state, one state at a time.
-    size_t refused = 0;
-    for (const StateType& type : PfdSaveGame::AllStateTypes()) {
-        const Files::Path file = SaveFolder() / (type.Name() + ".save");
-        const std::optional<std::string> saved = Files::TryRead(file);
-        if (!saved) continue;
-        Json nulled = Json::Parse(*saved);
+    const size_t refused = EachStateRefusesTheNulls([](StateType, Json& nulled) {
         std::vector<std::string> names;
         for (JsonMember& member : nulled.EditMembers())
             if (member.Value.IsObject()) {
                 member.Value = Json();
                 names.push_back(member.Name);
             }
-        if (names.empty()) continue;
-        SCOPED_TRACE(fmt::format("{}: {}", type.Name(), fmt::join(names, ", ")));
-        Files::Write(file, nulled.Dump());
-        OpenSave();
-        EXPECT_FALSE(Files::Exists(file.string() + ".damaged")) << "the rest of the state is read";
-        EXPECT_TRUE(PfdSaveGame::Instance->Get(type)->WasReadOutOfBounds());
-        EXPECT_THAT(TakeWarnings(), testing::Contains(testing::HasSubstr("a null where a map or a record belongs")));
-        Files::Write(file, *saved);
-        ++refused;
-    }
+        return names;
+    });
     EXPECT_GT(refused, 10u);
 
     Json player = Stored("PlayerState");
@@ -337,6 +351,41 @@ Json EveryNumberOf(StateType type, int depth = 4) {
             ReadJson<Described>(grow(grow, serializer->Snapshot(*state, false), entry), *state,
                                 {.Replace = true, .OnFieldError = [](const JsonError&) {}});
     return serializer->Snapshot(*state, false);
+}
+
+TEST_F(SaveGameTest, ANullAmongTheItemsOfAListOfRecordsIsRefusedAndANullListReadsAsEmpty) {
+    SaveAll();
+    // Every list of records of every saved state, one state at a time.
+    const size_t refused = EachStateRefusesTheNulls([](StateType type, Json& nulled) {
+        const Json grown = EveryNumberOf(type, 1);
+        std::vector<std::string> names;
+        for (JsonMember& member : nulled.EditMembers()) {
+            const Json* shape = grown.Find(member.Name);
+            // The services' rewards are kept as they came, any value, a null as rightly as the rest.
+            if (member.Name == "UngrantedServerRewards" || !member.Value.IsArray() || !shape || !shape->IsArray() ||
+                shape->Size() == 0 || !(*shape)[0].IsObject())
+                continue;
+            member.Value = Json::Array({(*shape)[0], Json()});
+            names.push_back(member.Name);
+        }
+        return names;
+    });
+    EXPECT_GE(refused, 3u);
+
+    Json daily = Stored("DailyRewardsState");
+    daily.Set("ClaimedRewards", Json());
+    Files::Write(SaveFolder() / "DailyRewardsState.save", daily.Dump());
+    OpenSave();
+    EXPECT_FALSE(PfdSaveGame::Get<DailyRewardsState>().WasReadOutOfBounds()) << "as older versions write it";
+    EXPECT_THAT(PfdSaveGame::Get<DailyRewardsState>().ClaimedRewards, testing::IsEmpty());
+
+    Json player = Stored("PlayerState");
+    player.Set("UngrantedServerRewards", Json::Array({Json::Object(), Json()}));
+    Files::Write(SaveFolder() / "PlayerState.save", player.Dump());
+    OpenSave();
+    EXPECT_FALSE(Player().WasReadOutOfBounds()) << "a list of any values may hold a null";
+    EXPECT_EQ(Player().UngrantedServerRewards.size(), 2u);
+    EXPECT_THAT(TakeWarnings(), testing::IsEmpty());
 }
 
 TEST(SaveGameBounds, EveryNumberOfEveryStateHasAKindOrIsKnownToNeedNone) {
@@ -550,6 +599,78 @@ TEST_F(SaveGameTest, ABatchLeftBehindOnANearlyFullDiskIsSeenThroughWithoutRoomFo
     EXPECT_FALSE(Files::Exists(journal));
     OpenSave();
     EXPECT_EQ(Player().Coins(), 6);
+}
+
+/// The disk as a write that replaces a file at once sees it: each such write holds a temporary copy while it is under
+/// way. Counts the most that are under way together. Each write stays open a moment, as one on a loaded disk may, so
+/// that another one begun meanwhile is seen whatever the machine's load.
+class OverlapCountingDisk : public DefaultFileSystem {
+public:
+    void WriteTextFile(const std::string& path, std::string_view contents, bool useTwoStepSave) override {
+        if (!useTwoStepSave) return DefaultFileSystem::WriteTextFile(path, contents, useTwoStepSave);
+        {
+            std::unique_lock lock(_mutex);
+            _most = std::max(_most, ++_underWay);
+            _changed.notify_all();
+            _changed.wait_for(lock, std::chrono::milliseconds(50), [&] { return _underWay > 1; });
+        }
+        try {
+            DefaultFileSystem::WriteTextFile(path, contents, useTwoStepSave);
+        } catch (...) {
+            Done();
+            throw;
+        }
+        Done();
+    }
+
+    int TakeMost() {
+        const std::lock_guard lock(_mutex);
+        return std::exchange(_most, 0);
+    }
+
+private:
+    void Done() {
+        const std::lock_guard lock(_mutex);
+        --_underWay;
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    int _underWay = 0;
+    int _most = 0;
+};
+
+TEST_F(SaveGameTest, ABatchLeftBehindIsWrittenOneFileAtATimeByTheNextWriteAndTheNextStart) {
+    const auto disk = std::make_shared<OverlapCountingDisk>();
+    const std::filesystem::path journal = SaveFolder() / SaveBatchJournal::FileName;
+    for (const bool byTheNextStart : {false, true}) {
+        SCOPED_TRACE(byTheNextStart ? "the next start" : "the next write");
+        OpenSave();
+        Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(
+            std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(), disk)));
+        Files::Delete(SaveFolder() / "PlayerState.save");
+        Block("PlayerState");
+        SetCoins(5);
+        PfdSaveGame::Get<MetaState>().LastWeeklyRank = 3;
+        SaveAll();
+        TakeErrors();
+        ASSERT_TRUE(Files::Exists(journal));
+        Unblock("PlayerState");
+        disk->TakeMost();
+
+        if (byTheNextStart) {
+            PfdSaveGame::Close();
+            std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(), disk).reset();
+        } else {
+            SetCoins(6);
+            Await(PfdSaveGame::Instance->SaveSingleStateAsync<PlayerState>("test"));
+        }
+        EXPECT_EQ(disk->TakeMost(), 1) << "one temporary copy at a time";
+        EXPECT_FALSE(Files::Exists(journal));
+        OpenSave();
+        EXPECT_EQ(Player().Coins(), byTheNextStart ? 5 : 6);
+        EXPECT_EQ(PfdSaveGame::Get<MetaState>().LastWeeklyRank, 3);
+    }
 }
 
 TEST_F(SaveGameTest, AJournalThatIsNotWholeOrLeadsOutOfTheFolderIsDroppedUnread) {

@@ -1,5 +1,8 @@
 #include "game/save/files/JsonSaveGameSerializer.h"
 
+#include <map>
+#include <mutex>
+
 #include "core/Log.h"
 #include "core/data/CountLimits.h"
 #include "core/data/ValueBounds.h"
@@ -48,17 +51,63 @@ const Json& WithinBounds(IGameState& state, const Json& json, Json& copy) {
 }
 
 /// Drops each member of `json` that is null where `shape`, a record of the same kind as the game writes it, holds an
-/// object: a map or a record. Answers whether any was.
+/// object: a map or a record; and each list of records, as `shape` shows one by its first item, that holds a null
+/// among them. Answers whether any was.
 bool DropNullRecords(Json& json, const Json& shape) {
     bool dropped = false;
     std::erase_if(json.EditMembers(), [&](JsonMember& member) {
         const Json* own = shape.FindIgnoringCase(member.Name);
+        if (own && own->IsArray() && own->Size() > 0 && (*own)[0].IsObject() && member.Value.IsArray()) {
+            if (std::ranges::any_of(member.Value.Items(), &Json::IsNull)) return dropped = true;
+            for (Json& item : member.Value.EditItems())
+                if (item.IsObject()) dropped |= DropNullRecords(item, (*own)[0]);
+            return false;
+        }
         if (!own || !own->IsObject()) return false;
         if (member.Value.IsNull()) return dropped = true;
         if (member.Value.IsObject()) dropped |= DropNullRecords(member.Value, *own);
         return false;
     });
     return dropped;
+}
+
+/// A state of `type` as the game writes it, with one item in each of its lists that holds records, and so in theirs:
+/// what `DropNullRecords` compares a read state with. Worked out once for each kind of state.
+const Json& ShapeOf(StateType type) {
+    static std::mutex mutex;
+    static std::map<std::string, Json, std::less<>> shapes;
+    const std::lock_guard lock(mutex);
+    if (const auto found = shapes.find(type.Name()); found != shapes.end()) return found->second;
+    const std::shared_ptr<IGameState> state = type.Create();
+    // An empty record offered to each empty list is taken by a list of records, and by a list of any values, which
+    // takes a number as well and may hold a null as rightly as anything else.
+    const auto grow = [](auto& self, const Json& json, const Json& item) -> Json {
+        if (json.IsArray() && json.Size() == 0) return Json::Array({item});
+        Json grown = json;
+        if (grown.IsArray())
+            for (Json& each : grown.EditItems())
+                each = self(self, each, item);
+        if (grown.IsObject())
+            for (JsonMember& member : grown.EditMembers())
+                member.Value = self(self, member.Value, item);
+        return grown;
+    };
+    const ReadSettings tolerant{.Replace = true, .OnFieldError = [](const JsonError&) {}};
+    const Json plain = ToJson<Described>(*state, {.TypeNames = false});
+    const std::shared_ptr<IGameState> probe = type.Create();
+    ReadJson<Described>(grow(grow, plain, Json(0)), *probe, tolerant);
+    const Json takesNumbers = ToJson<Described>(*probe, {.TypeNames = false});
+    constexpr int Depth = 3;
+    for (int round = 0; round < Depth; ++round)
+        ReadJson<Described>(grow(grow, ToJson<Described>(*state, {.TypeNames = false}), Json::Object()), *state,
+                            tolerant);
+    Json shape = ToJson<Described>(*state, {.TypeNames = false});
+    for (JsonMember& member : shape.EditMembers())
+        if (const Json* numbers = takesNumbers.Find(member.Name);
+            numbers && numbers->IsArray() && numbers->Size() > 0 && plain.Find(member.Name) &&
+            plain[member.Name].IsArray() && plain[member.Name].Size() == 0)
+            member.Value = Json::Array();
+    return shapes.emplace(type.Name(), std::move(shape)).first->second;
 }
 
 /// No state that the game writes holds a null where a map or a record belongs, and no reader takes one for anything
@@ -82,8 +131,7 @@ std::shared_ptr<IGameState> Read(StateType type, const Json& json) {
     Json copy;
     const Json& bounded = WithinBounds(*state, WithinTextBounds(json, copy), copy);
     Json trimmed;
-    ReadJson<Described>(
-        WithoutNullRecords(*state, ToJson<Described>(*state, {.TypeNames = false}), bounded, trimmed), *state);
+    ReadJson<Described>(WithoutNullRecords(*state, ShapeOf(type), bounded, trimmed), *state);
     if (auto* listener = dynamic_cast<IGameStateSerializationListener*>(state.get())) listener->OnAfterDeserialize();
     return state;
 }

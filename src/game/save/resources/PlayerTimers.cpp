@@ -35,34 +35,45 @@ void NoteGranted(PlayerState& player, DateTime now) {
 
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife) {
     bool changed = false;
-    // Moves each timer that runs past `from` by `by`: none then ends before now.
-    const auto moveTimers = [&](TimeSpan by, DateTime from) {
+    // Moves each timer that runs past `from`, and ends no later than `until`, by `by`: none then ends before now.
+    const auto moveTimers = [&](TimeSpan by, DateTime from, DateTime until) {
         for (const GrantedTimer& timer : GrantedTimers) {
             DateTime& end = player.*timer.End;
-            if (end <= from) continue;
+            if (end <= from || end > until) continue;
             end = std::max(end + by, now);
             player.AddToRecordData(timer.Record, now);
         }
         changed = true;
     };
-    // A saved file may hold anything: no clock is set back by more than a century.
+    // A saved file may hold anything. While the timers are held back, the clock that they follow stands before the
+    // right one, and no clock is set back by less than nothing or by more than a century: a set-back kept otherwise
+    // was not made here, and gives nothing back.
     constexpr int64_t LongestSetBack = int64_t(100) * 366 * 24 * 3600;
-    const TimeSpan setBack =
-        TimeSpan::FromSeconds(double(std::clamp<int64_t>(player.TimersSetBackSeconds, 0, LongestSetBack)));
+    if (player.TimersSetBackSeconds != 0 &&
+        (player.TimersSetBackSeconds < 0 || player.TimersSetBackSeconds > LongestSetBack ||
+         player.TimersRightClock <= player.TimersClock)) {
+        player.TimersSetBackSeconds = 0;
+        player.TimersRightClock = DateTime();
+    }
+    const TimeSpan setBack = TimeSpan::FromSeconds(double(player.TimersSetBackSeconds));
     if (player.TimersClock - now > Slack) {
         // Each timer keeps what it had left at the last grant, or at the latest moment that a clock set back showed,
         // counted from now; one that had run out by then stays out. How far they moved is kept, and where the right
         // clock stood, so that the clock put right again gives it back: in whole seconds, as it is kept, so that the
         // timers move forward again by just as much.
         const TimeSpan by = TimeSpan::FromSeconds(std::floor((player.TimersClock - now).TotalSeconds()));
-        moveTimers(-by, now);
+        moveTimers(-by, now, DateTime::MaxValue());
         if (setBack == TimeSpan::Zero()) player.TimersRightClock = player.TimersClock;
         player.TimersSetBackSeconds = int64_t((setBack + by).TotalSeconds());
         player.TimersClock = now;
     } else if (setBack > TimeSpan::Zero() && now + Slack >= player.TimersRightClock) {
         // The clock stands again where it stood before it was set back, and on by the time that it ran behind: each
-        // timer that was running then runs on to where it would have ended on the right clock, and no further.
-        moveTimers(setBack, now - setBack);
+        // timer that was running then runs on to where it would have ended on the right clock, and no further. A
+        // timer that the set-back moved ended within the longest run of the right clock; one that would move past
+        // that was never moved back, as one that had run out before the clock was set back, and stays where it is.
+        const DateTime furthest =
+            std::min(player.TimersRightClock, DateTime::MaxValue() - LongestRun()) + LongestRun() - setBack;
+        moveTimers(setBack, now - setBack, furthest);
         player.TimersClock = player.TimersRightClock;
         player.TimersSetBackSeconds = 0;
     } else if (setBack > TimeSpan::Zero() && now > player.TimersClock) {

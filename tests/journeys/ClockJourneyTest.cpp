@@ -238,12 +238,6 @@ std::map<std::string, double> Sum(std::initializer_list<std::map<std::string, do
     return sum;
 }
 
-/// The free slots of the endless trail, the chain of the even week before that Monday.
-const std::map<std::string, double> TheWeekBeforesChain = {{"ChainOffer_03 coins", 600},
-                                                           {"ChainOffer_03 enlarge", 1},
-                                                           {"ChainOffer_03 freeze", 2},
-                                                           {"ChainOffer_03 lightning", 2}};
-
 TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     // Past level 60, with every event of the week open: the levels join them, and home pays the first day's gift and
     // the chain's free slots.
@@ -322,9 +316,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Away{"NotMoved", "2025-06-16T10:10:00Z"},
         // The solo race of the day before is joined there, and taken back on the right clock, having paid nothing.
-        // The chain of the week before is that week's own: its free slots are paid there, once.
-        Away{"BackADay", "2025-06-15T10:00:00Z", {}, TheWeekBeforesChain},
-        Away{"BackAWeek", "2025-06-09T10:00:00Z", {}, TheWeekBeforesChain},
+        // The week before had no chain for a player who never set the clock back: none is offered there.
+        Away{"BackADay", "2025-06-15T10:00:00Z"},
+        Away{"BackAWeek", "2025-06-09T10:00:00Z"},
         // The flash duel, decided there against the rival's whole hour, and the Sub Race, timed out there, come back
         // as they were. That day's gift, the first of a streak that a year broke, is the one claim of the gift until
         // the right clock comes to that day, and that week's chain pays its free slots there.

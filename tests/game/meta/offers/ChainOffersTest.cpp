@@ -272,7 +272,8 @@ TEST_F(ChainOffersTest, ASnapshotOfThisWeekBringsItsProgressAndOneOfAnEarlierWee
 
 // The clock may leave the chain's week and come back to it, between starts: each start takes the services' copy of
 // the chain, as the last start left it, and then builds the controller. Whichever weeks the clock shows on the way, a
-// chain's slots are paid once, and the claims of each week's chain stay with it.
+// chain's slots are paid once, and the claims of each week's chain stay with it. A week before the chain's own, which
+// the player never had a chain in, offers none and leaves the chain as it was.
 TEST_F(ChainOffersTest, AChainKeepsItsClaimsWhenTheClockLeavesItsWeekAndComesBack) {
     SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(6, 0) + "]");
     SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
@@ -280,10 +281,11 @@ TEST_F(ChainOffersTest, AChainKeepsItsClaimsWhenTheClockLeavesItsWeekAndComesBac
     const struct {
         const char* what;
         DateTime away;
+        bool offered;
     } cases[] = {
-        {"back a day, into the week before", At(7, 7)},
-        {"back a week", At(1, 10)},
-        {"ahead a year", At(8 + 364, 10)},
+        {"back a day, into the week before", At(7, 7), false},
+        {"back a week", At(1, 10), false},
+        {"ahead a year", At(8 + 364, 10), true},
     };
     std::shared_ptr<ChainOffersController> controller;
     const auto start = [&](DateTime at) {
@@ -292,32 +294,43 @@ TEST_F(ChainOffersTest, AChainKeepsItsClaimsWhenTheClockLeavesItsWeekAndComesBac
         Clock::Set(at);
         State().ProcessServerSnapshot(stored->Dump());
         controller = std::make_shared<ChainOffersController>();
-        ASSERT_TRUE(controller->IsInitialized());
+        return controller->IsInitialized();
     };
     const auto claim = [&] { State().ClaimRewardFromSlot(State().GetCurrentSlot()); };
 
-    start(week);
+    ASSERT_TRUE(start(week));
+    const DateTime weeksStart = State().StartDate;
     claim();
     claim();
-    for (const auto& [what, away] : cases) {
+    for (const auto& [what, away, offered] : cases) {
         const int claimed = State().NumberOfSlotsClaimed;
-        start(away);
-        EXPECT_EQ(State().StartDate, ChainOffersProxy::GetConfigObject()->StartDate) << what;
-        const int awayClaimed = State().NumberOfSlotsClaimed;
         const int coins = Player().Coins();
-        claim();
-        EXPECT_EQ(Player().Coins(), coins + awayClaimed + 1) << what << ": the next slot of that week's chain";
+        EXPECT_EQ(start(away), offered) << what;
+        int awayClaimed = 0;
+        if (offered) {
+            EXPECT_EQ(State().StartDate, ChainOffersProxy::GetConfigObject()->StartDate) << what;
+            awayClaimed = State().NumberOfSlotsClaimed;
+            claim();
+            EXPECT_EQ(Player().Coins(), coins + awayClaimed + 1) << what << ": the next slot of that week's chain";
+        } else {
+            EXPECT_EQ(State().StartDate, weeksStart) << what << ": the chain held stays";
+            EXPECT_EQ(State().NumberOfSlotsClaimed, claimed) << what;
+            EXPECT_EQ(Player().Coins(), coins) << what << ": nothing paid";
+        }
 
-        start(week);
+        ASSERT_TRUE(start(week)) << what;
         EXPECT_EQ(State().NumberOfSlotsClaimed, claimed) << what;
         EXPECT_EQ(State().CurrentSlotIndex, claimed) << what;
         const int before = Player().Coins();
         claim();
         EXPECT_EQ(Player().Coins(), before + claimed + 1) << what << ": the next slot, not the first again";
 
-        start(away);
-        EXPECT_EQ(State().NumberOfSlotsClaimed, awayClaimed + 1) << what << ": that week's claim is kept too";
-        start(week);
+        EXPECT_EQ(start(away), offered) << what << ": again";
+        if (offered)
+            EXPECT_EQ(State().NumberOfSlotsClaimed, awayClaimed + 1) << what << ": that week's claim is kept too";
+        else
+            EXPECT_EQ(State().NumberOfSlotsClaimed, claimed + 1) << what << ": again, the chain held stays";
+        ASSERT_TRUE(start(week)) << what;
     }
     controller->Dispose();
     TakeWarnings();
@@ -329,19 +342,22 @@ TEST_F(ChainOffersTest, AChainTakenUpAgainByAClockThatMovedReportsNoSecondStart)
     SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
     TrackedEvents events;
     std::shared_ptr<ChainOffersController> controller;
-    for (const DateTime at : {At(8, 10), At(8 + 364, 10), At(8, 11), At(1, 10), At(8, 12), At(8 + 364, 11)}) {
+    // The week before this one's chain offers none, so starts none.
+    const std::pair<DateTime, bool> clocks[] = {{At(8, 10), true},  {At(8 + 364, 10), true}, {At(8, 11), true},
+                                                   {At(1, 10), false}, {At(8, 12), true},       {At(8 + 364, 11), true}};
+    for (const auto& [at, offered] : clocks) {
         if (controller) controller->Dispose();
         Clock::Set(at);
         controller = std::make_shared<ChainOffersController>();
-        ASSERT_TRUE(controller->IsInitialized());
-        State().ClaimRewardFromSlot(State().GetCurrentSlot());
+        ASSERT_EQ(controller->IsInitialized(), offered);
+        if (offered) State().ClaimRewardFromSlot(State().GetCurrentSlot());
     }
     controller->Dispose();
     TakeWarnings();
     std::map<std::string, int> starts;
     for (const Json& record : events.Take("live_ops_event_started"))
         ++starts[record["event_id"].AsString()];
-    EXPECT_EQ(starts.size(), 3u) << "this week's, the week before's and the one a year ahead";
+    EXPECT_EQ(starts.size(), 2u) << "this week's and the one a year ahead";
     for (const auto& [id, count] : starts)
         EXPECT_EQ(count, 1) << id;
 }

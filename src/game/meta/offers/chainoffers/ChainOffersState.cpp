@@ -81,6 +81,10 @@ void ChainOffersState::ProcessServerSnapshot(const std::string& json) {
         if (snapshot.EnrollmentDate >= config->StartDate.ToUnixSeconds() &&
             snapshot.EnrollmentDate < config->EndDate.ToUnixSeconds()) {
             ChainOffersStateProvider::HydrateStateFromBackend(*this, *config, snapshot);
+        } else if (IsAWindowPassedBy(config->StartDate)) {
+            // The clock stands in a week that this chain's week came after: no chain is taken up there, and the chain
+            // held stays as it is until the clock is back.
+            return ChainOffersLogger::Log("[State] The clock stands before the chain's week: the chain is left as it is.");
         } else {
             // A snapshot of another week says nothing of this one: the progress made here stays if it was already
             // this week's, and otherwise comes back from what was kept of this week's chain, if anything.
@@ -232,6 +236,15 @@ std::optional<ChainOffersKeptChain> ChainOffersState::TakeKeptChain(DateTime sta
     ChainOffersKeptChain kept = *found;
     KeptChains.erase(found);
     return kept;
+}
+
+bool ChainOffersState::IsAWindowPassedBy(DateTime startDate) const {
+    const bool holdsAChain = !Slots.empty();
+    if (holdsAChain && StartDate == startDate) return false;
+    if (std::ranges::any_of(KeptChains, [&](const ChainOffersKeptChain& kept) { return kept.StartDate == startDate; }))
+        return false;
+    return (holdsAChain && StartDate > startDate) ||
+           std::ranges::any_of(KeptChains, [&](const ChainOffersKeptChain& kept) { return kept.StartDate > startDate; });
 }
 
 void ChainOffersState::SaveAndSyncWithBackend() {

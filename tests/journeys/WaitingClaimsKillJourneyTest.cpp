@@ -123,15 +123,11 @@ protected:
         ASSERT_TRUE(paid > 0 || *goods != Goods(prepared)) << "the claim pays something";
         if (road.Coins) ASSERT_EQ(paid, *road.Coins);
         ASSERT_FALSE(probed.Writes.empty()) << "the claim is saved";
-        // What the start sent before the tap is the start's; what comes after it, the claim's, counted from the tap
-        // on as a row's kill counts them.
+        // What the start sent before the tap is the start's; what comes after it, the claim's.
         std::vector<KillTable::Request> steps;
-        std::map<std::string, int> sent;
-        for (KillTable::Request request : probed.Requests) {
-            if (request.Frame == 0) continue;
-            request.Count = ++sent[request.Route];
-            if (!KillTable::IsTelemetry(request.Route) && !IsRead(request.Route)) steps.push_back(request);
-        }
+        for (const KillTable::Request& request : probed.Requests)
+            if (request.Frame > 0 && !KillTable::IsTelemetry(request.Route) && !IsRead(request.Route))
+                steps.push_back(request);
         // At the tap, and on each side of each write and request: the disk between holds what one of them holds.
         std::set<int> frames{0};
         for (const int write : probed.Writes)
@@ -296,6 +292,184 @@ TEST_F(WaitingClaimsKillJourney, AGameKilledAtAnyStepOfPayingATreasureHuntStepPa
         .SettleSeconds = 20,
     };
     ExpectPaidOnceWhereverKilled(DataFolder(), step);
+}
+
+TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingTheStarTournamentsResultPaysItOnce) {
+    // Opponents that score by the hour keep to the scores that the table leaves them; the daily gift and the rating
+    // question stay out of the way.
+    const auto options = [](const char* time) {
+        return std::vector<std::string>{"--clock",  time, "--remote", "NEWSTARBOTS_ENABLED=false",  "--remote",
+                                        "RATING_POPUP_ENABLED=false", "--remote", "DAILY_REWARD_ENABLED=false"};
+    };
+    {
+        // Monday's tournament, joined at level 30.
+        DrivenGame game(DataFolder(), options("2027-01-04T10:00:00Z"));
+        game.Do("until playing");
+        game.Do("skip 29");
+        game.Do("until StarTournamentPopUp");
+        game.Do("wait 2");
+        game.Try("tap disableButton");
+        game.Press("startButton");
+        game.Do("wait 2");
+        game.Do("key Escape");
+        game.Do("wait 1");
+        game.Quit();
+    }
+    {
+        // It ends at 08:00 on the Wednesday; the first start after it brings the opponents to their final scores.
+        DrivenGame game(DataFolder(), options("2027-01-06T09:00:00Z"));
+        game.Do("until home");
+        game.Do("wait 3");
+        game.Quit();
+    }
+    // The player finishes first, one star ahead of the best opponent, seen after the end so that nobody scores again.
+    {
+        const Files::Path saves = Files::ListFolders(DataFolder() / "Tarvo/SaveGame").at(0);
+        const Files::Path file = saves / "PlayFabSocialEventsState.save";
+        Json saved = Json::Parse(Files::Read(file));
+        Json& event = saved.Edit("EventsData").Edit("StarTournament");
+        const auto isPlayer = [](const Json& one) { return one["Nickname"].AsString().starts_with("Player "); };
+        int best = 0;
+        for (const Json& one : event["PlayersData"].Items())
+            if (!isPlayer(one)) best = std::max(best, one["Score"].AsInt());
+        const int64_t seen = event["EndDate"].AsInt64() + int64_t(80) * 60 * 10'000'000;
+        Json players = Json::Array();
+        for (Json one : event["PlayersData"].Items()) {
+            one.Set("LastConnexion", seen);
+            if (isPlayer(one)) one.Set("Score", best + 1);
+            players.Add(std::move(one));
+        }
+        event.Set("PlayersData", std::move(players));
+        event.Set("LocalPlayerScore", best + 1);
+        event.Set("LastUpdate", seen);
+        Files::Write(file, saved.Dump());
+    }
+    // The next start's first level won opens the board by itself, over and with the place's prize to claim.
+    const auto claim = [](DrivenGame& game) {
+        game.Do("start");
+        if (game.Do("play")["phase"] != "won") return false;
+        game.PageOnToHome();
+        if (!game.Try("until StarTournamentLeaderboard/claimButton 10")["ok"].AsBool()) return false;
+        game.Do("wait 2");
+        game.Press("StarTournamentLeaderboard/claimButton");
+        return true;
+    };
+    const Road result{
+        .Options = options("2027-01-06T09:05:00Z"),
+        .Claim = claim,
+        // The chest that shows what was paid is tapped open and away.
+        .Finish =
+            [](DrivenGame& game) {
+                for (int tap = 0; tap < 2 && game.Try("until ChestRewards/claimButton 4")["ok"].AsBool(); ++tap) {
+                    game.Do("wait 1");
+                    game.Try("tap ChestRewards/claimButton");
+                }
+            },
+        .Record =
+            [](const std::filesystem::path& folder) {
+                const Json tournament = Saved(folder, "StarTournamentState");
+                return Json::Object({{"rank", tournament["LastTournamentRank"]},
+                                     {"difficulty", tournament["NextDifficultyIndex"]}});
+            },
+    };
+    ExpectPaidOnceWhereverKilled(DataFolder(), result);
+}
+
+TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingABattleRoyalesPotPaysItOnce) {
+    const auto options = [](const char* time) {
+        std::vector<std::string> options{"--clock", time};
+        for (const char* off : {"STAR_TOURNAMENT", "CLASSIC_RACE", "SEASON_PASS", "IS", "DAILY_REWARD"})
+            options.insert(options.end(), {"--remote", std::string(off) + "_ENABLED=false"});
+        return options;
+    };
+    const auto shows = [](DrivenGame& game, std::string_view screen) {
+        return game.Do("ui")["screens"].Dump().find(screen) != std::string::npos;
+    };
+    const auto hasButton = [](DrivenGame& game, std::string_view button) {
+        return game.Do("ui")["buttons"].Dump().find(fmt::format("\"{}\"", button)) != std::string::npos;
+    };
+    {
+        // On a Friday at level 50 the player joins the battle royale and wins its seven levels in a row; the game goes
+        // with the pot's screen open and the pot unclaimed.
+        DrivenGame game(DataFolder(), options("2026-03-06T09:00:00Z"));
+        game.Try("until home");
+        game.Do("skip 49");
+        for (int step = 0; step < 20 && !shows(game, "Battle Royale Onboarding"); ++step) {
+            for (const char* button : {"disableButton", "closeButton", "BattleRoyaleBadge"})
+                if (hasButton(game, button)) {
+                    game.Try(fmt::format("tap {}", button));
+                    break;
+                }
+            game.Do("wait 1");
+        }
+        ASSERT_TRUE(shows(game, "Battle Royale Onboarding"));
+        game.Press("startButton");
+        game.Do("until Battle Royale Info");
+        game.Press("continueButton");
+        game.Do("until Battle Royale Matchmaking");
+        game.Do("wait 12");
+        game.Press("continueButton");
+        game.Do("until Battle Royale Main");
+        game.Do("wait 4");
+        game.Press("closeButton");
+        for (int stage = 1; stage <= 7; ++stage) {
+            SCOPED_TRACE(fmt::format("stage {}", stage));
+            bool counted = false;
+            for (int level = 0; level < 3 && !counted; ++level) {
+                for (int step = 0; step < 12 && !game.Try("until playButton 2")["ok"].AsBool(); ++step) {
+                    for (const char* button : {"disableButton", "closeButton"})
+                        if (hasButton(game, button)) {
+                            game.Try(fmt::format("tap {}", button));
+                            break;
+                        }
+                    game.Do("wait 1");
+                }
+                game.Do("start");
+                ASSERT_EQ(game.Do("play")["phase"], "won");
+                for (int page = 0; page < 12 && !counted; ++page) {
+                    if (shows(game, "Battle Royale Main")) counted = true;
+                    else if (game.State()["phase"] == "home") break;
+                    else if (hasButton(game, "continueButton")) game.Try("tap continueButton");
+                    else if (hasButton(game, "tapToContinue")) game.Try("tap tapToContinue");
+                    if (!counted) game.Do("wait 1");
+                }
+            }
+            ASSERT_TRUE(counted);
+            game.Do("wait 3");
+            game.Do("until tapToContinue 10");
+            game.Press("tapToContinue");
+        }
+        game.Do("until Battle Royale Reward");
+        game.Do("wait 2");
+        game.Quit();
+    }
+    // Later that day the start opens the pot's screen by itself.
+    const Road pot{
+        .Options = options("2026-03-06T14:00:00Z"),
+        .Claim =
+            [](DrivenGame& game) {
+                for (int step = 0; step < 4; ++step) {
+                    if (game.Try("until Battle Royale Reward 3")["ok"].AsBool()) {
+                        game.Do("wait 2");
+                        game.Press("claimButton");
+                        return true;
+                    }
+                    if (!game.Try("tap disableButton")["ok"].AsBool()) game.Try("tap closeButton");
+                }
+                return false;
+            },
+        // The pot's result, and that it was claimed within the run.
+        .Record =
+            [](const std::filesystem::path& folder) {
+                const Json royale = Saved(folder, "BattleRoyaleState");
+                const Json& saved = royale["LastClaimedRewardTime"];
+                const std::optional<DateTime> at =
+                    DateTime::TryParse(saved.IsObject() ? saved["SerializedValue"].StringOr() : saved.StringOr());
+                return Json::Object(
+                    {{"result", royale["LastResult"]}, {"claimed", at && *at >= DateTime::Utc(2026, 3, 6, 9, 0)}});
+            },
+    };
+    ExpectPaidOnceWhereverKilled(DataFolder(), pot);
 }
 
 /// At the month's turn the new season invites, and once it is joined the last one hands over its vault, and then the

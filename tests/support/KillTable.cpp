@@ -59,7 +59,7 @@ std::vector<KillTable::Request> KillTable::RequestsAfter(const std::filesystem::
         if (frame > 0) game->Do(fmt::format("wait {}", 1 / 60.0));
         const Json sent = game->Do("requests");
         for (const Json& route : sent["requests"].Items())
-            requests.push_back({route.AsString(), frame, ++counts[route.AsString()]});
+            requests.push_back({route.AsString(), frame, frame == 0 ? 0 : ++counts[route.AsString()]});
     }
     game->Kill();
     return requests;
@@ -86,7 +86,7 @@ KillTable::Steps KillTable::StepsAfter(const std::filesystem::path& prepared, in
         if (frame > 0) game->Do(fmt::format("wait {}", 1 / 60.0));
         const Json sent = game->Do("requests");
         for (const Json& route : sent["requests"].Items())
-            steps.Requests.push_back({route.AsString(), frame, ++counts[route.AsString()]});
+            steps.Requests.push_back({route.AsString(), frame, frame == 0 ? 0 : ++counts[route.AsString()]});
         auto after = saved();
         if (after != before) steps.Writes.push_back(frame);
         before = std::move(after);
@@ -96,8 +96,13 @@ KillTable::Steps KillTable::StepsAfter(const std::filesystem::path& prepared, in
     return steps;
 }
 
-std::vector<KillTable::Request> KillTable::RequestsBetween(const std::vector<Request>& requests,
-                                                           std::string_view first, std::string_view last) {
+namespace {
+
+/// The requests from the first that ends with `first` to the first that ends with `last` from there on, but for the
+/// telemetry's.
+std::vector<KillTable::Request> Road(const std::vector<KillTable::Request>& requests, std::string_view first,
+                                     std::string_view last) {
+    using Request = KillTable::Request;
     const auto begins = std::ranges::find_if(requests, [&](const Request& r) { return r.Route.ends_with(first); });
     const auto ends = std::find_if(begins, requests.end(), [&](const Request& r) { return r.Route.ends_with(last); });
     if (ends == requests.end()) {
@@ -106,13 +111,23 @@ std::vector<KillTable::Request> KillTable::RequestsBetween(const std::vector<Req
     }
     std::vector<Request> steps;
     for (auto request = begins; request != std::next(ends); ++request)
-        if (!IsTelemetry(request->Route)) steps.push_back(*request);
+        if (!KillTable::IsTelemetry(request->Route)) steps.push_back(*request);
+    return steps;
+}
+
+} // namespace
+
+std::vector<KillTable::Request> KillTable::RequestsBetween(const std::vector<Request>& requests,
+                                                           std::string_view first, std::string_view last) {
+    // What the lead sent has been answered before a row's kill can wait for it.
+    std::vector<Request> steps = Road(requests, first, last);
+    std::erase_if(steps, [](const Request& request) { return request.Frame == 0; });
     return steps;
 }
 
 std::vector<int> KillTable::FramesAround(const std::vector<Request>& requests, std::string_view first,
                                          std::string_view last, int before, int after) {
-    const std::vector<Request> steps = RequestsBetween(requests, first, last);
+    const std::vector<Request> steps = Road(requests, first, last);
     std::vector<int> frames;
     if (steps.empty()) return frames;
     for (int frame = std::max(0, steps.front().Frame - before); frame <= steps.back().Frame + after; ++frame)

@@ -119,7 +119,7 @@ std::vector<KillTable::Request> Road(const std::vector<KillTable::Request>& requ
 
 std::vector<KillTable::Request> KillTable::RequestsBetween(const std::vector<Request>& requests,
                                                            std::string_view first, std::string_view last) {
-    // What the lead sent has been answered before a row's kill can wait for it.
+    // What `lead` sent has been answered before a row's kill can wait for it.
     std::vector<Request> steps = Road(requests, first, last);
     std::erase_if(steps, [](const Request& request) { return request.Frame == 0; });
     return steps;

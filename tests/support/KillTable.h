@@ -38,8 +38,8 @@ public:
     struct Request {
         std::string Route;
         int Frame = 0;
-        /// 1 for the first request of its route after the lead, 2 for the second, and so on, as `die after` counts
-        /// them from the row's first frame; 0 for what the lead sent, which is answered before the row can wait for it.
+        /// 1 for the first request of its route after `lead`, 2 for the second, and so on, as `die after` counts
+        /// them from the row's first frame; 0 for what `lead` sent, which is answered before the row can wait for it.
         int Count = 1;
     };
 
@@ -72,7 +72,7 @@ public:
                                          std::string_view last, int before, int after);
 
     /// The requests from the first that ends with `first` to the first that ends with `last` from there on, but for
-    /// the telemetry's, which pay nothing, and what the lead sent: the steps of that road, for `RunAtAnswers`.
+    /// the telemetry's, which pay nothing, and what `lead` sent: the steps of that road, for `RunAtAnswers`.
     static std::vector<Request> RequestsBetween(const std::vector<Request>& requests, std::string_view first,
                                                 std::string_view last);
 

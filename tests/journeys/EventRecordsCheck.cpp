@@ -50,8 +50,9 @@ const std::vector<EventRules>& MonthEvents() {
         {"Strike Rush", true, {"StrikeRush"}, false, true},
         // A run of the battle royale ends at its first loss or at its last level.
         {"RovidodiRov", true, {"BattleRoyale"}, false, false, false, true},
-        // The flash duels earn less for each try, and nothing after the third.
-        {"Zezevoz uvav", true, {"ZezevozUvav"}},
+        // The flash duels earn less for each try, and nothing after the third; each stage's end lists the stages won
+        // before it as handed over.
+        {"Zezevoz uvav", true, {"ZezevozUvav"}, false, false, false, false, true},
         // The solo race climbs a step for each won level, and a loss takes it back to the last chest reached.
         {"Davov Er", true, {"DrillUp"}, true},
         // The treasure hunt reports every level, won or not, with what the hole caught of its items. A step's coins
@@ -168,23 +169,37 @@ void EventRecordsCheck::CloseLevel() {
 void EventRecordsCheck::Settle(Instance& instance, const std::string& when) {
     if (instance.Settled) return;
     instance.Settled = true;
+    const EventRules& rules = *Rules(instance.Event);
     // Each reward takes its own payments: two rewards of 100 coins need 200 paid.
-    Amounts paid = instance.PaidAfter;
-    for (const Owed& owed : instance.Owes) {
-        const bool covered = paid.Covers(owed.Reward);
-        // A payment short of what was owed is that payment all the same, and nothing beyond it.
+    Amounts paid = instance.Paid;
+    std::vector<Amounts> earlier = rules.ListsEarlierStages ? _stagesPaid[instance.Event] : std::vector<Amounts>{};
+    // The rewards that their payments cover take them first, so that one reward short does not leave another unpaid.
+    std::vector<const Owed*> unpaid;
+    for (const Owed& owed : instance.Rewards) {
+        if (owed.Claimed) {
+            if (const auto stage = std::ranges::find(earlier, owed.Reward); stage != earlier.end()) {
+                earlier.erase(stage);
+                continue;
+            }
+        }
+        if (!paid.Covers(owed.Reward)) {
+            unpaid.push_back(&owed);
+            continue;
+        }
         paid.Take(owed.Reward);
-        if (covered) continue;
-        Fault(fmt::format("day {}: {} {} ended owing {} ({}), and {} without a payment of it as {}",
-                          instance.EndDay + 1, instance.Event, instance.Id, owed.Reward.ToText(), owed.Text, when,
-                          fmt::join(Rules(instance.Event)->PaysAs, " or ")));
+        if (rules.ListsEarlierStages) _stagesPaid[instance.Event].push_back(owed.Reward);
     }
-    // What it paid after its end beyond all that its end record lists, claimed or not, is a reward that the record
-    // kept quiet about, or one paid twice. (A reward listed as claimed may be paid just after the record.)
-    Amounts beyond = instance.PaidAfter;
-    beyond.Take(instance.Listed);
-    if (const std::string more = beyond.ToText(); more != "nothing")
-        Fault(fmt::format("day {}: {} {} paid {} after its end beyond what its end record listed, before {}",
+    for (const Owed* owed : unpaid) {
+        // A payment short of what was owed is that payment all the same, and nothing beyond it.
+        paid.Take(owed->Reward);
+        Fault(fmt::format("day {}: {} {} ended {} {} ({}), and {} without a payment of it as {}", instance.EndDay + 1,
+                          instance.Event, instance.Id, owed->Claimed ? "saying it handed over" : "owing",
+                          owed->Reward.ToText(), owed->Text, when, fmt::join(rules.PaysAs, " or ")));
+    }
+    // What it paid beyond all that its end record lists, claimed or not, is a reward that the record kept quiet about,
+    // or one paid twice.
+    if (const std::string more = paid.ToText(); more != "nothing")
+        Fault(fmt::format("day {}: {} {} paid {} from its start beyond what its end record listed, before {}",
                           instance.EndDay + 1, instance.Event, instance.Id, more, when));
 }
 
@@ -231,10 +246,14 @@ void EventRecordsCheck::Take(const Json& record, int day) {
     if (name == "resource_flow" && Text(data["flow_type"]) == "Source") {
         const std::string kind = KindOf(Text(data["item_id"]));
         if (kind.empty()) return;
+        const int amount = Whole(data["flow_amount"]);
         for (const EventRules& rules : _events) {
             if (!rules.PaysAs.contains(Text(data["item_type"]))) continue;
-            if (Instance* instance = Current(rules.Name); instance && instance->End)
-                instance->PaidAfter.ByKind[kind] += Whole(data["flow_amount"]);
+            if (Instance* instance = Current(rules.Name))
+                instance->Paid.ByKind[kind] += amount;
+            else
+                Fault(fmt::format("day {}: {} paid {} {} as {} before any instance of it started", day + 1, rules.Name,
+                                  amount, kind, Text(data["item_type"])));
         }
         return;
     }
@@ -247,13 +266,17 @@ void EventRecordsCheck::Take(const Json& record, int day) {
     const std::optional<DateTime> ends = DateTime::TryParseUtc(Text(record["ends"]));
 
     if (name == "live_ops_event_started") {
-        // Joining the instance that is open again starts nothing new. A duel lost and played again at the same stage
-        // starts anew under the same id, with no end record between, once the last one's time is up.
+        // A duel lost and played again at the same stage starts anew under the same id, with no end record between,
+        // once the last one's time is up: that is a new try with its own window, not the old one started twice.
         if (instance && !instance->End && !(instance->Ends && *instance->Ends <= _now.Utc)) {
+            // An event that opens at its first progress sends its start record once its invitation shows.
+            if (instance->Starts++ > 0)
+                Fault(fmt::format("day {}: {} {} started again at {}, open since {}", day + 1, event, id,
+                                  _now.ToText(), instance->Start.ToText()));
             if (ends) instance->Ends = ends;
             return;
         }
-        Open(event, id, ends);
+        Open(event, id, ends).Starts = 1;
         return;
     }
     if (name == "live_ops_event_progress") {
@@ -331,7 +354,7 @@ void EventRecordsCheck::Take(const Json& record, int day) {
             Fault(fmt::format("day {}: {} {} ended saying {} of a score of {}", day + 1, event, id,
                               Whole(data["players_score"]), instance->Score.value_or(0)));
         for (const Json& reward : data["rewards_granted"].Items()) {
-            Owed owed{.Text = reward.ToText()};
+            Owed owed{.Text = reward.ToText(), .Claimed = reward["claimed"].IsBool() && reward["claimed"].AsBool()};
             // An entry says how much of each kind it gives, nothing of some kinds; one that names a reward with no
             // amounts at all cannot be held to what is paid.
             if (std::ranges::none_of(RewardKinds, [&](const auto& kind) { return reward.Contains(kind.first); }))
@@ -339,9 +362,7 @@ void EventRecordsCheck::Take(const Json& record, int day) {
                                   owed.Text));
             for (const auto& [counter, kind] : RewardKinds)
                 if (const int amount = Whole(reward[counter]); amount > 0) owed.Reward.ByKind[kind] = amount;
-            instance->Listed.Add(owed.Reward);
-            if (reward["claimed"].IsBool() && reward["claimed"].AsBool()) continue;
-            if (!owed.Reward.ByKind.empty()) instance->Owes.push_back(std::move(owed));
+            if (!owed.Reward.ByKind.empty()) instance->Rewards.push_back(std::move(owed));
         }
     }
 }
@@ -353,7 +374,8 @@ void EventRecordsCheck::Finish(int lastDay) {
         if (_requireEnds && !instance.End && instance.Ends && _lastLevelStart && *instance.Ends < _lastLevelStart->Utc)
             Fault(fmt::format("{} {} closed at {} with no end record, and a level was started after it at {}",
                               instance.Event, instance.Id, instance.Ends->ToIso(), _lastLevelStart->ToText()));
-        if (!instance.End || instance.EndDay < lastDay) Settle(instance, "the run ended");
+        // One still open may pay more before its end record lists it all.
+        if (instance.End && instance.EndDay < lastDay) Settle(instance, "the run ended");
     }
 }
 

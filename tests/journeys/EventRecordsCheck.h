@@ -28,6 +28,10 @@ struct EventRules {
     bool ScoresAPlace = false;
     /// A lost level is reported with nothing earned and the stage at which the run fell, one past those won.
     bool LossTellsItsStage = false;
+    /// Each stage is an instance, and its end record lists as handed over the rewards of the stages won before it,
+    /// which those stages' instances paid: such a reward may stand for a payment of an earlier instance of the event.
+    /// The resource records do not tell which duel paid a reward, so one of an earlier duel the same day may stand in.
+    bool ListsEarlierStages = false;
 };
 
 /// The events of a month with every event open.
@@ -46,10 +50,12 @@ std::set<std::string> BreakTimeLevels();
 /// the game holds for it (its start and progress records say when, as `ends`), or to its end record if that comes
 /// first. Every won level that is not a break and ended within an open window of an event that reports each win must
 /// have a progress record of that instance while it was played, with a score that adds up to what it earned; no
-/// progress may go to an instance that never started or has ended; and what an end record lists as not yet claimed must
-/// each be paid by the event's own resource records after it, kind by kind and amount by amount, before the event
-/// starts again, and nothing beyond what it lists; so each reward that it lists says how much it gives. (What an end record says was claimed is not owed: the flash duels
-/// list every stage won so far at each stage's end.)
+/// progress may go to an instance that never started or has ended; each instance has one start record; and every reward
+/// that an end record lists, handed over or not, must be paid once by the event's own resource records from the
+/// instance's start on, before or after the end record, kind by kind and amount by amount, before the event starts
+/// again, and the event pays nothing in that time beyond what it lists; so each reward that it lists says how much it
+/// gives. The resource records name the event that paid, not its instance: a payment belongs to the instance that
+/// started last.
 class EventRecordsCheck {
 public:
     /// With `requireEnds`, an instance whose window closed before the last level of the run started must also have
@@ -79,10 +85,12 @@ private:
         /// Takes off what `paid` holds, down to nothing of each kind.
         void Take(const Amounts& paid);
         std::string ToText() const;
+        bool operator==(const Amounts&) const = default;
     };
     struct Owed {
         Amounts Reward;
         std::string Text;
+        bool Claimed = false;
     };
     /// A moment on the clock that events go by, and the record's place in the run for those of one frame.
     struct Moment {
@@ -101,13 +109,13 @@ private:
         std::optional<int> Score;
         /// The whole count so far, of an event that reports a place as its score.
         int Total = 0;
-        /// What its end record lists as not yet handed over.
-        std::vector<Owed> Owes;
+        /// The start records that it sent; none yet for one opened by its first progress.
+        int Starts = 0;
         /// All that its end record lists, handed over or not.
-        Amounts Listed;
+        std::vector<Owed> Rewards;
         int EndDay = 0;
-        /// What the event paid after its end.
-        Amounts PaidAfter;
+        /// What the event paid from the instance's start until the next instance started.
+        Amounts Paid;
         bool Settled = false;
     };
     struct Level {
@@ -141,6 +149,8 @@ private:
     int _day = 0;
     Moment _now;
     std::optional<Moment> _lastLevelStart;
+    /// The rewards that instances of each event listed and paid, by event, for one that lists earlier stages.
+    std::map<std::string, std::vector<Amounts>> _stagesPaid;
     std::string _season;
     int _seasonReached = 0;
 };

@@ -33,10 +33,10 @@ Json Progress(std::string utc, std::string id, int earned, int score) {
                 Json::Object({{"points_earned", earned}, {"players_score", score}, {"level_status", "completed"}}));
 }
 
-Json Paid(std::string utc, std::string item, int amount) {
+Json Paid(std::string utc, std::string item, int amount, std::string source = "SubmarineRace") {
     return Record("resource_flow", std::move(utc),
                   Json::Object({{"flow_type", "Source"},
-                                {"item_type", "SubmarineRace"},
+                                {"item_type", std::move(source)},
                                 {"item_id", std::move(item)},
                                 {"flow_amount", double(amount)}}));
 }
@@ -52,8 +52,8 @@ std::vector<Json> Level(int number, std::string name, std::string started, std::
 }
 
 /// A race joined on the end screen of level 19 until 09:30, which counts levels 20 and 21, not the break after them
-/// and not level 23, won once its time was up, ends owing coins and lives for a time besides the coins it paid
-/// already, pays both, and starts again, when the run ends.
+/// and not level 23, won once its time was up, pays 500 coins on its way, ends owing coins and lives for a time
+/// besides those 500 that it lists as handed over, pays both, and starts again, when the run ends.
 std::vector<std::vector<Json>> Healthy() {
     const Json owed = Json::Array({Json::Object({{"coins_granted", 500}, {"claimed", true}}),
                                    Json::Object({{"coins_granted", 100}, {"claimed", false}}),
@@ -63,7 +63,7 @@ std::vector<std::vector<Json>> Healthy() {
         {Ending(Live("started", "09:01:00", "race_1"), "09:30:00")},
         Level(20, "fruits_02_a", "09:02:00", "09:03:00", {Progress("09:03:00", "race_1", 1, 1)}),
         Level(21, "fruits_03_a", "09:04:00", "09:05:00", {Progress("09:05:00", "race_1", 100, 101)}),
-        Level(22, "fruits_05_a", "09:06:00", "09:07:00"),
+        Level(22, "fruits_05_a", "09:06:00", "09:07:00", {Paid("09:06:30", "coins", 500)}),
         Level(23, "fruits_04_a", "09:29:30", "09:30:30"),
         {Live("ended", "10:00:00", "race_1", Json::Object({{"players_score", 101}, {"rewards_granted", owed}}))},
         {Paid("10:00:00", "coins", 100), Paid("10:00:01", "lives_unlimited", 30)},
@@ -150,20 +150,33 @@ TEST(EventRecordsCheck, CatchesEachKindOfMiscountedWindowOrUnpaidEnd) {
         {"a second end record", [](auto& steps) { steps.insert(steps.begin() + 7, steps[6]); }, {"ended again"}},
         {"no end record, with a level played after the window closed",
          [](auto& steps) { steps.erase(steps.begin() + 6); },
-         {"race_1 closed at 2027-05-01T09:30:00Z with no end record"}},
+         {"race_1 paid 600 coins, 30 lives for a time from its start beyond what its end record listed",
+          "race_1 closed at 2027-05-01T09:30:00Z with no end record"}},
         {"a reward paid after the end that the end record does not list",
          [](auto& steps) { steps[7].push_back(Paid("10:00:02", "enlarge", 3)); },
-         {"race_1 paid 3 boosters after its end beyond what its end record listed"}},
+         {"race_1 paid 3 boosters from its start beyond what its end record listed"}},
+        {"a reward paid before the end that the end record does not list",
+         [](auto& steps) { steps[2].insert(steps[2].end() - 1, Paid("09:02:30", "enlarge", 3)); },
+         {"race_1 paid 3 boosters from its start beyond what its end record listed"}},
+        {"a reward listed as handed over that was never paid",
+         [](auto& steps) { steps[4].erase(steps[4].begin() + 1); },
+         {"race_1 ended saying it handed over 500 coins"}},
+        {"a second start record for the open instance",
+         [](auto& steps) { steps[3].insert(steps[3].begin() + 1, Live("started", "09:04:30", "race_1")); },
+         {"race_1 started again at 2027-05-01T09:04:30Z, open since 2027-05-01T09:01:00Z"}},
+        {"a payment before the event started",
+         [](auto& steps) { steps[0].push_back(Paid("09:00:30", "coins", 20)); },
+         {"Zivoduzod Adiz paid 20 coins as SubmarineRace before any instance of it started"}},
         {"a reward listed without its amount",
          [](auto& steps) {
              Json data = steps[6][0]["data"];
              data.Set("rewards_granted", Json::Array({Json::Object({{"product_id", "Coin"}, {"claimed", true}})}));
              steps[6][0].Set("data", data);
          },
-         {"ended listing a reward without its amount", "paid 100 coins, 30 lives for a time after its end beyond"}},
+         {"ended listing a reward without its amount", "paid 600 coins, 30 lives for a time from its start beyond"}},
         {"a reward paid twice",
          [](auto& steps) { steps[7].push_back(steps[7][1]); },
-         {"race_1 paid 30 lives for a time after its end beyond what its end record listed"}},
+         {"race_1 paid 30 lives for a time from its start beyond what its end record listed"}},
     };
     ExpectFaults(Healthy, cases);
 }
@@ -182,8 +195,10 @@ TEST(EventRecordsCheck, OpensAnEventThatCountsBeforeItsStartAtItsFirstProgress) 
         return Live("progress", std::move(utc), "rush_1",
                     Json::Object({{"points_earned", earned}, {"players_score", score}}), "Strike Rush");
     };
+    // Its start record, once the invitation shows, is its first.
     const std::vector<std::vector<Json>> steps = {
         Level(20, "fruits_02_a", "09:02:00", "09:03:00", {rush("09:03:00", 1, 1)}),
+        {Live("started", "09:03:30", "rush_1", Json::Object(), "Strike Rush")},
         Level(21, "fruits_03_a", "09:04:00", "09:05:00", {rush("09:05:00", 1, 2)}),
         Level(22, "fruits_04_a", "09:06:00", "09:07:00"),
     };
@@ -237,6 +252,40 @@ TEST(EventRecordsCheck, LetsARunThatEndsAtALossTellTheStageItFellAt) {
     };
     EXPECT_THAT(played(2), IsEmpty());
     EXPECT_THAT(played(3), ElementsAre(HasSubstr("had 1 and earned 0, and says 3")));
+}
+
+TEST(EventRecordsCheck, LetsADuelStageListTheStagesWonBeforeItAndADuelLostStartAgainOnceItsTimeIsUp) {
+    const auto duel = [](std::string name, std::string utc, Json more = Json::Object()) {
+        return Live(std::move(name), std::move(utc), "duel_1", std::move(more), "Zezevoz uvav");
+    };
+    const auto won = [](int coins) { return Json::Object({{"coins_granted", coins}, {"claimed", true}}); };
+    const auto ended = [&](std::string utc, int score, Json rewards) {
+        return duel("ended", std::move(utc), Json::Object({{"players_score", score}, {"rewards_granted", rewards}}));
+    };
+    // The first stage's try runs out with nothing won and is played again under the same id; the second stage lists
+    // the first's 50 coins, which the first paid, and pays its own 50.
+    const auto healthy = [&] {
+        return std::vector<std::vector<Json>>{
+            {Ending(duel("started", "09:00:00"), "09:10:00")},
+            {Ending(duel("started", "09:20:00"), "09:30:00")},
+            {Paid("09:25:00", "coins", 50, "ZezevozUvav"), ended("09:25:00", 0, Json::Array({won(50)}))},
+            {Ending(duel("started", "09:40:00"), "09:50:00")},
+            {Paid("09:45:00", "coins", 50, "ZezevozUvav"), ended("09:45:00", 0, Json::Array({won(50), won(50)}))},
+        };
+    };
+    const Case cases[] = {
+        {"none", [](auto&) {}, {}},
+        {"a stage's own reward never paid",
+         [](auto& steps) { steps[4].erase(steps[4].begin()); },
+         {"duel_1 ended saying it handed over 50 coins"}},
+        {"an earlier stage listed that no stage paid",
+         [&](auto& steps) { steps[4][1] = ended("09:45:00", 0, Json::Array({won(70), won(50)})); },
+         {"duel_1 ended saying it handed over 70 coins"}},
+        {"a second start while the try runs",
+         [&](auto& steps) { steps[1].push_back(duel("started", "09:22:00")); },
+         {"duel_1 started again at 2027-05-01T09:22:00Z"}},
+    };
+    ExpectFaults(healthy, cases);
 }
 
 } // namespace

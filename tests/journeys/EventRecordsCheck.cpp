@@ -271,8 +271,8 @@ void EventRecordsCheck::Take(const Json& record, int day) {
         if (instance && !instance->End && !(instance->Ends && *instance->Ends <= _now.Utc)) {
             // An event that opens at its first progress sends its start record once its invitation shows.
             if (instance->Starts++ > 0)
-                Fault(fmt::format("day {}: {} {} started again at {}, open since {}", day + 1, event, id,
-                                  _now.ToText(), instance->Start.ToText()));
+                Fault(fmt::format("day {}: {} {} started again at {}, open since {}", day + 1, event, id, _now.ToText(),
+                                  instance->Start.ToText()));
             if (ends) instance->Ends = ends;
             return;
         }

@@ -150,8 +150,9 @@ void StrikeRushAnalyticsHandler::OnStrikeRushScreenClosed() {
 
 GrantedRewardList StrikeRushAnalyticsHandler::PopulateRewardsGranted() const {
     GrantedRewardList granted;
+    // The starter checkpoint is listed too: it pays like the others, only sooner, as its flight lands.
     for (const auto& milestone : _model->SoloMilestones)
-        if (milestone->Id != 0 && milestone->IsDone())
+        if (milestone->IsDone())
             for (const RewardAmount& reward : RewardAmountsOf(milestone->Rewards()))
                 granted.push_back(Granted(reward, milestone->Id + 1, milestone->IsClaimed()));
     // The place is the one that the record reports and that the claim pays, where the opponents are known; the last

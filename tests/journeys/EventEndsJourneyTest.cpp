@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <map>
+#include <optional>
+
 #include "journeys/EventRecordsCheck.h"
 #include "server/Operator.h"
 #include "support/DrivenGame.h"
@@ -84,6 +87,36 @@ const EventEnd Events[] = {
     {"Strike Rush", "2027-01-08T09:00:00Z", "2027-01-15T07:00:00Z", 0},
 };
 
+/// The screens on which each event shows its end and what it pays for it, by the names that the driver gives them.
+const std::map<std::string_view, std::vector<std::string_view>> EndScreens = {
+    {"Zivoduzod Adiz", {"ClassicRaceProgression"}},
+    {"StarTournament", {"StarTournamentLeaderboard"}},
+    {"Strike Rush", {"StrikeRush", "StrikeRushUnclaimedSolo", "StrikeRushUnclaimedLeaderboard"}},
+    {"Zezevoz uvav", {"FlashEventProgression"}},
+    {"Davov Er", {"RaceSoloScreen"}},
+    {"TreasureHunt", {"LadderClaim"}},
+    {"Zodivuz Erere", {"SoloEventScreen"}},
+    {"TeamGardening", {"TeamEventUI"}},
+    {"Team battle", {"TeamBattleMain"}},
+    {"Chained Offers", {"ChainOffersJungle", "ChainOffersEndless"}},
+    {"RovidodiRov", {"BattleRoyaleMain", "BattleRoyaleReward"}},
+};
+
+/// What an end record lists as still to be handed over, one line a reward.
+std::vector<std::string> StillOwed(const Json& data) {
+    std::vector<std::string> owed;
+    for (const Json& reward : data["rewards_granted"].Items()) {
+        if (reward["claimed"].IsBool() && reward["claimed"].AsBool()) continue;
+        for (const char* kind : {"coins_granted", "booster_granted", "time_limited_boosters_granted", "hearts_granted",
+                                 "time_limited_hearts_granted"})
+            if (reward[kind].IsNumber() && reward[kind].AsDouble() > 0) {
+                owed.push_back(reward.Dump());
+                break;
+            }
+    }
+    return owed;
+}
+
 std::string Name(const testing::TestParamInfo<EventEnd>& info) {
     std::string name = info.param.Event;
     std::erase_if(name, [](char letter) { return !std::isalnum(static_cast<unsigned char>(letter)); });
@@ -120,10 +153,29 @@ TEST_P(EventEndsJourney, EachInstanceEndsOnceAndItsEndRecordListsWhatItPays) {
     std::erase_if(rules, [&](const EventRules& event) { return event.Name != run.Event; });
     ASSERT_EQ(rules.size(), 1u);
     EventRecordsCheck check(BreakTimeLevels(), rules, true);
+    // After coming back, until the event starts again: what its end records list as still to be handed over, and
+    // what it paid.
+    std::vector<std::string> owed;
+    std::optional<std::string> ended, startedAgain;
     const auto take = [&](int day) {
         const Json answer = game->Do("events");
-        for (const Json& record : answer["events"].Items())
+        for (const Json& record : answer["events"].Items()) {
             check.Take(record, day);
+            if (day == 0 || startedAgain) continue;
+            const Json& data = record["data"];
+            const std::string& name = record["name"].AsString();
+            const bool ours = data["event_name"].IsString() && data["event_name"].AsString() == run.Event;
+            if (ours && name == "live_ops_event_ended") {
+                ended = ended.value_or(record["utc"].AsString());
+                std::ranges::move(StillOwed(data), std::back_inserter(owed));
+            } else if (ours && name == "live_ops_event_started" && ended) {
+                startedAgain = record["utc"].AsString();
+            } else if (name == "resource_flow" && data["flow_type"].IsString() &&
+                       data["flow_type"].AsString() == "Source" && data["item_type"].IsString() &&
+                       rules[0].PaysAs.contains(data["item_type"].AsString())) {
+                owed.push_back(data.Dump());
+            }
+        }
     };
 
     std::string team;
@@ -197,8 +249,30 @@ TEST_P(EventEndsJourney, EachInstanceEndsOnceAndItsEndRecordListsWhatItPays) {
     if (!run.Crash && !run.Paused) goTo(run.Back);
     // The home visits after the end take turns with the other events' popups: the strike rush and the solo race show
     // their end, and report it once it is claimed, a few levels on.
-    game->Do(fmt::format("advance {}", run.After));
+    const Json after = game->Do(fmt::format("advance {}", run.After));
     take(1);
+    // The event's end screens, as they showed on the way until it started again. The end leaves something to hand
+    // over if and only if its screen's way on is a claim, whatever the screen showed of it before; with nothing to
+    // hand over, no claim shows at all.
+    const std::vector<std::string_view>& ends = EndScreens.at(run.Event);
+    bool claimed = false, shown = false;
+    std::string seen;
+    for (const Json& tap : after["taps"].Items()) {
+        if (startedAgain && tap["utc"].AsString() >= *startedAgain) break;
+        const auto& screens = tap["screens"].Items();
+        if (std::ranges::none_of(screens, [&](const Json& screen) {
+                return screen.IsString() && std::ranges::find(ends, screen.AsString()) != ends.end();
+            }))
+            continue;
+        seen += tap.Dump() + "\n";
+        claimed = claimed || (tap["pressed"].IsString() && tap["pressed"].AsString().starts_with("claim"));
+        for (const Json& button : tap["buttons"].Items())
+            shown = shown || button.AsString().starts_with("claim");
+    }
+    EXPECT_EQ(claimed, !owed.empty()) << run.Event << " owes or paid " << testing::PrintToString(owed)
+                                      << "; its end screens showed:\n"
+                                      << seen;
+    if (owed.empty()) EXPECT_FALSE(shown) << run.Event << " owes nothing; its end screens showed:\n" << seen;
     check.Finish(2);
 
     EXPECT_THAT(check.Faults(), IsEmpty());

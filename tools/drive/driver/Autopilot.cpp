@@ -12,6 +12,7 @@
 #include "engine/ui/controls/TextInput.h"
 #include "game/gameflow/GameManager.h"
 #include "game/ui/screens/HomeSequence.h"
+#include "game/util/ITime.h"
 
 namespace pitfold::Autopilot {
 namespace {
@@ -69,10 +70,30 @@ void FillInName() {
     Frames::Run(2);
 }
 
+/// The presses of the `advance` under way, each with the screens that showed as it came, so that a test can tell
+/// which screens offered what.
+Json* Log = nullptr;
+
 /// One move through whatever shows.
 void TapOn(bool mayStartLevel, bool takesPart) {
     FillInName();
-    if (const auto button = FindWayOn(mayStartLevel, takesPart))
+    const auto button = FindWayOn(mayStartLevel, takesPart);
+    if (Log && (button || !GameProbe::Screens().empty())) {
+        std::vector<UiInspector::VisibleButton> shown = UiInspector::Buttons();
+        std::erase_if(shown, [](const auto& each) { return !each.IsReachable() || !each.Interactable; });
+        Json names = Json::Array();
+        for (const auto& each : shown)
+            names.Add(Json(each.Name));
+        Json screens = Json::Array();
+        for (const std::string& screen : GameProbe::Screens())
+            screens.Add(Json(screen));
+        Log->Add(Json::Object({{"screens", screens},
+                               {"buttons", names},
+                               {"pressed", button ? Json(button->Name) : Json()},
+                               {"phase", Json(GameProbe::Phase())},
+                               {"utc", Json(ITime::Default->UtcNow().ToIso())}}));
+    }
+    if (button)
         Hands::Tap(button->Center);
     else if (GameProbe::Phase() != "loading")
         Hands::Tap(Vec2(Display::Size()) * Vec2(0.5f, 0.45f));
@@ -158,8 +179,13 @@ void Steer(Steering steering, double maxSeconds) {
     Frames::Run();
 }
 
-Json Advance(int levels) {
+Json Advance(int levels, Json* taps) {
     Json attempts = Json::Array();
+    if (taps) *taps = Json::Array();
+    Log = taps;
+    struct Done {
+        ~Done() { Log = nullptr; }
+    } done;
     constexpr bool TakesPart = true;
     TapUntil(IsAtRest, false, TakesPart);
     const int goal = GameProbe::CompletedLevels() + levels;

@@ -17,7 +17,8 @@ enum class Steering { Pad, Keys };
 void Steer(Steering steering, double maxSeconds);
 /// Plays on until that many more levels are won, and stops at home or at the next level's start. It joins every event
 /// that it is offered on the way.
-/// Gives the state at the end of each attempt. Throws when it gets nowhere.
-Json Advance(int levels);
+/// Gives the state at the end of each attempt, and in `taps` each press between levels, with the screens and buttons
+/// that showed. Throws when it gets nowhere.
+Json Advance(int levels, Json* taps = nullptr);
 
 } // namespace pitfold::Autopilot

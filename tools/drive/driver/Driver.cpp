@@ -227,9 +227,11 @@ Json Driver::Dispatch(std::string_view command, const Arguments& arguments) {
         return GameProbe::State();
     }
     if (command == "advance") {
-        const Json attempts = Autopilot::Advance(arguments.Count());
+        Json taps;
+        const Json attempts = Autopilot::Advance(arguments.Count(), &taps);
         Json state = GameProbe::State();
         state.Set("attempts", attempts);
+        state.Set("taps", taps);
         return state;
     }
     if (command == "skip") {

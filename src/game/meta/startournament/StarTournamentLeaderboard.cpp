@@ -488,6 +488,9 @@ void StarTournamentLeaderboard::OnClickContinueToClaimRewards() {
         ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
     }
     if (const auto manager = StarTournamentServices::Manager()) manager->ResetStarTournament();
+    // The goods, the place and the tournament's reset go to disk together and at once: a game that stops before its
+    // next debounced save would otherwise offer the result again, or keep goods that no record accounts for.
+    if (PfdSaveGame::Instance) PfdSaveGame::Instance->SaveDirtyStatesNowAsync("Star Tournament Result");
     CloseLeaderboard();
     if (!paid) AfterClosingChestCallback();
 }

@@ -54,12 +54,18 @@ protected:
         explicit Goods(const std::filesystem::path& folder) {
             const Json player = Saved(folder, "PlayerState");
             Boosters = player["BonusInventory"];
+            // Each start of a table begins at the same fixed clock, which stands behind where the last start left
+            // it by however long that one played: the game holds the running timers back by as much until the clock
+            // is right again, and keeps how much. Counted back in, a timer ends where it ends on the right clock.
+            const int64_t heldBack = player["TimersSetBack"].IsNumber() ? player["TimersSetBack"].AsInt64() : 0;
+            const std::optional<DateTime> heldAt = DateTime::TryParse(player["TimersGrantedTime"].StringOr());
             for (const char* timer : {"UnlimitedLivesTimer", "UnlimitedBonusChronoTimer",
                                       "UnlimitedBonusLightningTimer", "SpecialItemX2Timer"}) {
                 const Json& saved = player[timer];
                 const std::string text = saved.IsObject() ? saved["SerializedValue"].StringOr() : saved.StringOr();
                 const std::optional<DateTime> end = DateTime::TryParse(text);
-                Timers[timer] = end ? end->ToUnixSeconds() : 0;
+                const bool held = end && heldAt && *end >= *heldAt;
+                Timers[timer] = end ? end->ToUnixSeconds() + (held ? heldBack : 0) : 0;
             }
         }
 
@@ -302,15 +308,14 @@ TEST_F(WaitingClaimsKillJourney, AGameKilledAtAnyStepOfPayingATreasureHuntStepPa
     ExpectPaidOnceWhereverKilled(DataFolder(), step);
 }
 
-// Off until what it finds is mended: killed at the claim's tap, or twelve frames after it, the next start does not
-// open the board with the result again, and the start after that pays it with 200 coins too many; and after the
-// starts of the rows past the claim's save, the unlimited lives that it paid run out about two minutes off.
-TEST_F(WaitingClaimsKillJourney, DISABLED_AStartKilledAtAnyStepOfClaimingTheStarTournamentsResultPaysItOnce) {
+TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingTheStarTournamentsResultPaysItOnce) {
     // Opponents that score by the hour keep to the scores that the table leaves them; the daily gift and the rating
-    // question stay out of the way.
+    // question stay out of the way. So does the treasure hunt: each start plays the next level, and the step that one
+    // of them fills pays its coins at home after the level, where they would be taken for the result's.
     const auto options = [](const char* time) {
         return std::vector<std::string>{"--clock",  time, "--remote", "NEWSTARBOTS_ENABLED=false",  "--remote",
-                                        "RATING_POPUP_ENABLED=false", "--remote", "DAILY_REWARD_ENABLED=false"};
+                                        "RATING_POPUP_ENABLED=false", "--remote", "DAILY_REWARD_ENABLED=false",
+                                        "--remote", "LADDER_ENABLED=false"};
     };
     {
         // Monday's tournament, joined at level 30.

@@ -67,7 +67,7 @@ public:
 private:
     void OnEnable() override;
     void DoOpenStartGamePopup();
-    Task<> PlayAfterHomeChecks();
+    Task<> HurryToPlay();
     static bool HasOpenedProfile();
 
     Ref<UIPlayHomeButton> _startButton;
@@ -92,8 +92,6 @@ private:
 
     bool _hasProfileOnboardingPending = false;
     bool _startLocked = false;
-    /// A press on Play that waits for home's checks to end.
-    bool _playPressWaits = false;
 };
 
 } // namespace pitfold

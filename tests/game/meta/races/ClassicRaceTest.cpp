@@ -66,6 +66,16 @@ protected:
     static Ref<ClassicRaceManager> Manager() { return ClassicRaceManager::Instance(); }
     static ClassicRaceEventState& Saved() { return PfdSaveGame::Get<ClassicRaceEventState>(); }
 
+    /// Saves the window of `now` as won to its last stage, three entries in, with `last` as the entry that won it.
+    static void SaveTheWindowWon(const ClassicRaceManager::JoinSettings& now, ClassicRacePreviousEntryData last) {
+        Saved().State->CompletedAllStagesEvents = {
+            {.WeekInYearIndex = now.WeekInYearIndex, .EventInWeekIndex = now.EventInWeekIndex}};
+        Saved().State->EventEntriesCount = 3;
+        last.WeekInYearIndex = now.WeekInYearIndex;
+        last.EventInWeekIndex = now.EventInWeekIndex;
+        Saved().State->PreviousEntryState = last;
+    }
+
     static void Join(ClassicRaceManager& race) {
         std::string reason;
         ASSERT_TRUE(race.Join(reason)) << reason;
@@ -447,12 +457,7 @@ TEST_F(ClassicRaceTest, AnEntryOfTheSameWeekNumberAYearEarlierLeavesThisWindowAN
 TEST_F(ClassicRaceTest, AWindowWonToItsLastStageAYearEarlierInTheSameWeekIsOpenAgain) {
     ClassicRaceManager::JoinSettings now;
     ASSERT_TRUE(Launch().TryCalculateJoinSettings(now));
-    Saved().State->CompletedAllStagesEvents = {
-        {.WeekInYearIndex = now.WeekInYearIndex, .EventInWeekIndex = now.EventInWeekIndex}};
-    Saved().State->EventEntriesCount = 3;
-    Saved().State->PreviousEntryState = {.WeekInYearIndex = now.WeekInYearIndex,
-                                         .EventInWeekIndex = now.EventInWeekIndex,
-                                         .StartTimeUtc = now.EventStartTimeUtc.AddDays(-364)};
+    SaveTheWindowWon(now, {.StartTimeUtc = now.EventStartTimeUtc.AddDays(-364)});
     EXPECT_TRUE(Launch().IsEventAvailable()) << "last year's win";
     Saved().State->PreviousEntryState.StartTimeUtc = now.EventStartTimeUtc;
     EXPECT_FALSE(Launch().IsEventAvailable()) << "this window's own win";
@@ -461,14 +466,9 @@ TEST_F(ClassicRaceTest, AWindowWonToItsLastStageAYearEarlierInTheSameWeekIsOpenA
 TEST_F(ClassicRaceTest, AWindowWonToItsLastStageStaysClosedAfterAStartWithTheClockInAnotherWeek) {
     ClassicRaceManager::JoinSettings now;
     ASSERT_TRUE(Launch().TryCalculateJoinSettings(now));
-    Saved().State->CompletedAllStagesEvents = {
-        {.WeekInYearIndex = now.WeekInYearIndex, .EventInWeekIndex = now.EventInWeekIndex}};
-    Saved().State->EventEntriesCount = 3;
-    Saved().State->PreviousEntryState = {.WeekInYearIndex = now.WeekInYearIndex,
-                                         .EventInWeekIndex = now.EventInWeekIndex,
-                                         .StartTimeUtc = now.EventStartTimeUtc,
-                                         .StageIndex = 2,
-                                         .EndState = ClassicRaceEndStates::CompletedAllStages};
+    SaveTheWindowWon(now, {.StartTimeUtc = now.EventStartTimeUtc,
+                           .StageIndex = 2,
+                           .EndState = ClassicRaceEndStates::CompletedAllStages});
     ASSERT_FALSE(Launch().IsEventAvailable());
     for (const TimeSpan moved : {TimeSpan::FromDays(-7), TimeSpan::FromDays(7), TimeSpan::FromDays(365)}) {
         Clock::Set(Monday + moved);

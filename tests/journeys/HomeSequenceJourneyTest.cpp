@@ -90,6 +90,92 @@ TEST(HomeSequenceJourney, PlayTakesAPressSoonAfterEveryAnimationOfHomeAndHurries
     }
 }
 
+bool Has(const Json& list, std::string_view name) {
+    return std::ranges::any_of(list.Items(), [&](const Json& item) { return item.AsString() == name; });
+}
+
+/// Answers with the back key what the home visit brings over home by itself, and presses Play once, at the first frame
+/// at which it shows green with nothing over it; then answers only what comes over home: the press leads to the level's
+/// start without a second one. Tells what was answered on the way.
+std::vector<std::string> PressPlayOnceGreen(DrivenGame& game) {
+    constexpr double Frame = 1.0 / 60;
+    std::vector<std::string> answered;
+    const auto answer = [&](const Json& ui) {
+        answered.push_back(ui["screens"].Items()[0].AsString());
+        game.Do("key Escape");
+        game.Do("wait 0.5");
+    };
+    bool pressed = false;
+    for (int frame = 0; !pressed && frame < 30 * 60; ++frame) {
+        const Json ui = game.Do("ui");
+        if (!ui["screens"].Items().empty())
+            answer(ui);
+        // A tap that something else would take is refused, and is no press of Play.
+        else if (Has(ui["buttons"], "playButton"))
+            pressed = game.Try("tap playButton")["ok"].AsBool();
+        if (!pressed) game.Do(fmt::format("wait {}", Frame));
+    }
+    EXPECT_TRUE(pressed) << "Play never showed green";
+    for (int step = 0; pressed && step < 60; ++step) {
+        const Json ui = game.Do("ui");
+        if (Has(ui["screens"], "StartGame")) return answered;
+        if (ui["screens"].Items().empty())
+            game.Do("wait 0.5");
+        else
+            answer(ui);
+    }
+    ADD_FAILURE() << "the press on Play was not answered; showing " << game.Do("ui").Dump();
+    return answered;
+}
+
+/// Between home's checks, which run after every arrival, Play is green; a press then waits for them and opens the
+/// level's start, where it used to be dropped for as long as the first round of checks ran.
+TEST(HomeSequenceJourney, PlayOnceGreenAnswersTheFirstPressOnEveryArrivalAtHome) {
+    struct Arrival {
+        const char* name;
+        /// Before the game is started again, if any; the arrival then is that start's.
+        std::vector<std::string> before;
+        std::vector<std::string> clock;
+        /// From the home screen to the next arrival.
+        std::vector<std::string> arrive;
+        /// A screen that the arrival opens by itself first.
+        const char* opens = nullptr;
+    };
+    // A duel of the week's first window, which ends within the hour that the player is away.
+    const std::vector<std::string> inADuel = {"--clock", "2026-03-02T09:00:00Z"};
+    const Arrival arrivals[] = {
+        {"a start of the game", {"skip 5"}, Monday, {}},
+        {"a won level", {}, Monday, {"skip 7", "start", "play", "until continueButton", "tap continueButton"}},
+        {"a lost level", {}, Monday, {"skip 7", "start", "play pad 3", "until lost 240", "back home"}},
+        {"a duel's end screen", {"skip 50", "advance 2"}, {"--clock", "2026-03-02T11:31:00Z"}, {},
+         "FlashEventProgression"},
+    };
+    for (const Arrival& arrival : arrivals) {
+        SCOPED_TRACE(arrival.name);
+        const TempFolder folder;
+        if (!arrival.before.empty()) {
+            DrivenGame first(folder.Path(), arrival.opens ? inADuel : Monday);
+            first.Do("until playing");
+            for (const std::string& command : arrival.before) first.Do(command);
+            first.Quit();
+        }
+        DrivenGame game(folder.Path(), arrival.clock);
+        if (arrival.before.empty()) game.Do("until playing");
+        for (const std::string& command : arrival.arrive) {
+            if (command != "back home") {
+                game.Do(command);
+                continue;
+            }
+            // Past the loss's pages by their back key, stopping at the first frame of home.
+            for (int press = 0; press < 10 && !game.Try("until home 1")["ok"].AsBool(); ++press) game.Do("key Escape");
+        }
+        game.Do("until home");
+        const std::vector<std::string> answered = PressPlayOnceGreen(game);
+        if (arrival.opens) EXPECT_THAT(answered, testing::Contains(arrival.opens));
+        EXPECT_THAT(game.Errors(), testing::IsEmpty());
+    }
+}
+
 /// The game killed while the coins of a paid step fly: the next start pays what was owed, and the step once.
 TEST(HomeSequenceJourney, AGameKilledWhileAStepsCoinsFlyPaysTheStepOnceAtTheNextStart) {
     const std::vector<std::string> setup = {"skip 11", "advance 3"};

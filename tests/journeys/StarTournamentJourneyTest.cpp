@@ -81,6 +81,8 @@ TEST_F(StarTournamentJourney, AtLevelThirtyFiftyPlayersRaceAndThirdPlacePaysItsP
     // Past level 10 the game asks once about notifications.
     if (first.Do("ui")["buttons"].Dump().find("disableButton") != std::string::npos) first.Press("disableButton");
     first.Press("startButton");
+    // The invitation came with home's first checks, which the level's start waits for rather than drops.
+    EXPECT_TRUE(first.Try("until StartGame 5")["ok"].AsBool()) << "the start leads to the level's start";
     first.Do("wait 2");
     first.Do("key Escape");
     first.Do("wait 1");

@@ -88,6 +88,8 @@ TEST_F(StrikeRushJourney, AWeekendOfRushesScoresStreaksUpTheLadderAndClaimsWhatF
     DrivenGame& friday = AtLevel30OnFridayMorning();
     EXPECT_TRUE(friday.ShowsText("A new rush has started. Keep your streak alive!"));
     friday.Press("joinButton");
+    // The invitation came with home's first checks, which the level's start waits for rather than drops.
+    EXPECT_TRUE(friday.Try("until StartGame 5")["ok"].AsBool()) << "joining leads to the level's start";
     std::vector<int> scored;
     for (int win = 0; win < 3; ++win)
         scored.push_back(Win());

@@ -7,8 +7,10 @@ namespace pitfold {
 class GameManager;
 
 /// Gives each feature its moment on the home screen, one after another: an animation, a popup or a tutorial. The footer
-/// and the Play button are locked until the first pass is over. The order is fixed in the .cpp; a feature fills the
-/// slot that names it through its registration.
+/// is locked until the first pass is over. Play is locked only while a screen holds home or a check says that something
+/// is still to come, and is green between checks otherwise: a press then waits for the pass to end and opens the
+/// level's start (`UIHome::OpenStartGamePopup`). The order is fixed in the .cpp; a feature fills the slot that names it
+/// through its registration.
 class HomeAnimationChecks final : public Object {
 public:
     explicit HomeAnimationChecks(Ref<GameManager> game) : _game(game) {}

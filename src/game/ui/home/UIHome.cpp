@@ -49,8 +49,6 @@ namespace {
 
 /// A player this far who still has no name is asked for one again.
 constexpr int LateProfileOnboardingLevel = 500;
-/// How long a press on Play that hurried home's animations waits for the checks after them to end.
-constexpr double PressStandsSeconds = 3;
 
 void Bump(Ref<Node> icon) {
     Tween::Kill(icon);
@@ -250,11 +248,11 @@ void UIHome::ShowSBHActivated(Action onComplete) {
 }
 
 void UIHome::OpenStartGamePopup() {
-    if (HomeSequence::IsAnyRunning()) {
-        HurryToPlay();
+    IGameManager* const game = IGameManager::Instance();
+    if (HomeSequence::IsAnyRunning() || game->IsInHomeAnimationsLoop()) {
+        PlayAfterHomeChecks();
         return;
     }
-    if (IGameManager::Instance()->IsInHomeAnimationsLoop()) return;
     // A feature may ask the player something first; the player then plays on from its question.
     const Action play = Guard(this, [this] { DoOpenStartGamePopup(); });
     FeatureRegistry& features = FeatureRegistry::Global();
@@ -263,19 +261,30 @@ void UIHome::OpenStartGamePopup() {
     DoOpenStartGamePopup();
 }
 
-/// The player would rather play than watch: what home is paying out ends at once, and the press then opens the level's
-/// start, unless the checks that follow bring something else over home first, which the player answers instead.
-Task<> UIHome::HurryToPlay() {
-    if (HomeSequence::IsHurrying()) co_return;
+/// Play is green between home's checks, and a press then must not be lost: what home is paying out ends at once, the
+/// checks have their turn, what they bring over home is answered first, and the press then opens the level's start
+/// without a second one. It lapses once the level's start has shown meanwhile, as an event's screen may open it, if a
+/// level begins, or if the player has turned to another page.
+Task<> UIHome::PlayAfterHomeChecks() {
+    if (std::exchange(_playPressWaits, true)) co_return;
     const Ref<UIHome> self = this;
-    co_await HomeSequence::HurryToEnd();
+    if (HomeSequence::IsAnyRunning() && !HomeSequence::IsHurrying()) co_await HomeSequence::HurryToEnd();
     IGameManager* const game = IGameManager::Instance();
-    if (!game) co_return;
-    const auto overHome = [] { return UIScreensTracker::OpenedScreensCount() > 0; };
-    if (!co_await WaitUntil([&] { return !game->IsInHomeAnimationsLoop() || overHome(); }, PressStandsSeconds))
-        co_return;
-    if (self && !overHome() && !game->IsInHomeAnimationsLoop() && !game->IsGameStarting && !game->HasGameStarted)
-        self->OpenStartGamePopup();
+    const Ref<UIStartGame> start = UIManager::Instance()->StartGame;
+    bool answered = false;
+    const auto isOver = [&] {
+        answered = answered || (start && start->IsActive());
+        return answered || !game || game->IsGameStarting || game->HasGameStarted;
+    };
+    const auto waitsItsTurn = [game] {
+        return HomeSequence::IsAnyRunning() || game->IsInHomeAnimationsLoop() ||
+               UIScreensTracker::OpenedScreensCount() > 0;
+    };
+    co_await WaitUntil([&] { return isOver() || !waitsItsTurn(); });
+    if (!self) co_return;
+    self->_playPressWaits = false;
+    if (isOver() || UIManager::Instance()->Footer->SelectedPage() != MenuPage::Home) co_return;
+    self->OpenStartGamePopup();
 }
 
 void UIHome::DoOpenStartGamePopup() {

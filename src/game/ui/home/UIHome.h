@@ -67,7 +67,7 @@ public:
 private:
     void OnEnable() override;
     void DoOpenStartGamePopup();
-    Task<> HurryToPlay();
+    Task<> PlayAfterHomeChecks();
     static bool HasOpenedProfile();
 
     Ref<UIPlayHomeButton> _startButton;
@@ -92,6 +92,8 @@ private:
 
     bool _hasProfileOnboardingPending = false;
     bool _startLocked = false;
+    /// A press on Play that waits for home's checks to end.
+    bool _playPressWaits = false;
 };
 
 } // namespace pitfold

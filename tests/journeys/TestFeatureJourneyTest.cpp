@@ -89,19 +89,35 @@ DateTime GameClock(DrivenGame& game) {
     return DateTime::Parse(game.Do("stats")["utc"].AsString());
 }
 
-/// Counts what lives in two games at one moment of their shared clock, once the screens that they closed have left
+/// Counts what lives in two games from one moment of their shared clock, once the screens that they closed have left
 /// their pools: closed screens stay pooled for two minutes, so two runs that close them at different moments would
-/// count differently for a while.
+/// count differently for a while. Some of what lives comes and goes on its own beat (a task that waits a second is
+/// there every other half second), so each game is looked at over a few seconds and each kind counted at its lowest:
+/// what piles up is there in every look. The sound manager's channels are a pool as big as the most sounds that ever
+/// played at once, which the feature's flowers may raise by one at any visit: they are left out of the nodes.
+constexpr int Looks = 24;
+constexpr double SecondsBetweenLooks = 0.25;
+
 std::pair<Json, Json> CountTogether(DrivenGame& first, DrivenGame& second) {
     constexpr double PooledScreenSeconds = 125;
     const DateTime at = std::max(GameClock(first), GameClock(second)) + TimeSpan::FromSeconds(PooledScreenSeconds);
-    const auto countAt = [at](DrivenGame& game) {
+    const auto countFrom = [at](DrivenGame& game) {
         game.Do(fmt::format("wait {}", (at - GameClock(game)).TotalSeconds()));
-        const Json stats = game.Do("stats");
-        EXPECT_NEAR((DateTime::Parse(stats["utc"].AsString()) - at).TotalSeconds(), 0, 0.1);
-        return stats;
+        Json lowest = Json::Object();
+        for (int look = 0; look < Looks; ++look) {
+            if (look > 0) game.Do(fmt::format("wait {}", SecondsBetweenLooks));
+            const Json stats = game.Do("stats");
+            if (look == 0) EXPECT_NEAR((DateTime::Parse(stats["utc"].AsString()) - at).TotalSeconds(), 0, 0.1);
+            const std::pair<const char*, int> counts[] = {
+                {"nodes", stats["nodes"].AsInt() - stats["soundChannels"].AsInt()},
+                {"tasks", stats["tasks"].AsInt()},
+                {"subscriptions", stats["subscriptions"].AsInt()}};
+            for (const auto& [kind, count] : counts)
+                if (look == 0 || count < lowest[kind].AsInt()) lowest.Set(kind, Json(count));
+        }
+        return lowest;
     };
-    return {countAt(first), countAt(second)};
+    return {countFrom(first), countFrom(second)};
 }
 
 TEST(TestFeatureJourney, SwitchedOnItJoinsKeepsAFileOfItsOwnAndSurvivesARestart) {
@@ -246,10 +262,6 @@ TEST(TestFeatureJourney, TwentyReloadsPileNothingUpBesideTheGameWithoutIt) {
     ASSERT_THAT(with.Errors(), IsEmpty());
     ASSERT_THAT(without.Errors(), IsEmpty());
     EXPECT_TRUE(Shows(with.Do("ui")["buttons"], "TeamGardeningBadge")) << "the badge stood at home throughout";
-    // The sound manager's channels are a pool as big as the most sounds that ever played at once, which the
-    // feature's flowers may raise by one at any visit: they are counted apart.
-    for (Json* stats : {&withEarly, &withoutEarly, &withLate, &withoutLate})
-        stats->Set("nodes", (*stats)["nodes"].AsInt() - (*stats)["soundChannels"].AsInt());
     for (const char* kind : {"nodes", "tasks", "subscriptions"}) {
         EXPECT_EQ(withLate[kind].AsInt() - withoutLate[kind].AsInt(),
                   withEarly[kind].AsInt() - withoutEarly[kind].AsInt())

@@ -102,6 +102,78 @@ protected:
         double SettleSeconds = 3;
     };
 
+    /// Opponents that score by the hour keep to the scores that a test leaves them; the daily gift and the rating
+    /// question stay out of the way. So does the treasure hunt: each start plays the next level, and the step that one
+    /// of them fills pays its coins at home after the level, where they would be taken for the tournament's.
+    static std::vector<std::string> StarTournamentOptions(const char* time) {
+        return {"--clock",  time,
+                "--remote", "NEWSTARBOTS_ENABLED=false",
+                "--remote", "RATING_POPUP_ENABLED=false",
+                "--remote", "DAILY_REWARD_ENABLED=false",
+                "--remote", "LADDER_ENABLED=false"};
+    }
+
+    /// Monday's star tournament, joined at level 30 and over since 08:00 on the Wednesday, seen by a start after its
+    /// end that has not shown its board yet; the player finishes first, one star ahead of the best opponent.
+    static void FinishTheTournamentFirst(const std::filesystem::path& folder,
+                                         const std::function<std::vector<std::string>(const char*)>& options) {
+        {
+            DrivenGame game(folder, options("2027-01-04T10:00:00Z"));
+            game.Do("until playing");
+            game.Do("skip 29");
+            game.Do("until StarTournamentPopUp");
+            game.Do("wait 2");
+            game.Try("tap disableButton");
+            game.Press("startButton");
+            game.Do("wait 2");
+            game.Do("key Escape");
+            game.Do("wait 1");
+            game.Quit();
+        }
+        {
+            // The first start after the end brings the opponents to their final scores.
+            DrivenGame game(folder, options("2027-01-06T09:00:00Z"));
+            game.Do("until home");
+            game.Do("wait 3");
+            game.Quit();
+        }
+        // Seen after the end, so that nobody scores again.
+        const Files::Path saves = Files::ListFolders(folder / "Tarvo/SaveGame").at(0);
+        const Files::Path file = saves / "PlayFabSocialEventsState.save";
+        Json saved = Json::Parse(Files::Read(file));
+        Json& event = saved.Edit("EventsData").Edit("StarTournament");
+        const auto isPlayer = [](const Json& one) { return one["Nickname"].AsString().starts_with("Player "); };
+        int best = 0;
+        for (const Json& one : event["PlayersData"].Items())
+            if (!isPlayer(one)) best = std::max(best, one["Score"].AsInt());
+        const int64_t seen = event["EndDate"].AsInt64() + int64_t(80) * 60 * 10'000'000;
+        Json players = Json::Array();
+        for (Json one : event["PlayersData"].Items()) {
+            one.Set("LastConnexion", seen);
+            if (isPlayer(one)) one.Set("Score", best + 1);
+            players.Add(std::move(one));
+        }
+        event.Set("PlayersData", std::move(players));
+        event.Set("LocalPlayerScore", best + 1);
+        event.Set("LastUpdate", seen);
+        Files::Write(file, saved.Dump());
+    }
+
+    /// Plays the next level to its win and pages on to home.
+    static void WinTheNextLevel(DrivenGame& game) {
+        game.Do("start");
+        EXPECT_EQ(game.Do("play")["phase"], "won");
+        game.PageOnToHome();
+    }
+
+    /// Opens the chest that shows what a claim paid, and taps it away.
+    static void TapAwayTheChest(DrivenGame& game) {
+        for (int tap = 0; tap < 2 && game.Try("until ChestRewards/claimButton 4")["ok"].AsBool(); ++tap) {
+            game.Do("wait 1");
+            game.Try("tap ChestRewards/claimButton");
+        }
+    }
+
     /// Kills a start at the claim's tap, on each side of each write and each request that follows it, and as the
     /// answer to each of those requests comes; then starts the game twice, each time taking the claim if it is
     /// offered again. The prize is paid as a claim that nothing stops pays it: once.
@@ -309,66 +381,12 @@ TEST_F(WaitingClaimsKillJourney, AGameKilledAtAnyStepOfPayingATreasureHuntStepPa
 }
 
 TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingTheStarTournamentsResultPaysItOnce) {
-    // Opponents that score by the hour keep to the scores that the table leaves them; the daily gift and the rating
-    // question stay out of the way. So does the treasure hunt: each start plays the next level, and the step that one
-    // of them fills pays its coins at home after the level, where they would be taken for the result's.
-    const auto options = [](const char* time) {
-        return std::vector<std::string>{"--clock",  time, "--remote", "NEWSTARBOTS_ENABLED=false",  "--remote",
-                                        "RATING_POPUP_ENABLED=false", "--remote", "DAILY_REWARD_ENABLED=false",
-                                        "--remote", "LADDER_ENABLED=false"};
-    };
-    {
-        // Monday's tournament, joined at level 30.
-        DrivenGame game(DataFolder(), options("2027-01-04T10:00:00Z"));
-        game.Do("until playing");
-        game.Do("skip 29");
-        game.Do("until StarTournamentPopUp");
-        game.Do("wait 2");
-        game.Try("tap disableButton");
-        game.Press("startButton");
-        game.Do("wait 2");
-        game.Do("key Escape");
-        game.Do("wait 1");
-        game.Quit();
-    }
-    {
-        // It ends at 08:00 on the Wednesday; the first start after it brings the opponents to their final scores.
-        DrivenGame game(DataFolder(), options("2027-01-06T09:00:00Z"));
-        game.Do("until home");
-        game.Do("wait 3");
-        game.Quit();
-    }
-    // The player finishes first, one star ahead of the best opponent, seen after the end so that nobody scores again.
-    {
-        const Files::Path saves = Files::ListFolders(DataFolder() / "Tarvo/SaveGame").at(0);
-        const Files::Path file = saves / "PlayFabSocialEventsState.save";
-        Json saved = Json::Parse(Files::Read(file));
-        Json& event = saved.Edit("EventsData").Edit("StarTournament");
-        const auto isPlayer = [](const Json& one) { return one["Nickname"].AsString().starts_with("Player "); };
-        int best = 0;
-        for (const Json& one : event["PlayersData"].Items())
-            if (!isPlayer(one)) best = std::max(best, one["Score"].AsInt());
-        const int64_t seen = event["EndDate"].AsInt64() + int64_t(80) * 60 * 10'000'000;
-        Json players = Json::Array();
-        for (Json one : event["PlayersData"].Items()) {
-            one.Set("LastConnexion", seen);
-            if (isPlayer(one)) one.Set("Score", best + 1);
-            players.Add(std::move(one));
-        }
-        event.Set("PlayersData", std::move(players));
-        event.Set("LocalPlayerScore", best + 1);
-        event.Set("LastUpdate", seen);
-        Files::Write(file, saved.Dump());
-    }
+    const auto options = [](const char* time) { return StarTournamentOptions(time); };
+    FinishTheTournamentFirst(DataFolder(), options);
     // The next start's first level won opens the board by itself, over and with the place's prize to claim.
     const Road result{
         .Options = options("2027-01-06T09:05:00Z"),
-        .Before =
-            [](DrivenGame& game) {
-                game.Do("start");
-                EXPECT_EQ(game.Do("play")["phase"], "won");
-                game.PageOnToHome();
-            },
+        .Before = WinTheNextLevel,
         .Claim =
             [](DrivenGame& game) {
                 if (!game.OpensByItself("StarTournamentLeaderboard", "claimButton", 21)) return false;
@@ -376,23 +394,100 @@ TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingTheStarTournamen
                 game.Press("StarTournamentLeaderboard/claimButton");
                 return true;
             },
-        // The chest that shows what was paid is tapped open and away.
-        .Finish =
-            [](DrivenGame& game) {
-                for (int tap = 0; tap < 2 && game.Try("until ChestRewards/claimButton 4")["ok"].AsBool(); ++tap) {
-                    game.Do("wait 1");
-                    game.Try("tap ChestRewards/claimButton");
-                }
-            },
+        .Finish = TapAwayTheChest,
         .Record =
             [](const std::filesystem::path& folder) {
                 const Json tournament = Saved(folder, "StarTournamentState");
-                return Json::Object({{"rank", tournament["LastTournamentRank"]},
-                                     {"difficulty", tournament["NextDifficultyIndex"]}});
+                return Json::Object(
+                    {{"rank", tournament["LastTournamentRank"]}, {"difficulty", tournament["NextDifficultyIndex"]}});
             },
     };
     ExpectPaidOnceWhereverKilled(DataFolder(), result);
 }
+
+/// A game left with the star tournament's result board open and its prize unclaimed, and what comes before the board
+/// at the next start.
+struct LeftOnTheBoard {
+    const char* Name;
+    bool Killed = false;
+    /// The Sub Race's introduction, which takes a home visit of its own, comes with the next start's first level.
+    bool IntroductionFirst = false;
+};
+
+class StarTournamentBoardLeftOpenJourney : public WaitingClaimsKillJourney,
+                                           public testing::WithParamInterface<LeftOnTheBoard> {};
+
+/// A start never opens the board at its first home, but the first home after a level does, or the next one when a
+/// question or an introduction takes that visit: whatever the game that showed it saved of the board, the start after
+/// it opens the board in its turn, pays the place's prize once, and never offers it again.
+TEST_P(StarTournamentBoardLeftOpenJourney, TheNextStartOpensTheBoardInItsTurnAndPaysThePrizeOnce) {
+    const LeftOnTheBoard& left = GetParam();
+    const auto options = [&left](const char* time) {
+        std::vector<std::string> options = StarTournamentOptions(time);
+        if (!left.IntroductionFirst) options.insert(options.end(), {"--remote", "CLASSIC_RACE_ENABLED=false"});
+        return options;
+    };
+    FinishTheTournamentFirst(DataFolder(), options);
+    const char* const clock = "2027-01-06T09:05:00Z";
+    {
+        DrivenGame game(DataFolder(), options(clock));
+        game.Do("until home");
+        WinTheNextLevel(game);
+        ASSERT_TRUE(game.OpensByItself("StarTournamentLeaderboard", "claimButton", 21)) << "the board opens";
+        game.Do("wait 2");
+        if (left.Killed)
+            game.Kill();
+        else
+            game.Quit();
+    }
+    {
+        DrivenGame game(DataFolder(), options(clock));
+        game.Do("until home");
+        WinTheNextLevel(game);
+        if (left.IntroductionFirst) {
+            ASSERT_TRUE(game.Try("until ClassicRaceOnboarding 10")["ok"].AsBool()) << game.Do("ui").Dump();
+            EXPECT_THAT(game.Screens(), testing::Not(testing::Contains("StarTournamentLeaderboard")));
+            game.Press("ClassicRaceOnboarding/closeButton");
+            game.Do("wait 3");
+            EXPECT_THAT(game.Screens(), IsEmpty()) << "the introduction's visit opens nothing after it";
+            WinTheNextLevel(game);
+        }
+        // The first screen of the visit is the board, and the introduction does not come again before it.
+        ASSERT_TRUE(game.Try("until StarTournamentLeaderboard/claimButton 21")["ok"].AsBool()) << game.Do("ui").Dump();
+        EXPECT_THAT(game.Screens(), testing::Not(testing::Contains("ClassicRaceOnboarding")));
+        game.Do("wait 2");
+        EXPECT_TRUE(game.ShowsText("You ranked at place 1! Congratulation!"));
+        const int coins = game.State()["coins"].AsInt();
+        game.Press("StarTournamentLeaderboard/claimButton");
+        TapAwayTheChest(game);
+        game.Do("wait 3");
+        EXPECT_EQ(game.State()["coins"].AsInt() - coins, 500) << "the first place's coins, once";
+        EXPECT_THAT(game.Errors(), IsEmpty());
+        game.Quit();
+    }
+    const Json claimed = Saved(DataFolder(), "StarTournamentState");
+    EXPECT_EQ(claimed["LastTournamentRank"].AsInt(), 1);
+    DrivenGame after(DataFolder(), options(clock));
+    after.Do("until home");
+    WinTheNextLevel(after);
+    // The next tournament, which the claim let start, may show its own board, with no claim on it.
+    EXPECT_FALSE(after.Try("until StarTournamentLeaderboard/claimButton 9")["ok"].AsBool())
+        << "offered again once paid";
+    after.Quit();
+    const Json later = Saved(DataFolder(), "StarTournamentState");
+    EXPECT_EQ(later["LastTournamentRank"], claimed["LastTournamentRank"]);
+    EXPECT_EQ(later["NextDifficultyIndex"], claimed["NextDifficultyIndex"]);
+}
+
+const LeftOnTheBoard BoardsLeftOpen[] = {
+    {"Quit"},
+    {"Killed", true},
+    {"KilledWithAnIntroductionFirst", true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(WaitingClaimsKillJourney, StarTournamentBoardLeftOpenJourney,
+                         testing::ValuesIn(BoardsLeftOpen),
+                         [](const testing::TestParamInfo<LeftOnTheBoard>& info) { return info.param.Name; });
 
 /// At the month's turn the new season invites, and once it is joined the last one hands over its vault, and then the
 /// rewards of its stages that were left unclaimed. Each row of the table kills the start after the claim of one.
@@ -488,8 +583,8 @@ TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingACookingPartysDi
     {
         DrivenGame game(DataFolder(), options);
         ASSERT_TRUE(game.JoinTheCookingParty());
-        for (int level = 0; level < 6 && Saved(DataFolder(), "SoloEventState")["State"]["_localPlayerScore"].AsInt() < 1;
-             ++level)
+        for (int level = 0;
+             level < 6 && Saved(DataFolder(), "SoloEventState")["State"]["_localPlayerScore"].AsInt() < 1; ++level)
             game.Do("advance 1");
         game.Quit();
     }
@@ -631,9 +726,9 @@ class TeamBattleEndKillJourney : public WaitingClaimsKillJourney {
 protected:
     static std::vector<std::string> Options(const char* time) {
         std::vector<std::string> options = {"--clock", time, "--remote", "TEAM_BATTLE_MIN_TEAM_MEMBERS=1"};
-        for (const char* off : {"SEASON_PASS", "SOLO_EVENT", "BATTLE_ROYALE", "CLASSIC_RACE", "RACE_SOLO",
-                                "STAR_TOURNAMENT", "TEAM_EVENT", "DAILY_REWARD", "STRIKE_RUSH", "FLASH_EVENT",
-                                "CHAIN_OFFERS"})
+        for (const char* off :
+             {"SEASON_PASS", "SOLO_EVENT", "BATTLE_ROYALE", "CLASSIC_RACE", "RACE_SOLO", "STAR_TOURNAMENT",
+              "TEAM_EVENT", "DAILY_REWARD", "STRIKE_RUSH", "FLASH_EVENT", "CHAIN_OFFERS"})
             options.insert(options.end(), {"--remote", std::string(off) + "_ENABLED=false"});
         return options;
     }
@@ -713,9 +808,8 @@ TEST_F(TeamBattleEndKillJourney, AStartKilledAtAnyStepOfTheBattlesEndSendsOneEnd
         });
     ASSERT_TRUE(goods);
     ASSERT_TRUE(paid > 0 || *goods != Goods(DataFolder())) << "the places pay something";
-    const auto fetch = std::ranges::find_if(probed.Requests, [](const KillTable::Request& request) {
-        return request.Route.ends_with("/TeamBattleData");
-    });
+    const auto fetch = std::ranges::find_if(
+        probed.Requests, [](const KillTable::Request& request) { return request.Route.ends_with("/TeamBattleData"); });
     ASSERT_NE(fetch, probed.Requests.end()) << "the start fetches the final standings";
     // From the fetch on, on each side of each write and request, the end record's among them.
     std::set<int> frames;

@@ -489,6 +489,106 @@ INSTANTIATE_TEST_SUITE_P(WaitingClaimsKillJourney, StarTournamentBoardLeftOpenJo
                          testing::ValuesIn(BoardsLeftOpen),
                          [](const testing::TestParamInfo<LeftOnTheBoard>& info) { return info.param.Name; });
 
+TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingABattleRoyalesPotPaysItOnce) {
+    // The events whose popups would come first keep out of the way. So does the treasure hunt: what the last level
+    // finds pours into its step at the next home visit, which pays its coins beside the pot's and keeps the pot's
+    // screen waiting for some 13 seconds.
+    const auto options = [](const char* time) {
+        std::vector<std::string> options{"--clock", time};
+        for (const char* off : {"STAR_TOURNAMENT", "CLASSIC_RACE", "SEASON_PASS", "IS", "DAILY_REWARD", "LADDER"})
+            options.insert(options.end(), {"--remote", std::string(off) + "_ENABLED=false"});
+        return options;
+    };
+    const auto shows = [](DrivenGame& game, std::string_view screen) {
+        return game.Do("ui")["screens"].Dump().find(screen) != std::string::npos;
+    };
+    const auto hasButton = [](DrivenGame& game, std::string_view button) {
+        return game.Do("ui")["buttons"].Dump().find(fmt::format("\"{}\"", button)) != std::string::npos;
+    };
+    {
+        // On a Friday at level 50 the player joins the battle royale and wins its seven levels in a row; the game goes
+        // with the pot's screen open and the pot unclaimed.
+        DrivenGame game(DataFolder(), options("2026-03-06T09:00:00Z"));
+        game.Try("until home");
+        game.Do("skip 49");
+        for (int step = 0; step < 20 && !shows(game, "Battle Royale Onboarding"); ++step) {
+            for (const char* button : {"disableButton", "closeButton", "BattleRoyaleBadge"})
+                if (hasButton(game, button)) {
+                    game.Try(fmt::format("tap {}", button));
+                    break;
+                }
+            game.Do("wait 1");
+        }
+        ASSERT_TRUE(shows(game, "Battle Royale Onboarding"));
+        game.Press("startButton");
+        game.Do("until Battle Royale Info");
+        game.Press("continueButton");
+        game.Do("until Battle Royale Matchmaking");
+        game.Do("wait 12");
+        game.Press("continueButton");
+        game.Do("until Battle Royale Main");
+        game.Do("wait 4");
+        game.Press("closeButton");
+        for (int stage = 1; stage <= 7; ++stage) {
+            SCOPED_TRACE(fmt::format("stage {}", stage));
+            bool counted = false;
+            for (int level = 0; level < 3 && !counted; ++level) {
+                for (int step = 0; step < 12 && !game.Try("until playButton 2")["ok"].AsBool(); ++step) {
+                    for (const char* button : {"disableButton", "closeButton"})
+                        if (hasButton(game, button)) {
+                            game.Try(fmt::format("tap {}", button));
+                            break;
+                        }
+                    game.Do("wait 1");
+                }
+                game.Do("start");
+                ASSERT_EQ(game.Do("play")["phase"], "won");
+                for (int page = 0; page < 12 && !counted; ++page) {
+                    if (shows(game, "Battle Royale Main"))
+                        counted = true;
+                    else if (game.State()["phase"] == "home")
+                        break;
+                    else if (hasButton(game, "continueButton"))
+                        game.Try("tap continueButton");
+                    else if (hasButton(game, "tapToContinue"))
+                        game.Try("tap tapToContinue");
+                    if (!counted) game.Do("wait 1");
+                }
+            }
+            ASSERT_TRUE(counted);
+            game.Do("wait 3");
+            game.Do("until tapToContinue 10");
+            game.Press("tapToContinue");
+        }
+        game.Do("until Battle Royale Reward");
+        game.Do("wait 2");
+        game.Quit();
+    }
+    // Later that day the start opens the pot's screen by itself once the checks before it have had their turn, some 4
+    // seconds in.
+    const Road pot{
+        .Options = options("2026-03-06T14:00:00Z"),
+        .Claim =
+            [](DrivenGame& game) {
+                if (!game.OpensByItself("BattleRoyaleReward", "claimButton", 12)) return false;
+                game.Do("wait 2");
+                game.Press("BattleRoyaleReward/claimButton");
+                return true;
+            },
+        // The pot's result, and that it was claimed within the run.
+        .Record =
+            [](const std::filesystem::path& folder) {
+                const Json royale = Saved(folder, "BattleRoyaleState");
+                const Json& saved = royale["LastClaimedRewardTime"];
+                const std::optional<DateTime> at =
+                    DateTime::TryParse(saved.IsObject() ? saved["SerializedValue"].StringOr() : saved.StringOr());
+                return Json::Object(
+                    {{"result", royale["LastResult"]}, {"claimed", at && *at >= DateTime::Utc(2026, 3, 6, 9, 0)}});
+            },
+    };
+    ExpectPaidOnceWhereverKilled(DataFolder(), pot);
+}
+
 /// At the month's turn the new season invites, and once it is joined the last one hands over its vault, and then the
 /// rewards of its stages that were left unclaimed. Each row of the table kills the start after the claim of one.
 class WaitingClaimsKillJourneyAtTheSeasonsTurn : public WaitingClaimsKillJourney,

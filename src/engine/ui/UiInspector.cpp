@@ -109,4 +109,20 @@ std::vector<std::string> Problems() {
     return problems;
 }
 
+std::vector<std::string> DrawnOver(std::string_view front, std::string_view back) {
+    Layout::RebuildNow();
+    std::vector<Rect> below;
+    std::vector<std::string> over;
+    // The entries come in the order in which they are drawn.
+    for (const UiTree::Entry* entry : UiTree::Entries()) {
+        if (entry->InWorld || !IsShown(*entry)) continue;
+        const Rect box = entry->Box->WorldRect();
+        if (entry->Owner->Name() == back) below.push_back(box);
+        if (entry->Owner->Name() == front && !IsComingToRest(entry->Owner) &&
+            std::ranges::any_of(below, [&](const Rect& under) { return under.Overlaps(box); }))
+            over.push_back(entry->Owner->Path());
+    }
+    return over;
+}
+
 } // namespace pitfold::UiInspector

@@ -34,6 +34,9 @@ std::optional<VisibleButton> FindButton(std::string_view name);
 std::vector<VisibleText> Texts();
 /// Text that overflows, a missing string, glyph or sprite, a button off the screen; each with its node's path.
 std::vector<std::string> Problems();
+/// The paths of the shown nodes named `front` that are drawn over a shown node named `back`, and meet it; one that a
+/// tween still moves into place is judged once it rests.
+std::vector<std::string> DrawnOver(std::string_view front, std::string_view back);
 
 } // namespace UiInspector
 } // namespace pitfold

@@ -2,9 +2,11 @@
 #include "engine/scene/Handlers.h"
 #include "engine/scene/TemplateExpansion.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiInspector.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/ui/screens/PopupMotion.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {
@@ -161,6 +163,52 @@ TEST_F(EveryScreenTest, TheTeamEventBoardShowsFourMembersOnAPhoneWhileTheEventRu
     const float rowHeight = RectTransform::Of(row)->WorldRect().height;
     const float boardHeight = RectTransform::Of(screen->Find("popup/board"))->WorldRect().height;
     EXPECT_GE(boardHeight, 4 * rowHeight) << "rows of " << rowHeight;
+}
+
+/// Every popup with a ribbon for its title, opened over home in a wide window, a phone and a narrow phone, as it opens
+/// in the game: its title stays clear of home's counters, its panel in the window, and its dimming covers the window.
+TEST_F(EveryScreenTest, APopupsTitleLeavesHomesCountersInSight) {
+    const Ref<Node> canvas = Spawn(R"({"use": "kit/canvas"})");
+    const Ref<Node> home =
+        Instantiate(Template::FromJson(LooksOf(ExpandTemplateFile("screens/home/home")), "home")->Root(), canvas);
+    home->SetActive(true);
+    const Ref<RectTransform> counters = RectTransform::Of(home->Find("topContainer"));
+    int popups = 0;
+    for (const std::string& key : Assets::KeysUnder("screens/")) {
+        if (Assets::ExtensionOf(key) != ".json") continue;
+        const Json looks = LooksOf(ExpandTemplateFile(key));
+        if (!looks.Contains("Rect")) continue;
+        const Ref<Node> screen = Instantiate(Template::FromJson(looks, key)->Root(), canvas);
+        // A popup's root of a dimming and a panel, and maybe more that the window's edges place.
+        const Ref<Node> panel = screen->Find("popup");
+        const Ref<Node> ribbon = panel ? panel->Find("ribbon") : nullptr;
+        const Ref<Node> dim = screen->Find("background");
+        if (!ribbon || ribbon->Parent() != panel || panel->Parent() != screen || !dim || dim->Parent() != screen ||
+            !dim->Get<Image>()) {
+            screen->DestroyNow();
+            continue;
+        }
+        screen->SetActive(true);
+        PopupMotion::FitToWindow(dim->Get<Image>(), panel);
+        ++popups;
+        for (const Vec2Int& size : {Vec2Int(1280, 720), Vec2Int(720, 1280), Vec2Int(540, 960)}) {
+            SCOPED_TRACE(fmt::format("{} at {}x{}", key, size.x, size.y));
+            Display::SetSize(size);
+            // The panel's layout comes in the first frame, and the root fits it in the next.
+            RunFrames(3);
+            const Rect title = RectTransform::Of(ribbon)->WorldRect();
+            EXPECT_EQ(Overlap(title, counters->WorldRect()), 0.0f)
+                << "the title covers the counters, its top at " << float(size.y) - title.Max().y << " px";
+            const Rect box = RectTransform::Of(panel)->WorldRect();
+            EXPECT_TRUE(box.y > -1 && box.Max().y < float(size.y + 1)) << "the panel is cut off";
+            const Rect shade = RectTransform::Of(dim)->WorldRect();
+            EXPECT_TRUE(shade.x <= 1 && shade.y <= 1 && shade.Max().x >= float(size.x - 1) &&
+                        shade.Max().y >= float(size.y - 1))
+                << "the dimming leaves part of the window uncovered";
+        }
+        screen->DestroyNow();
+    }
+    EXPECT_GT(popups, 20);
 }
 
 bool ShowsAPrice(const Json& node) {

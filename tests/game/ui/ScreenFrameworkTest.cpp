@@ -408,15 +408,19 @@ TEST_F(ScreenFrameworkTest, APopupThatIsLiftedOrHasABannerUnderItGrowsOnlyAsFarA
         bool banner;
         float scale;
     };
-    // 1600 of the canvas's 1920 are the panel's: 1100 alone, 1100 and twice the banner's 220, or twice the 130 that the
-    // banner reaches below a panel lifted by 90.
-    const Case cases[] = {{0, false, 1600 / 1100.0f}, {0, true, 1600 / 1540.0f}, {90, true, 1600 / 1360.0f}};
+    // 1600 of the canvas's 1920 are the panel's: 1100 and twice the banner's 220, or twice the 130 that the banner
+    // reaches below a panel lifted by 90; moved down, their ribbon stays under the counters' band. Alone, 1100 high
+    // with 86 of its ribbon above, it would reach into that band however far down it went: it grows only as far as
+    // leaves the 1920 less that band's 200 and the bottom edge's 30.
+    const Case cases[] = {{0, false, 1690 / 1186.0f}, {0, true, 1600 / 1540.0f}, {90, true, 1600 / 1360.0f}};
     popup->Open();
     for (const Case& c : cases) {
         panel->SetAnchoredPosition({0, c.lift});
         popup->GetNode()->Find("banner")->SetActive(c.banner);
         RunSeconds(1);
         EXPECT_NEAR(popup->GetNode()->LocalScale().x, c.scale, 1e-3) << c.lift << (c.banner ? " with a banner" : "");
+        const Rect ribbon = RectTransform::Of(popup->GetNode()->Find("popup/ribbon"))->WorldRect();
+        EXPECT_LE(ribbon.Max().y, 720 - PopupFit::CountersBand * 720 / 1920 + 0.5f) << c.lift;
     }
 }
 

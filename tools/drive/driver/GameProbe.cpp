@@ -160,11 +160,17 @@ Json Ui() {
     for (const UiInspector::VisibleText& text : UiInspector::Texts())
         texts.Add(text.Text);
     const Ref<Control> ringed = MenuNavigator::Ringed();
+    std::vector<std::string> problems = UiInspector::Problems();
+    // A popup's title over home's lives and coins hides what the player has while the popup asks for it or pays.
+    for (const char* counter : {"livesButton", "coinsButton"})
+        for (const std::string& title : UiInspector::DrawnOver("ribbon", counter))
+            if (std::string problem = title + ": title over the counters"; std::ranges::count(problems, problem) == 0)
+                problems.push_back(std::move(problem));
     return Json::Object({{"screens", ToJson(Screens())},
                          {"buttons", buttons},
                          {"focus", ringed ? Json(ringed->GetNode()->Name()) : Json()},
                          {"texts", texts},
-                         {"problems", ToJson(UiInspector::Problems())}});
+                         {"problems", ToJson(problems)}});
 }
 
 Json Stats() {

@@ -42,10 +42,66 @@ float PopupFit::HeightToFit(const Ref<RectTransform>& panel, Ref<Node> root) {
     return box.height + 2 * std::max(lift, hang - lift);
 }
 
+PopupFit::Placement PopupFit::PlaceFor(float top, float bottom, float height, float scale) {
+    const float highest = height / 2 - CountersBand;
+    const float lowest = -height / 2 + FloorRoom;
+    if (scale * top <= highest) return {scale, 0};
+    // Down first, as far as the bottom edge leaves room; what is still too tall is made smaller to fit the band.
+    if (scale * top - highest <= scale * bottom - lowest) return {scale, highest - scale * top};
+    const float fitted = top > bottom ? std::min(scale, (highest - lowest) / (top - bottom)) : scale;
+    return {fitted, highest - fitted * top};
+}
+
 void PopupFit::LateUpdate() {
     const Ref<RectTransform> panel = Panel ? Panel->Get<RectTransform>() : nullptr;
-    const float scale = panel ? ScaleFor({panel->LocalRect().width, HeightToFit(panel, GetNode())}) : 1.0f;
-    if (GetNode()->LocalScale().x != scale) GetNode()->SetLocalScale(scale);
+    const Ref<RectTransform> root = Get<RectTransform>();
+    if (!panel || !root) return;
+    if (!_drawnPosition) _drawnPosition = root->AnchoredPosition();
+    Placement place{Grows ? ScaleFor({panel->LocalRect().width, HeightToFit(panel, GetNode())}) : 1.0f, 0};
+    // What the panel and its parts reach, as they stand once the panel's spring has come to rest: the ribbon and the
+    // buttons on its edge stand out of it.
+    const float spring = Panel->LocalScale().y;
+    const Rect own = root->LocalRect();
+    if (spring > 0.01f) {
+        const float pivot = Panel->LocalPosition().y;
+        const auto settled = [&](float y) { return pivot + (y - pivot) / spring; };
+        const Rect box = panel->RectIn(GetNode());
+        float top = box.Max().y, bottom = box.y;
+        for (const Ref<Node>& child : Panel->Children())
+            if (const Ref<RectTransform> rect = child->IsActiveSelf() ? child->Get<RectTransform>() : nullptr) {
+                const Rect part = rect->RectIn(GetNode());
+                top = std::max(top, part.Max().y);
+                bottom = std::min(bottom, part.y);
+            }
+        const float middle = own.y + own.height / 2;
+        place = PlaceFor(settled(top) - middle, settled(bottom) - middle, own.height, place.Scale);
+    }
+    if (GetNode()->LocalScale().x != place.Scale) GetNode()->SetLocalScale(place.Scale);
+    const Vec2 position = *_drawnPosition + Vec2(0, place.Shift);
+    if (root->AnchoredPosition() != position) root->SetAnchoredPosition(position);
+    // The rest of the root, the dimming and what the window's edges place, stays where it was drawn in the window.
+    const Vec2 shift(0, place.Shift);
+    for (const Ref<Node>& child : GetNode()->Children()) {
+        const Ref<RectTransform> rect = child == Panel ? nullptr : child->Get<RectTransform>();
+        if (!rect) continue;
+        Drawn& drawn = _drawn[child.Get()];
+        if (!drawn.Known) drawn = {true, rect->OffsetMin(), rect->OffsetMax(), child->LocalScale()};
+        const Vec2 low = own.Min() + own.Size() * rect->AnchorMin(), high = own.Min() + own.Size() * rect->AnchorMax();
+        const Vec2 min = (low + drawn.OffsetMin - shift) / place.Scale - low;
+        const Vec2 max = (high + drawn.OffsetMax - shift) / place.Scale - high;
+        const Vec3 scale = rect->AnchorMin() == rect->AnchorMax() ? drawn.Scale / place.Scale : drawn.Scale;
+        if (child->LocalScale() != scale) child->SetLocalScale(scale);
+        if (rect->AnchorMin() == rect->AnchorMax()) {
+            // A rect of its own size keeps it, and stays about its pivot.
+            const Vec2 pivotAt = low + (drawn.OffsetMin + (drawn.OffsetMax - drawn.OffsetMin) * rect->Pivot());
+            const Vec2 target = (pivotAt - shift) / place.Scale;
+            const Vec2 size = drawn.OffsetMax - drawn.OffsetMin;
+            const Vec2 from = target - low - size * rect->Pivot();
+            if (rect->OffsetMin() != from || rect->OffsetMax() != from + size) rect->SetOffsets(from, from + size);
+        } else if (rect->OffsetMin() != min || rect->OffsetMax() != max) {
+            rect->SetOffsets(min, max);
+        }
+    }
 }
 
 float ColumnFit::ScaleFor(float columnWidth) {
@@ -74,9 +130,13 @@ void ColumnFit::Fit() {
 
 void PopupMotion::FitToWindow(Ref<Image> background, Ref<Node> panel) {
     const Ref<Node> root = panel ? panel->Parent() : nullptr;
-    // Only the root of a dimming and a panel: anything else on it may be placed by the window's edges.
-    if (!root || !background || background->GetNode()->Parent() != root || root->ChildCount() != 2) return;
-    root->GetOrAdd<PopupFit>()->Panel = panel;
+    if (!root || !background || background->GetNode()->Parent() != root) return;
+    const Ref<PopupFit> fit = root->GetOrAdd<PopupFit>();
+    fit->Panel = panel;
+    fit->Background = background->GetNode();
+    // Only the root of a dimming and a panel grows: anything else on it may be placed by the window's edges. It still
+    // moves, or is made smaller, to keep the panel clear of the counters.
+    fit->Grows = root->ChildCount() == 2;
 }
 
 void PopupMotion::Describe(Fields& fields) {

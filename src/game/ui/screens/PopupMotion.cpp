@@ -56,7 +56,12 @@ void PopupFit::LateUpdate() {
     const Ref<RectTransform> panel = Panel ? Panel->Get<RectTransform>() : nullptr;
     const Ref<RectTransform> root = Get<RectTransform>();
     if (!panel || !root) return;
-    if (!_drawnPosition) _drawnPosition = root->AnchoredPosition();
+    // Until the panel must move, the root and the rest of it are where their own code put them, which is where they
+    // are drawn from.
+    if (!_moved) {
+        _drawnPosition = root->AnchoredPosition();
+        _drawn.clear();
+    }
     Placement place{Grows ? ScaleFor({panel->LocalRect().width, HeightToFit(panel, GetNode())}) : 1.0f, 0};
     // What the panel and its parts reach, as they stand once the panel's spring has come to rest: the ribbon and the
     // buttons on its edge stand out of it.
@@ -77,6 +82,14 @@ void PopupFit::LateUpdate() {
         place = PlaceFor(settled(top) - middle, settled(bottom) - middle, own.height, place.Scale);
     }
     if (GetNode()->LocalScale().x != place.Scale) GetNode()->SetLocalScale(place.Scale);
+    // A panel clear of the counters as drawn leaves the rest of the root alone, as it always did; what was moved for
+    // one that was not goes back once.
+    const bool moves = place.Shift != 0 || (!Grows && place.Scale != 1);
+    if (!moves) {
+        if (std::exchange(_moved, false)) PutBack();
+        return;
+    }
+    _moved = true;
     const Vec2 position = *_drawnPosition + Vec2(0, place.Shift);
     if (root->AnchoredPosition() != position) root->SetAnchoredPosition(position);
     // The rest of the root, the dimming and what the window's edges place, stays where it was drawn in the window.
@@ -102,6 +115,19 @@ void PopupFit::LateUpdate() {
             rect->SetOffsets(min, max);
         }
     }
+}
+
+void PopupFit::PutBack() {
+    if (const Ref<RectTransform> root = Get<RectTransform>(); root && _drawnPosition)
+        root->SetAnchoredPosition(*_drawnPosition);
+    for (const Ref<Node>& child : GetNode()->Children()) {
+        const auto drawn = _drawn.find(child.Get());
+        const Ref<RectTransform> rect = drawn == _drawn.end() ? nullptr : child->Get<RectTransform>();
+        if (!rect) continue;
+        rect->SetOffsets(drawn->second.OffsetMin, drawn->second.OffsetMax);
+        child->SetLocalScale(drawn->second.Scale);
+    }
+    _drawn.clear();
 }
 
 float ColumnFit::ScaleFor(float columnWidth) {

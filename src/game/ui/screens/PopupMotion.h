@@ -70,9 +70,13 @@ private:
     };
 
     void LateUpdate() override;
+    /// The root and the rest of it back where they were drawn.
+    void PutBack();
 
     std::optional<Vec2> _drawnPosition;
     std::unordered_map<const Node*, Drawn> _drawn;
+    /// The root stands moved from where it was drawn, and the rest of it with it.
+    bool _moved = false;
 };
 
 /// On the column of a full-screen page ("kit/screen"), which stands between its header and the bottom edge: in a wide

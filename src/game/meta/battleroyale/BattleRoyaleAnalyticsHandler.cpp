@@ -1,5 +1,6 @@
 #include "game/meta/battleroyale/BattleRoyaleAnalyticsHandler.h"
 
+#include "core/text/Guid.h"
 #include "game/config/RewardType.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
@@ -8,6 +9,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
+#include "game/telemetry/liveops/KeptEndRecords.h"
 #include "game/telemetry/liveops/PopupTimeTracker.h"
 #include "game/util/ITime.h"
 
@@ -25,6 +27,18 @@ EventEndAnalyticsData::EndReasonType EndReason(Result result) {
     case Result::Won: return Completed;
     default: return Expired;
     }
+}
+
+void ForgetKeptEndRecord(BattleRoyaleState& state) {
+    state.EndRecordId.clear();
+    state.EndRecord.clear();
+    PfdSaveGame::SetDirty<BattleRoyaleState>();
+}
+
+Task<> SendTheEndRecordOnceWrittenAsync() {
+    if (co_await KeptEndRecords::WriteNowAsync(BattleRoyaleServices::Save(), typeid(BattleRoyaleState),
+                                               "Battle royale end"))
+        BattleRoyaleAnalyticsHandler::SendKeptEndRecord();
 }
 
 } // namespace
@@ -129,8 +143,6 @@ void BattleRoyaleAnalyticsHandler::SendEventProgressAnalytics(bool isWin) const 
 
 void BattleRoyaleAnalyticsHandler::SendEventEndAnalytics() {
     if (_state.EndRecordSent) return;
-    _state.EndRecordSent = true;
-    PfdSaveGame::SetDirty<BattleRoyaleState>();
     EventEndAnalyticsData record;
     record.EventName = EventName;
     record.EventID = RunEventId();
@@ -147,7 +159,33 @@ void BattleRoyaleAnalyticsHandler::SendEventEndAnalytics() {
         reward->ProductID = CoinProduct;
         record.RewardsGranted.push_back(std::move(reward));
     }
-    record.Track();
+    // The mark and the record reach the disk in one write, and only then does the record go: a kill before the write
+    // leaves the run to end again at the next start, and one after it leaves the record to be sent again, under the
+    // same id, so that the collector counts it once.
+    _state.EndRecordSent = true;
+    _state.EndRecordId = Guid::NewGuid().ToString();
+    _state.EndRecord = record.Parameters().Dump();
+    PfdSaveGame::SetDirty<BattleRoyaleState>();
+    SendTheEndRecordOnceWrittenAsync();
+}
+
+void BattleRoyaleAnalyticsHandler::SendKeptEndRecord() {
+    const auto state = PfdSaveGame::TryGet<BattleRoyaleState>();
+    if (!state || state->EndRecordId.empty()) return;
+    switch (KeptEndRecords::Send(state->EndRecordId, state->EndRecord)) {
+    case KeptEndRecords::Sending::Delivered: ForgetKeptEndRecord(*state); break;
+    case KeptEndRecords::Sending::Unreadable:
+        BattleRoyaleLogger::Log("The end record kept for the run cannot be read, and is dropped");
+        ForgetKeptEndRecord(*state);
+        break;
+    case KeptEndRecords::Sending::Sent:
+    case KeptEndRecords::Sending::OnItsWay: break;
+    }
+}
+
+void BattleRoyaleAnalyticsHandler::OnRecordDelivered(const std::string& id) {
+    const auto state = PfdSaveGame::TryGet<BattleRoyaleState>();
+    if (state && !id.empty() && state->EndRecordId == id) ForgetKeptEndRecord(*state);
 }
 
 void BattleRoyaleAnalyticsHandler::SendEndIfRunExpired() {

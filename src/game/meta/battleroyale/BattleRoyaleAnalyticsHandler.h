@@ -34,8 +34,14 @@ public:
     void SendEventInvitationAnalytics(bool hasAccepted) const;
     void SendEventStartAnalytics() const;
     void SendEventProgressAnalytics(bool isWin) const;
-    /// Sends the run's end record, unless the run has sent it already.
+    /// Ends the run's record, unless the run has ended it already: the record is kept in the state with the run's mark
+    /// of its end, written with it at once, and sent once that write stands.
     void SendEventEndAnalytics();
+    /// Sends the end record that the state keeps, if the collector has not confirmed it yet, and forgets one that it
+    /// has; at start, after the end's write, and after a kill between the two.
+    static void SendKeptEndRecord();
+    /// The collector has the record sent under `id`.
+    static void OnRecordDelivered(const std::string& id);
     /// A run neither lost nor won whose window has closed, with no level of it in play, ends as expired.
     void SendEndIfRunExpired();
     void OnMainScreenOpened();

@@ -32,6 +32,7 @@
 #include "game/ui/screens/UIManager.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/util/ITime.h"
+#include "sdk/analytics/AnalyticsEventTracker.h"
 
 namespace pitfold {
 namespace {
@@ -102,9 +103,14 @@ BattleRoyaleController::BattleRoyaleController() {
     GameEventsProxy::OnLevelCompleted.Subscribe(Lifetime(), this, &BattleRoyaleController::OnLevelCompleted);
     GameEventsProxy::OnPlayerRevived.Subscribe(Lifetime(), this, &BattleRoyaleController::OnPlayerRevived);
     IGameManager::OnGameLost.Subscribe(Lifetime(), this, &BattleRoyaleController::OnLevelFailed);
+    AnalyticsEventTracker::EventDelivered.Subscribe(Lifetime(), [](const ::pitfold::EventId& id) {
+        BattleRoyaleAnalyticsHandler::OnRecordDelivered(id);
+    });
     _isInitialized = true;
     if (IsActive()) BindEndOfLevelViews();
 
+    // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again.
+    BattleRoyaleAnalyticsHandler::SendKeptEndRecord();
     // A level still marked as started was left by a crash or a kill: it counts as lost, and its loss is recorded as a
     // lost level's end would have recorded it. No level is in play while the controller is made, so the mark goes in
     // any case: one that the run can no longer count, as a level that its window closed on, would otherwise keep the

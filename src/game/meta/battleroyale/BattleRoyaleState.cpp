@@ -29,6 +29,8 @@ void BattleRoyaleState::Describe(Fields& fields) {
     fields("ShownFinishedState", ShownFinishedState);
     fields("EventEndTime", EventEndTime, Mark::LocalOnly);
     fields("EndRecordSent", EndRecordSent, Mark::LocalOnly);
+    fields("EndRecordId", EndRecordId, Mark::LocalOnly);
+    fields("EndRecord", EndRecord, Mark::LocalOnly);
 }
 
 void BattleRoyaleState::SetFromBackend(const OrderedMap<std::string, std::string>& playerData) {

@@ -46,6 +46,9 @@ public:
     std::optional<DateTime> EventEndTime;
     /// The run begun at `LastEnrollmentTime` has sent its end record: a run ends once, by a loss, a win or its window.
     bool EndRecordSent = false;
+    /// The run's end record, kept under its id from the write of `EndRecordSent` until the collector confirms it.
+    std::string EndRecordId;
+    std::string EndRecord;
 };
 ENUM_NAMES(BattleRoyaleState::Result, None, Failed, Progressed, Won)
 

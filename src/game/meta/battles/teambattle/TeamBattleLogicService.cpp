@@ -1,7 +1,5 @@
 #include "game/meta/battles/teambattle/TeamBattleLogicService.h"
 
-#include <set>
-
 #include "core/text/Guid.h"
 #include "game/backend/BackendService.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
@@ -11,8 +9,8 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
+#include "game/telemetry/liveops/KeptEndRecords.h"
 #include "platform/http/HttpMessage.h"
-#include "sdk/analytics/Analytics.h"
 #include "sdk/analytics/AnalyticsEventTracker.h"
 
 namespace pitfold {
@@ -21,24 +19,6 @@ namespace {
 std::string TeamId() {
     const auto team = PfdSaveGame::TryGet<PlayFabTeamState>();
     return team ? team->TeamID : std::string();
-}
-
-/// The kept end records that this process has sent, and those of them that the collector has confirmed. The game's
-/// flow starts again within the process now and then, with a logic of its own each time: a record that an earlier one
-/// sent is on its way already, and one confirmed after that logic went is sent no more.
-struct EndRecordsOfThisProcess : Object {
-    EndRecordsOfThisProcess() {
-        AnalyticsEventTracker::EventDelivered.Subscribe(this, [this](const EventId& id) {
-            if (Sent.contains(id)) Delivered.insert(id);
-        });
-    }
-    std::set<EventId> Sent, Delivered;
-};
-
-EndRecordsOfThisProcess& ThisProcess() {
-    // Never destroyed: it outlives every logic, and the end of the process takes nothing of it to the disk.
-    static EndRecordsOfThisProcess* const records = new EndRecordsOfThisProcess();
-    return *records;
 }
 
 } // namespace
@@ -162,35 +142,25 @@ void TeamBattleLogicService::OnOnlineEventEnded() {
 }
 
 Task<> TeamBattleLogicService::SendTheEndRecordOnceWrittenAsync() {
-    const auto& save = TeamBattleServices::Save();
-    if (!save) co_return;
-    const std::uint64_t change = save->LastChange(typeid(TeamBattleState));
-    co_await save->SaveDirtyStatesNowAsync("Team battle end");
-    // A write that failed leaves nothing of the end on the disk: a start after a crash works it out again, and one
-    // after a later save that succeeded sends the record.
-    if (save->HasWritten(typeid(TeamBattleState), change)) SendKeptEndRecords();
+    if (co_await KeptEndRecords::WriteNowAsync(TeamBattleServices::Save(), typeid(TeamBattleState), "Team battle end"))
+        SendKeptEndRecords();
 }
 
 void TeamBattleLogicService::SendKeptEndRecords() {
-    EndRecordsOfThisProcess& process = ThisProcess();
     for (const auto& [eventId, data] : State().EventsData) {
         const auto battle = std::dynamic_pointer_cast<TeamBattleEventData>(data);
         if (!battle || battle->EndRecordId.empty()) continue;
-        if (process.Delivered.contains(battle->EndRecordId)) {
-            OnRecordDelivered(battle->EndRecordId);
-            continue;
-        }
-        if (process.Sent.contains(battle->EndRecordId)) continue;
-        const std::optional<Json> record = Json::TryParse(battle->EndRecord);
-        if (!record || !record->IsObject()) {
+        switch (KeptEndRecords::Send(battle->EndRecordId, battle->EndRecord)) {
+        case KeptEndRecords::Sending::Delivered: OnRecordDelivered(battle->EndRecordId); break;
+        case KeptEndRecords::Sending::Unreadable:
             Log::Info("TeamBattle: the end record kept for {} cannot be read, and is dropped", eventId);
             battle->EndRecordId.clear();
             battle->EndRecord.clear();
             State().SetAsDirty();
-            continue;
+            break;
+        case KeptEndRecords::Sending::Sent:
+        case KeptEndRecords::Sending::OnItsWay: break;
         }
-        process.Sent.insert(battle->EndRecordId);
-        Analytics::CustomEventAs(battle->EndRecordId, EventEndAnalyticsData().AnalyticEventName(), *record);
     }
 }
 

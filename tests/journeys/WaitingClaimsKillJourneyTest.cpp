@@ -5,6 +5,7 @@
 
 #include "core/io/Files.h"
 #include "core/time/DateTime.h"
+#include "journeys/EventRecordsCheck.h"
 #include "server/Database.h"
 #include "server/Operator.h"
 #include "support/KillTable.h"
@@ -40,6 +41,20 @@ protected:
     /// A cloud function that only reads, such as a board or an event's window, which the home screen asks for now
     /// and then whatever the player does.
     static bool IsRead(std::string_view route) { return route.find("/EntryPoint/Get") != std::string_view::npos; }
+
+    /// The end records of that event that reached the services, each once whatever the times it was sent, by id.
+    static std::map<std::string, Json> EndRecords(const std::filesystem::path& folder, std::string_view event) {
+        std::map<std::string, Json> records;
+        server::Database database(folder / "services");
+        database.Transaction([&] {
+            for (const Json& row : database.Rows("SELECT body FROM telemetry WHERE sink = 'analytics'")) {
+                const Json body = Json::Parse(row["body"].AsString());
+                if (body["name"].StringOr() == "live_ops_event_ended" && body["data"]["event_name"].StringOr() == event)
+                    records.emplace(body["event_id"].AsString(), body["data"]);
+            }
+        });
+        return records;
+    }
 
     static Json Saved(const std::filesystem::path& folder, const std::string& state) {
         const Files::Path saves = Files::ListFolders(folder / "Tarvo/SaveGame").at(0);
@@ -157,6 +172,88 @@ protected:
         event.Set("LocalPlayerScore", best + 1);
         event.Set("LastUpdate", seen);
         Files::Write(file, saved.Dump());
+    }
+
+    /// The events whose popups would come before the battle royale's keep out of the way. So does the treasure hunt:
+    /// what the last level finds pours into its step at the next home visit, which pays its coins beside the pot's and
+    /// keeps the pot's screen waiting for some 13 seconds.
+    static std::vector<std::string> BattleRoyaleOptions(const char* time) {
+        std::vector<std::string> options{"--clock", time};
+        for (const char* off : {"STAR_TOURNAMENT", "CLASSIC_RACE", "SEASON_PASS", "IS", "DAILY_REWARD", "LADDER"})
+            options.insert(options.end(), {"--remote", std::string(off) + "_ENABLED=false"});
+        return options;
+    }
+
+    static bool Shows(DrivenGame& game, std::string_view screen) {
+        return game.Do("ui")["screens"].Dump().find(screen) != std::string::npos;
+    }
+
+    static bool HasButton(DrivenGame& game, std::string_view button) {
+        return game.Do("ui")["buttons"].Dump().find(fmt::format("\"{}\"", button)) != std::string::npos;
+    }
+
+    /// From a first start, `skipped` levels on from the first (the battle royale's own level 50 by default), to the
+    /// battle royale joined and its page closed, with seven stages to win.
+    static void JoinTheBattleRoyale(DrivenGame& game, int skipped = 49) {
+        game.Try("until home");
+        game.Do(fmt::format("skip {}", skipped));
+        for (int step = 0; step < 20 && !Shows(game, "Battle Royale Onboarding"); ++step) {
+            for (const char* button : {"disableButton", "closeButton", "BattleRoyaleBadge"})
+                if (HasButton(game, button)) {
+                    game.Try(fmt::format("tap {}", button));
+                    break;
+                }
+            game.Do("wait 1");
+        }
+        ASSERT_TRUE(Shows(game, "Battle Royale Onboarding"));
+        game.Press("startButton");
+        game.Do("until Battle Royale Info");
+        game.Press("continueButton");
+        game.Do("until Battle Royale Matchmaking");
+        game.Do("wait 12");
+        game.Press("continueButton");
+        game.Do("until Battle Royale Main");
+        game.Do("wait 4");
+        game.Press("closeButton");
+    }
+
+    /// Closes what shows over home until its Play button is there.
+    static void UntilPlay(DrivenGame& game) {
+        for (int step = 0; step < 12 && !game.Try("until playButton 2")["ok"].AsBool(); ++step) {
+            for (const char* button : {"disableButton", "closeButton"})
+                if (HasButton(game, button)) {
+                    game.Try(fmt::format("tap {}", button));
+                    break;
+                }
+            game.Do("wait 1");
+        }
+    }
+
+    /// Wins the levels up to the next that counts as a stage of the battle royale, and taps its page away. False if
+    /// none counted.
+    static bool WinABattleRoyaleStage(DrivenGame& game) {
+        bool counted = false;
+        for (int level = 0; level < 3 && !counted; ++level) {
+            UntilPlay(game);
+            game.Do("start");
+            if (game.Do("play")["phase"] != "won") return false;
+            for (int page = 0; page < 12 && !counted; ++page) {
+                if (Shows(game, "Battle Royale Main"))
+                    counted = true;
+                else if (game.State()["phase"] == "home")
+                    break;
+                else if (HasButton(game, "continueButton"))
+                    game.Try("tap continueButton");
+                else if (HasButton(game, "tapToContinue"))
+                    game.Try("tap tapToContinue");
+                if (!counted) game.Do("wait 1");
+            }
+        }
+        if (!counted) return false;
+        game.Do("wait 3");
+        game.Do("until tapToContinue 10");
+        game.Press("tapToContinue");
+        return true;
     }
 
     /// Plays the next level to its win and pages on to home.
@@ -490,75 +587,15 @@ INSTANTIATE_TEST_SUITE_P(WaitingClaimsKillJourney, StarTournamentBoardLeftOpenJo
                          [](const testing::TestParamInfo<LeftOnTheBoard>& info) { return info.param.Name; });
 
 TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingABattleRoyalesPotPaysItOnce) {
-    // The events whose popups would come first keep out of the way. So does the treasure hunt: what the last level
-    // finds pours into its step at the next home visit, which pays its coins beside the pot's and keeps the pot's
-    // screen waiting for some 13 seconds.
-    const auto options = [](const char* time) {
-        std::vector<std::string> options{"--clock", time};
-        for (const char* off : {"STAR_TOURNAMENT", "CLASSIC_RACE", "SEASON_PASS", "IS", "DAILY_REWARD", "LADDER"})
-            options.insert(options.end(), {"--remote", std::string(off) + "_ENABLED=false"});
-        return options;
-    };
-    const auto shows = [](DrivenGame& game, std::string_view screen) {
-        return game.Do("ui")["screens"].Dump().find(screen) != std::string::npos;
-    };
-    const auto hasButton = [](DrivenGame& game, std::string_view button) {
-        return game.Do("ui")["buttons"].Dump().find(fmt::format("\"{}\"", button)) != std::string::npos;
-    };
+    const auto& options = BattleRoyaleOptions;
     {
         // On a Friday at level 50 the player joins the battle royale and wins its seven levels in a row; the game goes
         // with the pot's screen open and the pot unclaimed.
         DrivenGame game(DataFolder(), options("2026-03-06T09:00:00Z"));
-        game.Try("until home");
-        game.Do("skip 49");
-        for (int step = 0; step < 20 && !shows(game, "Battle Royale Onboarding"); ++step) {
-            for (const char* button : {"disableButton", "closeButton", "BattleRoyaleBadge"})
-                if (hasButton(game, button)) {
-                    game.Try(fmt::format("tap {}", button));
-                    break;
-                }
-            game.Do("wait 1");
-        }
-        ASSERT_TRUE(shows(game, "Battle Royale Onboarding"));
-        game.Press("startButton");
-        game.Do("until Battle Royale Info");
-        game.Press("continueButton");
-        game.Do("until Battle Royale Matchmaking");
-        game.Do("wait 12");
-        game.Press("continueButton");
-        game.Do("until Battle Royale Main");
-        game.Do("wait 4");
-        game.Press("closeButton");
+        JoinTheBattleRoyale(game);
         for (int stage = 1; stage <= 7; ++stage) {
             SCOPED_TRACE(fmt::format("stage {}", stage));
-            bool counted = false;
-            for (int level = 0; level < 3 && !counted; ++level) {
-                for (int step = 0; step < 12 && !game.Try("until playButton 2")["ok"].AsBool(); ++step) {
-                    for (const char* button : {"disableButton", "closeButton"})
-                        if (hasButton(game, button)) {
-                            game.Try(fmt::format("tap {}", button));
-                            break;
-                        }
-                    game.Do("wait 1");
-                }
-                game.Do("start");
-                ASSERT_EQ(game.Do("play")["phase"], "won");
-                for (int page = 0; page < 12 && !counted; ++page) {
-                    if (shows(game, "Battle Royale Main"))
-                        counted = true;
-                    else if (game.State()["phase"] == "home")
-                        break;
-                    else if (hasButton(game, "continueButton"))
-                        game.Try("tap continueButton");
-                    else if (hasButton(game, "tapToContinue"))
-                        game.Try("tap tapToContinue");
-                    if (!counted) game.Do("wait 1");
-                }
-            }
-            ASSERT_TRUE(counted);
-            game.Do("wait 3");
-            game.Do("until tapToContinue 10");
-            game.Press("tapToContinue");
+            ASSERT_TRUE(WinABattleRoyaleStage(game));
         }
         game.Do("until Battle Royale Reward");
         game.Do("wait 2");
@@ -588,6 +625,142 @@ TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingABattleRoyalesPo
     };
     ExpectPaidOnceWhereverKilled(DataFolder(), pot);
 }
+
+/// How a battle royale run ends in its kill table: by a level that a kill left open, counted as lost at the next start,
+/// or by the seventh stage won.
+struct RunsEnd {
+    const char* Name;
+    bool Won = false;
+};
+
+class BattleRoyaleEndKillJourney : public WaitingClaimsKillJourney, public testing::WithParamInterface<RunsEnd> {
+protected:
+    static constexpr const char* Back = "2026-03-06T12:00:00Z";
+
+    static std::map<std::string, Json> EndRecords(const std::filesystem::path& folder) {
+        return WaitingClaimsKillJourney::EndRecords(folder, "RovidodiRov");
+    }
+
+    /// The coins that an end record lists as paid.
+    static int ListedCoins(const Json& record) {
+        int coins = 0;
+        for (const Json& reward : record["rewards_granted"].Items())
+            if (reward["coins_granted"].IsNumber()) coins += reward["coins_granted"].AsInt();
+        return coins;
+    }
+
+    /// The pot's claim, when its screen opens by itself at home; the coins that it paid, or nothing if it was not
+    /// offered.
+    static std::optional<int> ClaimThePot(DrivenGame& game) {
+        if (!game.OpensByItself("BattleRoyaleReward", "claimButton", 12)) return std::nullopt;
+        game.Do("wait 2");
+        const int before = game.State()["coins"].AsInt();
+        game.Press("BattleRoyaleReward/claimButton");
+        game.Do("wait 3");
+        return game.State()["coins"].AsInt() - before;
+    }
+};
+
+/// Each row kills the game on each side of each write of the run's state and of each analytics request around the
+/// run's end, and as the answer to each of those requests comes, and starts it twice: the run has sent exactly one
+/// end record, which lists what it paid, and the pot is paid once if the end record says so.
+TEST_P(BattleRoyaleEndKillJourney, AGameKilledAtAnyStepOfTheRunsEndSendsOneEndRecordThatListsWhatItPaid) {
+    const RunsEnd& end = GetParam();
+    {
+        DrivenGame game(DataFolder(), BattleRoyaleOptions("2026-03-06T09:00:00Z"));
+        // From level 51 on, the break-time level 56 comes before the sixth stage, and the seventh is played at once.
+        JoinTheBattleRoyale(game, 50);
+        for (int stage = 1; stage <= (end.Won ? 6 : 2); ++stage) {
+            SCOPED_TRACE(fmt::format("stage {}", stage));
+            ASSERT_TRUE(WinABattleRoyaleStage(game));
+        }
+        if (end.Won) {
+            UntilPlay(game);
+            game.Quit();
+        } else {
+            // The third stage's level is under way when the game is killed.
+            game.Do("start");
+            game.Do("wait 5");
+            game.Kill();
+        }
+    }
+    ASSERT_THAT(EndRecords(DataFolder()), IsEmpty());
+    // The lost level ends the run as the game starts; the seventh stage ends it as its level is won.
+    const auto lead = [&](KillTable::Row& row) {
+        auto game = std::make_unique<DrivenGame>(row.Folder, BattleRoyaleOptions(Back));
+        if (end.Won) {
+            UntilPlay(*game);
+            game->Do("start");
+            EXPECT_FALSE(BreakTimeLevels().contains(game->State()["name"].AsString())) << "the level counts";
+            EXPECT_EQ(game->Do("play")["phase"], "won");
+        }
+        return game;
+    };
+    // The frame at which the end record is made, and what the end comes to when nothing stops it.
+    Json ended;
+    std::optional<int> made;
+    const KillTable::Steps probed = KillTable::StepsAfter(
+        DataFolder(), 300, lead,
+        [&](KillTable::Row& row, DrivenGame& game) {
+            game.Do("wait 3");
+            game.Quit();
+            const auto records = EndRecords(row.Folder);
+            ASSERT_EQ(records.size(), 1u);
+            ended = records.begin()->second;
+        },
+        [&](int frame, DrivenGame& game) {
+            const Json tracked = game.Do("events");
+            for (const Json& record : tracked["events"].Items())
+                if (!made && record["name"].StringOr() == "live_ops_event_ended" &&
+                    record["data"]["event_name"].StringOr() == "RovidodiRov")
+                    made = frame;
+        });
+    ASSERT_TRUE(ended.IsObject());
+    ASSERT_TRUE(made) << "the end record is made within 5 seconds";
+    EXPECT_EQ(ended["end_reason"].StringOr(), end.Won ? "completed" : "failed");
+    if (end.Won) EXPECT_GT(ListedCoins(ended), 0) << "a won run lists its pot";
+    // As it is made and on each side of each write of the run's state around it, and at each analytics request just
+    // after it, among which the end record goes, and as their answers come.
+    std::set<int> frames{*made, *made + 1};
+    for (const auto& [frame, files] : probed.Changed)
+        if (std::ranges::count(files, "BattleRoyaleState.save") > 0 && std::abs(frame - *made) <= 150)
+            frames.insert({frame - 1, frame, frame + 1});
+    std::vector<KillTable::Request> answers;
+    for (const KillTable::Request& request : probed.Requests)
+        if (request.Route.starts_with("/analytics/") && request.Frame >= *made && request.Frame <= *made + 3) {
+            frames.insert({request.Frame, request.Frame + 1});
+            // What the lead sent is answered before a row can wait for it.
+            if (request.Count > 0) answers.push_back(request);
+        }
+    std::erase_if(frames, [](int frame) { return frame < 0; });
+    const auto judge = [&](const KillTable::Row& row) {
+        int pot = 0, offered = 0;
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(fmt::format("start {}", start));
+            DrivenGame game(row.Folder, BattleRoyaleOptions(Back));
+            game.Do("until home");
+            if (const std::optional<int> paid = ClaimThePot(game)) pot += *paid, ++offered;
+            game.Do("wait 3");
+            EXPECT_THAT(game.Errors(), IsEmpty());
+            game.Quit();
+        }
+        const auto records = EndRecords(row.Folder);
+        ASSERT_EQ(records.size(), 1u) << "one end record for the run";
+        const Json& record = records.begin()->second;
+        EXPECT_LE(offered, 1) << "the pot offered again once paid";
+        EXPECT_EQ(pot, ListedCoins(record)) << "the end record lists what the run paid: " << record.Dump();
+    };
+    KillTable::Run(DataFolder(), std::vector<int>(frames.begin(), frames.end()), lead, judge);
+    KillTable::RunAtAnswers(DataFolder(), answers, lead, judge);
+}
+
+const RunsEnd RunsEnds[] = {
+    {"LostLevelLeftOpen"},
+    {"WonSeventhStage", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(WaitingClaimsKillJourney, BattleRoyaleEndKillJourney, testing::ValuesIn(RunsEnds),
+                         [](const testing::TestParamInfo<RunsEnd>& info) { return info.param.Name; });
 
 /// At the month's turn the new season invites, and once it is joined the last one hands over its vault, and then the
 /// rewards of its stages that were left unclaimed. Each row of the table kills the start after the claim of one.
@@ -868,19 +1041,8 @@ protected:
         return true;
     }
 
-    /// The end records of the team battle that reached the services, each once whatever the times it was sent.
-    static std::set<std::string> EndRecords(const std::filesystem::path& folder) {
-        std::set<std::string> ids;
-        server::Database database(folder / "services");
-        database.Transaction([&] {
-            for (const Json& row : database.Rows("SELECT body FROM telemetry WHERE sink = 'analytics'")) {
-                const Json body = Json::Parse(row["body"].AsString());
-                if (body["name"].StringOr() == "live_ops_event_ended" &&
-                    body["data"]["event_name"].StringOr() == "Team battle")
-                    ids.insert(body["event_id"].AsString());
-            }
-        });
-        return ids;
+    static size_t EndRecords(const std::filesystem::path& folder) {
+        return WaitingClaimsKillJourney::EndRecords(folder, "Team battle").size();
     }
 };
 
@@ -904,7 +1066,7 @@ TEST_F(TeamBattleEndKillJourney, AStartKilledAtAnyStepOfTheBattlesEndSendsOneEnd
             paid = game.State()["coins"].AsInt() - coins;
             game.Quit();
             goods.emplace(row.Folder);
-            EXPECT_EQ(EndRecords(row.Folder).size(), 1u);
+            EXPECT_EQ(EndRecords(row.Folder), 1u);
         });
     ASSERT_TRUE(goods);
     ASSERT_TRUE(paid > 0 || *goods != Goods(DataFolder())) << "the places pay something";
@@ -936,7 +1098,7 @@ TEST_F(TeamBattleEndKillJourney, AStartKilledAtAnyStepOfTheBattlesEndSendsOneEnd
             game.Quit();
             Goods(row.Folder).ExpectSame(*goods);
         }
-        EXPECT_EQ(EndRecords(row.Folder).size(), 1u) << "one end record";
+        EXPECT_EQ(EndRecords(row.Folder), 1u) << "one end record";
     };
     KillTable::Run(DataFolder(), std::vector<int>(frames.begin(), frames.end()), lead, judge);
     KillTable::RunAtAnswers(DataFolder(), answers, launch, judge);

@@ -67,7 +67,8 @@ std::vector<KillTable::Request> KillTable::RequestsAfter(const std::filesystem::
 
 KillTable::Steps KillTable::StepsAfter(const std::filesystem::path& prepared, int frames,
                                       const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
-                                      const std::function<void(Row&, DrivenGame&)>& finish) {
+                                      const std::function<void(Row&, DrivenGame&)>& finish,
+                                      const std::function<void(int, DrivenGame&)>& each) {
     const TempFolder copy;
     Row row{.Folder = copy.Path() / "game"};
     std::filesystem::copy(prepared, row.Folder, std::filesystem::copy_options::recursive);
@@ -88,8 +89,15 @@ KillTable::Steps KillTable::StepsAfter(const std::filesystem::path& prepared, in
         for (const Json& route : sent["requests"].Items())
             steps.Requests.push_back({route.AsString(), frame, frame == 0 ? 0 : ++counts[route.AsString()]});
         auto after = saved();
-        if (after != before) steps.Writes.push_back(frame);
+        if (after != before) {
+            steps.Writes.push_back(frame);
+            std::vector<std::string>& changed = steps.Changed[frame];
+            for (const auto& [path, text] : after)
+                if (const auto was = before.find(path); was == before.end() || was->second != text)
+                    changed.push_back(std::filesystem::path(path).filename().string());
+        }
         before = std::move(after);
+        if (each) each(frame, *game);
     }
     if (finish) finish(row, *game);
     game->Kill();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "support/DrivenGame.h"
 
 namespace pitfold {
@@ -55,15 +57,19 @@ public:
     struct Steps {
         std::vector<int> Writes;
         std::vector<Request> Requests;
+        /// For each of `Writes`, the names of the saved files that it changed or made.
+        std::map<int, std::vector<std::string>> Changed;
     };
 
     /// Lets `lead` take a game on a copy of `prepared` to the action, runs `frames` frames one by one, noting what
     /// each writes and sends, and then lets `finish`, when given, go on with the game, say to see what the action
     /// comes to when nothing stops it. This is where a table of an action that writes before it sends anything, or
-    /// sends nothing at once, finds its steps.
+    /// sends nothing at once, finds its steps. `each`, when given, looks at the game after each frame, say for what it
+    /// recorded then.
     static Steps StepsAfter(const std::filesystem::path& prepared, int frames,
                             const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
-                            const std::function<void(Row&, DrivenGame&)>& finish = {});
+                            const std::function<void(Row&, DrivenGame&)>& finish = {},
+                            const std::function<void(int, DrivenGame&)>& each = {});
 
     /// The frames from `before` frames ahead of the first request that ends with `first` to `after` frames past the
     /// first request that ends with `last` from there on: a kill at each of them comes before, between and after each

@@ -18,6 +18,7 @@
 #include "game/progression/ProgressionService.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"
+#include "sdk/analytics/AnalyticsEventTracker.h"
 #include "sdk/foundation/IPlatformPreferences.h"
 #include "support/SavedGameTest.h"
 #include "support/TrackedEvents.h"
@@ -146,6 +147,8 @@ TEST_F(BattleRoyaleRulesTest, AWonRunIsReportedOnceAndTheLevelsAfterItReportNoth
         playWonLevel();
     ASSERT_EQ(State().LastResult, Result::Won);
     EXPECT_EQ(tracked.Take("live_ops_event_progress").size(), 7u);
+    EXPECT_THAT(tracked.Take("live_ops_event_ended"), testing::IsEmpty()) << "nothing goes before the end is on the disk";
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     ASSERT_EQ(tracked.Take("live_ops_event_ended").size(), 1u);
 
     // The next level is played straight from the level's screens, before home has looked at the badge again;
@@ -353,6 +356,40 @@ TEST_F(BattleRoyaleRulesTest, RevivesAreCountedInARunAndForgottenAfterThreeDays)
     EXPECT_EQ(segmentation.LastBattleRoyalePlayerRevives, 0);
 }
 
+/// The end record waits in the state for the write that holds the run's end, goes under the id it was kept with
+/// however often it is sent again, and is forgotten once the collector has it.
+TEST_F(BattleRoyaleRulesTest, TheEndRecordIsKeptUnderOneIdUntilTheCollectorHasIt) {
+    Enrol();
+    State().LastConsecutiveWins = 2;
+    State().LastResult = Result::Failed;
+    struct Sent : Object {
+        Sent() {
+            AnalyticsEventTracker::EventTracked.Subscribe(this, [this](const AnalyticsEvent& event) {
+                if (event.EventName() == "live_ops_event_ended") ids.push_back(event.EventId);
+            });
+        }
+        std::vector<EventId> ids;
+    } sent;
+    BattleRoyaleAnalyticsHandler analytics(Model.get(), &State(), Bots.get());
+    analytics.SendEventEndAnalytics();
+    EXPECT_TRUE(State().EndRecordSent);
+    const std::string kept = State().EndRecordId;
+    ASSERT_FALSE(kept.empty());
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    ASSERT_EQ(sent.ids, std::vector<EventId>{kept});
+
+    // The game's flow starts again within the process, and the run's end is looked for again.
+    analytics.SendEventEndAnalytics();
+    BattleRoyaleAnalyticsHandler::SendKeptEndRecord();
+    EXPECT_EQ(sent.ids.size(), 1u);
+
+    BattleRoyaleAnalyticsHandler::OnRecordDelivered(kept);
+    EXPECT_TRUE(State().EndRecordId.empty()) << "nothing is kept once the collector has it";
+    EXPECT_TRUE(State().EndRecord.empty());
+    BattleRoyaleAnalyticsHandler::SendKeptEndRecord();
+    EXPECT_EQ(sent.ids.size(), 1u);
+}
+
 TEST_F(BattleRoyaleRulesTest, AWonRunReportsTheSharedPotAndItsEnd) {
     Enrol();
     TrackedEvents tracked;
@@ -368,6 +405,7 @@ TEST_F(BattleRoyaleRulesTest, AWonRunReportsTheSharedPotAndItsEnd) {
     EXPECT_EQ(block["win_streak_battle_royale"].AsInt(), 7);
 
     analytics.SendEventEndAnalytics();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     const std::vector<Json> ended = tracked.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["end_reason"].AsString(), "completed");

@@ -319,6 +319,7 @@ TEST_F(BattleRoyaleScreensTest, ARunThatOutlivesItsWindowEndsOnceUnderTheIdItSta
     Analytics->SendEndIfRunExpired();
     State().LastResult = Result::Failed;
     Analytics->SendEventEndAnalytics();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     const std::vector<Json> ended = events.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["event_id"].AsString(), "RovidodiRov_26-03-06_attempt_1");
@@ -331,6 +332,7 @@ TEST_F(BattleRoyaleScreensTest, ARunThatOutlivesItsWindowEndsOnceUnderTheIdItSta
     State().EndRecordSent = false;
     State().LastResult = Result::Failed;
     Analytics->SendEventEndAnalytics();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     EXPECT_EQ(events.Take("live_ops_event_ended").size(), 1u);
 }
 

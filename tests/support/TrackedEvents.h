@@ -9,14 +9,20 @@ class TrackedEvents : public Object {
 public:
     TrackedEvents() {
         AnalyticsEventTracker::EventTracked.Subscribe(
-            this, [this](const AnalyticsEvent& event) { _data[event.EventName()].push_back(event.GetData()); });
+            this, [this](const AnalyticsEvent& event) {
+                _data[event.EventName()].push_back(event.GetData());
+                _ids[event.EventName()].push_back(event.EventId);
+            });
     }
 
     /// The data of the events of that name since the last call for it.
     std::vector<Json> Take(const std::string& name) { return std::exchange(_data[name], {}); }
+    /// The ids under which the events of that name went, all of them since it was made.
+    const std::vector<EventId>& Ids(const std::string& name) { return _ids[name]; }
 
 private:
     std::map<std::string, std::vector<Json>> _data;
+    std::map<std::string, std::vector<EventId>> _ids;
 };
 
 } // namespace pitfold

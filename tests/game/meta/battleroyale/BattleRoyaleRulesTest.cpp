@@ -362,32 +362,26 @@ TEST_F(BattleRoyaleRulesTest, TheEndRecordIsKeptUnderOneIdUntilTheCollectorHasIt
     Enrol();
     State().LastConsecutiveWins = 2;
     State().LastResult = Result::Failed;
-    struct Sent : Object {
-        Sent() {
-            AnalyticsEventTracker::EventTracked.Subscribe(this, [this](const AnalyticsEvent& event) {
-                if (event.EventName() == "live_ops_event_ended") ids.push_back(event.EventId);
-            });
-        }
-        std::vector<EventId> ids;
-    } sent;
+    TrackedEvents tracked;
+    const auto& sent = tracked.Ids("live_ops_event_ended");
     BattleRoyaleAnalyticsHandler analytics(Model.get(), &State(), Bots.get());
     analytics.SendEventEndAnalytics();
     EXPECT_TRUE(State().EndRecordSent);
     const std::string kept = State().EndRecordId;
     ASSERT_FALSE(kept.empty());
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-    ASSERT_EQ(sent.ids, std::vector<EventId>{kept});
+    ASSERT_EQ(sent, std::vector<EventId>{kept});
 
     // The game's flow starts again within the process, and the run's end is looked for again.
     analytics.SendEventEndAnalytics();
     BattleRoyaleAnalyticsHandler::SendKeptEndRecord();
-    EXPECT_EQ(sent.ids.size(), 1u);
+    EXPECT_EQ(sent.size(), 1u);
 
     BattleRoyaleAnalyticsHandler::OnRecordDelivered(kept);
     EXPECT_TRUE(State().EndRecordId.empty()) << "nothing is kept once the collector has it";
     EXPECT_TRUE(State().EndRecord.empty());
     BattleRoyaleAnalyticsHandler::SendKeptEndRecord();
-    EXPECT_EQ(sent.ids.size(), 1u);
+    EXPECT_EQ(sent.size(), 1u);
 }
 
 TEST_F(BattleRoyaleRulesTest, AWonRunReportsTheSharedPotAndItsEnd) {

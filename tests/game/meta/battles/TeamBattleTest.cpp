@@ -186,14 +186,8 @@ TEST_F(TeamBattleTest, KeepsTheEndRecordWithTheEndAndSendsItUnderOneIdUntilTheCo
     struct Access : TeamBattleLogicService {
         using TeamBattleLogicService::OnOnlineEventEnd;
     };
-    struct Sent : Object {
-        Sent() {
-            AnalyticsEventTracker::EventTracked.Subscribe(this, [this](const AnalyticsEvent& event) {
-                if (event.EventName() == "live_ops_event_ended") ids.push_back(event.EventId);
-            });
-        }
-        std::vector<EventId> ids;
-    } sent;
+    TrackedEvents tracked;
+    const auto& sent = tracked.Ids("live_ops_event_ended");
     const auto start = [&] {
         OpenSave();
         Await(PfdSaveGame::Instance->LoadOrCreateNewAsync<TeamBattleState>());
@@ -211,23 +205,23 @@ TEST_F(TeamBattleTest, KeepsTheEndRecordWithTheEndAndSendsItUnderOneIdUntilTheCo
     static_cast<Access&>(*logic).OnOnlineEventEnd();
     const std::vector<RewardSettings> places = State().PendingRewards;
     ASSERT_FALSE(places.empty());
-    EXPECT_THAT(sent.ids, testing::IsEmpty()) << "nothing goes before the end is on the disk";
+    EXPECT_THAT(sent, testing::IsEmpty()) << "nothing goes before the end is on the disk";
     save();
     // A crash before the record went: the next start has the record with the places, and sends it.
     start();
-    ASSERT_EQ(sent.ids.size(), 1u);
+    ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(PfdSaveGame::Instance->Get<TeamBattleState>()->PendingRewards, places)
         << "the places are in the same write as the record";
-    const EventId id = sent.ids[0];
+    const EventId id = sent[0];
     EXPECT_EQ(State().BattleData("battle")->EndRecordId, id) << "a start after a crash sends it under this id again";
     // The game's flow starts again in the same process while the record is on its way: it goes once.
     start();
-    EXPECT_EQ(sent.ids.size(), 1u);
+    EXPECT_EQ(sent.size(), 1u);
 
     AnalyticsEventTracker::EventDelivered.Raise(id);
     save();
     start();
-    EXPECT_EQ(sent.ids.size(), 1u);
+    EXPECT_EQ(sent.size(), 1u);
     EXPECT_TRUE(State().BattleData("battle")->EndRecordId.empty()) << "nothing is kept once the collector has it";
     EXPECT_TRUE(State().BattleData("battle")->EndRecord.empty());
 }

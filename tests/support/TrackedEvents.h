@@ -8,11 +8,10 @@ namespace pitfold {
 class TrackedEvents : public Object {
 public:
     TrackedEvents() {
-        AnalyticsEventTracker::EventTracked.Subscribe(
-            this, [this](const AnalyticsEvent& event) {
-                _data[event.EventName()].push_back(event.GetData());
-                _ids[event.EventName()].push_back(event.EventId);
-            });
+        AnalyticsEventTracker::EventTracked.Subscribe(this, [this](const AnalyticsEvent& event) {
+            _data[event.EventName()].push_back(event.GetData());
+            _ids[event.EventName()].push_back(event.EventId);
+        });
     }
 
     /// The data of the events of that name since the last call for it.

@@ -103,9 +103,8 @@ BattleRoyaleController::BattleRoyaleController() {
     GameEventsProxy::OnLevelCompleted.Subscribe(Lifetime(), this, &BattleRoyaleController::OnLevelCompleted);
     GameEventsProxy::OnPlayerRevived.Subscribe(Lifetime(), this, &BattleRoyaleController::OnPlayerRevived);
     IGameManager::OnGameLost.Subscribe(Lifetime(), this, &BattleRoyaleController::OnLevelFailed);
-    AnalyticsEventTracker::EventDelivered.Subscribe(Lifetime(), [](const ::pitfold::EventId& id) {
-        BattleRoyaleAnalyticsHandler::OnRecordDelivered(id);
-    });
+    AnalyticsEventTracker::EventDelivered.Subscribe(
+        Lifetime(), [](const ::pitfold::EventId& id) { BattleRoyaleAnalyticsHandler::OnRecordDelivered(id); });
     _isInitialized = true;
     if (IsActive()) BindEndOfLevelViews();
 

@@ -147,7 +147,8 @@ TEST_F(BattleRoyaleRulesTest, AWonRunIsReportedOnceAndTheLevelsAfterItReportNoth
         playWonLevel();
     ASSERT_EQ(State().LastResult, Result::Won);
     EXPECT_EQ(tracked.Take("live_ops_event_progress").size(), 7u);
-    EXPECT_THAT(tracked.Take("live_ops_event_ended"), testing::IsEmpty()) << "nothing goes before the end is on the disk";
+    EXPECT_THAT(tracked.Take("live_ops_event_ended"), testing::IsEmpty())
+        << "nothing goes before the end is on the disk";
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     ASSERT_EQ(tracked.Take("live_ops_event_ended").size(), 1u);
 

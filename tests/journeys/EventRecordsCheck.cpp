@@ -52,7 +52,7 @@ const std::vector<EventRules>& MonthEvents() {
         {"RovidodiRov", true, {"BattleRoyale"}, false, false, false, true},
         // The flash duels earn less for each try, and nothing after the third; each stage's end lists the stages won
         // before it as handed over.
-        {"Zezevoz uvav", true, {"ZezevozUvav"}, false, false, false, false, true},
+        {"Zezevoz uvav", true, {"ZezevozUvav"}, false, false, false, false, true, true},
         // The solo race climbs a step for each won level, and a loss takes it back to the last chest reached.
         {"Davov Er", true, {"DrillUp"}, true},
         // The treasure hunt reports every level, won or not, with what the hole caught of its items. A step's coins
@@ -170,6 +170,12 @@ void EventRecordsCheck::Settle(Instance& instance, const std::string& when) {
     if (instance.Settled) return;
     instance.Settled = true;
     const EventRules& rules = *Rules(instance.Event);
+    // A try whose stage had already reported its end sends none: what it paid is a stage won before the next one of its
+    // entry.
+    if (instance.Retry && !instance.End) {
+        if (instance.Paid.ToText() != "nothing") _stagesPaid[instance.Event].push_back(instance.Paid);
+        return;
+    }
     // Each reward takes its own payments: two rewards of 100 coins need 200 paid.
     Amounts paid = instance.Paid;
     std::vector<Amounts> earlier = rules.ListsEarlierStages ? _stagesPaid[instance.Event] : std::vector<Amounts>{};
@@ -198,16 +204,25 @@ void EventRecordsCheck::Settle(Instance& instance, const std::string& when) {
     }
     // What it paid beyond all that its end record lists, claimed or not, is a reward that the record kept quiet about,
     // or one paid twice.
-    if (const std::string more = paid.ToText(); more != "nothing")
+    if (const std::string more = paid.ToText(); more == "nothing")
+        return;
+    else if (instance.End)
         Fault(fmt::format("day {}: {} {} paid {} from its start beyond what its end record listed, before {}",
                           instance.EndDay + 1, instance.Event, instance.Id, more, when));
+    else
+        Fault(fmt::format("day {}: {} {} paid {} from its start with no end record to list it, before {}",
+                          instance.StartDay + 1, instance.Event, instance.Id, more, when));
 }
 
 EventRecordsCheck::Instance& EventRecordsCheck::Open(const std::string& event, const std::string& id,
                                                      std::optional<DateTime> ends) {
     if (Instance* last = Current(event)) Settle(*last, fmt::format("{} started again on day {}", event, _day + 1));
     _joined.insert({event, id});
-    return _instances.emplace_back(Instance{.Event = event, .Id = id, .Start = _now, .Ends = ends});
+    const bool retry = Rules(event)->EndsAStageOnce && std::ranges::any_of(_instances, [&](const Instance& earlier) {
+                           return earlier.Event == event && earlier.Id == id && earlier.End;
+                       });
+    return _instances.emplace_back(
+        Instance{.Event = event, .Id = id, .Start = _now, .Ends = ends, .StartDay = _day, .Retry = retry});
 }
 
 void EventRecordsCheck::Take(const Json& record, int day) {
@@ -277,6 +292,8 @@ void EventRecordsCheck::Take(const Json& record, int day) {
             return;
         }
         Open(event, id, ends).Starts = 1;
+        // An entry begins at stage 1, and the stages that a later end lists as won before it are its own.
+        if (rules->ListsEarlierStages && Whole(data["stage"]) == 1) _stagesPaid.erase(event);
         return;
     }
     if (name == "live_ops_event_progress") {
@@ -371,7 +388,8 @@ void EventRecordsCheck::Finish(int lastDay) {
     CloseLevel();
     for (Instance& instance : _instances) {
         // The home visit after an instance's end brings its end record, and a level started after that visit.
-        if (_requireEnds && !instance.End && instance.Ends && _lastLevelStart && *instance.Ends < _lastLevelStart->Utc)
+        if (_requireEnds && !instance.End && !instance.Retry && instance.Ends && _lastLevelStart &&
+            *instance.Ends < _lastLevelStart->Utc)
             Fault(fmt::format("{} {} closed at {} with no end record, and a level was started after it at {}",
                               instance.Event, instance.Id, instance.Ends->ToIso(), _lastLevelStart->ToText()));
         // One still open may pay more before its end record lists it all.

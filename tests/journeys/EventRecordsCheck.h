@@ -30,8 +30,13 @@ struct EventRules {
     bool LossTellsItsStage = false;
     /// Each stage is an instance, and its end record lists as handed over the rewards of the stages won before it,
     /// which those stages' instances paid: such a reward may stand for a payment of an earlier instance of the event.
-    /// The resource records do not tell which duel paid a reward, so one of an earlier duel the same day may stand in.
+    /// The resource records do not tell which duel paid a reward, so one paid by an earlier duel of the same entry,
+    /// which begins at stage 1, may stand in.
     bool ListsEarlierStages = false;
+    /// A stage's end is reported once an entry: a stage lost and played again starts under the same id, and that try
+    /// sends no end record once an earlier one has. What such a try pays is listed by the end of a later stage of the
+    /// entry, as a stage won before it, or by none when the entry ends first.
+    bool EndsAStageOnce = false;
 };
 
 /// The events of a month with every event open.
@@ -113,7 +118,11 @@ private:
         int Starts = 0;
         /// All that its end record lists, handed over or not.
         std::vector<Owed> Rewards;
+        int StartDay = 0;
         int EndDay = 0;
+        /// A stage played again under an id whose end an earlier try already reported, of an event that reports it
+        /// once.
+        bool Retry = false;
         /// What the event paid from the instance's start until the next instance started.
         Amounts Paid;
         bool Settled = false;
@@ -149,7 +158,8 @@ private:
     int _day = 0;
     Moment _now;
     std::optional<Moment> _lastLevelStart;
-    /// The rewards that instances of each event listed and paid, by event, for one that lists earlier stages.
+    /// The rewards that instances of each event listed and paid since its last start at stage 1, by event, for one that
+    /// lists earlier stages.
     std::map<std::string, std::vector<Amounts>> _stagesPaid;
     std::string _season;
     int _seasonReached = 0;

@@ -150,7 +150,7 @@ TEST(EventRecordsCheck, CatchesEachKindOfMiscountedWindowOrUnpaidEnd) {
         {"a second end record", [](auto& steps) { steps.insert(steps.begin() + 7, steps[6]); }, {"ended again"}},
         {"no end record, with a level played after the window closed",
          [](auto& steps) { steps.erase(steps.begin() + 6); },
-         {"race_1 paid 600 coins, 30 lives for a time from its start beyond what its end record listed",
+         {"race_1 paid 600 coins, 30 lives for a time from its start with no end record to list it",
           "race_1 closed at 2027-05-01T09:30:00Z with no end record"}},
         {"a reward paid after the end that the end record does not list",
          [](auto& steps) { steps[7].push_back(Paid("10:00:02", "enlarge", 3)); },
@@ -284,6 +284,57 @@ TEST(EventRecordsCheck, LetsADuelStageListTheStagesWonBeforeItAndADuelLostStartA
         {"a second start while the try runs",
          [&](auto& steps) { steps[1].push_back(duel("started", "09:22:00")); },
          {"duel_1 started again at 2027-05-01T09:22:00Z"}},
+    };
+    ExpectFaults(healthy, cases);
+}
+
+TEST(EventRecordsCheck, LetsADuelStagePlayedAgainAfterItsEndWasReportedPayWithNoEndOfItsOwn) {
+    const auto duel = [](std::string name, std::string utc, std::string id, Json more = Json::Object()) {
+        return Live(std::move(name), std::move(utc), std::move(id), std::move(more), "Zezevoz uvav");
+    };
+    const auto start = [&](std::string utc, std::string id, int stage, std::string ends) {
+        return Ending(duel("started", std::move(utc), std::move(id), Json::Object({{"stage", stage}})),
+                      std::move(ends));
+    };
+    const auto ended = [&](std::string utc, std::string id, Json rewards) {
+        return duel("ended", std::move(utc), std::move(id),
+                    Json::Object({{"players_score", 0}, {"rewards_granted", std::move(rewards)}}));
+    };
+    const Json firstChest =
+        Json::Object({{"time_limited_boosters_granted", 15}, {"time_limited_hearts_granted", 15}, {"claimed", true}});
+    const auto chestPaid = [](std::string utc) {
+        return std::vector<Json>{Paid(utc, "lives_unlimited", 15, "ZezevozUvav"),
+                                 Paid(utc, "chrono_unlimited", 15, "ZezevozUvav")};
+    };
+    // The first stage is lost, which its end reports, and played again and won under the same id: that try pays its
+    // chest and sends no end record. The second stage, lost, lists the first's chest as handed over. The next entry
+    // wins its first stage and pays its own chest.
+    const auto healthy = [&] {
+        return std::vector<std::vector<Json>>{
+            {start("09:00:00", "a_stage_1", 1, "10:00:00")},
+            {ended("10:05:00", "a_stage_1", Json::Array())},
+            {start("10:06:00", "a_stage_1", 1, "11:06:00")},
+            chestPaid("11:10:00"),
+            {start("11:11:00", "a_stage_2", 2, "12:11:00")},
+            {ended("12:15:00", "a_stage_2", Json::Array({firstChest}))},
+            {start("13:00:00", "b_stage_1", 1, "14:00:00")},
+            chestPaid("13:30:00"),
+            {ended("13:31:00", "b_stage_1", Json::Array({firstChest}))},
+            {start("15:00:00", "c_stage_1", 1, "16:00:00")},
+        };
+    };
+    const Case cases[] = {
+        {"none", [](auto&) {}, {}},
+        {"the entry over before a later stage lists the try's chest",
+         [](auto& steps) { steps.erase(steps.begin() + 4, steps.begin() + 6); },
+         {}},
+        {"a try of a stage that never reported its end",
+         [](auto& steps) { steps.erase(steps.begin() + 1); },
+         {"a_stage_1 paid 15 boosters for a time, 15 lives for a time from its start with no end record to list it",
+          "a_stage_2 ended saying it handed over 15 boosters for a time, 15 lives for a time"}},
+        {"a later entry's chest unpaid, which the earlier entry's may not stand in for",
+         [](auto& steps) { steps.erase(steps.begin() + 7); },
+         {"b_stage_1 ended saying it handed over 15 boosters for a time, 15 lives for a time"}},
     };
     ExpectFaults(healthy, cases);
 }

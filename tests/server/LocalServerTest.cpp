@@ -116,6 +116,15 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
 
     const Json upload = client.Request(1, Uploads("Main", Progress(99)));
     const Json huge = client.Request(1, Uploads("Main", Json::Object({{"x", std::string(5 << 20, 'x')}})));
+    // Within what a request may carry, past what the services keep of a player.
+    Json records = Json::Array();
+    for (int i = 0; i < 100'000; ++i)
+        records.Add(Json::Object({{"Id", i}, {"Claimed", false}}));
+    Json listed = Progress(1);
+    listed.Set("Records", records);
+    const Json manyRecords = client.Request(1, Uploads("Main", listed));
+    ASSERT_GT(manyRecords.Dump().size(), CountLimits::MaxStatesBytes);
+    ASSERT_LT(manyRecords.Dump().size(), server::ServiceLimits{}.BodyBytes);
     const Json score = FunctionCall(client, "UpdateScore", Json::Object({{"score", 99}}));
     Json tampered = score;
     tampered.Edit("FunctionArgument").Set("score", 100);
@@ -154,6 +163,7 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
         {"not an object", set, client.Request(1, Uploads("Main", 3)), client.Bearer(), 400},
         {"too large", set, huge, client.Bearer(), 413},
         {"too large inflated", set, Gzip::Compress(huge.Dump()), client.Bearer(), 413},
+        {"a state of 100,000 records", set, manyRecords, client.Bearer(), 413},
         {"no ticket", set, upload, "", 401},
         {"another's ticket", set, upload, stranger.Bearer(), 403},
         {"stale session", set, stale.Request(1, Uploads("Main", Progress(99))), stale.Bearer(), 401},
@@ -176,8 +186,8 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
          client.Bearer(), 400},
         {"another unlimited booster for years", set, ending("UnlimitedBonusLightningTimer", "2030-01-01T00:00:00Z"),
          client.Bearer(), 400},
-        {"items doubled to the end of time", set, ending("SpecialItemX2Timer", "9999-12-31T23:59:59Z"),
-         client.Bearer(), 400},
+        {"items doubled to the end of time", set, ending("SpecialItemX2Timer", "9999-12-31T23:59:59Z"), client.Bearer(),
+         400},
         {"fewer than no joins of another state", set,
          client.Request(1, Uploads("Ladder", Json::Object({{"NumberOfLaddersJoined", -1}}))), client.Bearer(), 400},
         {"an index below none", set,

@@ -3,10 +3,10 @@
 namespace pitfold {
 
 std::vector<HostileValue> AllHostileValues() {
-    return {MinusOne,      Lowest32,     Highest32,        Highest64,     Huge,
-            HugeText,      DeepNesting,  PastExactDoubles, MinusZero,     Subnormal,
-            Lowest64,      Past32Bits,   NumberAsText,     TextForNumber, Nulls,
-            ListForRecord, DuplicateKey, LongList,         OtherScripts};
+    return {MinusOne,      Lowest32,     Highest32,        Highest64,         Huge,
+            HugeText,      DeepNesting,  PastExactDoubles, MinusZero,         Subnormal,
+            Lowest64,      Past32Bits,   NumberAsText,     TextForNumber,     Nulls,
+            ListForRecord, DuplicateKey, LongList,         LongListOfRecords, OtherScripts};
 }
 
 Json Nested(int depth) {
@@ -41,8 +41,9 @@ void Poisoner::Visit(Json& json, bool root) {
     if (json.IsArray() && _value.ListLength > 0 && !_lengthened) {
         _lengthened = true;
         Json list = Json::Array();
+        // Records small enough that one document of them is within what the services keep of a player.
         for (size_t i = 0; i < _value.ListLength; ++i)
-            list.Add(int64_t(i));
+            list.Add(_value.ListOfRecords ? Json::Object({{"Id", int64_t(i % 10)}}) : Json(int64_t(i)));
         json = std::move(list);
         return;
     }

@@ -24,8 +24,9 @@ struct HostileValue {
     bool ListForRecord = false;
     /// The first member of every record comes twice.
     bool DuplicateKey = false;
-    /// The first list of each document gets that many numbers.
+    /// The first list of each document gets that many numbers, or records if `ListOfRecords`.
     size_t ListLength = 0;
+    bool ListOfRecords = false;
     /// `Number` takes the place of the zeros only: a zero written otherwise, where every number as zero would be a
     /// fair fresh start.
     bool ZerosOnly = false;
@@ -51,6 +52,7 @@ inline const HostileValue Nulls{.Name = "Nulls", .Nulls = true};
 inline const HostileValue ListForRecord{.Name = "ListForRecord", .ListForRecord = true};
 inline const HostileValue DuplicateKey{.Name = "DuplicateKey", .DuplicateKey = true};
 inline const HostileValue LongList{.Name = "LongList", .ListLength = 100'000};
+inline const HostileValue LongListOfRecords{.Name = "LongListOfRecords", .ListLength = 100'000, .ListOfRecords = true};
 inline const HostileValue OtherScripts{.Name = "OtherScripts", .Text = "Игрок 玩家 لاعب खिलाड़ी", .Fair = true};
 
 /// Every value above, as the hostile tests take them.

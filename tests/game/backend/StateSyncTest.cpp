@@ -365,6 +365,29 @@ TEST_F(StateSyncTest, StoredStatesBeyondWhatTheServicesHandBackGoAsideAndProgres
     TakeWarnings();
 }
 
+TEST_F(StateSyncTest, AStoredListOfAHundredThousandRecordsNeitherStallsTheSyncNorHoldsProgressBack) {
+    Player().SetLevel(40);
+    ASSERT_TRUE(Sync().IsSuccess);
+    // Small records, so that the state stays within what the services keep of a player and only its list is too long
+    // for any field: each of them is parsed, where a list of numbers is not.
+    Json records = Json::Array();
+    for (int i = 0; i < 100'000; ++i)
+        records.Add(Json::Object({{"Id", i % 10}}));
+    RewriteOnServer("Main", Json::Object({{"Filler", records}}));
+    ASSERT_LT(OnServer("Main").Dump().size(), CountLimits::MaxStatesBytes);
+
+    Player().SetLevel(41);
+    PfdSaveGame::SetDirty<PlayerState>();
+    ASSERT_TRUE(Sync().IsSuccess) << "within the exchange's time";
+    EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("holds a list beyond any field")));
+    EXPECT_EQ(Player().Level(), 41);
+    EXPECT_EQ(OnServer("Main")["Score"], 41) << "the device's own goes up in its place";
+    EXPECT_FALSE(OnServer("Main").Contains("Filler"));
+    services.TakeRequests();
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_THAT(services.TakeRequests("SetPlayerState"), IsEmpty()) << "and then nothing is left to send";
+}
+
 TEST_F(StateSyncTest, AnAnswerOrAStateLargerThanTheServicesHandBackIsNotTaken) {
     Player().SetLevel(40);
     ASSERT_TRUE(Sync().IsSuccess);

@@ -123,7 +123,9 @@ Json UpdateTeamEventData(Database& db, const TeamLookup& teams, const std::strin
     const std::optional<TeamRoster> team = TeamOfPlayer(db, teams, player);
     if (!team) return {};
     const Json event = EventRow(db, team->Id, start);
-    if (event.IsNull() || Clock::UtcNow().Ticks() >= event["end"].AsInt64()) return {};
+    // Before its start the player's clock stands in another week, whose levels are not this event's.
+    const int64_t now = Clock::UtcNow().Ticks();
+    if (event.IsNull() || now < event["start"].AsInt64() || now >= event["end"].AsInt64()) return {};
     if (ScoresElsewhere(db, team->Id, start, player)) return {};
     db.Run("INSERT INTO team_event_points (team, start, player, points) VALUES (?1, ?2, ?3, ?4) "
            "ON CONFLICT DO UPDATE SET points = points + ?4",

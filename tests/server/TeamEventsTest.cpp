@@ -116,6 +116,19 @@ TEST_F(TeamEventsTest, ServesAStampedEventAfterItsEndAndOnlyARunningOneWithoutAS
     EXPECT_TRUE(Data(team[0], 12345)["CurrentTeamEventData"].IsNull());
 }
 
+TEST_F(TeamEventsTest, TakesNoPointsOnAClockSetBackBeforeTheEventsStart) {
+    const std::vector<std::string> team = Team("red", 1);
+    Data(team[0]);
+    Add(team[0], 2);
+    // Sunday, and the Friday before: the player's clock stands in another week.
+    for (const DateTime back : {DateTime::Utc(2027, 1, 3, 12), DateTime::Utc(2027, 1, 1, 9)}) {
+        Clock::Set(back);
+        EXPECT_TRUE(Add(team[0], 3).IsNull()) << back.ToString("o");
+    }
+    Clock::Set(Friday);
+    EXPECT_EQ(Total(Add(team[0], 1)), 3);
+}
+
 TEST_F(TeamEventsTest, RefusesPointsThatTheCallerMayNotAdd) {
     const std::vector<std::string> red = Team("red", 3);
     const std::vector<std::string> blue = Team("blue", 3);

@@ -142,7 +142,10 @@ bool TeamEventManager::IsExcludedFromEvents() const {
 }
 
 bool TeamEventManager::PlayerCanCollectItemsForTeamEvent() const {
-    return State().PlayerIsInTeamEvent && !IsTeamEventOver();
+    // A clock set back before the start of the event that the player is in stands in another week: what a level
+    // gathers then is not this event's, and the services take none of it.
+    return State().PlayerIsInTeamEvent && FromTicks(State().CurrentTeamEventStartTimestamp) <= ServerTime() &&
+           !IsTeamEventOver();
 }
 
 bool TeamEventManager::IsTeamEventOver() const {

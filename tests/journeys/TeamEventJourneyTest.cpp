@@ -32,12 +32,15 @@ bool HasButton(DrivenGame& game, std::string_view button) {
 class TeamEventJourney : public EngineTest {
 protected:
     /// The other events, and the interstitials between levels, are kept out of the way.
-    std::unique_ptr<DrivenGame> Launch(const char* clock) const {
-        auto game = std::make_unique<DrivenGame>(
-            Device(),
-            std::vector<std::string>{"--clock", clock, "--remote", "STRIKE_RUSH_ENABLED=false", "--remote",
-                                     "STAR_TOURNAMENT_ENABLED=false", "--remote", "CLASSIC_RACE_ENABLED=false",
-                                     "--remote", "SEASON_PASS_ENABLED=false", "--remote", "IS_ENABLED=false"});
+    std::unique_ptr<DrivenGame> Launch(const char* clock, const std::vector<std::string>& more = {}) const {
+        std::vector<std::string> options{"--clock",  clock,
+                                         "--remote", "STRIKE_RUSH_ENABLED=false",
+                                         "--remote", "STAR_TOURNAMENT_ENABLED=false",
+                                         "--remote", "CLASSIC_RACE_ENABLED=false",
+                                         "--remote", "SEASON_PASS_ENABLED=false",
+                                         "--remote", "IS_ENABLED=false"};
+        options.insert(options.end(), more.begin(), more.end());
+        auto game = std::make_unique<DrivenGame>(Device(), options);
         game->Try("until home");
         return game;
     }
@@ -277,6 +280,164 @@ TEST_F(TeamEventJourney, ATeamThatGrowsWhileThePlayerPlaysMayJoinTheBattleAtTheN
     EXPECT_TRUE(HasButton(*game, "startButton")) << "The battle's onboarding opens.";
     EXPECT_THAT(game->Errors(), testing::IsEmpty());
 }
+
+/// What the team event and the team battle paid, and the start and end records of each of their instances.
+struct TeamEventsPaid {
+    std::vector<std::string> Paid;
+    std::map<std::string, int> Started, Ended;
+
+    void Take(DrivenGame& game) {
+        const Json answer = game.Do("events");
+        for (const Json& event : answer["events"].Items()) {
+            const Json& data = event["data"];
+            const std::string& name = event["name"].AsString();
+            if (name == "resource_flow" && data["flow_type"] == "Source" &&
+                (data["item_type"] == "TeamGardening" || data["item_type"] == "TeamBattle"))
+                Paid.push_back(fmt::format("{} {} {}", data["item_type"].AsString(), data["flow_amount"].AsInt(),
+                                           data["item_id"].AsString()));
+            if (!data["event_id"].IsString()) continue;
+            if (name == "live_ops_event_started") ++Started[data["event_id"].AsString()];
+            if (name == "live_ops_event_ended") ++Ended[data["event_id"].AsString()];
+        }
+    }
+
+    /// The count of the records whose instance's id begins so.
+    static int Of(const std::map<std::string, int>& records, std::string_view instance) {
+        int count = 0;
+        for (const auto& [id, times] : records)
+            if (id.starts_with(instance)) count += times;
+        return count;
+    }
+};
+
+/// Takes every claim that shows, and those that their chests show after them; with `join`, also every way into an
+/// event.
+void ClaimWhatShows(DrivenGame& game, bool join = false) {
+    for (int step = 0; step < 16; ++step) {
+        std::string next;
+        const Json ui = game.Do("ui");
+        for (const Json& button : ui["buttons"].Items()) {
+            const std::string& name = button.AsString();
+            const bool in = name.starts_with("join") || name.starts_with("start") || name.starts_with("gotIt") ||
+                            name.starts_with("continue");
+            if (name.starts_with("claim") || (join && in)) next = name;
+        }
+        if (next.empty()) return;
+        game.Try("tap " + next);
+        game.Do("wait 1.5");
+    }
+}
+
+/// The team event's screen and the battle's page, opened from their badges, hand over whatever they offer, and with
+/// `join` the player takes part in whatever they call to.
+void ClaimWhatTheTeamsEventsOffer(DrivenGame& game, bool join = false) {
+    for (const char* badge : {"TeamEventButton", "TeamBattleBadge"}) {
+        game.CloseOthersUntil("playButton");
+        if (!HasButton(game, badge)) continue;
+        game.Try(fmt::format("tap {}", badge));
+        // A page's claim waits for its boards to come in.
+        game.Do("wait 3");
+        ClaimWhatShows(game, join);
+        game.CloseOthersUntil("playButton");
+    }
+}
+
+/// A clock a year ahead of the player's Friday, at which the week's team event and battle are both over: on a Sunday
+/// the battle of that weekend runs and the team event pauses, on a Wednesday the other way round.
+struct ClockAhead {
+    const char* Name;
+    const char* Clock;
+};
+
+const ClockAhead ClocksAhead[] = {{"OnASunday", "2028-01-09T12:00:00Z"}, {"OnAWednesday", "2028-01-12T12:00:00Z"}};
+
+class TeamEventsOnAClockAhead : public TeamEventJourney, public testing::WithParamInterface<ClockAhead> {};
+
+TEST_P(TeamEventsOnAClockAhead, AnEndSeenThereIsNeitherJoinedNorPaidAgainOnceTheClockIsBack) {
+    // This week's instances: the team event from Monday 4 January, the battle from Friday 8 January.
+    constexpr std::string_view Event = "TeamGardening_27-01-04", Battle = "TB-2027010808";
+    // The battle's ladder pays coins alone here, and the treasure hunt and the daily gifts are left out. A timer
+    // granted on the clock ahead, as a booster's from a level, is refused by the services' sync once the clock is
+    // back: that is a matter of the timers, so this journey leaves the errors that it logs to their own tests.
+    const std::vector<std::string> battle{
+        "--remote",
+        "TEAM_BATTLE_MIN_TEAM_MEMBERS=1",
+        "--remote",
+        "LADDER_ENABLED=false",
+        "--remote",
+        "DAILY_REWARD_ENABLED=false",
+        "--remote",
+        R"(TEAM_BATTLE_PROGRESSION_STEPS="[{\"step\":1,\"xp_required\":5,\"rewards\":[{\"Type\":\"Coin\",\"Quantity\":20}]},)"
+        R"({\"step\":2,\"xp_required\":10,\"rewards\":[{\"Type\":\"Coin\",\"Quantity\":100}]}]")"};
+    TeamEventsPaid seen;
+    {
+        // A team of one takes part in both on Friday, past the event's first checkpoint and the battle's first step.
+        const auto game = Launch("2027-01-08T09:00:00Z", battle);
+        FoundTeam(*game);
+        for (int step = 0; step < 8 && !game->Try("until startButton 1")["ok"].AsBool(); ++step) {
+            game->CloseOthersUntil("TeamBattleBadge");
+            game->Try("tap TeamBattleBadge");
+        }
+        game->Press("startButton");
+        game->Press("continueButton");
+        game->Do("until TeamBattleMain");
+        game->Press("TeamBattleMain/closeButton");
+        game->Do("reseed");
+        game->Do("advance 8");
+        seen.Take(*game);
+        game->Quit();
+    }
+    {
+        // The clock runs a year ahead: both are over, and what their ends pay is claimed.
+        const auto game = Launch(GetParam().Clock, battle);
+        ClaimWhatTheTeamsEventsOffer(*game);
+        // The team event's end shows on the screen that opens after the next level won.
+        game->Do("start");
+        game->Do("play");
+        for (int step = 0; step < 30 && !Shows(*game, "TeamEventUI"); ++step) {
+            for (const char* button : {"continueButton", "tapToContinue"})
+                if (HasButton(*game, button)) game->Try(fmt::format("tap {}", button));
+            game->Do("wait 1");
+        }
+        game->Do("wait 3");
+        ClaimWhatShows(*game);
+        // The player plays on there for a while.
+        for (int level = 0; level < 2; ++level) {
+            ClaimWhatTheTeamsEventsOffer(*game);
+            game->WinALevel();
+        }
+        ClaimWhatTheTeamsEventsOffer(*game);
+        seen.Take(*game);
+        game->Quit();
+    }
+    ASSERT_EQ(TeamEventsPaid::Of(seen.Ended, Event), 1) << "the event ends on the clock ahead";
+    ASSERT_EQ(TeamEventsPaid::Of(seen.Ended, Battle), 1) << "the battle ends on the clock ahead";
+    for (const char* kind : {"TeamGardening", "TeamBattle"})
+        ASSERT_TRUE(std::ranges::any_of(seen.Paid, [&](const std::string& paid) { return paid.starts_with(kind); }))
+            << kind << " paid nothing: " << testing::PrintToString(seen.Paid);
+    const std::vector<std::string> paid = seen.Paid;
+
+    // The clock is set right, in both windows again, and then past both ends: a keen player plays on and claims
+    // whatever is offered, and neither instance is joined or paid a second time.
+    for (const char* clock : {"2027-01-08T12:00:00Z", "2027-01-11T09:00:00Z"}) {
+        SCOPED_TRACE(clock);
+        const auto game = Launch(clock, battle);
+        ClaimWhatTheTeamsEventsOffer(*game, true);
+        game->Do("reseed");
+        game->Do("advance 3");
+        ClaimWhatTheTeamsEventsOffer(*game, true);
+        seen.Take(*game);
+        game->Quit();
+    }
+    EXPECT_EQ(seen.Paid, paid);
+    EXPECT_EQ(TeamEventsPaid::Of(seen.Started, Event), 1) << testing::PrintToString(seen.Started);
+    EXPECT_EQ(TeamEventsPaid::Of(seen.Started, Battle), 1) << testing::PrintToString(seen.Started);
+    EXPECT_EQ(TeamEventsPaid::Of(seen.Ended, Event), 1);
+    EXPECT_EQ(TeamEventsPaid::Of(seen.Ended, Battle), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, TeamEventsOnAClockAhead, testing::ValuesIn(ClocksAhead),
+                         [](const testing::TestParamInfo<ClockAhead>& info) { return std::string(info.param.Name); });
 
 /// A wide window's page column is short: while the team event's bar shows, the chat between it and the request for
 /// lives still shows two messages whole.

@@ -22,6 +22,7 @@ void TeamBattleState::Describe(Fields& fields) {
     MetaFeatureState::Describe(fields);
     fields("CurrentEventId", CurrentEventId);
     fields("EventsData", _savedBattles, Mark::Replace);
+    fields("LastEndedEventExpiresAt", LastEndedEventExpiresAt);
     fields("CanMyPlayerContribute", CanMyPlayerContribute);
 }
 

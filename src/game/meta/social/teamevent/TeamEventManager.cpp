@@ -379,8 +379,13 @@ void TeamEventManager::OnTeamResultsReceivedFromServer(
     if (!TeamEventTunables::Enabled(*TeamEventServices::Tunables())) return;
     Log::Info("TeamEventManager: OnTeamResultsReceivedFromServer {}", eventData ? ToJson(*eventData).Dump() : "null");
     // An answer about an event that is over joins nothing: it is one asked before the player's part in that event
-    // was settled and reset, and would make the player take part in it, and be paid its chests, again.
-    if (eventData && !State().PlayerIsInTeamEvent && FromTicks(eventData->EndTimestamp) <= ServerTime()) {
+    // was settled and reset, and would make the player take part in it, and be paid its chests, again. So is one
+    // that ends no later than the last event whose end the player has seen through: a clock that ran ahead past
+    // its end and then went back stands in its window again, and it is over all the same.
+    const std::optional<DateTime>& lastEnded = State().LastEventEndedTime;
+    if (eventData && !State().PlayerIsInTeamEvent &&
+        (FromTicks(eventData->EndTimestamp) <= ServerTime() ||
+         (lastEnded && FromTicks(eventData->EndTimestamp) <= *lastEnded))) {
         Log::Info("Team Event: the event answered is over, and the player no longer takes part in it");
         eventData.reset();
         difficultyVariation.reset();

@@ -103,7 +103,8 @@ Task<> OnlineFeatureController::ChangeTeam(SetTeamDataMode mode) {
         }
         co_await OnHomeScreenRefreshAsync(true);
         // The player joins the team's running event without onboarding.
-        if (mode == SetTeamDataMode::JoinTeam && state.CachedDTO && !state.CachedDTO->EventId.empty())
+        if (mode == SetTeamDataMode::JoinTeam && state.CachedDTO && !state.CachedDTO->EventId.empty() &&
+            !state.HasSeenTheEndOf(*state.CachedDTO))
             state.CurrentEventId = state.CachedDTO->EventId;
     } catch (const std::exception& error) {
         Log::Exception(error, EnumName(GetFeatureId()) + ": team change");

@@ -143,6 +143,7 @@ void OnlineFeatureLogicService::OnlineEventEnd() {
     if (!state.CachedDTO->HasEventExpired()) return Log::Info("{}: EventEnd failed due to DTO not expired", name);
     OnOnlineEventEnd();
     current->EventStatus = OnlineEventStatus::FinalRewardsGranted;
+    state.LastEndedEventExpiresAt = state.CachedDTO->ExpiresAt;
     state.SetAsDirty();
     state.TrySave();
     OnOnlineEventEnded();
@@ -161,7 +162,7 @@ void OnlineFeatureLogicService::TryFinalizeEvent() {
 
 void OnlineFeatureLogicService::OnOnboard() {
     OnlineFeatureState& state = OnlineState();
-    if (!state.CachedDTO || state.CachedDTO->HasEventExpired()) return;
+    if (!state.CachedDTO || state.CachedDTO->HasEventExpired() || state.HasSeenTheEndOf(*state.CachedDTO)) return;
     state.CurrentEventId = state.CachedDTO->EventId;
     state.SetAsDirty();
 }

@@ -43,7 +43,7 @@ Task<> OnlineFeatureModel::RefreshTeamSizeAsync() const {
 
 bool OnlineFeatureModel::CanOnboard() const {
     const auto& dto = OnlineState().CachedDTO;
-    return IsInEligibleTeam() && dto && !dto->HasEventExpired();
+    return IsInEligibleTeam() && dto && !dto->HasEventExpired() && !OnlineState().HasSeenTheEndOf(*dto);
 }
 
 bool OnlineFeatureModel::IsOnboarded() const {
@@ -85,6 +85,10 @@ MetaFeatureStatus OnlineFeatureModel::GetCurrentFeatureStatus(std::string& reaso
     }
     if (!state.CachedDTO) {
         because("event not fetched, original status");
+        return Hidden;
+    }
+    if (state.CurrentEventId.empty() && state.HasSeenTheEndOf(*state.CachedDTO)) {
+        because("event already ended for the player, original status");
         return Hidden;
     }
     if (state.CurrentEventId.empty()) {

@@ -6,6 +6,11 @@ void OnlineFeatureState::Describe(Fields& fields) {
     MetaFeatureState::Describe(fields);
     fields("CurrentEventId", CurrentEventId);
     fields("EventsData", EventsData, Mark::Replace);
+    fields("LastEndedEventExpiresAt", LastEndedEventExpiresAt);
+}
+
+bool OnlineFeatureState::HasSeenTheEndOf(const OnlineFeatureDTO& event) const {
+    return LastEndedEventExpiresAt != DateTime() && event.ExpiresAt <= LastEndedEventExpiresAt;
 }
 
 std::shared_ptr<OnlineFeatureEventData> OnlineFeatureState::CurrentEventData() {

@@ -22,9 +22,16 @@ public:
     void Clear();
     /// Forgets the last fetch, and keeps the player's event.
     void InvalidateCache();
+    /// Whether the event ends no later than the last one whose end the player has had: it is over for them, whatever
+    /// the clock shows.
+    bool HasSeenTheEndOf(const OnlineFeatureDTO& event) const;
 
     std::string CurrentEventId;
     std::map<std::string, std::shared_ptr<OnlineFeatureEventData>> EventsData;
+    /// The end of the last event whose end the player has had. Its record goes once the end is seen through, and a
+    /// clock that ran ahead past the end and then went back stands in its window again: this keeps it from being
+    /// joined, and its ladder and places paid, a second time.
+    DateTime LastEndedEventExpiresAt;
 
     std::string CachedRejectedEventId;
     std::optional<int> CachedResponseCode;

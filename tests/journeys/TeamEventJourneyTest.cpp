@@ -419,7 +419,7 @@ TEST_P(TeamEventsOnAClockAhead, AnEndSeenThereIsNeitherJoinedNorPaidAgainOnceThe
 
     // The clock is set right, in both windows again, and then past both ends: a keen player plays on and claims
     // whatever is offered, and neither instance is joined or paid a second time.
-    for (const char* clock : {"2027-01-08T12:00:00Z", "2027-01-11T09:00:00Z"}) {
+    const auto playOn = [&](const char* clock) {
         SCOPED_TRACE(clock);
         const auto game = Launch(clock, battle);
         ClaimWhatTheTeamsEventsOffer(*game, true);
@@ -428,12 +428,19 @@ TEST_P(TeamEventsOnAClockAhead, AnEndSeenThereIsNeitherJoinedNorPaidAgainOnceThe
         ClaimWhatTheTeamsEventsOffer(*game, true);
         seen.Take(*game);
         game->Quit();
-    }
+    };
+    playOn("2027-01-08T12:00:00Z");
+    playOn("2027-01-11T09:00:00Z");
     EXPECT_EQ(seen.Paid, paid);
     EXPECT_EQ(TeamEventsPaid::Of(seen.Started, Event), 1) << testing::PrintToString(seen.Started);
     EXPECT_EQ(TeamEventsPaid::Of(seen.Started, Battle), 1) << testing::PrintToString(seen.Started);
     EXPECT_EQ(TeamEventsPaid::Of(seen.Ended, Event), 1);
     EXPECT_EQ(TeamEventsPaid::Of(seen.Ended, Battle), 1);
+
+    // Nor does what the player joined on the clock ahead keep them out of either event's next instance.
+    playOn("2027-01-15T09:00:00Z");
+    EXPECT_EQ(TeamEventsPaid::Of(seen.Started, "TeamGardening_27-01-11"), 1) << testing::PrintToString(seen.Started);
+    EXPECT_EQ(TeamEventsPaid::Of(seen.Started, "TB-2027011508"), 1) << testing::PrintToString(seen.Started);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clock, TeamEventsOnAClockAhead, testing::ValuesIn(ClocksAhead),

@@ -390,6 +390,16 @@ void TeamEventManager::OnTeamResultsReceivedFromServer(
         eventData.reset();
         difficultyVariation.reset();
     }
+    // The player's event, joined on a clock that ran ahead, starts after the next one on this clock: it cannot be
+    // played in until the clock has gone all the way there again, and would keep the player out of every event until
+    // then. It is let go as one that the services no longer have, but only while none of its chests is claimed,
+    // since joining it again starts afresh; its points stay with the services.
+    if (eventData && State().PlayerIsInTeamEvent && nextTeamEventTimestamp != -1 &&
+        eventData->StartTimestamp > nextTeamEventTimestamp && NothingClaimedOfTheEvent()) {
+        Log::Info("Team Event: the player's event starts after the next one, and is let go");
+        eventData.reset();
+        difficultyVariation.reset();
+    }
     if (!eventData && State().PlayerIsInTeamEvent) SendEndAnalytics();
     SetCurrentTeamEventData(eventData);
     CurrentDifficultyVariation = std::move(difficultyVariation);
@@ -654,6 +664,11 @@ bool TeamEventManager::CheckIfHomeLoopAnimationIsPending() {
     PendingHomeLoopAnimationCallback = false;
     DisableHomeAnimationsLock();
     return true;
+}
+
+bool TeamEventManager::NothingClaimedOfTheEvent() {
+    const TeamEventState& state = State();
+    return std::ranges::none_of(state.RewardsClaimed, std::identity()) && !state.IndividualRewardsClaimed;
 }
 
 void TeamEventManager::ResetTeamEventForPlayer(bool updateUi) {

@@ -145,6 +145,7 @@ private:
     void OnPlayfabInit();
     void LoadPreviousTeamEventInfosWhenPlayerIsParticipating();
     void JoinTeamEvent(bool isInMenu);
+    static bool NothingClaimedOfTheEvent();
     void ResetTeamEventForPlayer(bool updateUi);
     void ResetTeamEventAndRecheckIfNewOneIsAvailable();
     void ExcludePlayerFromTeamEventsUntil(int64_t ticks);

@@ -40,7 +40,7 @@ Task<> OnlineFeatureController::OnHomeScreenRefreshAsync(bool forced) {
             state.CurrentEventData()->EventStatus == OnlineEventStatus::FinalRewardsClaimed) {
             // The event is over and seen through: the player can join the next one.
             Log::Info("{}: Clearing event data due to event finalization", name);
-            state.Clear();
+            state.DropCurrentEvent();
             state.LastOnboardingTime = {};
             state.SetAsDirty();
         }

@@ -4,6 +4,7 @@
 #include "game/meta/template/MetaFeatureServices.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/util/ITime.h"
+#include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {
 namespace {
@@ -69,7 +70,7 @@ Task<bool> OnlineFeatureLogicService::TryFetchDTOAsync() {
         // Only an answer that says the event is gone drops it, and with it what the player gathered; a refused
         // connection or a server error keeps both for the next fetch.
         if (!timeout.IsCancelled() && DropsTheEvent(status))
-            state.Clear();
+            state.DropCurrentEvent();
         else
             state.InvalidateCache();
         state.CachedResponseCode = status;
@@ -123,12 +124,33 @@ Task<bool> OnlineFeatureLogicService::TryRefreshDTOAsync(bool forceFetch) {
 }
 
 Task<> OnlineFeatureLogicService::RefreshOnlineDataAsync(bool homeScreenFetch) {
-    const bool hasFetched = co_await TryRefreshDTOAsync(homeScreenFetch);
+    bool hasFetched = co_await TryRefreshDTOAsync(homeScreenFetch);
+    if (hasFetched && SetAsideAnEventTooFarAhead()) hasFetched = co_await TryFetchDTOAsync();
     const MetaFeatureStatus status = OnlineModel->GetCurrentFeatureStatus();
     OnDTORefreshed(hasFetched, homeScreenFetch, status);
     if (!hasFetched) co_return;
     OnlineModel->RefreshTimer();
     if (status == MetaFeatureStatus::Finished) OnlineEventEnd();
+}
+
+bool OnlineFeatureLogicService::SetAsideAnEventTooFarAhead() {
+    // An event joined on a clock that ran ahead, and then went back past the window before it, cannot be played in
+    // until the clock has gone all the way there again, and would keep the player out of every event until then. Its
+    // record stays, so that joining it once its window comes goes on from what it holds, and nothing of it is paid
+    // twice or lost.
+    OnlineFeatureState& state = OnlineState();
+    const auto& dto = state.CachedDTO;
+    if (state.CurrentEventId.empty() || !dto || dto->EventId != state.CurrentEventId) return false;
+    // The model's dates follow the player's event through its end: the next window is the clock's own.
+    const DateTime next = MetaEventUtils::GetNextEventStartTime(MetaFeatureServices::Clock()->UtcNow(),
+                                                                OnlineModel->Config->StartDateAndDuration);
+    if (next == DateTime() || dto->CreatedAt < next.AddDays(7)) return false;
+    Log::Info("{}: the event {} lies past the next window, and is set aside", FeatureName(), state.CurrentEventId);
+    state.CurrentEventId.clear();
+    state.LastOnboardingTime = {};
+    state.InvalidateCache();
+    state.SetAsDirty();
+    return true;
 }
 
 void OnlineFeatureLogicService::OnlineEventEnd() {

@@ -47,6 +47,8 @@ protected:
 
 private:
     OnlineFeatureState& OnlineState() const { return OnlineModel->OnlineState(); }
+    /// Steps out of the player's event when it was made in a window past the next one: true if it did.
+    bool SetAsideAnEventTooFarAhead();
     std::string FeatureName() const;
 };
 

@@ -26,6 +26,12 @@ void OnlineFeatureState::Clear() {
     InvalidateCache();
 }
 
+void OnlineFeatureState::DropCurrentEvent() {
+    EventsData.erase(CurrentEventId);
+    CurrentEventId.clear();
+    InvalidateCache();
+}
+
 void OnlineFeatureState::InvalidateCache() {
     CachedDTO.reset();
     CachedRejectedEventId.clear();

@@ -20,6 +20,8 @@ public:
     std::shared_ptr<OnlineFeatureEventData> CurrentEventData();
     /// Drops the player's event and every record of progress.
     void Clear();
+    /// Drops the player's event and its record, and keeps the records of events set aside.
+    void DropCurrentEvent();
     /// Forgets the last fetch, and keeps the player's event.
     void InvalidateCache();
     /// Whether the event ends no later than the last one whose end the player has had: it is over for them, whatever

@@ -76,6 +76,18 @@ protected:
         game.Press("homeTab");
     }
 
+    /// Plays the next level and pages on from its end until the team event's screen shows, as it does by itself after
+    /// the first level won once the event is over.
+    static void PlayOnToTheEventsScreen(DrivenGame& game) {
+        game.Do("start");
+        game.Do("play");
+        for (int step = 0; step < 30 && !Shows(game, "TeamEventUI"); ++step) {
+            for (const char* button : {"continueButton", "tapToContinue"})
+                if (HasButton(game, button)) game.Try(fmt::format("tap {}", button));
+            game.Do("wait 1");
+        }
+    }
+
     /// The team event's screen, through its badge: the invitation and its tutorial come first while they are news.
     /// The badge answers once the home visit's animations are over and the event has come from the backend.
     static void OpenTeamEvent(DrivenGame& game) {
@@ -223,13 +235,7 @@ TEST_F(TeamEventJourney, TheEndScreenClaimsTheChestsThatTheTeamReachedWhileThePl
 
     const auto game = Launch("2027-01-03T10:00:00Z");
     // The first level won after the end opens the event's screen by itself, with the team's final score.
-    game->Do("start");
-    game->Do("play");
-    for (int step = 0; step < 30 && !Shows(*game, "TeamEventUI"); ++step) {
-        for (const char* button : {"continueButton", "tapToContinue"})
-            if (HasButton(*game, button)) game->Try(fmt::format("tap {}", button));
-        game->Do("wait 1");
-    }
+    PlayOnToTheEventsScreen(*game);
     ASSERT_TRUE(Shows(*game, "TeamEventUI"));
     game->Do("wait 3");
     EXPECT_TRUE(HasButton(*game, "claimAll")) << "Two checkpoints are reached and not claimed.";
@@ -392,13 +398,7 @@ TEST_P(TeamEventsOnAClockAhead, AnEndSeenThereIsNeitherJoinedNorPaidAgainOnceThe
         const auto game = Launch(GetParam().Clock, battle);
         ClaimWhatTheTeamsEventsOffer(*game);
         // The team event's end shows on the screen that opens after the next level won.
-        game->Do("start");
-        game->Do("play");
-        for (int step = 0; step < 30 && !Shows(*game, "TeamEventUI"); ++step) {
-            for (const char* button : {"continueButton", "tapToContinue"})
-                if (HasButton(*game, button)) game->Try(fmt::format("tap {}", button));
-            game->Do("wait 1");
-        }
+        PlayOnToTheEventsScreen(*game);
         game->Do("wait 3");
         ClaimWhatShows(*game);
         // The player plays on there for a while.

@@ -153,6 +153,12 @@ void StrikeRushController::InitializeModel() {
     const DateTime now = StrikeRushProxy::GetSecuredDateTime();
     int rank = -1;
 
+    // A clock set back before the held rush began shows no rush, as it would before any other's window: the held one
+    // is kept for the clock's return, where an earlier window's rush in its place would have lost it.
+    if (stored && stored->StartDate != DateTime::MinValue() && now < stored->StartDate) {
+        StrikeRushLogger::Log("<b>The clock stands before the held Strike Rush began. No model created.</b>");
+        return;
+    }
     if (stored && stored->StartDate == _config->StartDate) {
         StrikeRushLogger::Log("<b>Loading Current Strike Rush Model from State</b>");
         return SetupModelAndView(StrikeRushModelProvider::CreateModelFromState(*stored));

@@ -229,6 +229,36 @@ TEST_F(StrikeRushControllerTest, ARushThatWasNeverJoinedHasNoPlaceThatPaysAndThe
     StrikeRushTunables::Remote::OpponentsCount().SetValue(opponents);
 }
 
+/// The player's clock may be set back before the rush that the state holds: the morning before its window, the day
+/// before with none, or the Friday before with a rush of its own. No rush shows there and no win counts, the held one
+/// is kept, and it goes on where it was once the clock is right again.
+TEST_F(StrikeRushControllerTest, AClockSetBackBeforeTheHeldRushShowsNoneAndKeepsIt) {
+    Boot().OnLevelCompleted(Won);
+    _controller->OnLevelCompleted(Won);
+    _controller->EndLifetime();
+    _controller = nullptr;
+    Restart();
+
+    for (const DateTime back : {Friday(7), Friday(9).AddDays(-1), Friday(9).AddDays(-7)}) {
+        SCOPED_TRACE(back.ToIso());
+        Clock::Set(back);
+        EXPECT_FALSE(Boot().IsEnrolled());
+        GameEventsProxy::OnLevelCompleted.Raise(Won);
+        _controller->EndLifetime();
+        _controller = nullptr;
+        Restart();
+        EXPECT_EQ(State().CurrentStrikeRush->StartDate, Friday(8));
+        EXPECT_EQ(State().CurrentStrikeRush->Points, 6);
+    }
+
+    Clock::Set(Friday(10));
+    StrikeRushController& again = Boot();
+    ASSERT_TRUE(again.IsEnrolled());
+    EXPECT_EQ(again.Model()->MultiplierIndex, 2);
+    again.OnLevelCompleted(Won);
+    EXPECT_EQ(again.Model()->Points, 16);
+}
+
 /// The developers' tools, which only development builds have.
 class StrikeRushDebugTest : public StrikeRushControllerTest {
 protected:

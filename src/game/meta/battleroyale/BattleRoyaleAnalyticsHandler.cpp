@@ -54,8 +54,7 @@ Json BattleRoyaleEndOfLevelEvent::ToDictionary() const {
     });
 }
 
-BattleRoyaleAnalyticsHandler::BattleRoyaleAnalyticsHandler(const BattleRoyaleModel* model,
-                                                           BattleRoyaleState* state,
+BattleRoyaleAnalyticsHandler::BattleRoyaleAnalyticsHandler(const BattleRoyaleModel* model, BattleRoyaleState* state,
                                                            const BattleRoyaleBotsSystem* botsSystem)
     : _model(*model), _state(*state), _botsSystem(*botsSystem) {}
 
@@ -191,7 +190,10 @@ void BattleRoyaleAnalyticsHandler::OnRecordDelivered(const std::string& id) {
 void BattleRoyaleAnalyticsHandler::SendEndIfRunExpired() {
     if (_state.EndRecordSent || _state.LastEnrollmentTime == DateTime() || _state.LevelStartTime) return;
     if (_state.LastResult != Result::None && _state.LastResult != Result::Progressed) return;
-    if (_model.IsEnrolled(_state) && _model.IsWithinTime(BattleRoyaleServices::Clock()->UtcNow())) return;
+    const DateTime now = BattleRoyaleServices::Clock()->UtcNow();
+    if (_model.IsEnrolled(_state) && _model.IsWithinTime(now)) return;
+    // A clock set back before the run began shows another window than the run's, which lies ahead of it still.
+    if (now < _state.LastEnrollmentTime) return;
     SendEventEndAnalytics();
 }
 

@@ -42,7 +42,8 @@ public:
     static void SendKeptEndRecord();
     /// The collector has the record sent under `id`.
     static void OnRecordDelivered(const std::string& id);
-    /// A run neither lost nor won whose window has closed, with no level of it in play, ends as expired.
+    /// A run neither lost nor won whose window has closed, with no level of it in play, ends as expired; a clock set
+    /// back before the run began ends nothing.
     void SendEndIfRunExpired();
     void OnMainScreenOpened();
     void OnMainScreenClosed();

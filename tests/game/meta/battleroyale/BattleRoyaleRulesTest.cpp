@@ -385,6 +385,35 @@ TEST_F(BattleRoyaleRulesTest, TheEndRecordIsKeptUnderOneIdUntilTheCollectorHasIt
     EXPECT_EQ(sent.size(), 1u);
 }
 
+/// A start whose clock was set back before the run began, between two windows, into the day before or the week
+/// before, ends nothing: the run goes on when the clock is right again, and ends once, after its own window.
+TEST_F(BattleRoyaleRulesTest, AClockSetBackBeforeTheRunEndsNothingAndTheRunGoesOn) {
+    Enrol();
+    State().LastConsecutiveWins = 3;
+    State().LastResult = Result::Progressed;
+    TrackedEvents tracked;
+    const auto start = [&](DateTime clock) {
+        Clock::Set(clock);
+        const auto controller = std::make_shared<BattleRoyaleController>();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        return controller;
+    };
+    for (const DateTime back : {Friday(7, 30), Friday(9).AddDays(-1), Friday(9).AddDays(-7)}) {
+        start(back)->EndLifetime();
+        EXPECT_FALSE(State().EndRecordSent) << back.ToIso();
+        EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << back.ToIso();
+    }
+
+    const auto again = start(Friday(10));
+    EXPECT_TRUE(again->IsEnrolled());
+    EXPECT_EQ(State().LastConsecutiveWins, 3);
+    again->EndLifetime();
+    start(Friday(9).AddDays(1))->EndLifetime();
+    const std::vector<Json> ended = tracked.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
+}
+
 TEST_F(BattleRoyaleRulesTest, AWonRunReportsTheSharedPotAndItsEnd) {
     Enrol();
     TrackedEvents tracked;

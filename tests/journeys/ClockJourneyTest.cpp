@@ -20,6 +20,40 @@ constexpr const char* MondayAgain = "2025-06-16T10:20:00Z";
 constexpr const char* Tuesday = "2025-06-17T11:00:00Z";
 constexpr const char* AWeekOn = "2025-06-23T11:00:00Z";
 
+/// A week of the table: the starts on the right clock around the moved one, and what the first of them takes part in.
+struct Week {
+    /// The first start, which plays into the week's events; the start back on the right clock later that day, while
+    /// the unlimited lives of the day's gift still run; the next day; and a start once the windows of that first day
+    /// are over.
+    const char* First;
+    const char* Again;
+    const char* NextDay;
+    const char* Over;
+    /// Remote values of every start, as `--remote` options.
+    std::vector<std::string> Options = {};
+    /// The first start founds a team of one, takes the team battle's lesson and enrols in the battle royale by hand
+    /// before its levels, and claims what the rush's checkpoints and the battle's steps have reached after them; the
+    /// next day and once the windows are over, the starts take what the ends of those events hand over.
+    bool Team = false;
+    int Levels = 2;
+    /// What those ends pay a player who never moved the clock.
+    std::map<std::string, double> PaidAtTheEnds = {};
+};
+
+const Week Mondays{Monday, MondayAgain, Tuesday, AWeekOn};
+
+/// A Friday of the same kind, in the window of the day's strike rush and battle royale, of the team battle that runs
+/// to Monday, and of the week's team event. A team of one may take part in the battle.
+constexpr const char* Friday = "2027-01-08T09:00:00Z";
+const Week Fridays{.First = Friday,
+                   .Again = "2027-01-08T09:40:00Z",
+                   .NextDay = "2027-01-09T11:00:00Z",
+                   .Over = "2027-01-11T09:00:00Z",
+                   .Options = {"--remote", "TEAM_BATTLE_MIN_TEAM_MEMBERS=1"},
+                   .Team = true,
+                   .Levels = 4,
+                   .PaidAtTheEnds = {{"TeamBattle compass", 2}, {"TeamGardening enlarge", 3}}};
+
 /// Where a start between two on the right clock finds the device's clock.
 struct Away {
     const char* Name;
@@ -34,6 +68,7 @@ struct Away {
     /// What those claims move on in `Standing`, as the same claims on the right clock would; the boosters that they
     /// pay are added to the inventory by the test.
     std::set<std::string> MovedThere = {};
+    const Week* Of = &Mondays;
 };
 
 /// The player's clock is theirs to move, and the local services run on it. A start with the clock moved, between two
@@ -51,7 +86,9 @@ protected:
             EXPECT_THAT(Game->Errors(), IsEmpty());
             Quit();
         }
-        Game.emplace(DataFolder(), std::vector<std::string>{"--clock", clock});
+        std::vector<std::string> options = GetParam().Of->Options;
+        options.insert(options.end(), {"--clock", clock});
+        Game.emplace(DataFolder(), std::move(options));
     }
 
     void Quit() {
@@ -122,8 +159,67 @@ protected:
         return slots;
     }
 
+    /// Opens an event's page from its badge at home and takes what it hands over, as a keen player would: its claims,
+    /// and the screens that they lead to, until home shows again.
+    void ClaimFromTheBadge(const char* badge) {
+        if (!Game->Try(fmt::format("tap {}", badge))["ok"].AsBool()) return;
+        constexpr const char* WaysOn[] = {"claim", "continue", "close"};
+        for (int step = 0, calm = 0; step < 30 && calm < 3; ++step) {
+            Game->Do("wait 1");
+            const Json ui = Game->Do("ui");
+            if (ui["screens"].Items().empty()) {
+                ++calm;
+                continue;
+            }
+            calm = 0;
+            const auto way = [&]() -> std::string {
+                for (const char* word : WaysOn)
+                    for (const Json& button : ui["buttons"].Items())
+                        if (button.AsString().starts_with(word)) return button.AsString();
+                return "";
+            }();
+            if (!way.empty()) Game->Try("tap " + way);
+        }
+    }
+
+    /// A player past the battle royale's level founds a team of one, "Garden", follows the team battle's lesson to its
+    /// page, and enrols in the battle royale from its badge.
+    void JoinTheTeamsEventsAndTheBattleRoyale() {
+        // The home visit's lessons and offers come first, and a lesson holds the tabs while it shows.
+        for (int step = 0; step < 8 && !Game->Try("until createButton 3")["ok"].AsBool(); ++step) {
+            Game->CloseOthersUntil("");
+            Game->Try("tap teamsTab");
+        }
+        Game->FoundTeam("Garden");
+        Game->Do("until askOn");
+        Game->Press("homeTab");
+        for (int step = 0; step < 8 && !Game->Try("until startButton 1")["ok"].AsBool(); ++step) {
+            Game->CloseOthersUntil("TeamBattleBadge");
+            Game->Try("tap TeamBattleBadge");
+        }
+        Game->Press("startButton");
+        Game->Press("continueButton");
+        Game->Do("until TeamBattleMain");
+        Game->Press("TeamBattleMain/closeButton");
+        for (int step = 0; step < 8 && !Game->Try("until Battle Royale Onboarding 1")["ok"].AsBool(); ++step) {
+            Game->CloseOthersUntil("BattleRoyaleBadge");
+            Game->Try("tap BattleRoyaleBadge");
+        }
+        Game->Press("startButton");
+        Game->Do("until Battle Royale Info");
+        Game->Press("continueButton");
+        Game->Do("until Battle Royale Matchmaking");
+        Game->Do("wait 12");
+        Game->Press("continueButton");
+        Game->Do("until Battle Royale Main");
+        Game->Do("wait 4");
+        Game->Press("closeButton");
+        EXPECT_TRUE(Game->CloseOthersUntil(""));
+    }
+
     /// Where each reward tied to a window stands in the saved states: what is claimed or reached of the daily gift's
-    /// week, the chain of offers, the treasure hunt and the season pass.
+    /// week, the chain of offers, the treasure hunt, the season pass and each event's entry, and what the services
+    /// count of the team's event and battle.
     Json Standing() {
         const std::pair<const char*, std::vector<std::string>> kept[] = {
             {"DailyRewardsState",
@@ -143,7 +239,7 @@ protected:
         for (const char* timer : {"UnlimitedLivesTimer", "UnlimitedBonusChronoTimer", "UnlimitedBonusLightningTimer",
                                   "SpecialItemX2Timer"}) {
             const std::string end = player[timer].StringOr("");
-            standing.Set(std::string("PlayerState.") + timer, end > MondayAgain ? Json(end) : Json("over"));
+            standing.Set(std::string("PlayerState.") + timer, end > GetParam().Of->Again ? Json(end) : Json("over"));
         }
         for (const auto& [state, fields] : kept) {
             const Json saved = SavedState(state);
@@ -152,7 +248,7 @@ protected:
         }
         // Each event's entry, as far as its end and what its end pays depend on it; the star tournament's week; the
         // offers' cooldowns.
-        const std::pair<const char*, std::vector<std::string>> entries[] = {
+        std::vector<std::pair<const char*, std::vector<std::string>>> entries = {
             {"FlashEventState",
              {"ButtonState.IsParticipating", "ButtonState.IsParticipatingInDuel", "ButtonState.Score",
               "LatestDuelState"}},
@@ -165,6 +261,22 @@ protected:
               "HasJoinedTournament", "CurrentGamesPlayedSinceTournamentOver"}},
             {"StoreState", {"LastTimeBeginnerOfferPopupShown", "TimedSpecialOffer"}},
         };
+        // The events that a Friday's player takes part in, as their entries stand.
+        const bool team = GetParam().Of->Team;
+        if (team)
+            entries.insert(entries.end(),
+                           {{"StrikeRushState",
+                             {"CurrentStrikeRush.StartDate", "CurrentStrikeRush.IsEnrolled", "CurrentStrikeRush.Points",
+                              "CurrentStrikeRush.MultiplierIndex", "CurrentStrikeRush.LeaderboardRewardsClaimed",
+                              "CurrentStrikeRush.HasReportedEnd", "EventsPlayedCount"}},
+                            {"BattleRoyaleState",
+                             {"LastEnrollmentTime", "LastResult", "LastConsecutiveWins", "LastClaimedRewardTime",
+                              "TotalEventsPlayed", "AttemptsToday", "EndRecordSent"}},
+                            {"TeamEventState",
+                             {"PlayerIsInTeamEvent", "CurrentTeamEventStartTimestamp", "IndividualRewardsClaimed",
+                              "NumberOfTeamEventJoined", "NumberOfRewardsCollected", "RewardsClaimed",
+                              "HasSentEndAnalyticsForThisEvent"}},
+                            {"TeamBattleState", {"CurrentEventId", "EventsData"}}});
         for (const auto& [state, paths] : entries) {
             const Json saved = SavedState(state);
             for (const std::string& path : paths) {
@@ -184,6 +296,21 @@ protected:
                                                                         {"IsEnrolled", season["IsEnrolled"]},
                                                                         {"Points", season["Points"]},
                                                                         {"Stages", stages}}));
+        if (!team) return standing;
+        // The strike rush's checkpoints, each by its state.
+        std::string checkpoints;
+        const Json rush = SavedState("StrikeRushState")["CurrentStrikeRush"];
+        for (const Json& checkpoint : rush["SoloMilestones"].Items())
+            checkpoints += checkpoint["CurrentState"].ToText() + " ";
+        standing.Set("StrikeRushState.CurrentStrikeRush.SoloMilestones", checkpoints);
+        // What the services count of the team's event and battle, by event and player.
+        server::Database db(DataFolder() / "services");
+        for (const Json& row : db.Rows("SELECT start, player, points FROM team_event_points"))
+            standing.Set(
+                fmt::format("services.team_event_points {} {}", row["start"].ToText(), row["player"].AsString()),
+                row["points"]);
+        for (const Json& row : db.Rows("SELECT window_start, standings FROM team_battles"))
+            standing.Set("services.team_battles " + row["window_start"].AsString(), row["standings"]);
         return standing;
     }
 
@@ -240,15 +367,23 @@ std::map<std::string, double> Sum(std::initializer_list<std::map<std::string, do
 
 TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     // Past level 60, with every event of the week open: the levels join them, and home pays the first day's gift and
-    // the chain's free slots.
-    Launch(Monday);
+    // the chain's free slots. On a Friday the player is in a team of one, and in a battle royale's run.
+    const Away& away = GetParam();
+    const Week& week = *away.Of;
+    Launch(week.First);
     Game->Do("until playing");
     Game->Do("skip 59");
     Game->Do("until home");
     Game->Do("wait 5");
     ASSERT_TRUE(Game->CloseOthersUntil(""));
-    Game->Do("advance 2");
+    if (week.Team) JoinTheTeamsEventsAndTheBattleRoyale();
+    Game->Do(fmt::format("advance {}", week.Levels));
     const int slots = TakeWhatHomeOffers();
+    if (week.Team) {
+        // What the rush's checkpoints and the battle's steps have reached so far.
+        ClaimFromTheBadge("StrikeRushButton");
+        ClaimFromTheBadge("TeamBattleBadge");
+    }
     ASSERT_GT(slots, 0);
     const int coins = Game->State()["coins"].AsInt();
     Quit();
@@ -258,7 +393,6 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     const Json standing = Standing();
 
     // A start with the clock moved, that claims what home offers there.
-    const Away& away = GetParam();
     Launch(away.Clock);
     TakeWhatHomeOffers();
     Quit();
@@ -267,7 +401,7 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
 
     // Back on the right clock, home offers nothing that was claimed, on either clock, and the saved states stand
     // where those claims left them.
-    Launch(MondayAgain);
+    Launch(week.Again);
     EXPECT_EQ(TakeWhatHomeOffers(), 0);
     EXPECT_EQ(Game->State()["coins"].AsInt(), coins + Coins(there));
     Quit();
@@ -281,27 +415,35 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
 
     // The next day's gift is the second claim of the gift, unless the moved start made that claim.
     const bool giftThere = std::ranges::any_of(there, [](const auto& paid) { return paid.first.starts_with("Daily"); });
-    Launch(Tuesday);
+    Launch(week.NextDay);
     TakeWhatHomeOffers();
+    if (week.Team) ClaimFromTheBadge("StrikeRushButton");
     Quit();
     const std::map<std::string, double> next = Paid();
     EXPECT_EQ(next.contains("DailyRewards coins") ? next.at("DailyRewards coins") : 0, giftThere ? 0 : 100)
         << "the second day's gift: " << testing::PrintToString(next);
     EXPECT_EQ(StoredChainClaims(), slots) << "the chain's claims";
 
-    // A week on, the windows of that Monday are over: each instance of each event started once and ended at most
-    // once, whatever the clock showed in between.
-    Launch(AWeekOn);
+    // Once the windows of the first day are over, a week on, or on the Monday for the team battle: each instance of
+    // each event started once and ended at most once, whatever the clock showed in between.
+    Launch(week.Over);
     Game->Do("until home");
     Game->Do("wait 5");
+    if (week.Team) {
+        EXPECT_TRUE(Game->CloseOthersUntil(""));
+        ClaimFromTheBadge("TeamBattleBadge");
+        ClaimFromTheBadge("TeamEventButton");
+    }
     EXPECT_THAT(Game->Errors(), IsEmpty());
     Quit();
 
     // Across every start, the moved one too, each reward was paid once: what a player who never moved the clock was
     // paid, and what the moved clock's own day or week offered there.
-    std::map<std::string, double> owed = Sum({first, away.PaidThere});
+    std::map<std::string, double> owed = Sum({first, away.PaidThere, week.PaidAtTheEnds});
     if (!giftThere) owed["DailyRewards coins"] += 100;
-    EXPECT_EQ(Sum({first, there, again, next, Paid()}), owed);
+    const std::map<std::string, double> over = Paid();
+    EXPECT_EQ(Sum({first, there, again, next, over}), owed)
+        << "the next day " << testing::PrintToString(next) << ", once over " << testing::PrintToString(over);
     ASSERT_FALSE(Starts.empty());
     for (const auto& [instance, count] : Starts)
         EXPECT_EQ(count, 1) << "starts of " << instance;
@@ -332,6 +474,15 @@ INSTANTIATE_TEST_SUITE_P(
               {"DailyRewards lives_unlimited", 15}},
              {"DailyRewardsState.LastDayClaimed", "PlayerState.UnlimitedLivesTimer"}}),
     [](const testing::TestParamInfo<Away>& info) { return std::string(info.param.Name); });
+
+// The day before has no rush and no team battle, and the Friday before a rush, a battle and a battle royale's window
+// of its own, in which a player who never set the clock back took no part: neither replaces the rush, the battle or
+// the run that the right clock's Friday holds, nor ends them.
+INSTANTIATE_TEST_SUITE_P(Friday, ClockJourney,
+                         testing::Values(Away{.Name = "NotMoved", .Clock = "2027-01-08T09:30:00Z", .Of = &Fridays},
+                                         Away{.Name = "BackADay", .Clock = "2027-01-07T09:00:00Z", .Of = &Fridays},
+                                         Away{.Name = "BackAWeek", .Clock = "2027-01-01T09:00:00Z", .Of = &Fridays}),
+                         [](const testing::TestParamInfo<Away>& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace pitfold

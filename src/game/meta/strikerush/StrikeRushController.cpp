@@ -177,6 +177,13 @@ void StrikeRushController::InitializeModel() {
         }
         StrikeRushLogger::Log(
             "<b>Finished Strike Rush with no pending rewards detected. Checking if a new event should be created.</b>");
+        // Found over with nothing left to claim, the rush ends here as its timer would have ended it in a running
+        // game: it is counted, and its end record goes once, before another rush takes its place.
+        if (stored->EndDate <= now && stored->IsEnrolled && !stored->HasReportedEnd) {
+            if (!std::exchange(stored->HasViewedFinishedEvent, true)) ++_state->EventsPlayedCount;
+            stored->HasReportedEnd = true;
+            std::make_shared<StrikeRushAnalyticsHandler>(stored, ranking)->OnTimeOut();
+        }
     }
     if (now < _config->StartDate || now > _config->EndDate) {
         StrikeRushLogger::Log("<b>Strike Rush is scheduled for the future. No model created.</b>");

@@ -229,6 +229,33 @@ TEST_F(StrikeRushControllerTest, ARushThatWasNeverJoinedHasNoPlaceThatPaysAndThe
     StrikeRushTunables::Remote::OpponentsCount().SetValue(opponents);
 }
 
+/// A rush that a start finds over with nothing left to claim, its checkpoints claimed and its place paying nothing,
+/// is counted and reported once before the next rush takes its place.
+TEST_F(StrikeRushControllerTest, ARushFoundOverWithNothingToClaimIsReportedOnceBeforeTheNextBegins) {
+    TrackedEvents events;
+    StrikeRushController& controller = Boot();
+    controller.OnLevelCompleted(Won);
+    controller.ClaimAllUnclaimedSoloMilestonesRewards();
+    ASSERT_FALSE(controller.HasPendingRewards());
+    _controller->EndLifetime();
+    _controller = nullptr;
+    Restart();
+    events.Take("live_ops_event_ended");
+
+    for (int start = 0; start < 2; ++start) {
+        Clock::Set(Friday(24 + 9 + start));
+        EXPECT_EQ(Boot().StartDate(), Friday(32));
+        _controller->EndLifetime();
+        _controller = nullptr;
+        Restart();
+    }
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["event_id"].AsString(), "Strike Rush_26-03-06_attempt_1");
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 1);
+    EXPECT_EQ(State().EventsPlayedCount, 1);
+}
+
 /// The player's clock may be set back before the rush that the state holds: the morning before its window, the day
 /// before with none, or the Friday before with a rush of its own. No rush shows there and no win counts, the held one
 /// is kept, and it goes on where it was once the clock is right again.

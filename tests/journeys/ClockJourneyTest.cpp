@@ -54,6 +54,9 @@ const Week Fridays{.First = Friday,
                    .Levels = 4,
                    .PaidAtTheEnds = {{"TeamBattle compass", 2}, {"TeamGardening enlarge", 3}}};
 
+/// The names in the records of the events that a Friday's player takes part in, and a space.
+constexpr const char* FridaysEvents[] = {"Strike Rush ", "RovidodiRov ", "TeamGardening ", "Team battle "};
+
 /// Where a start between two on the right clock finds the device's clock.
 struct Away {
     const char* Name;
@@ -391,6 +394,7 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     ASSERT_TRUE(first.contains("DailyRewards lives_unlimited")) << testing::PrintToString(first);
     ASSERT_TRUE(first.contains("ChainOffer_01 coins")) << testing::PrintToString(first);
     const Json standing = Standing();
+    const std::map<std::string, int> startedFirst = Starts;
 
     // A start with the clock moved, that claims what home offers there.
     Launch(away.Clock);
@@ -451,6 +455,12 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
         EXPECT_EQ(count, 1) << "ends of " << instance;
         EXPECT_TRUE(Starts.contains(instance)) << instance << " ended and never started";
     }
+    // The Friday's events end by then whether or not home is visited after a level, which other events wait for to
+    // show their end.
+    if (week.Team)
+        for (const auto& [instance, count] : startedFirst)
+            if (std::ranges::any_of(FridaysEvents, [&](const char* event) { return instance.starts_with(event); }))
+                EXPECT_TRUE(Ends.contains(instance)) << instance << " never ended";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -164,7 +164,7 @@ GrantedRewardList StrikeRushAnalyticsHandler::PopulateRewardsGranted() const {
     return granted;
 }
 
-void StrikeRushAnalyticsHandler::OnTimeOut() {
+void StrikeRushAnalyticsHandler::OnTimeOut(KeptEntry* kept) {
     EventEndAnalyticsData data;
     data.EventName = EventName;
     data.EventID = GetEventId(*_model);
@@ -176,7 +176,7 @@ void StrikeRushAnalyticsHandler::OnTimeOut() {
     data.EventSoloProgression = SoloProgression(*_model);
     data.RewardsGranted = PopulateRewardsGranted();
     data.RewardsCollected = int(std::ranges::count_if(data.RewardsGranted, [](const auto& r) { return r->Claimed; }));
-    data.Track();
+    KeptEntry::SendOrHold(data, kept);
 }
 
 } // namespace pitfold

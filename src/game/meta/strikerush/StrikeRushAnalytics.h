@@ -5,6 +5,7 @@
 
 namespace pitfold {
 
+struct KeptEntry;
 class StrikeRushBotService;
 class StrikeRushModel;
 class StrikeRushState;
@@ -37,7 +38,8 @@ public:
 
     void OnStrikeRushScreenOpened();
     void OnStrikeRushScreenClosed();
-    void OnTimeOut();
+    /// The end record, held back with `kept` while there is one.
+    void OnTimeOut(KeptEntry* kept = nullptr);
 
 private:
     GrantedRewardList PopulateRewardsGranted() const;

@@ -149,8 +149,9 @@ void StrikeRushController::InitializeModel() {
     _endOfLevelScreenViewModel = nullptr;
     _logicService = nullptr;
     _botService = nullptr;
-    const std::shared_ptr<StrikeRushModel> stored = _state->CurrentStrikeRush;
     const DateTime now = StrikeRushProxy::GetSecuredDateTime();
+    TakeBackARushEndedAhead(now);
+    const std::shared_ptr<StrikeRushModel> stored = _state->CurrentStrikeRush;
     int rank = -1;
 
     // A clock set back before the held rush began shows no rush, as it would before any other's window: the held one
@@ -178,11 +179,16 @@ void StrikeRushController::InitializeModel() {
         StrikeRushLogger::Log(
             "<b>Finished Strike Rush with no pending rewards detected. Checking if a new event should be created.</b>");
         // Found over with nothing left to claim, the rush ends here as its timer would have ended it in a running
-        // game: it is counted, and its end record goes once, before another rush takes its place.
+        // game: it is counted, and it has one end record. This start's clock may have run ahead of the player's, so
+        // the rush is kept as it stood and the record held back, until a later start past its window, or a rush
+        // joined, lets the end stand.
         if (stored->EndDate <= now && stored->IsEnrolled && !stored->HasReportedEnd) {
+            LetTheRushEndedAheadStand();
+            _state->RushEndedAhead = std::make_shared<StrikeRushModel>(DeepCopy(*stored));
+            _state->EndedAhead = KeptEntry{.FoundAt = now, .JoinedAt = stored->StartDate, .WindowEnd = stored->EndDate};
             if (!std::exchange(stored->HasViewedFinishedEvent, true)) ++_state->EventsPlayedCount;
             stored->HasReportedEnd = true;
-            std::make_shared<StrikeRushAnalyticsHandler>(stored, ranking)->OnTimeOut();
+            std::make_shared<StrikeRushAnalyticsHandler>(stored, ranking)->OnTimeOut(&*_state->EndedAhead);
         }
     }
     if (now < _config->StartDate || now > _config->EndDate) {
@@ -190,6 +196,31 @@ void StrikeRushController::InitializeModel() {
         return;
     }
     CreateNewStrikeRush(stored ? stored->CurrentDifficultyBotTier : -1, rank);
+}
+
+void StrikeRushController::TakeBackARushEndedAhead(DateTime now) {
+    if (!_state->EndedAhead) return;
+    const KeptEntry& kept = *_state->EndedAhead;
+    const std::shared_ptr<StrikeRushModel> current = _state->CurrentStrikeRush;
+    if (kept.StandsForGood(now) || !_state->RushEndedAhead || (current && current->IsEnrolled))
+        return LetTheRushEndedAheadStand();
+    if (!kept.ComesBack(now)) return;
+    StrikeRushLogger::Log("<b>The clock stands again inside the window of the rush that a start past it replaced: "
+                          "the rush is back as it was.</b>");
+    if (!_state->RushEndedAhead->HasViewedFinishedEvent) --_state->EventsPlayedCount;
+    _state->CurrentStrikeRush = std::exchange(_state->RushEndedAhead, nullptr);
+    _state->EndedAhead.reset();
+    _state->CurrentStrikeRushViewModelSaved = nullptr;
+    _state->BadgeViewModelSavedModel = nullptr;
+    PfdSaveGame::SetDirty<StrikeRushState>();
+}
+
+void StrikeRushController::LetTheRushEndedAheadStand() {
+    if (!_state->EndedAhead) return;
+    std::optional<KeptEntry> kept = std::exchange(_state->EndedAhead, std::nullopt);
+    _state->RushEndedAhead = nullptr;
+    PfdSaveGame::SetDirty<StrikeRushState>();
+    kept->SendHeldRecords();
 }
 
 void StrikeRushController::CreateNewStrikeRush(int previousTier, int previousRank) {
@@ -378,6 +409,8 @@ void StrikeRushController::Progress(int amount) {
 
 void StrikeRushController::OnPlayerEnrolled() {
     StrikeRushLogger::Log("[StrikeRushController] Player enrolled - initializing bot service.");
+    // Joining a rush makes the end of one that an earlier start replaced stand.
+    LetTheRushEndedAheadStand();
     if (_botService) _botService->StopRankTimer();
     _botService = CreateBotService(_model, false);
     UpdateLeaderboardInViewModel();

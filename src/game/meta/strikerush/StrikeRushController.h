@@ -109,6 +109,10 @@ public:
 
 private:
     void InitializeModel();
+    /// Puts back the rush that a start past its window replaced, if the clock stands inside that window again before
+    /// that start's time and no rush was joined since; or lets its end stand and sends what it held back.
+    void TakeBackARushEndedAhead(DateTime now);
+    void LetTheRushEndedAheadStand();
     void CreateNewStrikeRush(int previousTier, int previousRank);
     void SetupModelAndView(std::shared_ptr<StrikeRushModel> model);
     void SetupController();

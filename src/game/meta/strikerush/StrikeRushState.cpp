@@ -43,6 +43,8 @@ void StrikeRushState::Describe(Fields& fields) {
     fields("StateFlags", StateFlags);
     fields("EventsPlayedCount", EventsPlayedCount);
     fields("EventEndTime", EventEndTime, Mark::LocalOnly);
+    fields("EndedAhead", EndedAhead, Mark::LocalOnly);
+    fields("RushEndedAhead", RushEndedAhead, Mark::LocalOnly);
 }
 
 std::vector<int> StrikeRushState::BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/backend/sync/ISnapshotGameState.h"
+#include "game/meta/shared/KeptEntry.h"
 #include "game/meta/strikerush/StrikeRushSavedModels.h"
 #include "game/save/IGameState.h"
 
@@ -60,6 +61,11 @@ public:
     int EventsPlayedCount = 0;
     /// When the last event the player was in ended, on this device.
     std::optional<DateTime> EventEndTime;
+    /// A joined rush that a start found over and replaced, as it stood then, with its end record held back: that
+    /// start's clock may have run ahead of the player's, and the rush comes back if the clock is put right inside its
+    /// window. A later start past the window, or a rush joined since, makes the end stand.
+    std::optional<KeptEntry> EndedAhead;
+    std::shared_ptr<StrikeRushModel> RushEndedAhead;
 };
 
 } // namespace pitfold

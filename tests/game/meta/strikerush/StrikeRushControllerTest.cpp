@@ -256,6 +256,54 @@ TEST_F(StrikeRushControllerTest, ARushFoundOverWithNothingToClaimIsReportedOnceB
     EXPECT_EQ(State().EventsPlayedCount, 1);
 }
 
+/// A start whose clock runs a year ahead finds the joined rush over, with nothing to claim, and another in its place.
+/// Put right inside the rush's window, the clock finds the rush back as it was, and it goes on; its end is reported
+/// once, by a start past its window again. A rush joined on the clock ahead makes that end stand at once.
+TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClockIsRightAndEndsOnce) {
+    TrackedEvents events;
+    const auto restart = [&](DateTime clock) -> StrikeRushController& {
+        if (_controller) _controller->EndLifetime();
+        _controller = nullptr;
+        Restart();
+        Clock::Set(clock);
+        return Boot();
+    };
+    const DateTime ahead = Friday(9).AddDays(366);
+    for (const bool joinedAhead : {false, true}) {
+        SCOPED_TRACE(joinedAhead ? "joined ahead" : "not joined ahead");
+        restart(Friday(9)).OnLevelCompleted(Won);
+        _controller->OnLevelCompleted(Won);
+        _controller->ClaimAllUnclaimedSoloMilestonesRewards();
+        const int played = State().EventsPlayedCount;
+
+        StrikeRushController& there = restart(ahead);
+        EXPECT_NE(there.StartDate(), Friday(8));
+        if (joinedAhead) there.OnLevelCompleted(Won);
+        EXPECT_EQ(events.Take("live_ops_event_ended").size(), joinedAhead ? 1u : 0u);
+
+        StrikeRushController& back = restart(Friday(10));
+        EXPECT_EQ(back.IsEnrolled(), !joinedAhead);
+        if (joinedAhead) {
+            EXPECT_NE(State().CurrentStrikeRush->StartDate, Friday(8)) << "the end stands";
+            State() = StrikeRushState();
+            continue;
+        }
+        EXPECT_EQ(back.StartDate(), Friday(8));
+        EXPECT_EQ(State().EventsPlayedCount, played);
+        back.OnLevelCompleted(Won);
+        EXPECT_EQ(back.Model()->Points, 16);
+        back.ClaimAllUnclaimedSoloMilestonesRewards();
+
+        restart(Friday(24 + 9));
+        restart(Friday(24 + 10));
+        const std::vector<Json> ended = events.Take("live_ops_event_ended");
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(ended[0]["players_score"].AsInt(), 16);
+        EXPECT_EQ(State().EventsPlayedCount, played + 1);
+        State() = StrikeRushState();
+    }
+}
+
 /// The player's clock may be set back before the rush that the state holds: the morning before its window, the day
 /// before with none, or the Friday before with a rush of its own. No rush shows there and no win counts, the held one
 /// is kept, and it goes on where it was once the clock is right again.

@@ -223,18 +223,18 @@ TEST_P(EventEndsJourney, EachInstanceEndsOnceAndItsEndRecordListsWhatItPays) {
         take(0);
     }
 
+    // The level is under way when a kill stops the game, and the instances played so far end at the next start, by
+    // the level's loss or by their window; an end by the window sends its record once the player joins again, since
+    // that start's clock might have run ahead.
+    std::vector<std::pair<std::string, std::string>> played;
     if (run.Crash) {
-        // The level is under way, and the instances played so far end at the next start, by the level's loss or by
-        // their window.
         game->Do("start");
         game->Do("wait 5");
         take(0);
-        const auto played = check.Joined();
+        std::ranges::copy(check.Joined(), std::back_inserter(played));
         game->Kill();
         game = launch(run.Back);
         take(1);
-        for (const auto& instance : played)
-            if (instance.first == run.Event) EXPECT_TRUE(check.Ended().contains(instance)) << instance.second;
     }
     if (run.Paused) {
         game->Do("start");
@@ -251,6 +251,8 @@ TEST_P(EventEndsJourney, EachInstanceEndsOnceAndItsEndRecordListsWhatItPays) {
     // their end, and report it once it is claimed, a few levels on.
     const Json after = game->Do(fmt::format("advance {}", run.After));
     take(1);
+    for (const auto& instance : played)
+        if (instance.first == run.Event) EXPECT_TRUE(check.Ended().contains(instance)) << instance.second;
     // The event's end screens, as they showed on the way until it started again. The end leaves something to hand
     // over if and only if its screen's way on is a claim, whatever the screen showed of it before; with nothing to
     // hand over, no claim shows at all.

@@ -170,7 +170,7 @@ void BattleRoyaleAnalyticsHandler::SendEventEndAnalytics() {
 
 void BattleRoyaleAnalyticsHandler::SendKeptEndRecord() {
     const auto state = PfdSaveGame::TryGet<BattleRoyaleState>();
-    if (!state || state->EndRecordId.empty()) return;
+    if (!state || state->EndRecordId.empty() || state->EndedAhead) return;
     switch (KeptEndRecords::Send(state->EndRecordId, state->EndRecord)) {
     case KeptEndRecords::Sending::Delivered: ForgetKeptEndRecord(*state); break;
     case KeptEndRecords::Sending::Unreadable:
@@ -194,7 +194,34 @@ void BattleRoyaleAnalyticsHandler::SendEndIfRunExpired() {
     if (_model.IsEnrolled(_state) && _model.IsWithinTime(now)) return;
     // A clock set back before the run began shows another window than the run's, which lies ahead of it still.
     if (now < _state.LastEnrollmentTime) return;
+    _state.EndedAhead = KeptEntry{.FoundAt = now,
+                                  .JoinedAt = _state.LastEnrollmentTime,
+                                  .WindowEnd = _model.WindowEndAt(_state.LastEnrollmentTime)};
     SendEventEndAnalytics();
+}
+
+void BattleRoyaleAnalyticsHandler::TakeBackAnEndOfAClockThatRanAhead() {
+    if (!_state.EndedAhead) return;
+    const KeptEntry& kept = *_state.EndedAhead;
+    const DateTime now = BattleRoyaleServices::Clock()->UtcNow();
+    if (_state.LastEnrollmentTime == kept.JoinedAt && kept.ComesBack(now)) {
+        BattleRoyaleLogger::Log("The clock stands again inside the window of the run whose end a start past it found: "
+                                "the run goes on.");
+        _state.EndedAhead.reset();
+        _state.EndRecordSent = false;
+        ForgetKeptEndRecord(_state);
+    } else if (_state.LastEnrollmentTime != kept.JoinedAt || kept.StandsForGood(now)) {
+        _state.EndedAhead.reset();
+        PfdSaveGame::SetDirty<BattleRoyaleState>();
+    }
+}
+
+void BattleRoyaleAnalyticsHandler::LetAHeldEndStand() {
+    const auto state = PfdSaveGame::TryGet<BattleRoyaleState>();
+    if (!state || !state->EndedAhead) return;
+    state->EndedAhead.reset();
+    PfdSaveGame::SetDirty<BattleRoyaleState>();
+    SendKeptEndRecord();
 }
 
 void BattleRoyaleAnalyticsHandler::OnMainScreenOpened() {

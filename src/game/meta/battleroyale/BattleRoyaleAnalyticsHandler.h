@@ -42,9 +42,15 @@ public:
     static void SendKeptEndRecord();
     /// The collector has the record sent under `id`.
     static void OnRecordDelivered(const std::string& id);
-    /// A run neither lost nor won whose window has closed, with no level of it in play, ends as expired; a clock set
-    /// back before the run began ends nothing.
+    /// A run neither lost nor won whose window has closed, with no level of it in play, ends as expired, its record
+    /// held back until a later start tells whether the clock ran ahead; a clock set back before the run began ends
+    /// nothing.
     void SendEndIfRunExpired();
+    /// At start: an end held back comes undone if the clock stands again inside the run's window before it was found,
+    /// and stands for good past that window, or once another run has begun.
+    void TakeBackAnEndOfAClockThatRanAhead();
+    /// A run joined lets a held end stand, and sends its record.
+    static void LetAHeldEndStand();
     void OnMainScreenOpened();
     void OnMainScreenClosed();
     /// "RovidodiRov_26-03-06_attempt_1": today's date, and the run of the day.

@@ -108,7 +108,9 @@ BattleRoyaleController::BattleRoyaleController() {
     _isInitialized = true;
     if (IsActive()) BindEndOfLevelViews();
 
-    // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again.
+    // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again, unless it
+    // is held back, or comes undone now.
+    _analyticsHandler->TakeBackAnEndOfAClockThatRanAhead();
     BattleRoyaleAnalyticsHandler::SendKeptEndRecord();
     // A level still marked as started was left by a crash or a kill: it counts as lost, and its loss is recorded as a
     // lost level's end would have recorded it. No level is in play while the controller is made, so the mark goes in

@@ -82,6 +82,10 @@ bool BattleRoyaleModel::IsEnrolled(const BattleRoyaleState& state) const {
     return IsWithinTime(state.LastEnrollmentTime);
 }
 
+DateTime BattleRoyaleModel::WindowEndAt(DateTime time) const {
+    return MetaEventUtils::GetEventEndTime(EventId, time, _startDateAndDuration);
+}
+
 bool BattleRoyaleModel::CanEnroll() const {
     return IsWithinTime(BattleRoyaleServices::Clock()->UtcNow().AddMinutes(CooldownMinutes()));
 }

@@ -47,6 +47,8 @@ public:
     /// Both ends count; the zero time never does.
     bool IsWithinTime(DateTime time) const;
     bool IsEnrolled(const BattleRoyaleState& state) const;
+    /// The end of the window that holds `time`, or the zero time outside every window.
+    DateTime WindowEndAt(DateTime time) const;
     /// Whether a whole cooldown still fits in the window.
     bool CanEnroll() const;
     bool IsPlayerOnCooldown(const BattleRoyaleState& state, DateTime now) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/time/DateTime.h"
+#include "game/meta/shared/KeptEntry.h"
 #include "game/save/IGameState.h"
 
 namespace pitfold {
@@ -49,6 +50,10 @@ public:
     /// The run's end record, kept under its id from the write of `EndRecordSent` until the collector confirms it.
     std::string EndRecordId;
     std::string EndRecord;
+    /// An end that a start found past the run's window, whose record is kept and not sent yet: that start's clock may
+    /// have run ahead of the player's, and put right inside the window it finds the run going on. A later start past
+    /// the window, or a run joined, lets the end stand.
+    std::optional<KeptEntry> EndedAhead;
 };
 ENUM_NAMES(BattleRoyaleState::Result, None, Failed, Progressed, Won)
 

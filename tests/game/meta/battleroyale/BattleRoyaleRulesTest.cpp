@@ -386,7 +386,8 @@ TEST_F(BattleRoyaleRulesTest, TheEndRecordIsKeptUnderOneIdUntilTheCollectorHasIt
 }
 
 /// A start whose clock was set back before the run began, between two windows, into the day before or the week
-/// before, ends nothing: the run goes on when the clock is right again, and ends once, after its own window.
+/// before, ends nothing: the run goes on when the clock is right again, and ends once, after its own window, as a
+/// later start past it tells.
 TEST_F(BattleRoyaleRulesTest, AClockSetBackBeforeTheRunEndsNothingAndTheRunGoesOn) {
     Enrol();
     State().LastConsecutiveWins = 3;
@@ -409,9 +410,42 @@ TEST_F(BattleRoyaleRulesTest, AClockSetBackBeforeTheRunEndsNothingAndTheRunGoesO
     EXPECT_EQ(State().LastConsecutiveWins, 3);
     again->EndLifetime();
     start(Friday(9).AddDays(1))->EndLifetime();
+    start(Friday(10).AddDays(1))->EndLifetime();
     const std::vector<Json> ended = tracked.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
+}
+
+/// A start whose clock runs a year ahead finds the run's window closed. Its end record waits: put right inside the
+/// window, the clock finds the run going on, and the run has one end, its own, which a start past the window again
+/// sends.
+TEST_F(BattleRoyaleRulesTest, AnEndFoundByAClockAheadComesUndoneInsideTheWindowAndTheRunEndsOnce) {
+    Enrol();
+    State().LastConsecutiveWins = 3;
+    State().LastResult = Result::Progressed;
+    TrackedEvents tracked;
+    const auto start = [&](DateTime clock) {
+        Clock::Set(clock);
+        const auto controller = std::make_shared<BattleRoyaleController>();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        controller->EndLifetime();
+    };
+    start(Friday(9).AddDays(366));
+    EXPECT_TRUE(State().EndRecordSent);
+    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << "held back while the clock may have run ahead";
+
+    start(Friday(10));
+    EXPECT_FALSE(State().EndRecordSent) << "the run goes on";
+    EXPECT_EQ(State().LastConsecutiveWins, 3);
+    State().LastConsecutiveWins = 4;
+    start(Friday(9).AddDays(1));
+    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
+    start(Friday(10).AddDays(1));
+    start(Friday(11).AddDays(1));
+    const std::vector<Json> ended = tracked.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 4) << "the run's own end, as it stood at its window's close";
 }
 
 TEST_F(BattleRoyaleRulesTest, AWonRunReportsTheSharedPotAndItsEnd) {

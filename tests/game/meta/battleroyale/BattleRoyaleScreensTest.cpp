@@ -320,6 +320,11 @@ TEST_F(BattleRoyaleScreensTest, ARunThatOutlivesItsWindowEndsOnceUnderTheIdItSta
     State().LastResult = Result::Failed;
     Analytics->SendEventEndAnalytics();
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_THAT(events.Take("live_ops_event_ended"), testing::IsEmpty()) << "held until a later start tells the end";
+    // A later start past the window lets the end stand.
+    Clock::Set(Friday(23).AddHours(10));
+    Analytics->TakeBackAnEndOfAClockThatRanAhead();
+    BattleRoyaleAnalyticsHandler::SendKeptEndRecord();
     const std::vector<Json> ended = events.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["event_id"].AsString(), "RovidodiRov_26-03-06_attempt_1");
@@ -328,7 +333,7 @@ TEST_F(BattleRoyaleScreensTest, ARunThatOutlivesItsWindowEndsOnceUnderTheIdItSta
     EXPECT_EQ(events.Take("live_ops_event_started")[0]["event_id"], ended[0]["event_id"]);
 
     // The next run has an end of its own.
-    Enrol(Friday(23).AddHours(10));
+    Enrol(Friday(23).AddHours(11));
     State().EndRecordSent = false;
     State().LastResult = Result::Failed;
     Analytics->SendEventEndAnalytics();

@@ -225,6 +225,7 @@ void BattleRoyaleBadgeViewModel::OnEnrollPopupCloseButtonClicked() {
 }
 
 void BattleRoyaleBadgeViewModel::OnEnrollButtonClicked() {
+    BattleRoyaleAnalyticsHandler::LetAHeldEndStand();
     const DateTime now = Now();
     State.LastEnrollmentTime = now;
     State.LastBotSystemSeed = Random::Range(0, INT_MAX);

@@ -65,6 +65,23 @@ protected:
         Bots->Initialize(Model->BotsConfig.BotsCount, seed);
     }
 
+    void EnrolInARunOfThreeWins() {
+        Enrol();
+        State().LastConsecutiveWins = 3;
+        State().LastResult = Result::Progressed;
+    }
+
+    /// A start of the game at that clock, as far as the run goes, with what it changed written; whether the player is
+    /// in a run then.
+    static bool StartAt(DateTime clock) {
+        Clock::Set(clock);
+        const auto controller = std::make_shared<BattleRoyaleController>();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const bool enrolled = controller->IsEnrolled();
+        controller->EndLifetime();
+        return enrolled;
+    }
+
     bool CompleteStage(std::optional<DateTime> started) {
         BattleRoyaleCompleteStageCommand command(
             Model.get(), &State(), [started] { return started; }, [] { return Clock::UtcNow(); });
@@ -389,28 +406,18 @@ TEST_F(BattleRoyaleRulesTest, TheEndRecordIsKeptUnderOneIdUntilTheCollectorHasIt
 /// before, ends nothing: the run goes on when the clock is right again, and ends once, after its own window, as a
 /// later start past it tells.
 TEST_F(BattleRoyaleRulesTest, AClockSetBackBeforeTheRunEndsNothingAndTheRunGoesOn) {
-    Enrol();
-    State().LastConsecutiveWins = 3;
-    State().LastResult = Result::Progressed;
+    EnrolInARunOfThreeWins();
     TrackedEvents tracked;
-    const auto start = [&](DateTime clock) {
-        Clock::Set(clock);
-        const auto controller = std::make_shared<BattleRoyaleController>();
-        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-        return controller;
-    };
     for (const DateTime back : {Friday(7, 30), Friday(9).AddDays(-1), Friday(9).AddDays(-7)}) {
-        start(back)->EndLifetime();
+        StartAt(back);
         EXPECT_FALSE(State().EndRecordSent) << back.ToIso();
         EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << back.ToIso();
     }
 
-    const auto again = start(Friday(10));
-    EXPECT_TRUE(again->IsEnrolled());
+    EXPECT_TRUE(StartAt(Friday(10)));
     EXPECT_EQ(State().LastConsecutiveWins, 3);
-    again->EndLifetime();
-    start(Friday(9).AddDays(1))->EndLifetime();
-    start(Friday(10).AddDays(1))->EndLifetime();
+    StartAt(Friday(9).AddDays(1));
+    StartAt(Friday(10).AddDays(1));
     const std::vector<Json> ended = tracked.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
@@ -420,28 +427,20 @@ TEST_F(BattleRoyaleRulesTest, AClockSetBackBeforeTheRunEndsNothingAndTheRunGoesO
 /// window, the clock finds the run going on, and the run has one end, its own, which a start past the window again
 /// sends.
 TEST_F(BattleRoyaleRulesTest, AnEndFoundByAClockAheadComesUndoneInsideTheWindowAndTheRunEndsOnce) {
-    Enrol();
-    State().LastConsecutiveWins = 3;
-    State().LastResult = Result::Progressed;
+    EnrolInARunOfThreeWins();
     TrackedEvents tracked;
-    const auto start = [&](DateTime clock) {
-        Clock::Set(clock);
-        const auto controller = std::make_shared<BattleRoyaleController>();
-        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-        controller->EndLifetime();
-    };
-    start(Friday(9).AddDays(366));
+    StartAt(Friday(9).AddDays(366));
     EXPECT_TRUE(State().EndRecordSent);
     EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << "held back while the clock may have run ahead";
 
-    start(Friday(10));
+    EXPECT_TRUE(StartAt(Friday(10)));
     EXPECT_FALSE(State().EndRecordSent) << "the run goes on";
     EXPECT_EQ(State().LastConsecutiveWins, 3);
     State().LastConsecutiveWins = 4;
-    start(Friday(9).AddDays(1));
+    StartAt(Friday(9).AddDays(1));
     EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
-    start(Friday(10).AddDays(1));
-    start(Friday(11).AddDays(1));
+    StartAt(Friday(10).AddDays(1));
+    StartAt(Friday(11).AddDays(1));
     const std::vector<Json> ended = tracked.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");

@@ -446,6 +446,30 @@ TEST_F(StateSyncTest, ACountThatPlayCarriedPastItsBoundsGoesUpAtTheirEndRatherTh
     TakeWarnings();
 }
 
+TEST_F(StateSyncTest, ATimerGrantedOnAClockAheadGoesUpAsItRunsOnTheRightClockRatherThanStoppingTheSync) {
+    ASSERT_TRUE(Sync().IsSuccess);
+    // Granted on a start a year and four days ahead that ended before its upload; this start is on the right clock,
+    // and the sync comes before anything else has looked at the timers.
+    const DateTime right = Clock::UtcNow();
+    const DateTime ahead = right.AddDays(369);
+    Player().TimersClock = ahead;
+    Player().UnlimitedLivesTimer = ahead + TimeSpan::FromMinutes(15);
+    Player().UnlimitedBonusChronoTimer = ahead + TimeSpan::FromMinutes(30);
+    Player().SetLevel(7);
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_EQ(OnServer("Main")["Score"], 7) << "the progress goes up";
+    // What each had left at the grant, from the moment of the sync, in whole seconds.
+    const TimeSpan sinceRight = Clock::UtcNow() - right + TimeSpan::FromSeconds(1);
+    for (const auto& [timer, granted] : {std::pair{"UnlimitedLivesTimer", 15}, {"UnlimitedBonusChronoTimer", 30}}) {
+        const DateTime stored = DateTime::TryParseUtc(OnServer("Main")[timer].AsString()).value_or(DateTime());
+        EXPECT_GE(stored, right + TimeSpan::FromMinutes(granted)) << timer;
+        EXPECT_LE(stored, right + TimeSpan::FromMinutes(granted) + sinceRight) << timer;
+    }
+    EXPECT_EQ(DateTime::TryParseUtc(OnServer("Main")["UnlimitedLivesTimer"].AsString()), Player().UnlimitedLivesTimer)
+        << "the device has the same";
+    EXPECT_TRUE(PfdSaveGame::Instance->IsDirty<PlayerState>());
+}
+
 TEST_F(StateSyncTest, ALoadedStateBeyondWhatPlayReachesTakesTheServicesCopyRatherThanReplacingIt) {
     Player().SetLevel(40);
     Player().SetCoins(321);

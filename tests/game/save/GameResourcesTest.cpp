@@ -1,6 +1,8 @@
 #include "core/data/CountLimits.h"
 #include "core/io/Files.h"
 #include "core/time/Clock.h"
+#include "game/backend/hosted/PlayerDataKeys.h"
+#include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/IApp.h"
 #include "game/config/Rewards.h"
@@ -201,6 +203,65 @@ TEST_F(GameResourcesTest, NoTimerRunsLongerFromNowThanAGrantTakesItWhateverASave
             ASSERT_TRUE(PfdSaveGame::Overwrite(Player(), saved.Dump()));
             EXPECT_EQ(Player().*timer.end, fair) << "a timer within the longest run stays";
             Player().*timer.end = DateTime::MinValue();
+        }
+    }
+}
+
+TEST_F(GameResourcesTest, ATimerGrantedOnAClockAheadRunsOnTheRightClockForWhatItWasGrantedWhicheverRoadBringsItBack) {
+    const struct {
+        const char* name;
+        RewardType reward;
+        DateTime PlayerState::* end;
+        const char* playerDataKey;
+    } timers[] = {
+        {"unlimited lives", UnlimitedLives, &PlayerState::UnlimitedLivesTimer,
+         PlayerDataKeys::USER_DATA_TIMER_UNLIMITED_LIVES},
+        {"unlimited chrono", UnlimitedBonusChrono, &PlayerState::UnlimitedBonusChronoTimer,
+         PlayerDataKeys::USER_DATA_TIMER_UNLIMITED_BONUS_CHRONO},
+        {"unlimited lightning", UnlimitedBonusLightning, &PlayerState::UnlimitedBonusLightningTimer,
+         PlayerDataKeys::USER_DATA_TIMER_UNLIMITED_BONUS_LIGHTNING},
+        {"double items", SpecialItem_x2, &PlayerState::SpecialItemX2Timer, PlayerDataKeys::USER_DATA_TIMER_SPECIAL_ITEM_X2},
+    };
+    const auto serializer = PfdSaveGame::CreateSerializer();
+    // How the state that holds the grant comes back once the clock is right again: from the device's own save, as the
+    // services' copy that a sync applies, and as the player data of the older road up.
+    const struct {
+        const char* name;
+        std::function<void(DateTime PlayerState::*, const char*)> bringBack;
+    } roads[] = {
+        {"the save read back",
+         [&](DateTime PlayerState::*, const char*) {
+             Files::Write(SaveFolder() / "PlayerState.save", serializer->Serialize(Player(), false));
+             OpenSave();
+         }},
+        {"the services' copy applied",
+         [&](DateTime PlayerState::*, const char*) {
+             ASSERT_TRUE(PfdSaveGame::Overwrite(Player(), serializer->Snapshot(Player(), true).Dump()));
+         }},
+        {"the older road's player data",
+         [&](DateTime PlayerState::* end, const char* key) {
+             PlayerDataRecords::RestoreProgress({{key, fmt::to_string((Player().*end).ToBinary())}});
+         }},
+    };
+    const DateTime right = Clock::UtcNow();
+    // A start a year and four days ahead, and then one on the right clock five minutes after the last.
+    const DateTime ahead = right.AddDays(369);
+    const DateTime back = right + TimeSpan::FromMinutes(5);
+    for (const auto& timer : timers) {
+        for (const auto& road : roads) {
+            SCOPED_TRACE(fmt::format("{}, {}", timer.name, road.name));
+            Player().*timer.end = DateTime();
+            Player().TimersClock = DateTime();
+            Player().TimersSetBackSeconds = 0;
+            Player().TimersRightClock = DateTime();
+            Clock::Set(ahead);
+            resources.GrantRewards(timer.reward, 15, "test");
+            ASSERT_EQ(Player().*timer.end, ahead + TimeSpan::FromMinutes(15));
+            Clock::Set(back);
+            Player().ResetRecordData();
+            road.bringBack(timer.end, timer.playerDataKey);
+            EXPECT_EQ(Player().*timer.end - back, TimeSpan::FromMinutes(15)) << "runs for what it was granted, from now";
+            EXPECT_TRUE(Player().RecordData.HasData()) << "and goes up as it now stands";
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "game/registry/IFeatureManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/files/ISaveGameSerializer.h"
+#include "game/save/resources/PlayerTimers.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
@@ -301,6 +302,8 @@ void RestoreProgress(const PlayerDataMap& data) {
     }
     // Last, since an unreadable list is rebuilt from the level.
     if (data.contains(USER_DATA_PROGRESSION)) Log::Guarded([&] { RestoreProgression(data.at(USER_DATA_PROGRESSION)); });
+    // The timers come back as another device or a tampered copy sent them: none runs longer from now than a grant.
+    PlayerTimers::FollowTheClock(PfdSaveGame::Get<PlayerState>(), PlayfabManager::GetSecuredDateTime());
     SetDirty<ApplicationState, AnalyticsState, PlayerState, AccountState, PlayFabChatState, PlayFabTeamState,
              StoreState>();
     for (const auto& [saved, state] : StatesWithNumbers())

@@ -17,7 +17,9 @@
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/files/JsonSaveGameSerializer.h"
 #include "game/save/identity/IPlayerIdentity.h"
+#include "game/save/resources/PlayerTimers.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/ITime.h"
 #include "sdk/foundation/ApplicationInfo.h"
 #include "sdk/foundation/FileSystem.h"
 #include "sdk/logging/ILogger.h"
@@ -207,6 +209,12 @@ const OrderedMap<std::string, const std::type_info*>& StateSyncService::ServerSt
 }
 
 std::optional<SerializedStatesMap> StateSyncService::TryGetAllStatesSerialized() {
+    // The services take no timer that ends more than its longest run after their clock. One granted on a clock that
+    // has since been set back still ends that far from the grant until the timers follow the clock, as they do here
+    // first, so that what goes up is what the player has on this clock.
+    if (const auto player = PfdSaveGame::TryGet<PlayerState>();
+        player && ITime::Default && PlayerTimers::FollowTheClock(*player, ITime::Default->UtcNow()))
+        PfdSaveGame::SetDirty<PlayerState>();
     const std::shared_ptr<ISaveGameSerializer> serializer = PfdSaveGame::CreateSerializer();
     SerializedStatesMap map;
     for (const auto& [key, type] : ServerStateTypes()) {

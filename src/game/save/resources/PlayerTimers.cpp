@@ -33,7 +33,7 @@ void NoteGranted(PlayerState& player, DateTime now) {
     player.TimersClock = std::max(player.TimersClock, now);
 }
 
-bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife) {
+bool FollowTheClock(PlayerState& player, DateTime now) {
     bool changed = false;
     // Moves each timer that runs past `from`, and ends no later than `until`, by `by`: none then ends before now.
     const auto moveTimers = [&](TimeSpan by, DateTime from, DateTime until) {
@@ -84,6 +84,11 @@ bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife) {
         player.TimersClock = now;
     }
     changed |= KeepWithinLongestRun(player, now);
+    return changed;
+}
+
+bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife) {
+    bool changed = FollowTheClock(player, now);
     if (const DateTime latestLife = now.AddSeconds(std::max(secondsPerLife, 0));
         player.LivesTimer - latestLife > Slack) {
         player.LivesTimer = latestLife;

@@ -15,9 +15,12 @@ namespace PlayerTimers {
 void NoteGranted(PlayerState& player, DateTime now);
 
 /// Brings the timers back to the clock when it stands before the last grant, forward again by as much once the clock
-/// stands again where it stood before, each within the longest that it may run from now, and the next life within one
-/// refill of now. Records what changed for upload, and tells whether anything did; the clock that it keeps in the
-/// state for that may move without it.
+/// stands again where it stood before, each within the longest that it may run from now. Records what changed for
+/// upload, and tells whether anything did; the clock that it keeps in the state for that may move without it. Once it
+/// has run, no timer ends further from now than `LongestRun` and a minute.
+bool FollowTheClock(PlayerState& player, DateTime now);
+
+/// As above, and the next life within one refill of now.
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife);
 
 /// The longest that a timed reward runs from now: no grant takes a timer further.

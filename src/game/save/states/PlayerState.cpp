@@ -65,8 +65,10 @@ void PlayerState::OnAfterDeserialize() {
     RecordData.OnAfterDeserialize();
     std::set<std::string> seen;
     std::erase_if(Flags, [&seen](const std::string& flag) { return !seen.insert(flag).second; });
-    // A timer dated years ahead, by a tampered file or the services' copy of one, would run that long.
-    PlayerTimers::KeepWithinLongestRun(*this, ITime::Default ? ITime::Default->UtcNow() : Clock::UtcNow());
+    // A timer dated years ahead, by a tampered file or the services' copy of one, would run that long; one granted on
+    // a clock that has since been set back would run on from the grant's time, and go up so to the services, which
+    // refuse it.
+    PlayerTimers::FollowTheClock(*this, ITime::Default ? ITime::Default->UtcNow() : Clock::UtcNow());
     // Sent as it is now, what is left of a damaged state would replace the player's progress on the services. As a
     // save that was reset, it takes the services' copy at the next sync instead, and plays on with what is left until
     // then.

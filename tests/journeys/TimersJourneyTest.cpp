@@ -1,0 +1,122 @@
+#include <gmock/gmock.h>
+
+#include "core/io/Files.h"
+#include "core/time/DateTime.h"
+#include "server/Database.h"
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::IsEmpty;
+
+/// A Friday past level 60, with the daily gift open.
+constexpr const char* Friday = "2027-01-08T10:00:00Z";
+/// A year and four days on: further than the year and a day that the services let a timer run from their clock.
+constexpr const char* AYearAhead = "2028-01-12T10:00:00Z";
+/// Back on the right clock, later that Friday.
+constexpr const char* FridayAgain = "2027-01-08T11:00:00Z";
+
+/// The player's clock is theirs to move, and the local services run on it: a timer granted on a clock a year ahead
+/// must not keep what is played on the right clock from reaching the services.
+class TimersJourney : public EngineTest {
+protected:
+    void TearDown() override {
+        if (Game) EXPECT_THAT(Game->Errors(), IsEmpty());
+    }
+
+    void Launch(const char* clock) {
+        Game.emplace(DataFolder(), std::vector<std::string>{"--clock", clock});
+    }
+
+    /// Answers what home opens by itself, the day's gift among it, and claims the gift from its button if it has not
+    /// opened.
+    void SettleHome() {
+        Game->Do("until home");
+        Game->Do("wait 5");
+        ASSERT_TRUE(Game->CloseOthersUntil(""));
+        if (Game->Try("tap DailyRewardsButton")["ok"].AsBool()) {
+            Game->ClaimTodaysDailyReward();
+            ASSERT_TRUE(Game->CloseOthersUntil(""));
+        }
+    }
+
+    void Quit() {
+        // A refused upload is logged as an error.
+        EXPECT_THAT(Game->Errors(), IsEmpty());
+        Game->Quit();
+        Game.reset();
+    }
+
+    /// How many minutes of unlimited lives were paid since the last call, by what paid them.
+    std::map<std::string, int> UnlimitedLivesPaid() {
+        std::map<std::string, int> minutes;
+        for (const Json& flow : Game->TakeEvents("resource_flow"))
+            if (flow["flow_type"] == "Source" && flow["item_id"] == "lives_unlimited")
+                minutes[flow["item_type"].AsString()] += flow["flow_amount"].AsInt();
+        return minutes;
+    }
+
+    Json Saved(const char* file) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder()))
+            if (entry.path().filename() == file) return Json::Parse(Files::Read(entry.path()));
+        return {};
+    }
+
+    Json OnServer(const char* key) {
+        server::Database db(DataFolder() / "services");
+        return Json::Parse(db.Row("SELECT document FROM states WHERE key = ?", {std::string(key)})["document"].StringOr(
+            "null"));
+    }
+
+    std::optional<DrivenGame> Game;
+};
+
+TEST_F(TimersJourney, UnlimitedLivesGrantedAYearAheadHoldNoProgressBackOnceTheClockIsRight) {
+    Launch(Friday);
+    Game->Do("until playing");
+    Game->Do("skip 59");
+    Game->Do("until home");
+    ASSERT_TRUE(Game->CloseOthersUntil(""));
+    Game->Do("advance 1");
+    SettleHome();
+    ASSERT_GT(UnlimitedLivesPaid()["DailyRewards"], 0) << "the first day's gift";
+    Quit();
+
+    // The gift opens there too, a year having broken the streak, and pays a quarter of an hour of unlimited lives
+    // from that clock; the game is closed before a level sends them up.
+    Launch(AYearAhead);
+    SettleHome();
+    ASSERT_EQ(UnlimitedLivesPaid(), (std::map<std::string, int>{{"DailyRewards", 15}}));
+    Quit();
+    ASSERT_GT(Saved("PlayerState.save")["UnlimitedLivesTimer"].StringOr(""), std::string("2028-01-12T10:1"))
+        << "they run from that clock";
+    ASSERT_LT(OnServer("Main")["UnlimitedLivesTimer"].StringOr(""), std::string("2028")) << "and are not sent up";
+
+    // Back on the right clock, a level won reaches the services, and the lives run on for what was granted, and for
+    // what the level's treasure hunt may add.
+    Launch(FridayAgain);
+    SettleHome();
+    const int wonBefore = Saved("PlayerState.save")["Score"].AsInt();
+    Game->WinALevel();
+    Game->Do("wait 5");
+    int paidBack = 0;
+    for (const auto& [source, minutes] : UnlimitedLivesPaid())
+        paidBack += minutes;
+    Quit();
+
+    const Json stored = OnServer("Main");
+    EXPECT_EQ(stored["Score"], wonBefore + 1);
+    EXPECT_EQ(stored["Score"], Saved("PlayerState.save")["Score"]);
+    const auto lives = [](const Json& state) {
+        return DateTime::TryParseUtc(state["UnlimitedLivesTimer"].StringOr("")).value_or(DateTime());
+    };
+    EXPECT_GT(lives(stored), DateTime::Utc(2027, 1, 8, 11)) << "not lost";
+    // The lives follow the clock as the start reads them; the level and what comes after it take a few minutes.
+    EXPECT_LE(lives(stored), DateTime::Utc(2027, 1, 8, 11, 20) + TimeSpan::FromMinutes(paidBack))
+        << "and no longer than granted";
+    EXPECT_EQ(lives(stored), lives(Saved("PlayerState.save")));
+}
+
+} // namespace
+} // namespace pitfold

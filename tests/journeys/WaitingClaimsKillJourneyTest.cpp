@@ -346,6 +346,149 @@ protected:
         };
         KillTable::RunAtAnswers(prepared, {{"/state/GetStateChanges"}, {"/state/SetPlayerState"}}, next, judge);
     }
+
+    /// The coins that an end record lists as paid.
+    static int ListedCoins(const Json& record) {
+        int coins = 0;
+        for (const Json& reward : record["rewards_granted"].Items())
+            if (reward["coins_granted"].IsNumber()) coins += reward["coins_granted"].AsInt();
+        return coins;
+    }
+
+    static int SavedCoins(const std::filesystem::path& folder) { return Saved(folder, "PlayerState")["Coins"].AsInt(); }
+
+public:
+    /// An event's end as a kill table takes it: the start that comes to it, and what a start after it takes.
+    struct EventsEnd {
+        /// The event's name in its records.
+        const char* Event;
+        std::vector<std::string> Options;
+        /// From the launch to the action that ends the event, which it takes; nothing where the start itself ends it.
+        std::function<void(DrivenGame&)> Lead;
+        /// At a start after the end, from home: what the player does to take what the end pays, or to see it through;
+        /// true if something was offered and taken.
+        std::function<bool(DrivenGame&)> Claim;
+        /// What the player does after the claim at each of those starts, such as a level that the event waits for
+        /// before it ends; what that pays is left aside.
+        std::function<void(DrivenGame&)> PlaysOn;
+        /// The file of the event's saved state.
+        std::string State;
+        /// How the end that nothing stops ends, where the table says.
+        const char* Reason = nullptr;
+        /// The end lists coins that it pays.
+        bool ListsCoins = false;
+        /// The lead's action is the claim that ends the event: what it paid before the kill counts with what the
+        /// starts after it take.
+        bool LeadClaims = false;
+    };
+
+protected:
+    /// What two starts after an end took: the coins that their claims paid, and how many claims were offered.
+    struct Taken {
+        int Coins = 0;
+        int Offered = 0;
+    };
+
+    static Taken StartTwice(const std::filesystem::path& folder, const EventsEnd& end) {
+        Taken taken;
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(fmt::format("start {}", start));
+            DrivenGame game(folder, end.Options);
+            game.Do("until home");
+            const int before = game.State()["coins"].AsInt();
+            if (end.Claim && end.Claim(game)) ++taken.Offered;
+            game.Do("wait 3");
+            taken.Coins += game.State()["coins"].AsInt() - before;
+            if (end.PlaysOn) {
+                end.PlaysOn(game);
+                game.Do("wait 3");
+            }
+            EXPECT_THAT(game.Errors(), IsEmpty());
+            game.Quit();
+        }
+        return taken;
+    }
+
+    /// The end records of the event that reached the services from `folder`, but for those that `prepared` holds.
+    static std::map<std::string, Json> NewEndRecords(const std::filesystem::path& prepared,
+                                                     const std::filesystem::path& folder, std::string_view event) {
+        std::map<std::string, Json> records = EndRecords(folder, event);
+        for (const auto& [id, record] : EndRecords(prepared, event))
+            records.erase(id);
+        return records;
+    }
+
+    /// Kills the game at the frame at which the end record is made, on each side of each write of the event's state
+    /// within 150 frames of it, at each analytics request just after it and as their answers come; then starts it
+    /// twice, taking what the end pays. The game has sent exactly one end record for the instance, the one that an
+    /// end that nothing stops sends, and paid what that one lists, once.
+    static void ExpectOneEndRecordWhereverKilled(const std::filesystem::path& prepared, const EventsEnd& end) {
+        const auto lead = [&end](KillTable::Row& row) {
+            auto game = std::make_unique<DrivenGame>(row.Folder, end.Options);
+            if (end.Lead) end.Lead(*game);
+            return game;
+        };
+        // The frame at which the end record is made, and what the end comes to when nothing stops it.
+        Json ended;
+        std::optional<int> made;
+        std::optional<Goods> goods;
+        Taken taken;
+        const KillTable::Steps probed = KillTable::StepsAfter(
+            prepared, 300, lead,
+            [&](KillTable::Row& row, DrivenGame& game) {
+                game.Do("wait 3");
+                game.Quit();
+                const int claimed = end.LeadClaims ? SavedCoins(row.Folder) - SavedCoins(prepared) : 0;
+                taken = StartTwice(row.Folder, end);
+                taken.Coins += claimed;
+                goods.emplace(row.Folder);
+                const auto records = NewEndRecords(prepared, row.Folder, end.Event);
+                ASSERT_EQ(records.size(), 1u);
+                ended = records.begin()->second;
+            },
+            [&](int frame, DrivenGame& game) {
+                const Json tracked = game.Do("events");
+                for (const Json& record : tracked["events"].Items())
+                    if (!made && record["name"].StringOr() == "live_ops_event_ended" &&
+                        record["data"]["event_name"].StringOr() == end.Event)
+                        made = frame;
+            });
+        ASSERT_TRUE(ended.IsObject());
+        ASSERT_TRUE(made) << "the end record is made within 5 seconds";
+        if (end.Reason) EXPECT_EQ(ended["end_reason"].StringOr(), end.Reason);
+        if (end.ListsCoins) EXPECT_GT(ListedCoins(ended), 0) << "the end lists what it pays";
+        EXPECT_LE(taken.Offered, 1) << "a claim offered again once paid";
+        ASSERT_EQ(taken.Coins, ListedCoins(ended)) << "the end record lists what the end paid: " << ended.Dump();
+        // As it is made and on each side of each write of the event's state around it, and at each analytics request
+        // just after it, among which the end record goes, and as their answers come.
+        std::set<int> frames{*made, *made + 1};
+        for (const auto& [frame, files] : probed.Changed)
+            if (std::ranges::count(files, end.State) > 0 && std::abs(frame - *made) <= 150)
+                frames.insert({frame - 1, frame, frame + 1});
+        std::vector<KillTable::Request> answers;
+        for (const KillTable::Request& request : probed.Requests)
+            if (request.Route.starts_with("/analytics/") && request.Frame >= *made && request.Frame <= *made + 3) {
+                frames.insert({request.Frame, request.Frame + 1});
+                // What the lead sent is answered before a row can wait for it.
+                if (request.Count > 0) answers.push_back(request);
+            }
+        std::erase_if(frames, [](int frame) { return frame < 0; });
+        const auto judge = [&](const KillTable::Row& row) {
+            const int claimed = end.LeadClaims ? SavedCoins(row.Folder) - SavedCoins(prepared) : 0;
+            Taken again = StartTwice(row.Folder, end);
+            again.Coins += claimed;
+            const auto records = NewEndRecords(prepared, row.Folder, end.Event);
+            ASSERT_EQ(records.size(), 1u) << "one end record for the instance";
+            const Json& record = records.begin()->second;
+            EXPECT_EQ(record["event_id"], ended["event_id"]) << "the instance's own";
+            EXPECT_EQ(record["rewards_granted"], ended["rewards_granted"]) << "listed as once";
+            EXPECT_LE(again.Offered, 1) << "a claim offered again once paid";
+            EXPECT_EQ(again.Coins, ListedCoins(record)) << "the end record lists what the end paid: " << record.Dump();
+            Goods(row.Folder).ExpectSame(*goods);
+        };
+        KillTable::Run(prepared, std::vector<int>(frames.begin(), frames.end()), lead, judge);
+        KillTable::RunAtAnswers(prepared, answers, lead, judge);
+    }
 };
 
 TEST_F(WaitingClaimsKillJourney, AStartKilledAtAnyStepOfClaimingAWonClimbsChestsPaysThemOnce) {
@@ -641,14 +784,6 @@ protected:
         return WaitingClaimsKillJourney::EndRecords(folder, "RovidodiRov");
     }
 
-    /// The coins that an end record lists as paid.
-    static int ListedCoins(const Json& record) {
-        int coins = 0;
-        for (const Json& reward : record["rewards_granted"].Items())
-            if (reward["coins_granted"].IsNumber()) coins += reward["coins_granted"].AsInt();
-        return coins;
-    }
-
     /// The pot's claim, when its screen opens by itself at home; the coins that it paid, or nothing if it was not
     /// offered.
     static std::optional<int> ClaimThePot(DrivenGame& game) {
@@ -686,72 +821,23 @@ TEST_P(BattleRoyaleEndKillJourney, AGameKilledAtAnyStepOfTheRunsEndSendsOneEndRe
     }
     ASSERT_THAT(EndRecords(DataFolder()), IsEmpty());
     // The lost level ends the run as the game starts; the seventh stage ends it as its level is won.
-    const auto lead = [&](KillTable::Row& row) {
-        auto game = std::make_unique<DrivenGame>(row.Folder, BattleRoyaleOptions(Back));
-        if (end.Won) {
-            UntilPlay(*game);
-            game->Do("start");
-            EXPECT_FALSE(BreakTimeLevels().contains(game->State()["name"].AsString())) << "the level counts";
-            EXPECT_EQ(game->Do("play")["phase"], "won");
-        }
-        return game;
+    const EventsEnd run{
+        .Event = "RovidodiRov",
+        .Options = BattleRoyaleOptions(Back),
+        .Lead =
+            [&end](DrivenGame& game) {
+                if (!end.Won) return;
+                UntilPlay(game);
+                game.Do("start");
+                EXPECT_FALSE(BreakTimeLevels().contains(game.State()["name"].AsString())) << "the level counts";
+                EXPECT_EQ(game.Do("play")["phase"], "won");
+            },
+        .Claim = [](DrivenGame& game) { return ClaimThePot(game).has_value(); },
+        .State = "BattleRoyaleState.save",
+        .Reason = end.Won ? "completed" : "failed",
+        .ListsCoins = end.Won,
     };
-    // The frame at which the end record is made, and what the end comes to when nothing stops it.
-    Json ended;
-    std::optional<int> made;
-    const KillTable::Steps probed = KillTable::StepsAfter(
-        DataFolder(), 300, lead,
-        [&](KillTable::Row& row, DrivenGame& game) {
-            game.Do("wait 3");
-            game.Quit();
-            const auto records = EndRecords(row.Folder);
-            ASSERT_EQ(records.size(), 1u);
-            ended = records.begin()->second;
-        },
-        [&](int frame, DrivenGame& game) {
-            const Json tracked = game.Do("events");
-            for (const Json& record : tracked["events"].Items())
-                if (!made && record["name"].StringOr() == "live_ops_event_ended" &&
-                    record["data"]["event_name"].StringOr() == "RovidodiRov")
-                    made = frame;
-        });
-    ASSERT_TRUE(ended.IsObject());
-    ASSERT_TRUE(made) << "the end record is made within 5 seconds";
-    EXPECT_EQ(ended["end_reason"].StringOr(), end.Won ? "completed" : "failed");
-    if (end.Won) EXPECT_GT(ListedCoins(ended), 0) << "a won run lists its pot";
-    // As it is made and on each side of each write of the run's state around it, and at each analytics request just
-    // after it, among which the end record goes, and as their answers come.
-    std::set<int> frames{*made, *made + 1};
-    for (const auto& [frame, files] : probed.Changed)
-        if (std::ranges::count(files, "BattleRoyaleState.save") > 0 && std::abs(frame - *made) <= 150)
-            frames.insert({frame - 1, frame, frame + 1});
-    std::vector<KillTable::Request> answers;
-    for (const KillTable::Request& request : probed.Requests)
-        if (request.Route.starts_with("/analytics/") && request.Frame >= *made && request.Frame <= *made + 3) {
-            frames.insert({request.Frame, request.Frame + 1});
-            // What the lead sent is answered before a row can wait for it.
-            if (request.Count > 0) answers.push_back(request);
-        }
-    std::erase_if(frames, [](int frame) { return frame < 0; });
-    const auto judge = [&](const KillTable::Row& row) {
-        int pot = 0, offered = 0;
-        for (int start = 1; start <= 2; ++start) {
-            SCOPED_TRACE(fmt::format("start {}", start));
-            DrivenGame game(row.Folder, BattleRoyaleOptions(Back));
-            game.Do("until home");
-            if (const std::optional<int> paid = ClaimThePot(game)) pot += *paid, ++offered;
-            game.Do("wait 3");
-            EXPECT_THAT(game.Errors(), IsEmpty());
-            game.Quit();
-        }
-        const auto records = EndRecords(row.Folder);
-        ASSERT_EQ(records.size(), 1u) << "one end record for the run";
-        const Json& record = records.begin()->second;
-        EXPECT_LE(offered, 1) << "the pot offered again once paid";
-        EXPECT_EQ(pot, ListedCoins(record)) << "the end record lists what the run paid: " << record.Dump();
-    };
-    KillTable::Run(DataFolder(), std::vector<int>(frames.begin(), frames.end()), lead, judge);
-    KillTable::RunAtAnswers(DataFolder(), answers, lead, judge);
+    ExpectOneEndRecordWhereverKilled(DataFolder(), run);
 }
 
 const RunsEnd RunsEnds[] = {
@@ -761,6 +847,69 @@ const RunsEnd RunsEnds[] = {
 
 INSTANTIATE_TEST_SUITE_P(WaitingClaimsKillJourney, BattleRoyaleEndKillJourney, testing::ValuesIn(RunsEnds),
                          [](const testing::TestParamInfo<RunsEnd>& info) { return info.param.Name; });
+
+/// The events with no place of their own in the fixture turned off, so that what a claim pays is its event's alone.
+std::vector<std::string> OnlyEvents(const char* time, std::initializer_list<const char*> open) {
+    std::vector<std::string> options{"--clock", time, "--remote", "SPECIAL_NO_ADS_PACK_AUTOMATIC_OPENING=false"};
+    for (const char* event :
+         {"SEASON_PASS", "SOLO_EVENT", "BATTLE_ROYALE", "CLASSIC_RACE", "RACE_SOLO", "STAR_TOURNAMENT", "TEAM_EVENT",
+          "TEAM_BATTLE", "DAILY_REWARD", "STRIKE_RUSH", "FLASH_EVENT", "LADDER", "CHAIN_OFFERS"})
+        if (std::ranges::none_of(open, [&](const char* kept) { return std::string_view(kept) == event; }))
+            options.insert(options.end(), {"--remote", std::string(event) + "_ENABLED=false"});
+    return options;
+}
+
+/// An event played into and left, and the end that a later start comes to.
+struct PlayedInto {
+    const char* Name;
+    void (*SetUp)(const std::filesystem::path& folder);
+    WaitingClaimsKillJourney::EventsEnd (*End)();
+};
+
+const PlayedInto EventsEnds[] = {
+    // Monday's first duel, won and left before its hour is up; the start after it ends the duel and offers its chest.
+    {"FlashDuel",
+     [](const std::filesystem::path& folder) {
+         DrivenGame game(folder, OnlyEvents("2026-03-02T09:00:00Z", {"FLASH_EVENT"}));
+         game.Do("until playing");
+         game.Do("skip 50");
+         game.Do("until home");
+         game.Do("wait 5");
+         game.Do("advance 10");
+         game.Quit();
+     },
+     [] {
+         return WaitingClaimsKillJourney::EventsEnd{
+             .Event = "Zezevoz uvav",
+             .Options = OnlyEvents("2026-03-02T11:00:00Z", {"FLASH_EVENT"}),
+             .Claim =
+                 [](DrivenGame& game) {
+                     if (!game.OpensByItself("FlashEventProgression", "claimButton", 9)) return false;
+                     game.Do("wait 1");
+                     game.Press("FlashEventProgression/claimButton");
+                     for (int tap = 0; tap < 2 && game.Try("until ChestRewards/claimButton 4")["ok"].AsBool(); ++tap) {
+                         game.Do("wait 1");
+                         game.Try("tap ChestRewards/claimButton");
+                     }
+                     return true;
+                 },
+             .State = "FlashEventState.save",
+         };
+     }},
+};
+
+class EventEndKillJourney : public WaitingClaimsKillJourney, public testing::WithParamInterface<PlayedInto> {};
+
+/// Each row kills the game at the frame at which its event's end record is made, on each side of each write of the
+/// event's state around it and at each analytics request after it, and as their answers come, and starts it twice:
+/// the event has sent exactly one end record for the instance, which lists what its end paid, paid once.
+TEST_P(EventEndKillJourney, AGameKilledAtAnyStepOfTheEventsEndSendsOneEndRecordThatListsWhatItPaid) {
+    GetParam().SetUp(DataFolder());
+    ExpectOneEndRecordWhereverKilled(DataFolder(), GetParam().End());
+}
+
+INSTANTIATE_TEST_SUITE_P(WaitingClaimsKillJourney, EventEndKillJourney, testing::ValuesIn(EventsEnds),
+                         [](const testing::TestParamInfo<PlayedInto>& info) { return info.param.Name; });
 
 /// At the month's turn the new season invites, and once it is joined the last one hands over its vault, and then the
 /// rewards of its stages that were left unclaimed. Each row of the table kills the start after the claim of one.

@@ -42,6 +42,13 @@ void KeptEntry::SendHeldRecords() {
         Analytics::CustomEvent(held.Name, std::move(held.Parameters));
 }
 
+std::vector<Json> KeptEntry::TakeHeldRecords() {
+    std::vector<Json> records;
+    for (HeldRecord& held : std::exchange(HeldRecords, {}))
+        records.push_back(std::move(held.Parameters));
+    return records;
+}
+
 void KeptEntry::SendOrHold(const BaseLiveOpsAnalytics& report, KeptEntry* kept) {
     if (kept)
         kept->Hold(report);

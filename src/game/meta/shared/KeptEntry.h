@@ -47,6 +47,8 @@ struct KeptEntry {
     void Hold(const BaseLiveOpsAnalytics& report);
     /// Sends what was held back, once.
     void SendHeldRecords();
+    /// The parameters of what was held back, which the caller sends; nothing is held after it.
+    std::vector<Json> TakeHeldRecords();
     /// Sends `report` now, or holds it back with `kept` while there is one.
     static void SendOrHold(const BaseLiveOpsAnalytics& report, KeptEntry* kept);
 };

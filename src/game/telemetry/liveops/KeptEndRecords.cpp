@@ -2,6 +2,9 @@
 
 #include <set>
 
+#include "core/Log.h"
+#include "core/text/Guid.h"
+
 #include "game/save/ISaveGame.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
 #include "sdk/analytics/Analytics.h"
@@ -14,10 +17,14 @@ namespace {
 struct SentByThisProcess : Object {
     SentByThisProcess() {
         AnalyticsEventTracker::EventDelivered.Subscribe(this, [this](const EventId& id) {
-            if (Sent.contains(id)) Delivered.insert(id);
+            if (!Sent.contains(id)) return;
+            Delivered.insert(id);
+            for (const auto& delivered : Watchers)
+                delivered(id);
         });
     }
     std::set<EventId> Sent, Delivered;
+    std::vector<std::function<void(const EventId&)>> Watchers;
 };
 
 SentByThisProcess& ThisProcess() {
@@ -27,6 +34,11 @@ SentByThisProcess& ThisProcess() {
 }
 
 } // namespace
+
+void KeptEndRecord::Describe(Fields& fields) {
+    fields("Id", Id);
+    fields("Record", Record);
+}
 
 KeptEndRecords::Sending KeptEndRecords::Send(const EventId& id, const std::string& record) {
     SentByThisProcess& process = ThisProcess();
@@ -45,6 +57,34 @@ Task<bool> KeptEndRecords::WriteNowAsync(std::shared_ptr<ISaveGame> save, const 
     const std::uint64_t change = save->LastChange(type);
     co_await save->SaveDirtyStatesNowAsync(std::move(reason));
     co_return save->HasWritten(type, change);
+}
+
+void KeptEndRecords::Keep(std::vector<KeptEndRecord>& kept, const Json& parameters) {
+    kept.push_back({.Id = Guid::NewGuid().ToString(), .Record = parameters.Dump()});
+}
+
+bool KeptEndRecords::SendEach(std::vector<KeptEndRecord>& kept) {
+    const size_t before = kept.size();
+    std::erase_if(kept, [](const KeptEndRecord& record) {
+        switch (Send(record.Id, record.Record)) {
+        case Sending::Delivered: return true;
+        case Sending::Unreadable:
+            Log::Info("An end record kept under {} cannot be read, and is dropped", record.Id);
+            return true;
+        case Sending::Sent:
+        case Sending::OnItsWay: return false;
+        }
+        return false;
+    });
+    return kept.size() != before;
+}
+
+bool KeptEndRecords::Forget(std::vector<KeptEndRecord>& kept, const EventId& id) {
+    return std::erase_if(kept, [&id](const KeptEndRecord& record) { return record.Id == id; }) > 0;
+}
+
+void KeptEndRecords::OnEachDelivered(std::function<void(const EventId&)> delivered) {
+    ThisProcess().Watchers.push_back(std::move(delivered));
 }
 
 } // namespace pitfold

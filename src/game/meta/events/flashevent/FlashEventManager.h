@@ -216,6 +216,8 @@ public:
     void TrackJoinedEvent() const;
     void TrackProgress(bool won, int attemptIndex) const;
     void TrackEventEnded(EndReasonType endReason);
+    /// Keeps the stages' end records with their marks in the saved state, and sends them once that is written.
+    void SendEndRecords(const std::vector<Json>& records) const;
     void TrackInvitation(bool hasJoined, EventInvitationAnalyticsData::AnalyticsInvitationType invitationType) const;
     void TrackMenuClosed(double timeSpent) const;
 

@@ -7,6 +7,7 @@
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/util/ITime.h"
+#include "sdk/analytics/Analytics.h"
 
 namespace pitfold {
 namespace {
@@ -78,7 +79,8 @@ void FlashEventManager::TryClaimRewardsForStage(int stageIndex,
     }
     const std::vector<RewardSettings> rewards = GetRewardsForStage(stageIndex);
     ForgetTheEntryEndedAhead();
-    for (const RewardSettings& reward : rewards) Grant(reward);
+    for (const RewardSettings& reward : rewards)
+        Grant(reward);
     MutableEntry()->StageRewardsClaimedIndices.push_back(stageIndex);
     SaveState();
     if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::RewardsGranted);
@@ -86,15 +88,17 @@ void FlashEventManager::TryClaimRewardsForStage(int stageIndex,
         onComplete(ClaimRewardsResult::CreateSuccess(GetChestType(stageIndex, CurrentEntryStagesCount()), rewards));
 }
 
-std::vector<RewardSettings> FlashEventManager::GetAllAvailableRewards(
-    int& highestNotClaimedStage, const std::function<void(int)>& onNotClaimedStageIndex) const {
+std::vector<RewardSettings>
+FlashEventManager::GetAllAvailableRewards(int& highestNotClaimedStage,
+                                          const std::function<void(int)>& onNotClaimedStageIndex) const {
     highestNotClaimedStage = -1;
     std::vector<RewardSettings> merged;
     if (!IsParticipating()) return merged;
     const int highest = std::min(CurrentEntryHighestWonStageIndex(), CurrentEntryStagesCount() - 1);
     for (int stage = 0; stage <= highest; ++stage) {
         if (CurrentEntryIsRewardClaimed(stage)) continue;
-        for (const RewardSettings& reward : GetRewardsForStage(stage)) Merge(merged, reward);
+        for (const RewardSettings& reward : GetRewardsForStage(stage))
+            Merge(merged, reward);
         highestNotClaimedStage = std::max(highestNotClaimedStage, stage);
         if (onNotClaimedStageIndex) onNotClaimedStageIndex(stage);
     }
@@ -115,7 +119,8 @@ void FlashEventManager::TryClaimAllAvailableRewards(const std::function<void(con
     auto& claimed = MutableEntry()->StageRewardsClaimedIndices;
     claimed.insert(claimed.end(), collected.begin(), collected.end());
     if (!rewards.empty()) ForgetTheEntryEndedAhead();
-    for (const RewardSettings& reward : rewards) Grant(reward);
+    for (const RewardSettings& reward : rewards)
+        Grant(reward);
     SaveState();
     if (!rewards.empty() && PfdSaveGame::Checkpoints)
         PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::RewardsGranted);
@@ -151,7 +156,8 @@ std::vector<std::vector<RewardSettings>> FlashEventManager::GetGrantedRewardPerS
 std::vector<RewardSettings> FlashEventManager::GetAllGrantedRewards() const {
     std::vector<RewardSettings> merged;
     for (const auto& stage : GetGrantedRewardPerStage())
-        for (const RewardSettings& reward : stage) Merge(merged, reward);
+        for (const RewardSettings& reward : stage)
+            Merge(merged, reward);
     return merged;
 }
 
@@ -224,9 +230,21 @@ void FlashEventManager::TrackEventEnded(EndReasonType endReason) {
         data.RewardsGranted.push_back(granted);
     }
     data.RewardsCollected = GetClaimedStageRewardsCount();
-    KeptEntry::SendOrHold(data, EndReportsHeldWith());
     saved.StageEndedTracked.push_back(stage);
     PfdSaveGame::SetDirty<FlashEventState>();
+    if (KeptEntry* const held = EndReportsHeldWith())
+        held->Hold(data);
+    else
+        SendEndRecords({data.Parameters()});
+}
+
+void FlashEventManager::SendEndRecords(const std::vector<Json>& records) const {
+    // The records and the marks of their stages reach the disk in one write, and only then do the records go: a kill
+    // before the write ends the stages again at the next start, and one after it leaves the records to go again under
+    // the same ids, which the collector counts once.
+    if (!EndRecordsKeptIn<FlashEventState>::KeepAndSend(FlashEventServices::Save(), records, "Flash event end"))
+        for (const Json& record : records)
+            Analytics::CustomEvent(EventEndAnalyticsData().AnalyticEventName(), record);
 }
 
 void FlashEventManager::TrackInvitation(bool hasJoined,

@@ -99,6 +99,8 @@ void FlashEventManager::Initialize() {
 
 void FlashEventManager::DoInitialize() {
     const bool newSession = isNewSession;
+    // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again.
+    EndRecordsKeptIn<FlashEventState>::SendKept(FlashEventServices::Save());
     std::shared_ptr<FlashEventLocalState> loaded;
     // A download or an account change may have replaced the saved state since the last scene: read it every time.
     const bool hasSaved = TryLoadState(loaded) && (loaded->IsParticipating || loaded->EventEntriesCount > 0 ||
@@ -129,7 +131,7 @@ void FlashEventManager::DoInitialize() {
             SavedState().EntryEndedAhead = std::move(before);
             PfdSaveGame::SetDirty<FlashEventState>();
         } else if (before) {
-            before->Kept.SendHeldRecords();
+            SendEndRecords(before->Kept.TakeHeldRecords());
         }
     }
     SetIsInitialized(true);
@@ -180,7 +182,7 @@ void FlashEventManager::ForgetTheEntryEndedAhead() {
     if (!FlashEventServices::Save() || !SavedState().EntryEndedAhead) return;
     std::optional<FlashEventEntryEndedAhead> kept = std::exchange(SavedState().EntryEndedAhead, std::nullopt);
     PfdSaveGame::SetDirty<FlashEventState>();
-    kept->Kept.SendHeldRecords();
+    SendEndRecords(kept->Kept.TakeHeldRecords());
 }
 
 KeptEntry* FlashEventManager::EndReportsHeldWith() const {

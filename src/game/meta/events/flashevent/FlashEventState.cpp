@@ -20,6 +20,7 @@ void FlashEventState::Describe(Fields& fields) {
     fields("LastEventEndedTime", LastEventEndedTime);
     fields("StageEndedTracked", StageEndedTracked);
     fields("EntryEndedAhead", EntryEndedAhead);
+    fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 
 } // namespace pitfold

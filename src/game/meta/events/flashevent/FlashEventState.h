@@ -3,6 +3,7 @@
 #include "game/meta/events/flashevent/FlashEventRecords.h"
 #include "game/meta/shared/KeptEntry.h"
 #include "game/save/IGameState.h"
+#include "game/telemetry/liveops/KeptEndRecords.h"
 
 namespace pitfold {
 
@@ -35,6 +36,8 @@ public:
     /// Stages, from 1, whose end analytics were sent; each is sent once.
     std::vector<int> StageEndedTracked;
     std::optional<FlashEventEntryEndedAhead> EntryEndedAhead;
+    /// The stages' end records, kept from the write of their mark in `StageEndedTracked` until the collector has them.
+    std::vector<KeptEndRecord> EndRecords;
 };
 
 } // namespace pitfold

@@ -896,6 +896,36 @@ const PlayedInto EventsEnds[] = {
              .State = "FlashEventState.save",
          };
      }},
+    // Monday's Sub Race, joined and played for three levels with no stage won. The first start past its window ends
+    // it and holds its record back, in case the clock was moved ahead; the next start past it sends the record.
+    {"SubRace",
+     [](const std::filesystem::path& folder) {
+         {
+             DrivenGame game(folder, OnlyEvents("2026-03-02T09:00:00Z", {"CLASSIC_RACE"}));
+             game.Do("until playing");
+             game.Do("skip 31");
+             game.Do("until home");
+             ASSERT_TRUE(game.OpensByItself("ClassicRaceOnboarding", "joinButton"));
+             game.Press("joinButton");
+             game.Do("until ClassicRaceProgression");
+             game.Do("wait 2");
+             game.Press("closeButton");
+             game.Do("advance 3");
+             game.Quit();
+         }
+         DrivenGame game(folder, OnlyEvents("2026-03-03T09:00:00Z", {"CLASSIC_RACE"}));
+         game.Do("until home");
+         game.Do("wait 5");
+         game.Quit();
+     },
+     [] {
+         return WaitingClaimsKillJourney::EventsEnd{
+             .Event = "Zivoduzod Adiz",
+             .Options = OnlyEvents("2026-03-03T09:05:00Z", {"CLASSIC_RACE"}),
+             .State = "ClassicRaceEventState.save",
+             .Reason = "expired",
+         };
+     }},
 };
 
 class EventEndKillJourney : public WaitingClaimsKillJourney, public testing::WithParamInterface<PlayedInto> {};

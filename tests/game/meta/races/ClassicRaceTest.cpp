@@ -555,6 +555,7 @@ TEST_F(ClassicRaceTest, ARaceThatAStartAYearAheadEndedIsBackAsItWasOnceTheClockI
     EXPECT_EQ(back.CurrentEntryPlayerScore(), 2) << "and it goes on";
     EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "what the year ahead found is no end";
     back.Leave();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     const std::vector<Json> ended = events.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u) << "the race's own end, once";
     EXPECT_EQ(ended[0]["players_score"].AsInt(), 2);

@@ -16,6 +16,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/HomePending.h"
 #include "game/util/ITime.h"
+#include "sdk/analytics/Analytics.h"
 
 namespace pitfold {
 namespace {
@@ -338,7 +339,7 @@ void ClassicRaceManager::Leave(const Action& onSuccess, const Action& onFailure)
         return;
     }
     const ClassicRacePreviousEntryData ended = state->CurrentEntryState->GetEndState();
-    TrackEnded();
+    const std::optional<Json> record = TrackEnded();
     _isSyncing = true;
     SocialEvents()->CleanSocialEventData(state->CurrentEntryState->Data.PlayFabEventId);
     _lastSyncTime = ClassicRaceServices::Clock()->UtcNow();
@@ -348,6 +349,9 @@ void ClassicRaceManager::Leave(const Action& onSuccess, const Action& onFailure)
     state->PreviousEntryState = ended;
     state->IsParticipatingInRace = false;
     SaveState();
+    // The record goes with the state that has left the entry, in one write, so that a start after a kill either
+    // leaves the entry again or sends the record kept.
+    if (record) SendEndRecords({*record});
     Log::Info("{}Left event \"Race\".", LogTag);
     if (onSuccess) onSuccess();
 }
@@ -373,7 +377,7 @@ void ClassicRaceManager::TrackStarted() const {
     data.Track();
 }
 
-void ClassicRaceManager::TrackEnded() const {
+std::optional<Json> ClassicRaceManager::TrackEnded() const {
     EventEndAnalyticsData data;
     data.EventName = EventName;
     data.EventID = EventId();
@@ -394,7 +398,19 @@ void ClassicRaceManager::TrackEnded() const {
         data.RewardsGranted.push_back(granted);
         data.RewardsCollected = granted->Claimed ? int(data.RewardsGranted.size()) : 0;
     }
-    KeptEntry::SendOrHold(data, EndReportsHeldWith());
+    if (KeptEntry* const held = EndReportsHeldWith()) {
+        held->Hold(data);
+        return std::nullopt;
+    }
+    return data.Parameters();
+}
+
+void ClassicRaceManager::SendEndRecords(const std::vector<Json>& records) const {
+    // A kill before the write ends the entry again at the next start; one after it leaves the records to go again
+    // under the same ids, which the collector counts once.
+    if (!EndRecordsKeptIn<ClassicRaceEventState>::KeepAndSend(ClassicRaceServices::Save(), records, "Race end"))
+        for (const Json& record : records)
+            Analytics::CustomEvent(EventEndAnalyticsData().AnalyticEventName(), record);
 }
 
 // Level outcomes ----------------------------------------------------------------------------------------------------

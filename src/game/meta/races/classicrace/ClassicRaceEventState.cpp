@@ -16,6 +16,7 @@ void ClassicRaceEventState::Describe(Fields& fields) {
     fields("HasClaimReminderBeenScheduled", HasClaimReminderBeenScheduled);
     fields("LastAttemptTime", LastAttemptTime);
     fields("EntryEndedAhead", EntryEndedAhead);
+    fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 
 } // namespace pitfold

@@ -3,6 +3,7 @@
 #include "game/meta/races/classicrace/ClassicRaceRecords.h"
 #include "game/meta/shared/KeptEntry.h"
 #include "game/save/IGameState.h"
+#include "game/telemetry/liveops/KeptEndRecords.h"
 
 namespace pitfold {
 
@@ -29,6 +30,9 @@ public:
     /// Set when a race level is won or lost, when every stage is done and when the race times out.
     std::optional<DateTime> LastAttemptTime;
     std::optional<ClassicRaceEntryEndedAhead> EntryEndedAhead;
+    /// The entries' end records, kept from the write of the state that has left the entry, or of the end that
+    /// `EntryEndedAhead` held, until the collector has them.
+    std::vector<KeptEndRecord> EndRecords;
 };
 
 } // namespace pitfold

@@ -269,7 +269,11 @@ private:
     void OnGetSocialEventDataSuccess(const SocialEventData& socialEventData, const JoinSettings& settings,
                                      int difficultyIndex, int stageIndex);
     void TrackStarted() const;
-    void TrackEnded() const;
+    /// The entry's end record as it stands, unless it is held back with the entry that a clock past its window ended.
+    std::optional<Json> TrackEnded() const;
+    /// Keeps the end records with the race's state as it stands in the saved state, and sends them once that is
+    /// written.
+    void SendEndRecords(const std::vector<Json>& records) const;
 
     void OnLevelOutcome(int points, int outcome, const Action& onSuccess, const Action& onFailure);
     void ContinueAfterLevel(bool rewardWasAvailable, bool won, int points, const Action& callback);

@@ -71,7 +71,8 @@ void ClassicRaceManager::UpdateParticipantsLists(const SocialEventPlayers& recor
         if (record) remaining.push_back(record);
     std::vector<MetaEventParticipant> standings;
     for (const MetaEventParticipant& finished : entry.FinishedParticipants) {
-        const auto found = std::ranges::find_if(remaining, [&](const auto& record) { return finished.Matches(record.get()); });
+        const auto found =
+            std::ranges::find_if(remaining, [&](const auto& record) { return finished.Matches(record.get()); });
         if (found == remaining.end()) {
             Log::Warning("{}Could not find matching finished participant in list from PlayFab. Something is broken.",
                          LogTag);
@@ -81,7 +82,8 @@ void ClassicRaceManager::UpdateParticipantsLists(const SocialEventPlayers& recor
         remaining.erase(found);
     }
     std::vector<MetaEventParticipant> others;
-    for (const auto& record : remaining) others.push_back(MetaEventParticipant::FromSocialEvent(record));
+    for (const auto& record : remaining)
+        others.push_back(MetaEventParticipant::FromSocialEvent(record));
     std::ranges::stable_sort(others, std::greater(), &MetaEventParticipant::Score);
     const size_t finishedBefore = entry.FinishedParticipants.size();
     standings.insert(standings.end(), others.begin(), others.end());
@@ -201,6 +203,8 @@ void ClassicRaceManager::ForgetCompletedEventsOfOtherWeeks() {
 }
 
 void ClassicRaceManager::DoInitialize() {
+    // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again.
+    EndRecordsKeptIn<ClassicRaceEventState>::SendKept(ClassicRaceServices::Save());
     std::shared_ptr<ClassicRaceLocalState> loaded;
     if (!TryLoadState(loaded) || loaded->IsDefault()) {
         Log::Info("{}Found no saved data for event \"Race\", will check PlayFab.", LogTag);
@@ -224,7 +228,7 @@ void ClassicRaceManager::DoInitialize() {
             SavedState().EntryEndedAhead = std::move(before);
             PfdSaveGame::SetDirty<ClassicRaceEventState>();
         } else if (before) {
-            before->Kept.SendHeldRecords();
+            SendEndRecords(before->Kept.TakeHeldRecords());
         }
     }
     isNewSession = false;
@@ -268,7 +272,7 @@ void ClassicRaceManager::ForgetTheEntryEndedAhead() {
     if (!ClassicRaceServices::Save() || !SavedState().EntryEndedAhead) return;
     std::optional<ClassicRaceEntryEndedAhead> kept = std::exchange(SavedState().EntryEndedAhead, std::nullopt);
     PfdSaveGame::SetDirty<ClassicRaceEventState>();
-    kept->Kept.SendHeldRecords();
+    SendEndRecords(kept->Kept.TakeHeldRecords());
 }
 
 KeptEntry* ClassicRaceManager::EndReportsHeldWith() const {

@@ -859,6 +859,14 @@ std::vector<std::string> OnlyEvents(const char* time, std::initializer_list<cons
     return options;
 }
 
+/// The solo race of three checkpoints, one level each, that pay 10, 20 and 30 coins, and no other event.
+std::vector<std::string> SoloRaceOptions(const char* time) {
+    std::vector<std::string> options = OnlyEvents(time, {"RACE_SOLO"});
+    const std::vector<std::string> climb = DrivenGame::ShortClimbOptions(time);
+    options.insert(options.end(), climb.end() - 2, climb.end());
+    return options;
+}
+
 /// An event played into and left, and the end that a later start comes to.
 struct PlayedInto {
     const char* Name;
@@ -924,6 +932,36 @@ const PlayedInto EventsEnds[] = {
              .Options = OnlyEvents("2026-03-03T09:05:00Z", {"CLASSIC_RACE"}),
              .State = "ClassicRaceEventState.save",
              .Reason = "expired",
+         };
+     }},
+    // Friday's climb won to its last checkpoint, its chests left to claim; later that day its screen opens with them,
+    // and the claim that pays them ends the climb.
+    {"SoloRace",
+     [](const std::filesystem::path& folder) {
+         DrivenGame game(folder, SoloRaceOptions("2026-03-06T09:00:00Z"));
+         ASSERT_TRUE(game.WinAShortClimb()) << game.Do("ui").Dump();
+         game.Quit();
+     },
+     [] {
+         const auto claim = [](DrivenGame& game) {
+             if (!game.OpensByItself("RaceSoloScreen", "claimAllButton", 12)) return false;
+             game.Do("wait 4");
+             game.Press("RaceSoloScreen/claimAllButton");
+             return true;
+         };
+         return WaitingClaimsKillJourney::EventsEnd{
+             .Event = "Davov Er",
+             .Options = SoloRaceOptions("2026-03-06T13:00:00Z"),
+             .Lead =
+                 [claim](DrivenGame& game) {
+                     game.Do("until home");
+                     EXPECT_TRUE(claim(game)) << "the chests wait at start";
+                 },
+             .Claim = claim,
+             .State = "RaceSoloEventState.save",
+             .Reason = "completed",
+             .ListsCoins = true,
+             .LeadClaims = true,
          };
      }},
 };

@@ -241,6 +241,7 @@ TEST_F(RaceSoloManagerTest, AClimbJoinedWithTheClockSetBackIntoAnEndedWindowIsTa
             Manager().OnLevelWon();
             Manager().UpdateButtonAndLeaveEventIfAppropriate();
             EXPECT_FALSE(Manager().IsParticipating());
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
             EXPECT_EQ(events.Take("live_ops_event_ended").size(), 1u) << "once its chests are claimed";
             continue;
         }

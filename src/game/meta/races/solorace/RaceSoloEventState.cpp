@@ -8,6 +8,7 @@ void RaceSoloEventState::Describe(Fields& fields) {
     fields("ScreenState", ScreenState, Mark::LocalOnly);
     fields("LastEventEndedTime", LastEventEndedTime);
     fields("LatestClock", LatestClock, Mark::LocalOnly);
+    fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 
 } // namespace pitfold

@@ -2,6 +2,7 @@
 
 #include "game/meta/races/solorace/RaceSoloRecords.h"
 #include "game/save/IGameState.h"
+#include "game/telemetry/liveops/KeptEndRecords.h"
 
 namespace pitfold {
 
@@ -17,6 +18,8 @@ public:
     std::optional<DateTime> LastEventEndedTime;
     /// The latest moment that the race's clock has shown on this device, which a clock set back stands before.
     DateTime LatestClock;
+    /// The climbs' end records, kept from the write of the state that holds their end until the collector has them.
+    std::vector<KeptEndRecord> EndRecords;
 };
 
 } // namespace pitfold

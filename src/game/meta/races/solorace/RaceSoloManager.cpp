@@ -185,6 +185,8 @@ void RaceSoloManager::InitializeAfterConfigParametersAreCached() {
 }
 
 void RaceSoloManager::DoInitialize() {
+    // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again.
+    EndRecordsKeptIn<RaceSoloEventState>::SendKept(RaceSoloServices::Save());
     std::shared_ptr<RaceSoloLocalState> saved;
     if (!TryLoadState(saved)) {
         Log::Info(Prefixed(fmt::format("Found no saved data for event \"{}\".", EventName)));
@@ -256,8 +258,9 @@ bool RaceSoloManager::TakeBackAnEntryOfAClockSetBack() {
     Log::Info(Prefixed(fmt::format("The {} climb joined with the clock set back after its window paid nothing, and is "
                                    "taken back.",
                                    EventName)));
-    // Its join was reported: so is its end, as that of any climb that ends empty.
-    if (!entry.IsFinished()) TrackEnded(EventEndAnalyticsData::EndReasonType::Expired);
+    // Its join was reported: so is its end, as that of any climb that ends empty, with the state that has left it.
+    std::optional<Json> record;
+    if (!entry.IsFinished()) record = EndRecord(EventEndAnalyticsData::EndReasonType::Expired);
     // The last entry has not moved since the join, so it tells again whether the join counted a window of its own.
     if (!HasAlreadyParticipatedInThisEvent(entry.WeekInYearIndex(), entry.EventInWeekIndex(), entry.StartTimeUtc()))
         _state->EventsPlayedCount = std::max(_state->EventsPlayedCount - 1, 0);
@@ -265,6 +268,7 @@ bool RaceSoloManager::TakeBackAnEntryOfAClockSetBack() {
     _state->CurrentEntryState = std::make_shared<RaceSoloEntry>();
     _state->IsParticipating = false;
     SaveState();
+    if (record) SendEndRecord(*record);
     ResetScreenState();
     return true;
 }
@@ -509,9 +513,13 @@ void RaceSoloManager::EndEntry(RaceSoloEndStates endState, int endSessionIndex) 
     if (!Entry().IsRewardAvailable()) TrackEntryEnded();
 }
 
+EventEndAnalyticsData::EndReasonType RaceSoloManager::EntryEndReason() const {
+    return Entry().EndState == RaceSoloEndStates::Won ? EventEndAnalyticsData::EndReasonType::Completed
+                                                      : EventEndAnalyticsData::EndReasonType::Expired;
+}
+
 void RaceSoloManager::TrackEntryEnded() const {
-    TrackEnded(Entry().EndState == RaceSoloEndStates::Won ? EventEndAnalyticsData::EndReasonType::Completed
-                                                          : EventEndAnalyticsData::EndReasonType::Expired);
+    TrackEnded(EntryEndReason());
 }
 
 void RaceSoloManager::TrackEndedOnceClaimed(bool hadRewards) const {
@@ -551,12 +559,16 @@ void RaceSoloManager::OnEventTimedOutOffline() {
 void RaceSoloManager::Leave() {
     if (!IsParticipating())
         return Log::Warning(Prefixed(fmt::format("Tried to leave {}, but is already not participating.", EventName)));
-    // An ended climb whose chests were never claimed has not been reported yet: it is, saying that they were not.
-    if (Entry().EndState != RaceSoloEndStates::None && Entry().IsRewardAvailable()) TrackEntryEnded();
+    // An ended climb whose chests were never claimed has not been reported yet: it is, saying that they were not,
+    // with the state that has left it.
+    std::optional<Json> record;
+    if (Entry().EndState != RaceSoloEndStates::None && Entry().IsRewardAvailable())
+        record = EndRecord(EntryEndReason());
     _state->LastEntryState = Entry().GetEndState();
     _state->CurrentEntryState = std::make_shared<RaceSoloEntry>();
     _state->IsParticipating = false;
     SaveState();
+    if (record) SendEndRecord(*record);
     Log::Info(Prefixed(fmt::format("Left {}.", EventName)));
     ResetScreenState();
 }

@@ -151,6 +151,12 @@ public:
     void TrackJoined() const;
     void TrackProgress(bool wonLastLevel) const;
     void TrackEnded(EventEndAnalyticsData::EndReasonType endReason) const;
+    /// The end record of the current entry as it stands.
+    Json EndRecord(EventEndAnalyticsData::EndReasonType endReason) const;
+    /// Keeps an end record with the race's state as it stands in the saved state, and sends it once that is written.
+    void SendEndRecord(const Json& record) const;
+    /// How the current entry ended, by its end state.
+    EventEndAnalyticsData::EndReasonType EntryEndReason() const;
     /// Reports the end of the current entry, by its end state.
     void TrackEntryEnded() const;
     /// Reports the end of an ended entry whose last chest has just been claimed.

@@ -14,6 +14,7 @@
 #include "game/ui/home/UIStartGame.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/ui/screens/UIProxy.h"
+#include "sdk/analytics/Analytics.h"
 
 namespace pitfold {
 namespace {
@@ -252,6 +253,18 @@ void RaceSoloManager::TrackProgress(bool wonLastLevel) const {
 }
 
 void RaceSoloManager::TrackEnded(EventEndAnalyticsData::EndReasonType endReason) const {
+    SendEndRecord(EndRecord(endReason));
+}
+
+void RaceSoloManager::SendEndRecord(const Json& record) const {
+    // The record and the state that holds the climb's end reach the disk in one write, and only then does the record
+    // go: a kill before the write ends the climb again at the next start, and one after it leaves the record to go
+    // again under the same id, which the collector counts once.
+    if (!EndRecordsKeptIn<RaceSoloEventState>::KeepAndSend(RaceSoloServices::Save(), {record}, "Solo race end"))
+        Analytics::CustomEvent(EventEndAnalyticsData().AnalyticEventName(), record);
+}
+
+Json RaceSoloManager::EndRecord(EventEndAnalyticsData::EndReasonType endReason) const {
     EventEndAnalyticsData record;
     record.EventName = EventTitle;
     record.EventID = EventId();
@@ -267,7 +280,7 @@ void RaceSoloManager::TrackEnded(EventEndAnalyticsData::EndReasonType endReason)
     record.RewardsCollected = int(CurrentEntryCheckpointRewardsClaimedIndices().size());
     record.EndReason = endReason;
     record.RewardsGranted = GrantedPerCheckpoint(*this);
-    record.Track();
+    return record.Parameters();
 }
 
 void RaceSoloManager::TrackMenuClosed(float timeSpent) const {

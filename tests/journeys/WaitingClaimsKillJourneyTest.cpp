@@ -964,6 +964,34 @@ const PlayedInto EventsEnds[] = {
              .LeadClaims = true,
          };
      }},
+    // Monday's cooking party, joined and played for three levels that reach no dish. The first start past its window
+    // ends it, and its record waits for the party to be left, which the next start does as it finds nothing to claim.
+    {"CookingParty",
+     [](const std::filesystem::path& folder) {
+         {
+             DrivenGame game(folder, OnlyEvents("2026-03-02T09:00:00Z", {"SOLO_EVENT"}));
+             game.Do("until playing");
+             game.Do("skip 39");
+             game.Do("until home");
+             ASSERT_TRUE(game.OpensByItself("SoloEventScreen", "joinButton", 12));
+             game.Press("SoloEventScreen/joinButton");
+             game.Do("wait 1");
+             game.Do("advance 3");
+             game.Quit();
+         }
+         DrivenGame game(folder, OnlyEvents("2026-03-04T09:00:00Z", {"SOLO_EVENT"}));
+         game.Do("until home");
+         game.Do("wait 5");
+         game.Quit();
+     },
+     [] {
+         return WaitingClaimsKillJourney::EventsEnd{
+             .Event = "Zodivuz Erere",
+             .Options = OnlyEvents("2026-03-04T09:05:00Z", {"SOLO_EVENT"}),
+             .State = "SoloEventState.save",
+             .Reason = "expired",
+         };
+     }},
 };
 
 class EventEndKillJourney : public WaitingClaimsKillJourney, public testing::WithParamInterface<PlayedInto> {};

@@ -250,6 +250,7 @@ TEST_F(SoloEventTest, TheLastMilestoneWinsTheEntryAndLaterLevelsOnlyCount) {
     EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::Won);
     EXPECT_EQ(Manager().GetAllPendingClaimableRewards().size(), 3u);
     EXPECT_EQ(Saved().LastFinishedEventFinalPosition, 0);
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     const std::vector<Json> ended = events.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["end_reason"].AsString(), "completed");
@@ -292,6 +293,7 @@ TEST_F(SoloEventTest, AWindowThatClosedWhileAwayTimesTheEntryOutAndItsRewardsSta
     Manager().UpdateButtonAndLeaveEventIfAppropriate({});
     EXPECT_FALSE(Manager().IsParticipating()) << "settled, and a level played since";
     EXPECT_EQ(Manager().State()->_disabledUntilUtc.Value(), DateTime::Utc(2026, 3, 4, 8, 0));
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     const std::vector<Json> ended = events.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u) << "reported as the entry is left";
     EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
@@ -311,6 +313,7 @@ TEST_F(SoloEventTest, AnEntryLeftAtTheNextStartAfterItTimedOutReportsItsEndOnceW
     EXPECT_TRUE(Manager().IsParticipating()) << "timed out, and left only at the next start";
     Manager().OnSceneLoaded();
     EXPECT_FALSE(Manager().IsParticipating()) << "nothing to claim and no time left";
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     const std::vector<Json> ended = events.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
@@ -377,6 +380,7 @@ TEST_F(SoloEventTest, AnEntryWhoseTimeOutWasTakenBackSendsOneEndRecordThatListsW
     ASSERT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut);
     Manager().Join();
     TakeWarnings();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     const std::vector<Json> ended = events.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["event_id"].AsString(), "cooking_party_2026-03-02_stage_1");

@@ -69,7 +69,7 @@ void SoloEventManager::Join(Action onSuccess, Action onFailure) {
     _isJoining = false;
     SoloEventLog::Log(Quoted("Joined event \"{}\" successfully. Updating data."));
 
-    SendTheWaitingEndRecord();
+    const std::optional<Json> waiting = TakeTheWaitingEndRecord();
     saved.LastEnteredEventIndex = index;
     saved.LastEnteredEventWeek = week;
     saved.TimeOut.reset();
@@ -98,6 +98,8 @@ void SoloEventManager::Join(Action onSuccess, Action onFailure) {
     saved.HasOnboardingPopupBeenShown = false;
     saved.HasProgressionScreenBeenShownSincePlayerLost = false;
     PfdSaveGame::SetDirty<SoloEventState>();
+    // The last entry's record goes with the state that has joined the next.
+    if (waiting) SendEndRecord(*waiting);
     if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::JoinedEvent);
 }
 
@@ -202,13 +204,14 @@ bool SoloEventManager::EndEntry(SoloEventEndStates endState, EventEndAnalyticsDa
     return true;
 }
 
-void SoloEventManager::SendTheWaitingEndRecord() {
+std::optional<Json> SoloEventManager::TakeTheWaitingEndRecord() {
     SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
-    if (!saved.TimeOut || !saved.TimeOut->EndRecordWaits) return;
+    if (!saved.TimeOut || !saved.TimeOut->EndRecordWaits) return std::nullopt;
     saved.TimeOut->EndRecordWaits = false;
     PfdSaveGame::SetDirty<SoloEventState>();
     if (IsParticipating() && CurrentEventEndState() == SoloEventEndStates::TimedOut)
-        TrackEnded(EventEndAnalyticsData::EndReasonType::Expired);
+        return EndRecord(EventEndAnalyticsData::EndReasonType::Expired);
+    return std::nullopt;
 }
 
 namespace {
@@ -267,7 +270,7 @@ void SoloEventManager::OnEventTimedOutOffline() {
 }
 
 void SoloEventManager::Leave() {
-    SendTheWaitingEndRecord();
+    const std::optional<Json> waiting = TakeTheWaitingEndRecord();
     const DateTime end = CurrentEndTimeUtc();
     stateContainer = SoloEventLocalState::GetDefault();
     stateContainer->_disabledUntilUtc.SetValue(end);
@@ -278,6 +281,9 @@ void SoloEventManager::Leave() {
     saved.HasProgressionScreenBeenShownSincePlayerLost = false;
     saved.TimeOut.reset();
     PfdSaveGame::SetDirty<SoloEventState>();
+    // The record goes with the state that has left the entry, so that a start after a kill either leaves it again
+    // or sends the record kept.
+    if (waiting) SendEndRecord(*waiting);
     CacheAvailability();
 }
 

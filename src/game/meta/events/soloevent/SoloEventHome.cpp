@@ -13,6 +13,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
+#include "sdk/analytics/Analytics.h"
 
 namespace pitfold {
 
@@ -233,6 +234,18 @@ void SoloEventManager::TrackProgress(bool wonLastLevel, int pointsEarned) const 
 }
 
 void SoloEventManager::TrackEnded(EventEndAnalyticsData::EndReasonType endReason) const {
+    SendEndRecord(EndRecord(endReason));
+}
+
+void SoloEventManager::SendEndRecord(const Json& record) const {
+    // The record and the state that holds the entry's end reach the disk in one write, and only then does the record
+    // go: a kill before the write ends the entry again at the next start, and one after it leaves the record to go
+    // again under the same id, which the collector counts once.
+    if (!EndRecordsKeptIn<SoloEventState>::KeepAndSend(SoloEventServices::Save(), {record}, "Solo event end"))
+        Analytics::CustomEvent(EventEndAnalyticsData().AnalyticEventName(), record);
+}
+
+Json SoloEventManager::EndRecord(EventEndAnalyticsData::EndReasonType endReason) const {
     EventEndAnalyticsData record;
     FillCommon(*this, record);
     record.EventCount = Saved().EventsPlayedCount;
@@ -243,7 +256,7 @@ void SoloEventManager::TrackEnded(EventEndAnalyticsData::EndReasonType endReason
     record.Difficulty = CurrentDifficultyIndex() + 1;
     record.RewardsGranted = GrantedPerMilestone(*this);
     record.RewardsCollected = int(GetClaimedRewards().size());
-    record.Track();
+    return record.Parameters();
 }
 
 void SoloEventManager::TrackInvitation(EventInvitationAnalyticsData::AnalyticsInvitationType invitationType,

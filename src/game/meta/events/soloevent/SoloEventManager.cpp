@@ -96,6 +96,8 @@ void SoloEventManager::Initialize() {
 }
 
 void SoloEventManager::DoInitialize() {
+    // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again.
+    EndRecordsKeptIn<SoloEventState>::SendKept(SoloEventServices::Save());
     TakeBackATimeOutOfAClockThatRanAhead();
     const DateTime now = Now();
     const bool timeLeft = now < CurrentEndTimeUtc();

@@ -162,6 +162,10 @@ public:
     void TrackJoined() const;
     void TrackProgress(bool wonLastLevel, int pointsEarned) const;
     void TrackEnded(EventEndAnalyticsData::EndReasonType endReason) const;
+    /// The end record of the current entry as it stands.
+    Json EndRecord(EventEndAnalyticsData::EndReasonType endReason) const;
+    /// Keeps an end record with the event's state as it stands in the saved state, and sends it once that is written.
+    void SendEndRecord(const Json& record) const;
     void TrackInvitation(EventInvitationAnalyticsData::AnalyticsInvitationType invitationType, bool hasJoined) const;
     void TrackMenuClosed(float timeSpent) const;
 
@@ -210,8 +214,9 @@ private:
     /// The clock is the player's: one that had run ahead timed out the entry, and one put right inside its window
     /// finds it running again. Tells whether it did.
     bool TakeBackATimeOutOfAClockThatRanAhead();
-    /// Sends the end record of a time-out that can no longer be taken back, once.
-    void SendTheWaitingEndRecord();
+    /// The end record of a time-out that can no longer be taken back, once, for the caller to send with the state
+    /// that has left the entry.
+    std::optional<Json> TakeTheWaitingEndRecord();
     bool IsWindowRunning() const;
     /// Whether the window of that ISO week, place in the week and start is the one entered last. The saved week and
     /// place come round again a year later; the end of the last entry, which lies in its window, tells the years apart.

@@ -22,6 +22,7 @@ void SoloEventState::Describe(Fields& fields) {
     fields("ScreenState", ScreenState, Mark::LocalOnly);
     fields("LastEventEndedTime", LastEventEndedTime);
     fields("TimeOut", TimeOut);
+    fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 
 } // namespace pitfold

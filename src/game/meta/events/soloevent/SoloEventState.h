@@ -2,6 +2,7 @@
 
 #include "game/meta/events/soloevent/SoloEventRecords.h"
 #include "game/save/IGameState.h"
+#include "game/telemetry/liveops/KeptEndRecords.h"
 
 namespace pitfold {
 
@@ -38,6 +39,8 @@ public:
     std::optional<DateTime> LastEventEndedTime;
     /// Kept from the current entry's time-out until the entry is left or joined again.
     std::optional<SoloEventTimeOut> TimeOut;
+    /// The entries' end records, kept from the write of the state that holds their end until the collector has them.
+    std::vector<KeptEndRecord> EndRecords;
 };
 
 } // namespace pitfold

@@ -992,6 +992,23 @@ const PlayedInto EventsEnds[] = {
              .Reason = "expired",
          };
      }},
+    // The week's treasure hunt, found in two levels on a Thursday that fill no step; the first start after it closes
+    // on the Friday ends it.
+    {"TreasureHunt",
+     [](const std::filesystem::path& folder) {
+         DrivenGame game(folder, OnlyEvents("2026-03-05T09:00:00Z", {"LADDER"}));
+         game.Do("skip 11");
+         game.Do("advance 2");
+         game.Quit();
+     },
+     [] {
+         return WaitingClaimsKillJourney::EventsEnd{
+             .Event = "TreasureHunt",
+             .Options = OnlyEvents("2026-03-06T09:00:00Z", {"LADDER"}),
+             .State = "LadderEventState.save",
+             .Reason = "expired",
+         };
+     }},
 };
 
 class EventEndKillJourney : public WaitingClaimsKillJourney, public testing::WithParamInterface<PlayedInto> {};

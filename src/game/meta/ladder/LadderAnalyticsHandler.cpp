@@ -7,6 +7,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
+#include "sdk/analytics/Analytics.h"
 
 namespace pitfold::LadderAnalyticsHandler {
 namespace {
@@ -21,6 +22,18 @@ int PlayerLevel() {
 
 int EventCount() {
     return State().NumberOfLaddersJoined + 1;
+}
+
+/// The start records of ladders made while the end record of the ladder before them waits for its write: they go
+/// after it, so that the records tell the ladders in the order in which they followed each other.
+struct StartsAfterEnds {
+    int EndsBeingWritten = 0;
+    std::vector<Json> Starts;
+};
+
+StartsAfterEnds& Waiting() {
+    static StartsAfterEnds waiting;
+    return waiting;
 }
 
 template <class Record>
@@ -59,7 +72,10 @@ void TrackStarted() {
     record.EventCount = EventCount();
     if (const std::optional<DateTime> end = State().LastLadderEndTime)
         record.HoursGap = RoundedHours(LadderServices::Clock()->UtcNow() - *end);
-    record.Track();
+    if (Waiting().EndsBeingWritten > 0)
+        Waiting().Starts.push_back(record.Parameters());
+    else
+        record.Track();
 }
 
 void TrackProgress(int pointsEarned, bool hasWon) {
@@ -83,7 +99,25 @@ void TrackEnded(const std::vector<LadderStepData>& steps, EventEndAnalyticsData:
     record.RewardsCollected = paid;
     record.EndReason = reason;
     PopulateGrantedRewardsList(steps, record.RewardsGranted);
-    record.Track();
+    // The record and the mark of the ladder's end reach the disk in one write, and only then does the record go: a
+    // kill before the write ends the ladder again at the next start, and one after it leaves the record to go again
+    // under the same id, which the collector counts once.
+    const auto sendTheStartsAfterIt = [] {
+        StartsAfterEnds& waiting = Waiting();
+        if (--waiting.EndsBeingWritten > 0) return;
+        for (Json& start : std::exchange(waiting.Starts, {}))
+            Analytics::CustomEvent(EventStartAnalyticsData().AnalyticEventName(), std::move(start));
+    };
+    ++Waiting().EndsBeingWritten;
+    if (!EndRecordsKeptIn<LadderEventState>::KeepAndSend(LadderServices::Save(), {record.Parameters()},
+                                                         "Treasure hunt end", sendTheStartsAfterIt)) {
+        --Waiting().EndsBeingWritten;
+        record.Track();
+    }
+}
+
+void SendKeptEndRecords() {
+    EndRecordsKeptIn<LadderEventState>::SendKept(LadderServices::Save());
 }
 
 void TrackMenuClosed(const std::vector<LadderStepData>& steps, float timeSpent) {

@@ -28,6 +28,7 @@ void LadderEventState::Describe(Fields& fields) {
     fields("CollectedSpecialItems", CollectedSpecialItems);
     fields("LadderEndRecorded", LadderEndRecorded);
     fields("OtherLadder", OtherLadder);
+    fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 
 LadderKeptProgress LadderEventState::KeepCurrent() const {

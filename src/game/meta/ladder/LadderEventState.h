@@ -2,6 +2,7 @@
 
 #include "core/time/DateTime.h"
 #include "game/save/IGameState.h"
+#include "game/telemetry/liveops/KeptEndRecords.h"
 
 namespace pitfold {
 
@@ -51,6 +52,8 @@ public:
     /// The ladder before this one. A start with a clock that had run ahead ends the ladder of the right week; put
     /// right before that ladder's end, the clock takes it up again where it was, and this one waits in its place.
     std::optional<LadderKeptProgress> OtherLadder;
+    /// The ladders' end records, kept from the write of `LadderEndRecorded` until the collector has them.
+    std::vector<KeptEndRecord> EndRecords;
 };
 
 } // namespace pitfold

@@ -176,6 +176,8 @@ DateTime LadderManager::LadderEndDateTime(int ladderIndex, DateTime now, DateTim
 void LadderManager::CheckCurrentLadder() {
     if (_initialized) return;
     _initialized = true;
+    // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again.
+    LadderAnalyticsHandler::SendKeptEndRecords();
     LadderEventState& state = State();
     SetCurrentSpecialItemIndex(state.LadderCurrentSpecialItemIndex);
     const int index = GetLadderIndex(Now());

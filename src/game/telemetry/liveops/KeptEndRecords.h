@@ -63,18 +63,19 @@ public:
 template <class T>
 class EndRecordsKeptIn {
 public:
-    /// Keeps the records with what is dirty of `T` now, and sends them once written. False, and nothing kept, when
-    /// the state is not loaded.
+    /// Keeps the records with what is dirty of `T` now, and sends them once written. `then` runs after that, or as
+    /// soon as the write ends without taking, such as the next instance's start record, which follows the end's. False,
+    /// and nothing kept or run, when the state is not loaded.
     static bool KeepAndSend(const std::shared_ptr<ISaveGame>& save, const std::vector<Json>& records,
-                            std::string reason) {
+                            std::string reason, std::function<void()> then = {}) {
         const std::shared_ptr<T> state = save ? save->Get<T>() : nullptr;
         if (!state) return false;
-        if (records.empty()) return true;
+        if (records.empty() && !then) return true;
         Watch(save);
         for (const Json& parameters : records)
             KeptEndRecords::Keep(state->EndRecords, parameters);
-        save->SetDirty<T>();
-        SendOnceWrittenAsync(save, std::move(reason));
+        if (!records.empty()) save->SetDirty<T>();
+        SendOnceWrittenAsync(save, std::move(reason), std::move(then));
         return true;
     }
 
@@ -87,7 +88,12 @@ public:
     }
 
 private:
-    static Task<> SendOnceWrittenAsync(std::shared_ptr<ISaveGame> save, std::string reason) {
+    static Task<> SendOnceWrittenAsync(std::shared_ptr<ISaveGame> save, std::string reason,
+                                       std::function<void()> then) {
+        // However the write ends, what waits for the records goes after them.
+        const std::shared_ptr<void> after(nullptr, [then = std::move(then)](void*) {
+            if (then) then();
+        });
         if (co_await KeptEndRecords::WriteNowAsync(save, typeid(T), std::move(reason))) SendKept(save);
     }
 

@@ -192,6 +192,7 @@ TEST_F(LadderTest, AStartWithTheClockAheadEndsNoLadderForGood) {
     const auto manager = Start();
     EXPECT_EQ(State().LadderCurrentRewardIndex, 0) << "the next week's ladder, once the week's is really over";
     EXPECT_EQ(Player().Coins(), coins) << "no step paid twice; the one begun a year ahead paid lives";
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
 
     const auto ids = [&](const std::string& name) {
         std::vector<std::string> list;

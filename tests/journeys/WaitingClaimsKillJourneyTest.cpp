@@ -867,6 +867,14 @@ std::vector<std::string> SoloRaceOptions(const char* time) {
     return options;
 }
 
+/// The strike rush among five opponents, whose prizes wait at home, and no other event.
+std::vector<std::string> StrikeRushOptions(const char* time) {
+    std::vector<std::string> options = OnlyEvents(time, {"STRIKE_RUSH"});
+    options.insert(options.end(),
+                   {"--remote", "STRIKE_RUSH_OPPONENTS_COUNT=5", "--remote", "POPUP_MANAGER_ENABLED=false"});
+    return options;
+}
+
 /// An event played into and left, and the end that a later start comes to.
 struct PlayedInto {
     const char* Name;
@@ -1007,6 +1015,42 @@ const PlayedInto EventsEnds[] = {
              .Options = OnlyEvents("2026-03-06T09:00:00Z", {"LADDER"}),
              .State = "LadderEventState.save",
              .Reason = "expired",
+         };
+     }},
+    // Friday's strike rush, joined at level 30 and played for three wins among five opponents. On the Saturday its
+    // results open first, and the claim of its place's prize, the last that it owes, ends it.
+    {"StrikeRush",
+     [](const std::filesystem::path& folder) {
+         DrivenGame game(folder, StrikeRushOptions("2026-03-06T09:00:00Z"));
+         game.Do("until playing");
+         game.Do("skip 29");
+         ASSERT_TRUE(game.OpensByItself("StrikeRushOnboarding", "joinButton", 40));
+         game.Press("joinButton");
+         for (int win = 0; win < 3; ++win)
+             game.Do("advance 1");
+         game.Quit();
+     },
+     [] {
+         const auto claim = [](DrivenGame& game) {
+             if (!game.OpensByItself("StrikeRush", "claimButton", 12)) return false;
+             if (game.Try("until StrikeRushInfo 3")["ok"].AsBool()) game.Press("StrikeRushInfo/continueButton");
+             game.Press("StrikeRush/claimButton");
+             if (!game.OpensByItself("StrikeRushUnclaimedLeaderboard", "claimButton", 12)) return false;
+             game.Press("StrikeRushUnclaimedLeaderboard/claimButton");
+             return true;
+         };
+         return WaitingClaimsKillJourney::EventsEnd{
+             .Event = "Strike Rush",
+             .Options = StrikeRushOptions("2026-03-07T09:00:00Z"),
+             .Lead =
+                 [claim](DrivenGame& game) {
+                     game.Do("until home");
+                     EXPECT_TRUE(claim(game)) << "the prizes wait at start";
+                 },
+             .Claim = claim,
+             .State = "StrikeRushState.save",
+             .Reason = "expired",
+             .LeadClaims = true,
          };
      }},
 };

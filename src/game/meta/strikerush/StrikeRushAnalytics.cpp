@@ -10,6 +10,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
+#include "sdk/analytics/Analytics.h"
 
 namespace pitfold {
 namespace {
@@ -164,7 +165,7 @@ GrantedRewardList StrikeRushAnalyticsHandler::PopulateRewardsGranted() const {
     return granted;
 }
 
-void StrikeRushAnalyticsHandler::OnTimeOut(KeptEntry* kept) {
+Json StrikeRushAnalyticsHandler::EndRecord() const {
     EventEndAnalyticsData data;
     data.EventName = EventName;
     data.EventID = GetEventId(*_model);
@@ -176,7 +177,16 @@ void StrikeRushAnalyticsHandler::OnTimeOut(KeptEntry* kept) {
     data.EventSoloProgression = SoloProgression(*_model);
     data.RewardsGranted = PopulateRewardsGranted();
     data.RewardsCollected = int(std::ranges::count_if(data.RewardsGranted, [](const auto& r) { return r->Claimed; }));
-    KeptEntry::SendOrHold(data, kept);
+    return data.Parameters();
+}
+
+void StrikeRushAnalyticsHandler::OnTimeOut(KeptEntry* kept) const {
+    Json record = EndRecord();
+    if (kept)
+        kept->HeldRecords.push_back(
+            {.Name = EventEndAnalyticsData().AnalyticEventName(), .Parameters = std::move(record)});
+    else
+        Analytics::CustomEvent(EventEndAnalyticsData().AnalyticEventName(), std::move(record));
 }
 
 } // namespace pitfold

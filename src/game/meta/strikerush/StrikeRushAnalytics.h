@@ -38,8 +38,10 @@ public:
 
     void OnStrikeRushScreenOpened();
     void OnStrikeRushScreenClosed();
-    /// The end record, held back with `kept` while there is one.
-    void OnTimeOut(KeptEntry* kept = nullptr);
+    /// The end record, held back with `kept` while there is one, else sent at once.
+    void OnTimeOut(KeptEntry* kept) const;
+    /// The end record of the event as it stands, for the caller to keep with the mark of its end.
+    Json EndRecord() const;
 
 private:
     GrantedRewardList PopulateRewardsGranted() const;

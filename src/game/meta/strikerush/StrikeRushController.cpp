@@ -35,6 +35,7 @@
 #include "game/ui/level/UIQuitConfirm.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/util/schedule/EventStartDateAndDuration.h"
+#include "sdk/analytics/Analytics.h"
 
 namespace pitfold {
 namespace {
@@ -143,6 +144,8 @@ Task<> StrikeRushController::PreInitializeAsync() {
 void StrikeRushController::InitializeModel() {
     _state = PfdSaveGame::TryGet<StrikeRushState>();
     if (!_state) throw std::runtime_error("The strike rush state is not loaded.");
+    // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again.
+    EndRecordsKeptIn<StrikeRushState>::SendKept(StrikeRushServices::Save());
     _model = nullptr;
     _viewModel = nullptr;
     _badgeViewModel = nullptr;
@@ -220,7 +223,14 @@ void StrikeRushController::LetTheRushEndedAheadStand() {
     std::optional<KeptEntry> kept = std::exchange(_state->EndedAhead, std::nullopt);
     _state->RushEndedAhead = nullptr;
     PfdSaveGame::SetDirty<StrikeRushState>();
-    kept->SendHeldRecords();
+    // The held record goes with the state that lets the end stand, as one reported at once does.
+    SendEndRecords(kept->TakeHeldRecords());
+}
+
+void StrikeRushController::SendEndRecords(const std::vector<Json>& records) {
+    if (!EndRecordsKeptIn<StrikeRushState>::KeepAndSend(StrikeRushServices::Save(), records, "Strike rush end"))
+        for (const Json& record : records)
+            Analytics::CustomEvent(EventEndAnalyticsData().AnalyticEventName(), record);
 }
 
 void StrikeRushController::CreateNewStrikeRush(int previousTier, int previousRank) {
@@ -545,9 +555,13 @@ bool StrikeRushController::OwesRewardsAtItsEnd() const {
 void StrikeRushController::ReportEnd() {
     // A rush that the player never entered had no start for them, and ends with no record either.
     if (!_model->IsEnrolled || std::exchange(_model->HasReportedEnd, true)) return;
-    // A start that finds the event over has set nothing up yet, so the report is made from the model at hand.
-    std::make_shared<StrikeRushAnalyticsHandler>(_model, _botService)->OnTimeOut();
+    // A start that finds the event over has set nothing up yet, so the report is made from the model at hand. It
+    // reaches the disk with the mark in one write, and only then goes: a kill before the write reports the end
+    // again at the next start, and one after it leaves the record to go again under the same id, which the
+    // collector counts once.
+    const Json record = std::make_shared<StrikeRushAnalyticsHandler>(_model, _botService)->EndRecord();
     SaveStrikeRush();
+    SendEndRecords({record});
 }
 
 void StrikeRushController::ClaimAllUnclaimedSoloMilestonesRewards() {

@@ -113,6 +113,8 @@ private:
     /// that start's time and no rush was joined since; or lets its end stand and sends what it held back.
     void TakeBackARushEndedAhead(DateTime now);
     void LetTheRushEndedAheadStand();
+    /// Keeps end records with the state as it stands, and sends them once that is written.
+    static void SendEndRecords(const std::vector<Json>& records);
     void CreateNewStrikeRush(int previousTier, int previousRank);
     void SetupModelAndView(std::shared_ptr<StrikeRushModel> model);
     void SetupController();

@@ -45,6 +45,7 @@ void StrikeRushState::Describe(Fields& fields) {
     fields("EventEndTime", EventEndTime, Mark::LocalOnly);
     fields("EndedAhead", EndedAhead, Mark::LocalOnly);
     fields("RushEndedAhead", RushEndedAhead, Mark::LocalOnly);
+    fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 
 std::vector<int> StrikeRushState::BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones) {

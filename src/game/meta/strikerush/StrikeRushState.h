@@ -4,6 +4,7 @@
 #include "game/meta/shared/KeptEntry.h"
 #include "game/meta/strikerush/StrikeRushSavedModels.h"
 #include "game/save/IGameState.h"
+#include "game/telemetry/liveops/KeptEndRecords.h"
 
 namespace pitfold {
 
@@ -66,6 +67,9 @@ public:
     /// window. A later start past the window, or a rush joined since, makes the end stand.
     std::optional<KeptEntry> EndedAhead;
     std::shared_ptr<StrikeRushModel> RushEndedAhead;
+    /// The events' end records, kept from the write of the mark that the end is reported until the collector has
+    /// them.
+    std::vector<KeptEndRecord> EndRecords;
 };
 
 } // namespace pitfold

@@ -199,6 +199,7 @@ TEST_F(StrikeRushControllerTest, AnEventThatEndsWithRewardsToClaimIsCountedOnceH
     const int points = State().CurrentStrikeRush->Points;
     Boot().ClaimAllUnclaimedSoloMilestonesRewards();
     _controller->ClaimUnclaimedLeaderboardRewards();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     const std::vector<Json> ended = events.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u) << "the claim of the last reward reports the end, once";
     EXPECT_EQ(ended[0]["event_id"].AsString(), "Strike Rush_26-03-06_attempt_1");
@@ -279,6 +280,7 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
         StrikeRushController& there = restart(ahead);
         EXPECT_NE(there.StartDate(), Friday(8));
         if (joinedAhead) there.OnLevelCompleted(Won);
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         EXPECT_EQ(events.Take("live_ops_event_ended").size(), joinedAhead ? 1u : 0u);
 
         StrikeRushController& back = restart(Friday(10));
@@ -296,6 +298,7 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
 
         restart(Friday(24 + 9));
         restart(Friday(24 + 10));
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         const std::vector<Json> ended = events.Take("live_ops_event_ended");
         ASSERT_EQ(ended.size(), 1u);
         EXPECT_EQ(ended[0]["players_score"].AsInt(), 16);
@@ -401,6 +404,7 @@ TEST_F(StrikeRushDebugTest, ARushWhoseTimerRunsOutReportsItsEndOnceThoughClaimin
     controller.ClaimAllUnclaimedSoloMilestonesRewards();
     EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "the place is still owed";
     controller.ClaimUnclaimedLeaderboardRewards();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     const std::vector<Json> ended = events.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u) << "one rush, one end record";
     EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");

@@ -58,6 +58,14 @@ protected:
         for (int i = 0; i < levels; ++i)
             Manager().OnLevelWon();
     }
+    /// Claims what the climb has due, as its end's screen would before the climb is left.
+    void ClaimWhatIsDue() {
+        std::vector<RewardSettings> rewards;
+        if (RaceSoloManager::Instance()->CurrentEntryIsRewardAvailable())
+            ASSERT_TRUE(RaceSoloManager::Instance()->TryClaimAllAvailableRewards(rewards));
+        // An end record goes once the state that holds the end is written.
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    }
     /// Quits the game and starts it again with the clock at `now`.
     void Restart(DateTime now) {
         Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
@@ -285,6 +293,67 @@ TEST_F(RaceSoloManagerTest, AClockThatOnceRanFarAheadMarksNoLaterJoinAsOneAfterI
         EXPECT_EQ(Saved().State->EventEntriesCount, late ? entries - 1 : entries);
         if (!late) EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
     }
+}
+
+// A start with the clock a year ahead finds the climb past its window and times it out. Back on the right clock,
+// inside the window, the climb is back as it was and climbs on; its one end record is that of its real end.
+TEST_F(RaceSoloManagerTest, AClimbThatAClockAYearAheadTimedOutIsBackAsItWasOnceTheClockIsInsideItsWindow) {
+    Join();
+    Win(3);
+    const int score = Manager().CurrentEntryScore();
+    const std::vector<int> claimed = Manager().CurrentEntryCheckpointRewardsClaimedIndices();
+    const int entries = Saved().State->EventEntriesCount;
+    TrackedEvents events;
+
+    Restart(FridayMorning.AddDays(365));
+    ASSERT_NE(Manager().CurrentEntryEndState(), RaceSoloEndStates::None) << "that clock ended the climb";
+    Restart(FridayMorning.AddHours(1));
+    ASSERT_TRUE(Manager().IsParticipating());
+    EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::None);
+    EXPECT_EQ(Manager().CurrentEntryScore(), score);
+    EXPECT_EQ(Manager().CurrentEntryCheckpointRewardsClaimedIndices(), claimed);
+    EXPECT_EQ(Saved().State->EventEntriesCount, entries);
+    EXPECT_TRUE(events.Take("live_ops_event_ended").empty()) << "the end that the clock ahead found is not reported";
+
+    Win(1);
+    EXPECT_EQ(Manager().CurrentEntryScore(), score + 1);
+    Restart(DateTime::Utc(2026, 3, 9, 10, 0));
+    EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
+    ClaimWhatIsDue();
+    EXPECT_EQ(events.Take("live_ops_event_ended").size(), 1u);
+}
+
+// A later start that finds the clock past the window again, on any clock, lets that end stand: back inside the window
+// the climb is over, and what it reached pays once.
+TEST_F(RaceSoloManagerTest, TheEndThatAClockAheadFoundStandsOnceALaterStartIsPastTheWindowAgain) {
+    Join();
+    Win(3);
+    TrackedEvents events;
+    Restart(FridayMorning.AddDays(365));
+    Restart(FridayMorning.AddDays(366));
+    Restart(FridayMorning.AddHours(1));
+    EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
+    ASSERT_TRUE(Manager().CurrentEntryIsRewardAvailable());
+    ClaimWhatIsDue();
+    EXPECT_FALSE(Manager().CurrentEntryIsRewardAvailable());
+    EXPECT_EQ(events.Take("live_ops_event_ended").size(), 1u);
+}
+
+// The chests that the climb had reached, claimed on the clock ahead, are its end's pay: that end stands, and back
+// inside the window nothing is offered again.
+TEST_F(RaceSoloManagerTest, AClaimOnTheClockAheadMakesTheEndThatItFoundStand) {
+    Join();
+    Win(3);
+    TrackedEvents events;
+    Restart(FridayMorning.AddDays(365));
+    ASSERT_TRUE(Manager().CurrentEntryIsRewardAvailable());
+    ClaimWhatIsDue();
+    EXPECT_EQ(events.Take("live_ops_event_ended").size(), 1u);
+    Restart(FridayMorning.AddHours(1));
+    EXPECT_FALSE(Manager().IsParticipating()) << "the climb, over and paid, is left";
+    EXPECT_EQ(Manager().LastEntry().EndState, RaceSoloEndStates::TimedOut);
+    EXPECT_EQ(Manager().LastEntry().Score, 3);
+    EXPECT_TRUE(events.Take("live_ops_event_ended").empty());
 }
 
 TEST_F(RaceSoloManagerTest, AClimbJoinedOnTheRightClockIsNotTakenBackWhenItEndsEmpty) {

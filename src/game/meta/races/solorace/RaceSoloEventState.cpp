@@ -2,6 +2,12 @@
 
 namespace pitfold {
 
+void RaceSoloEntryEndedAhead::Describe(Fields& fields) {
+    fields("Kept", Kept);
+    fields("State", State);
+    fields("LastEventEndedTime", LastEventEndedTime);
+}
+
 void RaceSoloEventState::Describe(Fields& fields) {
     fields("State", State);
     fields("ButtonState", ButtonState, Mark::LocalOnly);
@@ -9,6 +15,7 @@ void RaceSoloEventState::Describe(Fields& fields) {
     fields("LastEventEndedTime", LastEventEndedTime);
     fields("LatestClock", LatestClock, Mark::LocalOnly);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
+    fields("EntryEndedAhead", EntryEndedAhead);
 }
 
 } // namespace pitfold

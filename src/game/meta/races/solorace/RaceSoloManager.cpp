@@ -193,7 +193,7 @@ void RaceSoloManager::DoInitialize() {
         _state = saved;
     } else {
         _state = saved;
-        if (isNewSession) DoInitializeAsNewSession();
+        if (isNewSession) DoInitializeAsNewSessionKeepingAnEndOfAClockAhead();
     }
     FollowTheClock();
     const bool wasInitialized = _isInitialized;
@@ -271,6 +271,73 @@ bool RaceSoloManager::TakeBackAnEntryOfAClockSetBack() {
     if (record) SendEndRecord(*record);
     ResetScreenState();
     return true;
+}
+
+void RaceSoloManager::DoInitializeAsNewSessionKeepingAnEndOfAClockAhead() {
+    TakeBackAnEndOfAClockThatRanAhead();
+    std::optional<RaceSoloEntryEndedAhead> before = KeepTheRunningEntry();
+    // Until it is known whether the climb is kept, what this start reports of its end waits with it.
+    _keptByThisStart = before ? &before->Kept : nullptr;
+    DoInitializeAsNewSession();
+    _keptByThisStart = nullptr;
+    if (!before) return;
+    if ((!IsParticipating() || Entry().IsFinished()) &&
+        KeptEntry::IsFoundPastTheWindow(Now(), before->Kept.WindowEnd)) {
+        Log::Info(Prefixed(fmt::format("Kept the {} climb as it stood before this start's clock, past its window, "
+                                       "timed it out.",
+                                       EventName)));
+        ForgetTheEntryEndedAhead();
+        PfdSaveGame::Get<RaceSoloEventState>().EntryEndedAhead = std::move(before);
+        PfdSaveGame::SetDirty<RaceSoloEventState>();
+        return;
+    }
+    before->Kept.SendHeldRecords();
+}
+
+std::optional<RaceSoloEntryEndedAhead> RaceSoloManager::KeepTheRunningEntry() const {
+    // A climb joined with the clock set back after its window has a taking back of its own.
+    if (!IsParticipating() || Entry().IsFinished() || Entry().JoinedAfterItsEnd) return std::nullopt;
+    return RaceSoloEntryEndedAhead{
+        .Kept = {.FoundAt = Now(), .JoinedAt = Entry().JoinTimeUtc(), .WindowEnd = Entry().EndTimeUtc()},
+        .State = std::make_shared<RaceSoloLocalState>(DeepCopy(*_state)),
+        .LastEventEndedTime = PfdSaveGame::Get<RaceSoloEventState>().LastEventEndedTime};
+}
+
+void RaceSoloManager::TakeBackAnEndOfAClockThatRanAhead() {
+    RaceSoloEventState& saved = PfdSaveGame::Get<RaceSoloEventState>();
+    if (!saved.EntryEndedAhead) return;
+    if (saved.EntryEndedAhead->Kept.StandsForGood(Now())) {
+        Log::Info(Prefixed(fmt::format("The clock stands past the window of the {} climb that an earlier start past "
+                                       "it timed out: the end stands.",
+                                       EventName)));
+        return ForgetTheEntryEndedAhead();
+    }
+    if (!saved.EntryEndedAhead->State || !saved.EntryEndedAhead->Kept.ComesBack(Now())) return;
+    // What was held of that end is dropped with it: the climb will report its own.
+    const RaceSoloEntryEndedAhead kept = *std::exchange(saved.EntryEndedAhead, std::nullopt);
+    _state = kept.State;
+    saved.LastEventEndedTime = kept.LastEventEndedTime;
+    SaveState();
+    ResetScreenState();
+    Log::Info(Prefixed(fmt::format("The clock stands again inside the window of the {} climb that a start past it "
+                                   "timed out: the climb is back as it was.",
+                                   EventName)));
+}
+
+void RaceSoloManager::ForgetTheEntryEndedAhead() {
+    RaceSoloEventState& saved = PfdSaveGame::Get<RaceSoloEventState>();
+    if (!saved.EntryEndedAhead) return;
+    std::optional<RaceSoloEntryEndedAhead> kept = std::exchange(saved.EntryEndedAhead, std::nullopt);
+    PfdSaveGame::SetDirty<RaceSoloEventState>();
+    kept->Kept.SendHeldRecords();
+}
+
+KeptEntry* RaceSoloManager::EndReportsHeldWith() const {
+    if (_keptByThisStart) return _keptByThisStart;
+    RaceSoloEventState& saved = PfdSaveGame::Get<RaceSoloEventState>();
+    if (!saved.EntryEndedAhead) return nullptr;
+    PfdSaveGame::SetDirty<RaceSoloEventState>();
+    return &saved.EntryEndedAhead->Kept;
 }
 
 void RaceSoloManager::DoInitializeAsNewSession() {
@@ -673,6 +740,7 @@ void RaceSoloManager::Join(Action onSuccess, Action onFailure) {
     data.JoinTimeUtc = joinTime;
     data.JoinSessionIndex = player.SessionsCount();
     data.JoinLevel = player.Level() + 1;
+    ForgetTheEntryEndedAhead();
     const DateTime latest = PfdSaveGame::Get<RaceSoloEventState>().LatestClock;
     const bool afterItsEnd = latest >= data.EndTimeUtc.Value() && latest - data.EndTimeUtc.Value() <= SetBackReach;
     _state->CurrentEntryState = std::make_shared<RaceSoloEntry>(std::move(data));
@@ -784,6 +852,7 @@ bool RaceSoloManager::TryClaimRewardsForCheckpoint(int checkpointIndex, std::vec
     if (CurrentEntryIsRewardClaimed(checkpointIndex)) return refuse("it is already claimed.");
     rewards = Entry().Checkpoints()[size_t(checkpointIndex)].Rewards;
     const bool hadRewards = Entry().IsRewardAvailable();
+    ForgetTheEntryEndedAhead();
     for (const RewardSettings& reward : rewards)
         RaceSoloServices::Resources()->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
     Entry().CheckpointRewardsClaimedIndices.push_back(checkpointIndex);
@@ -801,6 +870,7 @@ bool RaceSoloManager::TryClaimAllAvailableRewards(std::vector<RewardSettings>& r
     }
     RaceSoloEntry& entry = Entry();
     const bool hadRewards = entry.IsRewardAvailable();
+    if (hadRewards) ForgetTheEntryEndedAhead();
     rewards = GetAllRewards(
         0, entry.LastCheckpointReachedIndex(), [this](int index) { return !CurrentEntryIsRewardClaimed(index); },
         [&entry](int index) { entry.CheckpointRewardsClaimedIndices.push_back(index); });

@@ -15,6 +15,9 @@ ENUM_NAMES(RaceSoloScreensToOpen, None, Onboarding, Progression)
 /// Runs the solo race: a weekly climb over checkpoints, one point for every won level, back to the last checkpoint for
 /// every lost or quit one. It lives for the whole run of the game and starts again, with fresh configuration, after
 /// every load of the game scene. Nothing leaves the device but the saved state.
+struct KeptEntry;
+struct RaceSoloEntryEndedAhead;
+
 class RaceSoloManager final : public FunctioningSingletonMB<RaceSoloManager> {
 public:
     static constexpr const char* DEBUG_PREFIX = "[Race Solo] ";
@@ -184,11 +187,22 @@ private:
     void InitializeAfterConfigParametersAreCached();
     void DoInitialize();
     void DoInitializeAsNewSession();
+    /// The start's look at the saved climb, keeping it as it stood should a clock past its window time it out.
+    void DoInitializeAsNewSessionKeepingAnEndOfAClockAhead();
     /// Notes the latest moment that the clock has shown.
     void FollowTheClock();
     /// The clock is the player's: one set back into a window that had ended joins it again, and once the clock is
     /// right, that entry is taken back if it paid nothing, as if never joined. Tells whether it was.
     bool TakeBackAnEntryOfAClockSetBack();
+    /// The running climb as it stands, to be kept should this start time it out on a clock past its window.
+    std::optional<RaceSoloEntryEndedAhead> KeepTheRunningEntry() const;
+    /// A start back inside the window of a climb that a start past it timed out takes the climb up again; one past
+    /// the window again lets that end stand.
+    void TakeBackAnEndOfAClockThatRanAhead();
+    /// A join or a claim makes the kept climb's end stand for good, and sends its held records.
+    void ForgetTheEntryEndedAhead();
+    /// Where the end records of the current climb wait while its end may still be taken back; none sends them now.
+    KeptEntry* EndReportsHeldWith() const;
     void AbandonInitialization();
     /// Gives the loss warning's and the quit confirmation's rows of the climb what they show.
     void BindLevelEndScreens();
@@ -214,6 +228,8 @@ private:
     bool _isOffForThisScene = false;
     bool _showButton = false;
     RaceSoloScreensToOpen _raceSoloScreenToOpen = RaceSoloScreensToOpen::None;
+    /// While a start decides whether it keeps the climb it found running, what it reports of that climb's end.
+    KeptEntry* _keptByThisStart = nullptr;
 };
 
 } // namespace pitfold

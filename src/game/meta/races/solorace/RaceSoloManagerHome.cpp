@@ -257,6 +257,11 @@ void RaceSoloManager::TrackEnded(EventEndAnalyticsData::EndReasonType endReason)
 }
 
 void RaceSoloManager::SendEndRecord(const Json& record) const {
+    // An end that may still be taken back waits with the climb kept as it stood; it goes once that end stands.
+    if (KeptEntry* const held = EndReportsHeldWith()) {
+        held->HeldRecords.push_back({.Name = EventEndAnalyticsData().AnalyticEventName(), .Parameters = record});
+        return;
+    }
     // The record and the state that holds the climb's end reach the disk in one write, and only then does the record
     // go: a kill before the write ends the climb again at the next start, and one after it leaves the record to go
     // again under the same id, which the collector counts once.

@@ -71,6 +71,9 @@ struct Away {
     /// What those claims move on in `Standing`, as the same claims on the right clock would; the boosters that they
     /// pay are added to the inventory by the test.
     std::set<std::string> MovedThere = {};
+    /// What the start back on the right clock pays early, of what the ends pay, because the services, which run on
+    /// the device's clock, ended it there: paid then, and not again at the end.
+    std::map<std::string, double> PaidBack = {};
     const Week* Of = &Mondays;
 };
 
@@ -407,14 +410,15 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     // where those claims left them.
     Launch(week.Again);
     EXPECT_EQ(TakeWhatHomeOffers(), 0);
-    EXPECT_EQ(Game->State()["coins"].AsInt(), coins + Coins(there));
+    EXPECT_EQ(Game->State()["coins"].AsInt(), coins + Coins(there) + Coins(away.PaidBack));
     Quit();
     const std::map<std::string, double> again = Paid();
-    EXPECT_THAT(again, IsEmpty()) << "back on the right clock";
+    EXPECT_EQ(again, away.PaidBack) << "back on the right clock";
     const Json back = Standing();
     for (const auto& [field, value] : standing.Members()) {
         if (away.NotYetKept.contains(field) || away.MovedThere.contains(field)) continue;
-        EXPECT_EQ(back[field], field == "PlayerState.BonusInventory" ? WithBoosters(value, there) : value) << field;
+        EXPECT_EQ(back[field], field == "PlayerState.BonusInventory" ? WithBoosters(value, Sum({there, again})) : value)
+            << field;
     }
 
     // The next day's gift is the second claim of the gift, unless the moved start made that claim.
@@ -469,8 +473,7 @@ INSTANTIATE_TEST_SUITE_P(
         Away{"NotMoved", "2025-06-16T10:10:00Z"},
         // The solo race of the day before is joined there, and taken back on the right clock, having paid nothing.
         // The week before had no chain for a player who never set the clock back: none is offered there.
-        Away{"BackADay", "2025-06-15T10:00:00Z"},
-        Away{"BackAWeek", "2025-06-09T10:00:00Z"},
+        Away{"BackADay", "2025-06-15T10:00:00Z"}, Away{"BackAWeek", "2025-06-09T10:00:00Z"},
         // The flash duel, decided there against the rival's whole hour, and the Sub Race, timed out there, come back
         // as they were. That day's gift, the first of a streak that a year broke, is the one claim of the gift until
         // the right clock comes to that day, and that week's chain pays its free slots there.
@@ -488,11 +491,30 @@ INSTANTIATE_TEST_SUITE_P(
 // The day before has no rush and no team battle, and the Friday before a rush, a battle and a battle royale's window
 // of its own, in which a player who never set the clock back took no part: neither replaces the rush, the battle or
 // the run that the right clock's Friday holds, nor ends them.
-INSTANTIATE_TEST_SUITE_P(Friday, ClockJourney,
-                         testing::Values(Away{.Name = "NotMoved", .Clock = "2027-01-08T09:30:00Z", .Of = &Fridays},
-                                         Away{.Name = "BackADay", .Clock = "2027-01-07T09:00:00Z", .Of = &Fridays},
-                                         Away{.Name = "BackAWeek", .Clock = "2027-01-01T09:00:00Z", .Of = &Fridays}),
-                         [](const testing::TestParamInfo<Away>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Friday, ClockJourney,
+    testing::Values(Away{.Name = "NotMoved", .Clock = "2027-01-08T09:30:00Z", .Of = &Fridays},
+                    Away{.Name = "BackADay", .Clock = "2027-01-07T09:00:00Z", .Of = &Fridays},
+                    Away{.Name = "BackAWeek", .Clock = "2027-01-01T09:00:00Z", .Of = &Fridays},
+                    // The rush, the battle royale's run and the solo race's climb, ended
+                    // there as past their windows, come back as they were. The services run on
+                    // the player's clock: there they found the battle over, and kept its
+                    // standings as final, and the team's event no longer theirs, so that its
+                    // end record went out then, once. Back on the right clock the battle stays
+                    // over on their word, and its places are paid early, once.
+                    Away{.Name = "AheadAYear",
+                         .Clock = "2028-01-07T09:00:00Z",
+                         .NotYetKept = {"TeamEventState.HasSentEndAnalyticsForThisEvent", "TeamBattleState.EventsData",
+                                        "services.team_battles 2027-01-08T08:00:00.0000000Z"},
+                         .PaidThere = {{"ChainOffer_01 chrono", 1},
+                                       {"ChainOffer_01 coins", 200},
+                                       {"ChainOffer_01 enlarge", 1},
+                                       {"ChainOffer_01 lightning", 1},
+                                       {"DailyRewards lives_unlimited", 15}},
+                         .MovedThere = {"DailyRewardsState.LastDayClaimed", "PlayerState.UnlimitedLivesTimer"},
+                         .PaidBack = {{"TeamBattle compass", 2}},
+                         .Of = &Fridays}),
+    [](const testing::TestParamInfo<Away>& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace pitfold

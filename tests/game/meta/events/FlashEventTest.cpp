@@ -541,6 +541,8 @@ TEST_P(FlashEventEndReportTest, AnEntryEndedAYearAheadReportsOneEndThatSaysHowIt
     Clock::Set(duelEnd.AddMinutes(1));
     RunFrames(2);
     back.LeaveDuel();
+    // The end record goes once the write that holds the duel's end has taken.
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     ended = events.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u) << "the duel's own end";
     EXPECT_EQ(ended[0]["event_id"].AsString(), "pickaxe_duel_2026-03-02_stage_1");

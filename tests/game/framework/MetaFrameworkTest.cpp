@@ -136,6 +136,25 @@ TEST_F(PopupManagerTest, AClockSetBackNeitherHoldsAPopupBackNorShowsItMoreOftenT
     }
 }
 
+TEST_F(PopupManagerTest, AClockSetBackAndPutRightShowsNoPopupAgainOnTheRightClockBeforeItsRule) {
+    Visit({});
+    for (const int daysBack : {1, 7}) {
+        PfdSaveGame::Get<PopupManagerState>().AutoPopupStates.clear();
+        const DateTime shown = DateTime::Utc(2027, 3, 15, 10);
+        Clock::Set(shown);
+        ASSERT_EQ(Visit({{NoAds, Offer}}).size(), 1u);
+        Clock::Set(shown.AddDays(-daysBack));
+        EXPECT_EQ(Visit({{NoAds, Offer}}).size(), 0u) << daysBack << " days back";
+        // Three a day, ninety minutes apart, counting from the show on the right clock.
+        const std::pair<int, bool> visits[] = {{20, false}, {90, true}, {180, true}, {270, false}, {24 * 60, true}};
+        for (const auto& [minutes, shows] : visits) {
+            Clock::Set(shown.AddMinutes(minutes));
+            EXPECT_EQ(Visit({{NoAds, Offer}}).size(), shows ? 1u : 0u)
+                << daysBack << " days back, then " << Clock::UtcNow();
+        }
+    }
+}
+
 TEST_F(PopupManagerTest, AFailingPopupOrTutorialIsNotTriedAgain) {
     const auto failing = []() -> Task<bool> { throw std::out_of_range("broken"); };
     IPopupManager::Instance->RegisterRequest({RateUs, Mandatory, failing});

@@ -18,6 +18,7 @@
 #include "game/util/async/BaseCommand.h"
 #include "game/util/async/Timer.h"
 #include "game/util/async/UserInteractionManager.h"
+#include "game/util/schedule/ClockSetBack.h"
 #include "game/util/schedule/DayManager.h"
 #include "game/util/schedule/MetaEventUtils.h"
 #include "platform/device/Preferences.h"
@@ -251,6 +252,39 @@ TEST_F(UtilTest, DaysAreCountedEvenIfTheFirstLaunchWasStoredDamaged) {
     days->SimulateEndOfDay();
     EXPECT_EQ(days->CurrentWeek(), 2);
     EXPECT_EQ(days->CurrentDay(), 1);
+}
+
+TEST(ClockSetBack, AStampFollowsAClockSetBackAndStandsAgainOnceTheClockIsRight) {
+    // A popup shown on a Monday at ten, each start's clock, and the stamp that each start reads.
+    const DateTime shown = DateTime::Utc(2025, 6, 16, 10);
+    struct Case {
+        const char* What;
+        std::vector<std::pair<DateTime, DateTime>> Starts;
+    };
+    const Case cases[] = {
+        {"back a day, then right", {{shown.AddDays(-1), shown.AddDays(-1)}, {shown.AddMinutes(20), shown}}},
+        {"back a week, and on there, then right",
+         {{shown.AddDays(-7), shown.AddDays(-7)},
+          {shown.AddDays(-7).AddHours(5), shown.AddDays(-7)},
+          {shown.AddMinutes(20), shown}}},
+        {"a clock that ran a year ahead, put right",
+         {{shown.AddDays(-365), shown.AddDays(-365)},
+          {shown.AddDays(-364), shown.AddDays(-365)},
+          {shown.AddMinutes(20), shown.AddDays(-365)}}},
+        {"back two days, and on there for a day, then right",
+         {{shown.AddDays(-2), shown.AddDays(-2)},
+          {shown.AddDays(-1), shown.AddDays(-2)},
+          {shown.AddMinutes(20), shown.AddDays(-2)}}},
+    };
+    for (const Case& test : cases) {
+        DateTime stamp = shown;
+        std::optional<StampAheadOfTheClock> ahead;
+        for (const auto& [now, reads] : test.Starts) {
+            ClockSetBack::Follow(stamp, ahead, now);
+            EXPECT_EQ(stamp, reads) << test.What << ", at " << now;
+        }
+        EXPECT_FALSE(ahead) << test.What;
+    }
 }
 
 } // namespace

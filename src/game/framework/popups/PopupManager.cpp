@@ -11,6 +11,7 @@
 #include "game/framework/popups/PopupManagerState.h"
 #include "game/save/ISaveGame.h"
 #include "game/util/ITime.h"
+#include "game/util/schedule/ClockSetBack.h"
 
 namespace pitfold {
 namespace {
@@ -147,7 +148,8 @@ private:
 
     /// Stamps from a clock that has since been set back count as made now, and the shows of a later day as today's,
     /// whether or not their popup asks on this visit: none waits for that day to come round again, nor shows more
-    /// often than its rule says.
+    /// often than its rule says. What they stood at is kept, and stands again once the clock is back there within a
+    /// day of standing behind it, so that a clock set back and put right shows none again early on the right clock.
     void FollowTheClock() const {
         // Looked for among the loaded states, since a start-up that has not loaded it yet asks for nothing.
         std::shared_ptr<PopupManagerState> saved;
@@ -157,16 +159,49 @@ private:
         const int64_t now = UnixNow();
         const int64_t resetMoment = TodaysResetMoment();
         bool changed = false;
-        const auto settle = [&changed](std::optional<int64_t>& stamp, int64_t latest) {
-            if (stamp <= latest) return;
-            stamp = latest;
-            changed = true;
-        };
-        for (auto& [entry, state] : saved->AutoPopupStates) {
-            settle(state.CooldownTimestamp, now);
-            settle(state.LastResetCounterTimestamp, resetMoment);
-        }
+        for (auto& [entry, state] : saved->AutoPopupStates)
+            changed |= FollowTheClock(state, now, resetMoment);
         if (changed) _saveGame->SetDirty<PopupManagerState>();
+    }
+
+    static bool FollowTheClock(TriggerState& state, int64_t now, int64_t resetMoment) {
+        bool changed = false;
+        if (state.Ahead) {
+            const TriggerStateAhead& ahead = *state.Ahead;
+            if (ahead.CooldownTimestamp <= now && ahead.LastResetCounterTimestamp <= resetMoment) {
+                state.CooldownTimestamp = std::max(state.CooldownTimestamp, ahead.CooldownTimestamp);
+                // Back on the day that the kept count is of, the shows of that day count again, and those that the
+                // clock set back saw as well.
+                if (ahead.LastResetCounterTimestamp == resetMoment) {
+                    state.LastResetCounterTimestamp = resetMoment;
+                    state.ShowCounter = std::max(state.ShowCounter, ahead.ShowCounter);
+                }
+                state.Ahead.reset();
+                changed = true;
+            } else if (ahead.FoundAt <= now - int64_t(ClockSetBack::LongestStay().TotalSeconds())) {
+                state.Ahead.reset();
+                changed = true;
+            }
+        }
+        if (state.CooldownTimestamp <= now && state.LastResetCounterTimestamp <= resetMoment) return changed;
+        if (!state.Ahead) {
+            state.Ahead = TriggerStateAhead{.ShowCounter = state.ShowCounter,
+                                            .LastResetCounterTimestamp = state.LastResetCounterTimestamp,
+                                            .CooldownTimestamp = state.CooldownTimestamp,
+                                            .FoundAt = now};
+        } else {
+            TriggerStateAhead& ahead = *state.Ahead;
+            if (state.LastResetCounterTimestamp > ahead.LastResetCounterTimestamp) {
+                ahead.LastResetCounterTimestamp = state.LastResetCounterTimestamp;
+                ahead.ShowCounter = state.ShowCounter;
+            } else if (state.LastResetCounterTimestamp == ahead.LastResetCounterTimestamp) {
+                ahead.ShowCounter = std::max(ahead.ShowCounter, state.ShowCounter);
+            }
+            ahead.CooldownTimestamp = std::max(ahead.CooldownTimestamp, state.CooldownTimestamp);
+        }
+        state.CooldownTimestamp = std::min(state.CooldownTimestamp, std::optional(now));
+        state.LastResetCounterTimestamp = std::min(state.LastResetCounterTimestamp, std::optional(resetMoment));
+        return true;
     }
 
     /// Once a day, at the reset hour, each trigger may show again as often as its rule allows.

@@ -9,10 +9,18 @@ const FeatureRegistrar registered(FeatureRegistration::GameState("PopupManager",
 
 } // namespace
 
+void TriggerStateAhead::Describe(Fields& fields) {
+    fields("ShowCounter", ShowCounter);
+    fields("LastResetCounterTimestamp", LastResetCounterTimestamp);
+    fields("CooldownTimestamp", CooldownTimestamp);
+    fields("FoundAt", FoundAt);
+}
+
 void TriggerState::Describe(Fields& fields) {
     fields("ShowCounter", ShowCounter);
     fields("LastResetCounterTimestamp", LastResetCounterTimestamp);
     fields("CooldownTimestamp", CooldownTimestamp);
+    fields("Ahead", Ahead, Mark::OmitNull);
 }
 
 void ReadValue(Reader& reader, const Json& json, TriggerStates& value) {

@@ -5,6 +5,17 @@
 
 namespace pitfold {
 
+/// The stamps and the day's count of one popup as they stood when a start found the clock set back before them, and
+/// when it did.
+struct TriggerStateAhead {
+    void Describe(Fields& fields);
+
+    int ShowCounter = 0;
+    std::optional<int64_t> LastResetCounterTimestamp;
+    std::optional<int64_t> CooldownTimestamp;
+    int64_t FoundAt = 0;
+};
+
 /// How often and when one popup was shown. Times are Unix seconds.
 struct TriggerState {
     void Describe(Fields& fields);
@@ -13,6 +24,8 @@ struct TriggerState {
     int ShowCounter = 0;
     std::optional<int64_t> LastResetCounterTimestamp;
     std::optional<int64_t> CooldownTimestamp;
+    /// While the clock stands set back before the stamps, what they stood at: they stand again once it is back.
+    std::optional<TriggerStateAhead> Ahead;
 };
 
 /// In a file each key is its text form; reading drops those that this version does not know.

@@ -5,6 +5,7 @@ namespace pitfold {
 void TimedSpecialOfferStorage::Describe(Fields& fields) {
     fields("WasDailyPopUpOpened", WasDailyPopUpOpened);
     fields("DailyPopUpAutoOpenedTime", DailyPopUpAutoOpenedTime);
+    fields("DailyPopUpAutoOpenedTimeAhead", DailyPopUpAutoOpenedTimeAhead, Mark::OmitNull);
     fields("LastOfferDate", LastOfferDate);
     fields("LastPurchaseDate", LastPurchaseDate);
     fields("FirstShowedOfferDate", FirstShowedOfferDate);
@@ -22,6 +23,7 @@ void StoreState::Describe(Fields& fields) {
     fields("HasShownAdsChoicePopup", HasShownAdsChoicePopup);
     fields("HasNoAds", HasNoAds);
     fields("LastTimeBeginnerOfferPopupShown", LastTimeBeginnerOfferPopupShown);
+    fields("LastTimeBeginnerOfferPopupShownAhead", LastTimeBeginnerOfferPopupShownAhead, Mark::OmitNull);
     fields("TimedSpecialOffer", TimedSpecialOffer);
 }
 

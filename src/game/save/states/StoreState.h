@@ -3,6 +3,7 @@
 #include "core/time/DateTime.h"
 #include "game/save/IGameState.h"
 #include "game/save/states/IapHistory.h"
+#include "game/util/schedule/ClockSetBack.h"
 
 namespace pitfold {
 
@@ -10,6 +11,8 @@ namespace pitfold {
 struct TimedSpecialOfferStorage {
     bool WasDailyPopUpOpened = false;
     DateTime DailyPopUpAutoOpenedTime;
+    /// That moment as it stood while the clock stands set back before it.
+    std::optional<StampAheadOfTheClock> DailyPopUpAutoOpenedTimeAhead;
     DateTime LastOfferDate;
     DateTime LastPurchaseDate;
     DateTime FirstShowedOfferDate;
@@ -39,6 +42,8 @@ public:
     /// Bought with a no-ads bundle: no advertisement shows again.
     bool HasNoAds = false;
     DateTime LastTimeBeginnerOfferPopupShown;
+    /// That moment as it stood while the clock stands set back before it.
+    std::optional<StampAheadOfTheClock> LastTimeBeginnerOfferPopupShownAhead;
     TimedSpecialOfferStorage TimedSpecialOffer;
 };
 

@@ -48,14 +48,31 @@ TEST_F(BeginnerOfferTest, TheDailyPopupOpensOnceOnEachCalendarDay) {
     }
 }
 
-TEST_F(BeginnerOfferTest, AfterTheClockIsSetBackTheDailyPopupOpensAgainOnTheNextDay) {
-    for (const int daysAhead : {1, 365}) {
+TEST_F(BeginnerOfferTest, AfterAClockThatRanAheadIsPutRightTheDailyPopupOpensAgainOnTheNextDay) {
+    for (const int daysAhead : {2, 365}) {
         const DateTime now = DateTime::Utc(2027, 3, 14, 18);
         PfdSaveGame::Get<StoreState>().LastTimeBeginnerOfferPopupShown = now.AddDays(daysAhead);
         Clock::Set(now);
         EXPECT_FALSE(Manager().TryOpenDailyPopUpForBO()) << daysAhead << ": shown today, as the clock now stands";
         Clock::Set(now.AddDays(1));
         EXPECT_TRUE(Manager().TryOpenDailyPopUpForBO()) << daysAhead << ": the next day";
+        Clock::Set(now.AddDays(daysAhead));
+        EXPECT_TRUE(Manager().TryOpenDailyPopUpForBO()) << daysAhead << ": on the day that the clock ran ahead to";
+        PfdSaveGame::Get<StoreState>().LastTimeBeginnerOfferPopupShownAhead.reset();
+    }
+}
+
+TEST_F(BeginnerOfferTest, AStartWithTheClockSetBackLetsTheDailyPopupOpenNoSecondTimeThatDay) {
+    const DateTime shown = DateTime::Utc(2027, 3, 14, 10);
+    for (const int daysBack : {1, 7}) {
+        PfdSaveGame::Get<StoreState>().LastTimeBeginnerOfferPopupShown = shown;
+        Clock::Set(shown.AddDays(-daysBack));
+        EXPECT_FALSE(Manager().TryOpenDailyPopUpForBO()) << daysBack << " days back";
+        Clock::Set(shown.AddHours(2));
+        EXPECT_FALSE(Manager().TryOpenDailyPopUpForBO()) << daysBack << " days back, then on the right clock";
+        EXPECT_FALSE(Manager().TryOpenDailyPopUpForBO()) << daysBack << " days back, a later visit";
+        Clock::Set(shown.AddDays(1));
+        EXPECT_TRUE(Manager().TryOpenDailyPopUpForBO()) << daysBack << " days back, the next day";
     }
 }
 

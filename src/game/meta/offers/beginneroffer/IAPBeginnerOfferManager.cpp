@@ -38,8 +38,10 @@ bool IAPBeginnerOfferManager::TryOpenDailyPopUpForBO() const {
     if (PfdSaveGame::Get<PlayerState>().Level() + 1 < BeginnerOfferTunables::IconLevelAppearance(*tunables))
         return false;
     const DateTime now = DailyOffersServices::Clock()->UtcNow();
-    DateTime& last = PfdSaveGame::Get<StoreState>().LastTimeBeginnerOfferPopupShown;
-    if (ClockSetBack::Settle(last, now)) PfdSaveGame::SetDirty<StoreState>();
+    StoreState& store = PfdSaveGame::Get<StoreState>();
+    const DateTime& last = store.LastTimeBeginnerOfferPopupShown;
+    if (ClockSetBack::Follow(store.LastTimeBeginnerOfferPopupShown, store.LastTimeBeginnerOfferPopupShownAhead, now))
+        PfdSaveGame::SetDirty<StoreState>();
     // The whole date: a popup shown on this day of last year does not hold back today's.
     return last == DateTime::MinValue() || last.Date() != now.Date();
 }

@@ -284,9 +284,11 @@ void IAPTimedSpecialOfferManager::OnPurchaseComplete(bool success) {
 bool IAPTimedSpecialOfferManager::TryOpenDailyPopUpForTSO() const {
     if (!IsEventAvailable()) return false;
     const DateTime now = DailyOffersServices::Clock()->UtcNow();
-    DateTime& last = Storage().DailyPopUpAutoOpenedTime;
+    TimedSpecialOfferStorage& storage = Storage();
+    const DateTime& last = storage.DailyPopUpAutoOpenedTime;
     if (last == DateTime::MinValue()) return true;
-    if (ClockSetBack::Settle(last, now)) PfdSaveGame::SetDirty<StoreState>();
+    if (ClockSetBack::Follow(storage.DailyPopUpAutoOpenedTime, storage.DailyPopUpAutoOpenedTimeAhead, now))
+        PfdSaveGame::SetDirty<StoreState>();
     return (now - last).TotalSeconds() > double(_configParameters.specialOfferAutoDisplayPopupHours) * SecondsPerHour;
 }
 

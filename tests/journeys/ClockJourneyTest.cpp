@@ -188,6 +188,31 @@ protected:
         }
     }
 
+    /// Opens the beginner pack's popup from its badge, which holds back its daily popup until the next day, and
+    /// buys the no-ads pack with boosters in the shop with the test store: the unlimited chrono and lightning that it
+    /// pays run for an hour.
+    void SeeTheBeginnerPackAndBuyTheBoosters() {
+        Game->Press("BeginnerOfferButton");
+        Game->Do("until IAPBeginnerOffer");
+        Game->Press("IAPBeginnerOffer/closeButton");
+        Game->Do("wait 2");
+        Game->Press("shopTab");
+        Game->Do("wait 2");
+        Game->Do("swipe 270 750 270 500");
+        Game->Do("wait 1");
+        Game->Press("Special/buyPackButton");
+        Game->Press("storeBuyButton");
+        Game->Do("until collectButton");
+        Game->Press("collectButton");
+        // The chest takes its claim once it has opened.
+        Game->Do("until claimButton");
+        Game->Do("wait 1");
+        Game->Press("claimButton");
+        Game->Do("wait 4");
+        Game->Press("homeTab");
+        EXPECT_TRUE(Game->CloseOthersUntil(""));
+    }
+
     /// A player past the battle royale's level founds a team of one, "Garden", follows the team battle's lesson to its
     /// page, and enrols in the battle royale from its badge.
     void JoinTheTeamsEventsAndTheBattleRoyale() {
@@ -265,7 +290,8 @@ protected:
             {"StarTournamentState",
              {"CurrentStarTournament", "StarTournamentStartDate", "StarTournamentEndDate", "StarTournamentIsOver",
               "HasJoinedTournament", "CurrentGamesPlayedSinceTournamentOver"}},
-            {"StoreState", {"LastTimeBeginnerOfferPopupShown", "TimedSpecialOffer"}},
+            {"StoreState",
+             {"LastTimeBeginnerOfferPopupShown", "TimedSpecialOffer", "HasNoAds", "PurchasedProducts", "IapHistory"}},
         };
         // The events that a Friday's player takes part in, as their entries stand.
         const bool team = GetParam().Of->Team;
@@ -292,6 +318,11 @@ protected:
                 standing.Set(std::string(state) + "." + path, value);
             }
         }
+        // Each popup shown so far: its count of the day, the reset that it counts from, and its last show. One that
+        // has not had its turn yet may take it at any later start.
+        const Json popups = SavedState("PopupManagerState");
+        for (const auto& [popup, state] : popups["AutoPopupStates"].Members())
+            if (state["ShowCounter"].IntOr(0) > 0) standing.Set("PopupManagerState." + popup, state);
         // The season: joined or not, its points, and each stage's free and premium reward as a digit of its state.
         const Json season = SavedState("SeasonPassState")["CurrentSeasonPass"];
         std::string stages;
@@ -390,12 +421,14 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
         ClaimFromTheBadge("StrikeRushButton");
         ClaimFromTheBadge("TeamBattleBadge");
     }
+    SeeTheBeginnerPackAndBuyTheBoosters();
     ASSERT_GT(slots, 0);
     const int coins = Game->State()["coins"].AsInt();
     Quit();
     const std::map<std::string, double> first = Paid();
     ASSERT_TRUE(first.contains("DailyRewards lives_unlimited")) << testing::PrintToString(first);
     ASSERT_TRUE(first.contains("ChainOffer_01 coins")) << testing::PrintToString(first);
+    ASSERT_TRUE(first.contains("IAP UnlimitedBonus")) << testing::PrintToString(first);
     const Json standing = Standing();
     const std::map<std::string, int> startedFirst = Starts;
 
@@ -476,16 +509,20 @@ INSTANTIATE_TEST_SUITE_P(
         Away{"BackADay", "2025-06-15T10:00:00Z"}, Away{"BackAWeek", "2025-06-09T10:00:00Z"},
         // The flash duel, decided there against the rival's whole hour, and the Sub Race, timed out there, come back
         // as they were. That day's gift, the first of a streak that a year broke, is the one claim of the gift until
-        // the right clock comes to that day, and that week's chain pays its free slots there.
+        // the right clock comes to that day, and that week's chain pays its free slots there, after its popup. The
+        // boosters bought for an hour had run out as that clock saw them when the gift's lives were granted there:
+        // they stay out on the right clock, as every timer that ran out before the last grant does, lest a clock set
+        // back run one twice.
         Away{"AheadAYear",
              "2026-06-16T10:00:00Z",
-             {},
+             {"PlayerState.UnlimitedBonusChronoTimer", "PlayerState.UnlimitedBonusLightningTimer"},
              {{"ChainOffer_01 chrono", 1},
               {"ChainOffer_01 coins", 200},
               {"ChainOffer_01 enlarge", 1},
               {"ChainOffer_01 lightning", 1},
               {"DailyRewards lives_unlimited", 15}},
-             {"DailyRewardsState.LastDayClaimed", "PlayerState.UnlimitedLivesTimer"}}),
+             {"DailyRewardsState.LastDayClaimed", "PlayerState.UnlimitedLivesTimer",
+              "PopupManagerState.ChainedOffers_Mandatory"}}),
     [](const testing::TestParamInfo<Away>& info) { return std::string(info.param.Name); });
 
 // The day before has no rush and no team battle, and the Friday before a rush, a battle and a battle royale's window
@@ -501,17 +538,21 @@ INSTANTIATE_TEST_SUITE_P(
                     // the player's clock: there they found the battle over, and kept its
                     // standings as final, and the team's event no longer theirs, so that its
                     // end record went out then, once. Back on the right clock the battle stays
-                    // over on their word, and its places are paid early, once.
+                    // over on their word, and its places are paid early, once. The boosters
+                    // bought stay out, and the chain's popup shows there, as on the Monday.
                     Away{.Name = "AheadAYear",
                          .Clock = "2028-01-07T09:00:00Z",
                          .NotYetKept = {"TeamEventState.HasSentEndAnalyticsForThisEvent", "TeamBattleState.EventsData",
-                                        "services.team_battles 2027-01-08T08:00:00.0000000Z"},
+                                        "services.team_battles 2027-01-08T08:00:00.0000000Z",
+                                        "PlayerState.UnlimitedBonusChronoTimer",
+                                        "PlayerState.UnlimitedBonusLightningTimer"},
                          .PaidThere = {{"ChainOffer_01 chrono", 1},
                                        {"ChainOffer_01 coins", 200},
                                        {"ChainOffer_01 enlarge", 1},
                                        {"ChainOffer_01 lightning", 1},
                                        {"DailyRewards lives_unlimited", 15}},
-                         .MovedThere = {"DailyRewardsState.LastDayClaimed", "PlayerState.UnlimitedLivesTimer"},
+                         .MovedThere = {"DailyRewardsState.LastDayClaimed", "PlayerState.UnlimitedLivesTimer",
+                                        "PopupManagerState.ChainedOffers_Mandatory"},
                          .PaidBack = {{"TeamBattle compass", 2}},
                          .Of = &Fridays}),
     [](const testing::TestParamInfo<Away>& info) { return std::string(info.param.Name); });

@@ -194,5 +194,27 @@ TEST_F(StarTournamentJourney, ATournamentJoinedAtTheEndOfAnEveningCountsTheNextM
     EXPECT_THAT(evening.Errors(), IsEmpty());
 }
 
+/// A player who comes to a Monday's tournament at level 60, with every other event of the day and home's popups taking
+/// their turns: its board may show before its invitation, and its stars count at once. The tournament reports its start
+/// once, before its first progress, under the id that its progress goes under.
+TEST_F(StarTournamentJourney, ATournamentJoinedFromItsBoardReportsItsStartOnceBeforeItsProgress) {
+    DrivenGame& game = Game.emplace(DataFolder(), std::vector<std::string>{"--clock", "2025-06-16T10:00:00Z"});
+    game.Do("until playing");
+    game.Do("skip 59");
+    game.Do("until home");
+    game.Do("advance 4");
+    std::vector<std::string> records;
+    const Json answer = game.Do("events");
+    for (const Json& event : answer["events"].Items())
+        if (Text(event["data"]["event_name"]) == "StarTournament" && event["name"].AsString() != "menu_closed")
+            records.push_back(event["name"].AsString() + " " + Text(event["data"]["event_id"]));
+    const std::string id = "StarTournament_25-06-16_attempt_1";
+    ASSERT_TRUE(std::ranges::count(records, "live_ops_event_progress " + id) > 0) << testing::PrintToString(records);
+    EXPECT_EQ(std::ranges::count(records, "live_ops_event_started " + id), 1) << testing::PrintToString(records);
+    const auto started = std::ranges::find(records, "live_ops_event_started " + id);
+    EXPECT_LT(started, std::ranges::find(records, "live_ops_event_progress " + id)) << testing::PrintToString(records);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 } // namespace
 } // namespace pitfold

@@ -12,6 +12,8 @@ namespace pitfold::StarTournamentAnalyticsHandler {
 namespace {
 
 constexpr const char* UnknownId = "StarTournament_unknown_attempt_1";
+/// The id of the tournament whose start was reported.
+constexpr const char* StartReported = "start_reported";
 
 DateTime Now() {
     return StarTournamentServices::Clock()->UtcNow();
@@ -83,6 +85,13 @@ void SendEventInvitationAnalytics() {
 
 void SendEventStartAnalytics() {
     if (!IsInWindow()) return;
+    // A tournament is joined from its invitation or from its board, whichever shows first: its start goes once, under
+    // the id that its progress and its end go under.
+    StarTournamentState& state = PfdSaveGame::Get<StarTournamentState>();
+    const std::string id = GetEventId();
+    if (state.AnalyticsDict[StartReported].StringOr() == id) return;
+    state.AnalyticsDict.Set(StartReported, id);
+    PfdSaveGame::SetDirty<StarTournamentState>();
     const auto manager = StarTournamentServices::Manager();
     EventStartAnalyticsData record;
     FillEventKeys(record);
@@ -98,6 +107,8 @@ void SendEventProgressAnalytics(int playerRank, const std::shared_ptr<SocialEven
     if (!IsInWindow()) return;
     if (!player || rankingInfos.empty())
         return Log::Error("[StarTournamentAnalytics] Cannot send progress analytics: invalid parameters");
+    // Stars count for a player who has not yet seen the invitation: the tournament has started for them all the same.
+    SendEventStartAnalytics();
     StarTournamentProgressAnalyticsData record;
     FillEventKeys(record);
     record.LeaderboardPlace = playerRank;
@@ -115,6 +126,7 @@ void SendEventEndAnalytics(int playerRank, const std::shared_ptr<SocialEventPlay
     if (!IsInWindow()) return;
     if (!player || rankingInfos.empty())
         return Log::Error("[StarTournamentAnalytics] Cannot send end analytics: invalid parameters");
+    SendEventStartAnalytics();
     EventEndAnalyticsData record;
     FillEventKeys(record);
     record.EventCount = State().NumberOfStarTournamentJoined;

@@ -33,14 +33,41 @@ struct Week {
     std::vector<std::string> Options = {};
     /// The first start founds a team of one, takes the team battle's lesson and enrols in the battle royale by hand
     /// before its levels, and claims what the rush's checkpoints and the battle's steps have reached after them; the
-    /// next day and once the windows are over, the starts take what the ends of those events hand over.
+    /// next day and once the windows are over, the starts take what the ends of those events hand over. Without a
+    /// team, the next day takes the flash duel's chests, and once the windows are over, the start opens the badges of
+    /// the star tournament, the cooking party, the flash duel and the Sub Race, and takes what their ends hand over.
     bool Team = false;
     int Levels = 2;
     /// What those ends pay a player who never moved the clock.
     std::map<std::string, double> PaidAtTheEnds = {};
 };
 
-const Week Mondays{Monday, MondayAgain, Tuesday, AWeekOn};
+/// The cooking party's dishes at 1 and 3 hats, where the shipped table asks 20 and 40: the player swallows few of them.
+constexpr const char* EarlyDishes =
+    R"(SOLO_EVENT_PROGRESSION_REWARD_CONFIGURATIONS={"Configurations": [{"Checkpoints": [
+    {"PointsRequired": 1, "Rewards": [{"id": "GC", "qty": 100}, {"id": "UnlimitedBonusLightning", "qty": 15}]},
+    {"PointsRequired": 3, "Rewards": [{"id": "GC", "qty": 200}, {"id": "UnlimitedBonusLightning", "qty": 15},
+                                      {"id": "UnlimitedBonusChrono", "qty": 15}]},
+    {"PointsRequired": 80, "Rewards": [{"id": "GC", "qty": 500}, {"id": "Compass", "qty": 1}]}]}]})";
+
+/// Nine levels win the first stage of the Sub Race, whose chest the levels claim, the first flash duel, whose chest
+/// waits for the next day, two dishes of the cooking party, which wait past its end, and a place among the star
+/// tournament's first ten, paid once its window is over.
+const Week Mondays{.First = Monday,
+                   .Again = MondayAgain,
+                   .NextDay = Tuesday,
+                   .Over = AWeekOn,
+                   .Options = {"--remote", EarlyDishes},
+                   .Levels = 9,
+                   .PaidAtTheEnds = {{"ZezevozUvav lives_unlimited", 15},
+                                     {"ZezevozUvav chrono_unlimited", 15},
+                                     {"ZezevozUvav lightning_unlimited", 15},
+                                     {"CookingParty coins", 300},
+                                     {"CookingParty lightning_unlimited", 30},
+                                     {"CookingParty chrono_unlimited", 15},
+                                     {"star_tournament lives_unlimited", 30},
+                                     {"star_tournament chrono", 1},
+                                     {"star_tournament lightning", 1}}};
 
 /// A Friday of the same kind, in the window of the day's strike rush and battle royale, of the team battle that runs
 /// to Monday, and of the week's team event. A team of one may take part in the battle.
@@ -458,7 +485,7 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     const bool giftThere = std::ranges::any_of(there, [](const auto& paid) { return paid.first.starts_with("Daily"); });
     Launch(week.NextDay);
     TakeWhatHomeOffers();
-    if (week.Team) ClaimFromTheBadge("StrikeRushButton");
+    ClaimFromTheBadge(week.Team ? "StrikeRushButton" : "FlashEventButton");
     Quit();
     const std::map<std::string, double> next = Paid();
     EXPECT_EQ(next.contains("DailyRewards coins") ? next.at("DailyRewards coins") : 0, giftThere ? 0 : 100)
@@ -470,11 +497,11 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     Launch(week.Over);
     Game->Do("until home");
     Game->Do("wait 5");
-    if (week.Team) {
-        EXPECT_TRUE(Game->CloseOthersUntil(""));
-        ClaimFromTheBadge("TeamBattleBadge");
-        ClaimFromTheBadge("TeamEventButton");
-    }
+    EXPECT_TRUE(Game->CloseOthersUntil(""));
+    for (const char* badge :
+         week.Team ? std::vector{"TeamBattleBadge", "TeamEventButton"}
+                   : std::vector{"StarTournamentButton", "SoloEventButton", "FlashEventButton", "ClassicRaceButton"})
+        ClaimFromTheBadge(badge);
     EXPECT_THAT(Game->Errors(), IsEmpty());
     Quit();
 

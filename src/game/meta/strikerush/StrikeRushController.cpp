@@ -164,6 +164,7 @@ void StrikeRushController::InitializeModel() {
         return;
     }
     if (stored && stored->StartDate == _config->StartDate) {
+        TakeBackAnEndHeardAhead(*stored, now);
         StrikeRushLogger::Log("<b>Loading Current Strike Rush Model from State</b>");
         return SetupModelAndView(StrikeRushModelProvider::CreateModelFromState(*stored));
     }
@@ -213,6 +214,19 @@ void StrikeRushController::TakeBackARushEndedAhead(DateTime now) {
     if (!_state->RushEndedAhead->HasViewedFinishedEvent) --_state->EventsPlayedCount;
     _state->CurrentStrikeRush = std::exchange(_state->RushEndedAhead, nullptr);
     _state->EndedAhead.reset();
+    _state->CurrentStrikeRushViewModelSaved = nullptr;
+    _state->BadgeViewModelSavedModel = nullptr;
+    PfdSaveGame::SetDirty<StrikeRushState>();
+}
+
+void StrikeRushController::TakeBackAnEndHeardAhead(StrikeRushModel& rush, DateTime now) {
+    // The testers' tools end a rush on a clock of their own, which this one does not show.
+    if (!rush.HasViewedFinishedEvent || now >= rush.EndDate || rush.DebugTimeOffsetSeconds != 0) return;
+    StrikeRushLogger::Log("<b>The clock stands again inside the window of the rush whose end a start past it heard: "
+                          "the rush goes on.</b>");
+    rush.HasViewedFinishedEvent = false;
+    _state->EventsPlayedCount = std::max(_state->EventsPlayedCount - 1, 0);
+    // The saved screens hold the end that they showed.
     _state->CurrentStrikeRushViewModelSaved = nullptr;
     _state->BadgeViewModelSavedModel = nullptr;
     PfdSaveGame::SetDirty<StrikeRushState>();

@@ -113,6 +113,9 @@ private:
     /// that start's time and no rush was joined since; or lets its end stand and sends what it held back.
     void TakeBackARushEndedAhead(DateTime now);
     void LetTheRushEndedAheadStand();
+    /// A start whose clock ran past the held rush's end, with its rewards still to claim, heard that end there. A
+    /// clock back inside the window takes it back: the rush goes on, and its end is counted when it comes.
+    void TakeBackAnEndHeardAhead(StrikeRushModel& rush, DateTime now);
     /// Keeps end records with the state as it stands, and sends them once that is written.
     static void SendEndRecords(const std::vector<Json>& records);
     void CreateNewStrikeRush(int previousTier, int previousRank);

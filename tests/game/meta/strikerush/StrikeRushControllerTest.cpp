@@ -307,6 +307,47 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
     }
 }
 
+/// A start whose clock runs a year ahead finds the joined rush over with its checkpoints' rewards to claim, and hears
+/// its end there. Put right inside the window, the clock finds the rush going on, its end not yet counted; the end is
+/// counted and reported once, when it comes.
+TEST_F(StrikeRushControllerTest, ARushFoundOverWithRewardsByAClockAheadGoesOnWhenTheClockIsRightAndEndsOnce) {
+    TrackedEvents events;
+    const auto restart = [&](DateTime clock) -> StrikeRushController& {
+        if (_controller) _controller->EndLifetime();
+        _controller = nullptr;
+        Restart();
+        Clock::Set(clock);
+        return Boot();
+    };
+    Boot().OnLevelCompleted(Won);
+    _controller->OnLevelCompleted(Won);
+    const int played = State().EventsPlayedCount;
+
+    StrikeRushController& there = restart(Friday(9).AddDays(366));
+    EXPECT_EQ(there.StartDate(), Friday(8));
+    EXPECT_TRUE(there.HasPendingRewards());
+    EXPECT_EQ(State().EventsPlayedCount, played + 1) << "its end heard there";
+
+    StrikeRushController& back = restart(Friday(10));
+    ASSERT_EQ(back.StartDate(), Friday(8));
+    EXPECT_FALSE(back.IsFinished());
+    EXPECT_EQ(State().EventsPlayedCount, played) << "back inside the window";
+    EXPECT_FALSE(State().CurrentStrikeRush->HasViewedFinishedEvent);
+    back.OnLevelCompleted(Won);
+    EXPECT_EQ(back.Model()->Points, 16);
+
+    StrikeRushController& over = restart(Friday(24 + 9));
+    EXPECT_TRUE(over.IsFinished());
+    EXPECT_EQ(State().EventsPlayedCount, played + 1);
+    over.ClaimAllUnclaimedSoloMilestonesRewards();
+    over.ClaimUnclaimedLeaderboardRewards();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 16);
+    EXPECT_EQ(State().EventsPlayedCount, played + 1);
+}
+
 /// The player's clock may be set back before the rush that the state holds: the morning before its window, the day
 /// before with none, or the Friday before with a rush of its own. No rush shows there and no win counts, the held one
 /// is kept, and it goes on where it was once the clock is right again.

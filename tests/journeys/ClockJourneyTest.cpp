@@ -32,10 +32,11 @@ struct Week {
     /// Remote values of every start, as `--remote` options.
     std::vector<std::string> Options = {};
     /// The first start founds a team of one, takes the team battle's lesson and enrols in the battle royale by hand
-    /// before its levels, and claims what the rush's checkpoints and the battle's steps have reached after them; the
-    /// next day and once the windows are over, the starts take what the ends of those events hand over. Without a
-    /// team, the next day takes the flash duel's chests, and once the windows are over, the start opens the badges of
-    /// the star tournament, the cooking party, the flash duel and the Sub Race, and takes what their ends hand over.
+    /// before its levels, which win the run and its share of the pot, and claims what the rush's checkpoints and the
+    /// battle's steps have reached after them; the next day and once the windows are over, the starts take what the
+    /// ends of those events hand over. Without a team, the next day takes the flash duel's chests, and once the windows
+    /// are over, the start opens the badges of the star tournament, the cooking party, the flash duel and the Sub Race,
+    /// and takes what their ends hand over.
     bool Team = false;
     int Levels = 2;
     /// What those ends pay a player who never moved the clock.
@@ -70,16 +71,26 @@ const Week Mondays{.First = Monday,
                                      {"star_tournament lightning", 1}}};
 
 /// A Friday of the same kind, in the window of the day's strike rush and battle royale, of the team battle that runs
-/// to Monday, and of the week's team event. A team of one may take part in the battle.
+/// to Monday, and of the week's team event. A team of one may take part in the battle, and the rush has five rivals,
+/// so that the player's place in it pays at its end. Eight levels win the battle royale's seven rounds.
 constexpr const char* Friday = "2027-01-08T09:00:00Z";
-const Week Fridays{.First = Friday,
-                   .Again = "2027-01-08T09:40:00Z",
-                   .NextDay = "2027-01-09T11:00:00Z",
-                   .Over = "2027-01-11T09:00:00Z",
-                   .Options = {"--remote", "TEAM_BATTLE_MIN_TEAM_MEMBERS=1"},
-                   .Team = true,
-                   .Levels = 4,
-                   .PaidAtTheEnds = {{"TeamBattle compass", 2}, {"TeamGardening enlarge", 3}}};
+const Week Fridays{
+    .First = Friday,
+    .Again = "2027-01-08T09:40:00Z",
+    .NextDay = "2027-01-09T11:00:00Z",
+    .Over = "2027-01-11T09:00:00Z",
+    .Options = {"--remote", "TEAM_BATTLE_MIN_TEAM_MEMBERS=1", "--remote", "STRIKE_RUSH_OPPONENTS_COUNT=5"},
+    .Team = true,
+    .Levels = 8,
+    // The rush's place among five rivals, the team battle's place and the team event's chests.
+    .PaidAtTheEnds = {{"StrikeRush coins", 1000},
+                      {"StrikeRush compass", 1},
+                      {"StrikeRush enlarge", 1},
+                      {"StrikeRush freeze", 1},
+                      {"StrikeRush magnet", 1},
+                      {"TeamBattle compass", 2},
+                      {"TeamGardening coins", 50},
+                      {"TeamGardening enlarge", 3}}};
 
 /// The names in the records of the events that a Friday's player takes part in, and a space.
 constexpr const char* FridaysEvents[] = {"Strike Rush ", "RovidodiRov ", "TeamGardening ", "Team battle "};
@@ -373,8 +384,17 @@ protected:
             standing.Set(
                 fmt::format("services.team_event_points {} {}", row["start"].ToText(), row["player"].AsString()),
                 row["points"]);
-        for (const Json& row : db.Rows("SELECT window_start, standings FROM team_battles"))
+        // A battle keeps its standings once it has ended; until then the services count each player's items as
+        // their synced state has them.
+        const std::vector<Json> synced = db.Rows("SELECT player, document FROM states WHERE key = 'TeamBattle'");
+        for (const Json& row : db.Rows("SELECT id, window_start, standings FROM team_battles")) {
             standing.Set("services.team_battles " + row["window_start"].AsString(), row["standings"]);
+            for (const Json& state : synced)
+                standing.Set(
+                    fmt::format("services.team_battle_items {} {}", row["id"].AsString(), state["player"].AsString()),
+                    Json::Parse(state["document"]
+                                    .AsString())["EventsData"][row["id"].AsString()]["CollectedItems"]["_current"]);
+        }
         return standing;
     }
 
@@ -447,6 +467,8 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
         // What the rush's checkpoints and the battle's steps have reached so far.
         ClaimFromTheBadge("StrikeRushButton");
         ClaimFromTheBadge("TeamBattleBadge");
+        // The day's beginner offer, which a later start opens by itself once the events' screens leave it a turn.
+        if (Game->Try("tap BeginnerOfferButton")["ok"].AsBool()) EXPECT_TRUE(Game->CloseOthersUntil(""));
     }
     SeeTheBeginnerPackAndBuyTheBoosters();
     ASSERT_GT(slots, 0);
@@ -458,6 +480,13 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     ASSERT_TRUE(first.contains("IAP UnlimitedBonus")) << testing::PrintToString(first);
     const Json standing = Standing();
     const std::map<std::string, int> startedFirst = Starts;
+    if (week.Team) {
+        // The run was won and its pot paid; the battle's items count at the services.
+        ASSERT_TRUE(first.contains("BattleRoyale coins")) << testing::PrintToString(first);
+        ASSERT_TRUE(std::ranges::any_of(standing.Members(), [](const JsonMember& member) {
+            return member.Name.starts_with("services.team_battle_items ") && member.Value.IntOr(0) > 0;
+        })) << standing.Dump();
+    }
 
     // A start with the clock moved, that claims what home offers there.
     Launch(away.Clock);

@@ -467,8 +467,6 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
         // What the rush's checkpoints and the battle's steps have reached so far.
         ClaimFromTheBadge("StrikeRushButton");
         ClaimFromTheBadge("TeamBattleBadge");
-        // The day's beginner offer, which a later start opens by itself once the events' screens leave it a turn.
-        if (Game->Try("tap BeginnerOfferButton")["ok"].AsBool()) EXPECT_TRUE(Game->CloseOthersUntil(""));
     }
     SeeTheBeginnerPackAndBuyTheBoosters();
     ASSERT_GT(slots, 0);

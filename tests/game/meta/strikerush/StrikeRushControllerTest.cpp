@@ -69,6 +69,15 @@ protected:
         Player().SetLevel(29);
     }
 
+    /// Ends the running controller, restarts, and boots again with the clock at `clock`.
+    StrikeRushController& RestartAt(DateTime clock) {
+        if (_controller) _controller->EndLifetime();
+        _controller = nullptr;
+        Restart();
+        Clock::Set(clock);
+        return Boot();
+    }
+
     static StrikeRushState& State() { return PfdSaveGame::Get<StrikeRushState>(); }
 
     static float UnlimitedLivesMinutes() {
@@ -262,28 +271,21 @@ TEST_F(StrikeRushControllerTest, ARushFoundOverWithNothingToClaimIsReportedOnceB
 /// once, by a start past its window again. A rush joined on the clock ahead makes that end stand at once.
 TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClockIsRightAndEndsOnce) {
     TrackedEvents events;
-    const auto restart = [&](DateTime clock) -> StrikeRushController& {
-        if (_controller) _controller->EndLifetime();
-        _controller = nullptr;
-        Restart();
-        Clock::Set(clock);
-        return Boot();
-    };
     const DateTime ahead = Friday(9).AddDays(366);
     for (const bool joinedAhead : {false, true}) {
         SCOPED_TRACE(joinedAhead ? "joined ahead" : "not joined ahead");
-        restart(Friday(9)).OnLevelCompleted(Won);
+        RestartAt(Friday(9)).OnLevelCompleted(Won);
         _controller->OnLevelCompleted(Won);
         _controller->ClaimAllUnclaimedSoloMilestonesRewards();
         const int played = State().EventsPlayedCount;
 
-        StrikeRushController& there = restart(ahead);
+        StrikeRushController& there = RestartAt(ahead);
         EXPECT_NE(there.StartDate(), Friday(8));
         if (joinedAhead) there.OnLevelCompleted(Won);
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         EXPECT_EQ(events.Take("live_ops_event_ended").size(), joinedAhead ? 1u : 0u);
 
-        StrikeRushController& back = restart(Friday(10));
+        StrikeRushController& back = RestartAt(Friday(10));
         EXPECT_EQ(back.IsEnrolled(), !joinedAhead);
         if (joinedAhead) {
             EXPECT_NE(State().CurrentStrikeRush->StartDate, Friday(8)) << "the end stands";
@@ -296,8 +298,8 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
         EXPECT_EQ(back.Model()->Points, 16);
         back.ClaimAllUnclaimedSoloMilestonesRewards();
 
-        restart(Friday(24 + 9));
-        restart(Friday(24 + 10));
+        RestartAt(Friday(24 + 9));
+        RestartAt(Friday(24 + 10));
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         const std::vector<Json> ended = events.Take("live_ops_event_ended");
         ASSERT_EQ(ended.size(), 1u);
@@ -312,23 +314,16 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
 /// counted and reported once, when it comes.
 TEST_F(StrikeRushControllerTest, ARushFoundOverWithRewardsByAClockAheadGoesOnWhenTheClockIsRightAndEndsOnce) {
     TrackedEvents events;
-    const auto restart = [&](DateTime clock) -> StrikeRushController& {
-        if (_controller) _controller->EndLifetime();
-        _controller = nullptr;
-        Restart();
-        Clock::Set(clock);
-        return Boot();
-    };
     Boot().OnLevelCompleted(Won);
     _controller->OnLevelCompleted(Won);
     const int played = State().EventsPlayedCount;
 
-    StrikeRushController& there = restart(Friday(9).AddDays(366));
+    StrikeRushController& there = RestartAt(Friday(9).AddDays(366));
     EXPECT_EQ(there.StartDate(), Friday(8));
     EXPECT_TRUE(there.HasPendingRewards());
     EXPECT_EQ(State().EventsPlayedCount, played + 1) << "its end heard there";
 
-    StrikeRushController& back = restart(Friday(10));
+    StrikeRushController& back = RestartAt(Friday(10));
     ASSERT_EQ(back.StartDate(), Friday(8));
     EXPECT_FALSE(back.IsFinished());
     EXPECT_EQ(State().EventsPlayedCount, played) << "back inside the window";
@@ -336,7 +331,7 @@ TEST_F(StrikeRushControllerTest, ARushFoundOverWithRewardsByAClockAheadGoesOnWhe
     back.OnLevelCompleted(Won);
     EXPECT_EQ(back.Model()->Points, 16);
 
-    StrikeRushController& over = restart(Friday(24 + 9));
+    StrikeRushController& over = RestartAt(Friday(24 + 9));
     EXPECT_TRUE(over.IsFinished());
     EXPECT_EQ(State().EventsPlayedCount, played + 1);
     over.ClaimAllUnclaimedSoloMilestonesRewards();

@@ -21,6 +21,29 @@ std::string Routes(const std::vector<KillTable::Request>& requests) {
     return routes;
 }
 
+/// The folders that a table's rows start from, copied once before any of them plays. A row's judge may open the
+/// prepared folder's services to compare, and their journal comes and goes with each opening: copied from meanwhile,
+/// a file of the prepared folder could vanish under another row's copy, or a half-written one be taken along.
+class Snapshot {
+public:
+    Snapshot(const std::filesystem::path& prepared, const std::filesystem::path& shared)
+        : _shared(!shared.empty()) {
+        std::filesystem::copy(prepared, _folder.Path() / "game", std::filesystem::copy_options::recursive);
+        if (_shared) std::filesystem::copy(shared, _folder.Path() / "shared", std::filesystem::copy_options::recursive);
+    }
+
+    /// A row's own copy, in the folders that it names.
+    void CopyTo(const KillTable::Row& row) const {
+        std::filesystem::copy(_folder.Path() / "game", row.Folder, std::filesystem::copy_options::recursive);
+        if (_shared)
+            std::filesystem::copy(_folder.Path() / "shared", row.Shared, std::filesystem::copy_options::recursive);
+    }
+
+private:
+    const TempFolder _folder;
+    const bool _shared;
+};
+
 } // namespace
 
 bool KillTable::IsTelemetry(std::string_view route) {
@@ -146,6 +169,7 @@ std::vector<int> KillTable::FramesAround(const std::vector<Request>& requests, s
 void KillTable::RunAtAnswers(const std::filesystem::path& prepared, const std::vector<Request>& requests,
                              const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
                              const std::function<void(const Row&)>& judge, const std::filesystem::path& shared) {
+    const Snapshot snapshot(prepared, shared);
     InParallel(requests.size(), [&](size_t index) {
         const Request& request = requests[index];
         const TempFolder copy;
@@ -153,8 +177,7 @@ void KillTable::RunAtAnswers(const std::filesystem::path& prepared, const std::v
                 .Shared = shared.empty() ? std::filesystem::path() : copy.Path() / "shared"};
         SCOPED_TRACE(fmt::format("killed as the answer to {} #{} came", request.Route, request.Count));
         try {
-            std::filesystem::copy(prepared, row.Folder, std::filesystem::copy_options::recursive);
-            if (!shared.empty()) std::filesystem::copy(shared, row.Shared, std::filesystem::copy_options::recursive);
+            snapshot.CopyTo(row);
             const std::unique_ptr<DrivenGame> game = lead(row);
             game->Do(fmt::format("die after {} {}", request.Route, request.Count));
             bool died = false;
@@ -175,6 +198,7 @@ void KillTable::RunAtAnswers(const std::filesystem::path& prepared, const std::v
 void KillTable::Run(const std::filesystem::path& prepared, const std::vector<int>& frames,
                     const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
                     const std::function<void(const Row&)>& judge, const std::filesystem::path& shared) {
+    const Snapshot snapshot(prepared, shared);
     InParallel(frames.size(), [&](size_t index) {
         const TempFolder copy;
         Row row{.Frame = frames[index],
@@ -182,8 +206,7 @@ void KillTable::Run(const std::filesystem::path& prepared, const std::vector<int
                 .Shared = shared.empty() ? std::filesystem::path() : copy.Path() / "shared"};
         SCOPED_TRACE(fmt::format("killed {} frames after the action", row.Frame));
         try {
-            std::filesystem::copy(prepared, row.Folder, std::filesystem::copy_options::recursive);
-            if (!shared.empty()) std::filesystem::copy(shared, row.Shared, std::filesystem::copy_options::recursive);
+            snapshot.CopyTo(row);
             const std::unique_ptr<DrivenGame> game = lead(row);
             if (row.Frame > 0) game->Do(fmt::format("wait {}", row.Frame / 60.0));
             game->Kill();

@@ -117,6 +117,7 @@ protected:
         double SettleSeconds = 3;
     };
 
+public:
     /// Opponents that score by the hour keep to the scores that a test leaves them; the daily gift and the rating
     /// question stay out of the way. So does the treasure hunt: each start plays the next level, and the step that one
     /// of them fills pays its coins at home after the level, where they would be taken for the tournament's.
@@ -174,6 +175,7 @@ protected:
         Files::Write(file, saved.Dump());
     }
 
+protected:
     /// The events whose popups would come before the battle royale's keep out of the way. So does the treasure hunt:
     /// what the last level finds pours into its step at the next home visit, which pays its coins beside the pot's and
     /// keeps the pot's screen waiting for some 13 seconds.
@@ -363,7 +365,11 @@ public:
         /// The event's name in its records.
         const char* Event;
         std::vector<std::string> Options;
-        /// From the launch to the action that ends the event, which it takes; nothing where the start itself ends it.
+        /// What the player plays at each start, from home, before the end comes, such as the level that a board waits
+        /// for before it opens; what that pays is left aside.
+        std::function<void(DrivenGame&)> Before;
+        /// From the launch, or from `Before`, to the action that ends the event, which it takes; nothing where the
+        /// start itself ends it.
         std::function<void(DrivenGame&)> Lead;
         /// At a start after the end, from home: what the player does to take what the end pays, or to see it through;
         /// true if something was offered and taken.
@@ -395,6 +401,7 @@ protected:
             SCOPED_TRACE(fmt::format("start {}", start));
             DrivenGame game(folder, end.Options);
             game.Do("until home");
+            if (end.Before) end.Before(game);
             const int before = game.State()["coins"].AsInt();
             if (end.Claim && end.Claim(game)) ++taken.Offered;
             game.Do("wait 3");
@@ -425,8 +432,21 @@ protected:
     static void ExpectOneEndRecordWhereverKilled(const std::filesystem::path& prepared, const EventsEnd& end) {
         const auto lead = [&end](KillTable::Row& row) {
             auto game = std::make_unique<DrivenGame>(row.Folder, end.Options);
+            if (end.Before) {
+                game->Do("until home");
+                end.Before(*game);
+                // What it paid has gone to the disk by now, and the claim's coins are counted from there.
+                game->Do("wait 1");
+                row.Noted = Json::Object({{"coins", SavedCoins(row.Folder)}});
+            }
             if (end.Lead) end.Lead(*game);
             return game;
+        };
+        // The coins that the lead's claim paid before the game went.
+        const auto claimedByTheLead = [&](const KillTable::Row& row) {
+            if (!end.LeadClaims) return 0;
+            return SavedCoins(row.Folder) -
+                   (row.Noted["coins"].IsNumber() ? row.Noted["coins"].AsInt() : SavedCoins(prepared));
         };
         // The frame at which the end record is made, and what the end comes to when nothing stops it.
         Json ended;
@@ -438,7 +458,7 @@ protected:
             [&](KillTable::Row& row, DrivenGame& game) {
                 game.Do("wait 3");
                 game.Quit();
-                const int claimed = end.LeadClaims ? SavedCoins(row.Folder) - SavedCoins(prepared) : 0;
+                const int claimed = claimedByTheLead(row);
                 taken = StartTwice(row.Folder, end);
                 taken.Coins += claimed;
                 goods.emplace(row.Folder);
@@ -474,7 +494,7 @@ protected:
             }
         std::erase_if(frames, [](int frame) { return frame < 0; });
         const auto judge = [&](const KillTable::Row& row) {
-            const int claimed = end.LeadClaims ? SavedCoins(row.Folder) - SavedCoins(prepared) : 0;
+            const int claimed = claimedByTheLead(row);
             Taken again = StartTwice(row.Folder, end);
             again.Coins += claimed;
             const auto records = NewEndRecords(prepared, row.Folder, end.Event);
@@ -875,6 +895,32 @@ std::vector<std::string> StrikeRushOptions(const char* time) {
     return options;
 }
 
+/// The team event, with no interstitials between its levels, and no other event.
+std::vector<std::string> TeamEventOptions(const char* time) {
+    std::vector<std::string> options = OnlyEvents(time, {"TEAM_EVENT"});
+    options.insert(options.end(), {"--remote", "IS_ENABLED=false"});
+    return options;
+}
+
+/// The star tournament among opponents that keep their scores, and no other event.
+std::vector<std::string> StarTournamentOnlyOptions(const char* time) {
+    std::vector<std::string> options = OnlyEvents(time, {"STAR_TOURNAMENT"});
+    options.insert(options.end(),
+                   {"--remote", "NEWSTARBOTS_ENABLED=false", "--remote", "RATING_POPUP_ENABLED=false"});
+    return options;
+}
+
+/// Taps away the chest that shows what a claim paid, if one comes; false if none did.
+bool TapAwayAChest(DrivenGame& game) {
+    int taps = 0;
+    for (int attempt = 0; attempt < 4 && taps < 2; ++attempt) {
+        if (!game.Try("until ChestRewards/claimButton 4")["ok"].AsBool()) break;
+        game.Do("wait 1");
+        taps += game.Try("tap ChestRewards/claimButton")["ok"].AsBool() ? 1 : 0;
+    }
+    return taps > 0;
+}
+
 /// An event played into and left, and the end that a later start comes to.
 struct PlayedInto {
     const char* Name;
@@ -1050,6 +1096,87 @@ const PlayedInto EventsEnds[] = {
              .Claim = claim,
              .State = "StrikeRushState.save",
              .Reason = "expired",
+             .LeadClaims = true,
+         };
+     }},
+    // The week's team event, in a team founded on the Friday whose founder brings flowers in three levels and whose
+    // other member takes it past two checkpoints. The first start after its end on the Sunday reports it, and its
+    // badge leads to the chests that it pays.
+    {"TeamEvent",
+     [](const std::filesystem::path& folder) {
+         DrivenGame game(folder, TeamEventOptions("2027-01-01T09:00:00Z"));
+         game.Do("until playing");
+         game.Do("skip 25");
+         if (game.Try("until disableButton 5")["ok"].AsBool()) game.Press("disableButton");
+         ASSERT_TRUE(game.CloseOthersUntil("teamsTab"));
+         game.Press("teamsTab");
+         game.FoundTeam("Garden");
+         game.Do("until askOn");
+         game.Press("homeTab");
+         ASSERT_TRUE(game.CloseOthersUntil(""));
+         game.Do("advance 3");
+         game.Quit();
+         // A team mate takes the team past its first two checkpoints.
+         server::Operator services(folder / "services");
+         const std::vector<std::string> teams = services.TeamLines();
+         ASSERT_EQ(teams.size(), 1u);
+         const std::string team = teams[0].substr(0, teams[0].find(' '));
+         services.AddTeamEventPoints(team, services.AddTeamMembers(team, 1).front(), 40);
+     },
+     [] {
+         return WaitingClaimsKillJourney::EventsEnd{
+             .Event = "TeamGardening",
+             .Options = TeamEventOptions("2027-01-03T10:00:00Z"),
+             // The team's chests wait behind Claim all, and the player's own behind Continue once they are paid.
+             .Claim =
+                 [](DrivenGame& game) {
+                     for (int step = 0; step < 10 && !game.Try("until TeamEventUI 0.1")["ok"].AsBool(); ++step) {
+                         if (!game.Try("tap TeamEventButton")["ok"].AsBool()) game.Try("tap closeButton");
+                         game.Do("wait 1");
+                     }
+                     // The team's board, whose place says what the player's own chest holds, comes a moment later.
+                     game.Do("wait 4");
+                     bool claimed = false;
+                     if (game.Try("tap TeamEventUI/claimAll")["ok"].AsBool()) {
+                         claimed = true;
+                         for (int chest = 0; chest < 4 && TapAwayAChest(game); ++chest) {
+                         }
+                     }
+                     if (game.Try("tap TeamEventUI/continue")["ok"].AsBool()) claimed = TapAwayAChest(game) || claimed;
+                     return claimed;
+                 },
+             .State = "TeamEventState.save",
+             .Reason = "expired",
+             .ListsCoins = true,
+         };
+     }},
+    // Monday's star tournament, over since the Wednesday with the player first; the next start's first level won
+    // opens its board, and the claim of the place's prize ends it.
+    {"StarTournament",
+     [](const std::filesystem::path& folder) {
+         WaitingClaimsKillJourney::FinishTheTournamentFirst(folder, StarTournamentOnlyOptions);
+     },
+     [] {
+         const auto claim = [](DrivenGame& game) {
+             if (!game.OpensByItself("StarTournamentLeaderboard", "claimButton", 21)) return false;
+             game.Do("wait 2");
+             game.Press("StarTournamentLeaderboard/claimButton");
+             return true;
+         };
+         return WaitingClaimsKillJourney::EventsEnd{
+             .Event = "StarTournament",
+             .Options = StarTournamentOnlyOptions("2027-01-06T09:05:00Z"),
+             .Before =
+                 [](DrivenGame& game) {
+                     game.Do("start");
+                     EXPECT_EQ(game.Do("play")["phase"], "won");
+                     game.PageOnToHome();
+                 },
+             .Lead = [claim](DrivenGame& game) { EXPECT_TRUE(claim(game)) << "the board opens with its prize"; },
+             .Claim = [claim](DrivenGame& game) { return claim(game) && TapAwayAChest(game); },
+             .State = "StarTournamentState.save",
+             .Reason = "expired",
+             .ListsCoins = true,
              .LeadClaims = true,
          };
      }},

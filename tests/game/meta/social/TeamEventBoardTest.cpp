@@ -165,6 +165,8 @@ TEST_F(TeamEventBoardTest, TheEndOfAnEventIsReportedOnceWithWhatWasPaidThoughThe
         Await(manager->CheckGardeningEvent());
     ASSERT_TRUE(manager->HasRewardsToClaim());
     ASSERT_TRUE(PfdSaveGame::Get<TeamEventState>().PlayerIsInTeamEvent);
+    // The record goes once the write that holds the end has taken.
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     const std::vector<Json> ended = events.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["players_score"].AsInt(), 15);

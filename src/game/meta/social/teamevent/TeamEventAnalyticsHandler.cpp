@@ -110,12 +110,12 @@ void SendEventProgressAnalytics(const TeamEventData& eventData) {
     data.Track();
 }
 
-void SendEventEndAnalytics(const TeamEventData& eventData) {
+std::optional<Json> EventEndRecord(const TeamEventData& eventData) {
     const std::shared_ptr<TeamEventManager> manager = TeamEventServices::Manager();
-    if (TeamName().empty() || !manager) return;
+    if (TeamName().empty() || !manager) return std::nullopt;
     const auto ranking = Ranking(eventData);
     const std::optional<int> rank = PlayerRank(ranking);
-    if (!rank) return;
+    if (!rank) return std::nullopt;
     const TeamEventState& state = PfdSaveGame::Get<TeamEventState>();
     EventEndAnalyticsData data;
     data.EventName = EventName;
@@ -144,7 +144,7 @@ void SendEventEndAnalytics(const TeamEventData& eventData) {
         granted->Claimed = state.IndividualRewardsClaimed;
         data.RewardsGranted.push_back(std::move(granted));
     }
-    data.Track();
+    return data.Parameters();
 }
 
 void SendMenuClosedAnalytics(float timeSpentInSeconds) {

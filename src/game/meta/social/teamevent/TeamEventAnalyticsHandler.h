@@ -13,7 +13,9 @@ inline constexpr const char* EventName = "TeamGardening";
 void SendEventInvitationAnalytics(bool hasAccepted, bool isAutoStart);
 void SendEventStartAnalytics();
 void SendEventProgressAnalytics(const TeamEventData& eventData);
-void SendEventEndAnalytics(const TeamEventData& eventData);
+/// The end record of the event as it stands, for the caller to keep with the mark of its end; nothing for a player
+/// with no team or who brought no point.
+std::optional<Json> EventEndRecord(const TeamEventData& eventData);
 void SendMenuClosedAnalytics(float timeSpentInSeconds);
 /// "TeamGardening_25-03-17_attempt_1" for an event that began on 17 March 2025.
 std::string GetEventId();

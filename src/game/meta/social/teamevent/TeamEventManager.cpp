@@ -25,11 +25,14 @@
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
+#include "game/telemetry/liveops/EventAnalyticsData.h"
+#include "game/telemetry/liveops/KeptEndRecords.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIQuitConfirm.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/util/schedule/MetaEventUtils.h"
+#include "sdk/analytics/Analytics.h"
 
 namespace pitfold {
 namespace {
@@ -244,6 +247,8 @@ Task<> TeamEventManager::PreInitializeAsync() {
         loading->RegisterLoadingCallback(&waiting, [loaded] { loaded.SetResult(); });
         co_await loaded.GetTask();
     }
+    // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again.
+    EndRecordsKeptIn<TeamEventState>::SendKept(TeamEventServices::Save());
     if (State().PlayerIsInTeamEvent) {
         _isPreInitialized = true;
         co_return;
@@ -537,9 +542,15 @@ void TeamEventManager::SendEndAnalytics() {
     // The event's end, an answer without it and leaving the team may all come for one event; it is reported once.
     TeamEventState& state = State();
     if (!_currentTeamEventData || !state.PlayerIsInTeamEvent || state.HasSentEndAnalyticsForThisEvent) return;
-    TeamEventAnalyticsHandler::SendEventEndAnalytics(*_currentTeamEventData);
+    const std::optional<Json> record = TeamEventAnalyticsHandler::EventEndRecord(*_currentTeamEventData);
     state.HasSentEndAnalyticsForThisEvent = true;
     SetDataDirty();
+    if (!record) return;
+    // The record reaches the disk with the mark in one write, and only then goes: a kill before the write reports the
+    // end again at the next start, and one after it leaves the record to go again under the same id, which the
+    // collector counts once.
+    if (!EndRecordsKeptIn<TeamEventState>::KeepAndSend(TeamEventServices::Save(), {*record}, "Team event end"))
+        Analytics::CustomEvent(EventEndAnalyticsData().AnalyticEventName(), *record);
 }
 
 void TeamEventManager::OnBackOnHomeScreen() {

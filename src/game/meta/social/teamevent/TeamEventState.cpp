@@ -19,6 +19,7 @@ void TeamEventState::Describe(Fields& fields) {
     fields("CurrentProgress", CurrentProgress);
     fields("LastEventEndedTime", LastEventEndedTime);
     fields("HasSentEndAnalyticsForThisEvent", HasSentEndAnalyticsForThisEvent);
+    fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 
 void TeamEventState::SetRewardClaimed(int index, bool value) {

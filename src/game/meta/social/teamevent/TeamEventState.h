@@ -2,6 +2,7 @@
 
 #include "core/time/DateTime.h"
 #include "game/save/IGameState.h"
+#include "game/telemetry/liveops/KeptEndRecords.h"
 
 namespace pitfold {
 
@@ -34,6 +35,8 @@ public:
     int CurrentProgress = 0;
     std::optional<DateTime> LastEventEndedTime;
     bool HasSentEndAnalyticsForThisEvent = false;
+    /// The event's end record, kept from the write of the mark that it is reported until the collector has it.
+    std::vector<KeptEndRecord> EndRecords;
 };
 
 } // namespace pitfold

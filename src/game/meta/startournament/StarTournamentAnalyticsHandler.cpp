@@ -120,12 +120,15 @@ void SendEventProgressAnalytics(int playerRank, const std::shared_ptr<SocialEven
     record.Track();
 }
 
-void SendEventEndAnalytics(int playerRank, const std::shared_ptr<SocialEventPlayersData>& player,
-                           const SocialEventPlayers& rankingInfos, const std::vector<RewardSettings>& rewardsToGrant,
-                           bool rewardsClaimed) {
-    if (!IsInWindow()) return;
-    if (!player || rankingInfos.empty())
-        return Log::Error("[StarTournamentAnalytics] Cannot send end analytics: invalid parameters");
+std::optional<Json> EventEndRecord(int playerRank, const std::shared_ptr<SocialEventPlayersData>& player,
+                                   const SocialEventPlayers& rankingInfos,
+                                   const std::vector<RewardSettings>& rewardsToGrant, bool rewardsClaimed) {
+    if (!IsInWindow()) return std::nullopt;
+    if (!player || rankingInfos.empty()) {
+        Log::Error("[StarTournamentAnalytics] Cannot send end analytics: invalid parameters");
+        return std::nullopt;
+    }
+    // The start goes before the end, if nothing has sent it yet.
     SendEventStartAnalytics();
     EventEndAnalyticsData record;
     FillEventKeys(record);
@@ -143,7 +146,7 @@ void SendEventEndAnalytics(int playerRank, const std::shared_ptr<SocialEventPlay
     record.RewardsCollected = rewardsClaimed ? int(record.RewardsGranted.size()) : 0;
     record.Difficulty = State().LastTournamentDifficultyTiers;
     record.EndReason = EventEndAnalyticsData::EndReasonType::Expired;
-    record.Track();
+    return record.Parameters();
 }
 
 void SendMenuClosedAnalytics(float timeSpentInSeconds) {

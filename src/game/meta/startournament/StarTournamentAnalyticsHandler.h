@@ -25,9 +25,11 @@ void SendEventInvitationAnalytics();
 void SendEventStartAnalytics();
 void SendEventProgressAnalytics(int playerRank, const std::shared_ptr<SocialEventPlayersData>& player,
                                 const SocialEventPlayers& rankingInfos, int starsWon);
-void SendEventEndAnalytics(int playerRank, const std::shared_ptr<SocialEventPlayersData>& player,
-                           const SocialEventPlayers& rankingInfos, const std::vector<RewardSettings>& rewardsToGrant,
-                           bool rewardsClaimed);
+/// The end record of the tournament as it stands, for the caller to keep with the mark of its end; nothing outside
+/// the schedule's windows or without the player's place.
+std::optional<Json> EventEndRecord(int playerRank, const std::shared_ptr<SocialEventPlayersData>& player,
+                                   const SocialEventPlayers& rankingInfos,
+                                   const std::vector<RewardSettings>& rewardsToGrant, bool rewardsClaimed);
 void SendMenuClosedAnalytics(float timeSpentInSeconds);
 
 } // namespace StarTournamentAnalyticsHandler

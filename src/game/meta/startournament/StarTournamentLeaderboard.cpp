@@ -26,6 +26,8 @@
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SegmentationState.h"
+#include "game/telemetry/liveops/EventAnalyticsData.h"
+#include "game/telemetry/liveops/KeptEndRecords.h"
 #include "game/ui/home/collect/UIChestReward.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/util/ITime.h"
@@ -445,7 +447,7 @@ void StarTournamentLeaderboard::SendAnalyticsProgressTournament(int starsWon) {
                                                                    starsWon);
 }
 
-void StarTournamentLeaderboard::SendAnalyticsEndTournament(bool claimed) {
+std::optional<Json> StarTournamentLeaderboard::MarkTheEnd(bool claimed) {
     StarTournamentState& state = Saved();
     state.LastTournamentRank = PlayerRank;
     if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
@@ -454,9 +456,19 @@ void StarTournamentLeaderboard::SendAnalyticsEndTournament(bool claimed) {
     }
     MarkDirty();
     PfdSaveGame::SetDirty<SegmentationState>();
-    if (mainPlayerRankingInfos)
-        StarTournamentAnalyticsHandler::SendEventEndAnalytics(PlayerRank, mainPlayerRankingInfos, rankingInfos,
-                                                              pendingRewardsToGrant, claimed);
+    if (!mainPlayerRankingInfos) return std::nullopt;
+    return StarTournamentAnalyticsHandler::EventEndRecord(PlayerRank, mainPlayerRankingInfos, rankingInfos,
+                                                          pendingRewardsToGrant, claimed);
+}
+
+void StarTournamentLeaderboard::KeepAndSendEndRecord(const std::optional<Json>& record, std::string reason) {
+    const std::shared_ptr<ISaveGame>& save = StarTournamentServices::Save();
+    // The record reaches the disk with the place and the tournament's reset in one write, and only then goes: a kill
+    // before the write ends the tournament again at the next start, and one after it leaves the record to go again
+    // under the same id, which the collector counts once.
+    if (record && EndRecordsKeptIn<StarTournamentState>::KeepAndSend(save, {*record}, reason)) return;
+    if (record) Analytics::CustomEvent(EventEndAnalyticsData().AnalyticEventName(), *record);
+    if (save) save->SaveDirtyStatesNowAsync(std::move(reason));
 }
 
 void StarTournamentLeaderboard::OnClickContinueToClaimRewards() {
@@ -468,7 +480,7 @@ void StarTournamentLeaderboard::OnClickContinueToClaimRewards() {
     const Ref<IPlayfabSocialEvents> social = Social();
     if (social) social->ClaimRewardForEvent(Key());
     pendingRewardsToGrant = RewardsOfPlace(PlayerRank);
-    SendAnalyticsEndTournament(true);
+    const std::optional<Json> record = MarkTheEnd(true);
     const bool paid = !pendingRewardsToGrant.empty();
     if (paid) {
         UIChestReward::Rewards chest;
@@ -488,9 +500,10 @@ void StarTournamentLeaderboard::OnClickContinueToClaimRewards() {
         ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
     }
     if (const auto manager = StarTournamentServices::Manager()) manager->ResetStarTournament();
-    // The goods, the place and the tournament's reset go to disk together and at once: a game that stops before its
-    // next debounced save would otherwise offer the result again, or keep goods that no record accounts for.
-    if (PfdSaveGame::Instance) PfdSaveGame::Instance->SaveDirtyStatesNowAsync("Star Tournament Result");
+    // The goods, the place, the tournament's reset and its end record go to disk together and at once: a game that
+    // stops before its next debounced save would otherwise offer the result again, or keep goods that no record
+    // accounts for.
+    KeepAndSendEndRecord(record, "Star Tournament Result");
     CloseLeaderboard();
     if (!paid) AfterClosingChestCallback();
 }
@@ -504,10 +517,11 @@ void StarTournamentLeaderboard::AfterClosingChestCallback() {
 }
 
 void StarTournamentLeaderboard::FinishTournamentWithoutRewards(bool sendAnalytics) {
-    if (sendAnalytics) SendAnalyticsEndTournament(false);
+    const std::optional<Json> record = sendAnalytics ? MarkTheEnd(false) : std::nullopt;
     if (const Ref<IPlayfabSocialEvents> social = Social()) social->ClaimRewardForEvent(Key());
     rewardClaimed = true;
     if (const auto manager = StarTournamentServices::Manager()) manager->ResetStarTournament();
+    if (record) KeepAndSendEndRecord(record, "Star Tournament End");
 }
 
 void StarTournamentLeaderboard::EndTournament() {

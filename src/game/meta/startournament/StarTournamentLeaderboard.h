@@ -110,7 +110,11 @@ private:
     void RetryGetDataNewTournament();
     void CreateTournament(DateTime endDate);
     void ReadTournament();
-    void SendAnalyticsEndTournament(bool rewardClaimed);
+    /// Marks the tournament's end with the player's place, and gives its end record, for `KeepAndSendEndRecord`.
+    std::optional<Json> MarkTheEnd(bool rewardClaimed);
+    /// Keeps the end record with what is dirty now, writes both at once, and sends the record only then; writes all the
+    /// same when there is none.
+    static void KeepAndSendEndRecord(const std::optional<Json>& record, std::string reason);
     void SendAnalyticsProgressTournament(int starsWon);
     void AfterClosingChestCallback();
     void UpdateTimer();

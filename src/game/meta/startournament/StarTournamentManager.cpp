@@ -92,6 +92,8 @@ Task<> StarTournamentManager::PreInitializeAsync() {
         loading->RegisterLoadingCallback(&waiting, [loaded] { loaded.SetResult(); });
         co_await loaded.GetTask();
     }
+    // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again.
+    EndRecordsKeptIn<StarTournamentState>::SendKept(StarTournamentServices::Save());
     _isPreInitialized =
         State().CurrentStarTournament != 0 || (TournamentEnabled() && IsOnline() && Config::Initialized);
 }

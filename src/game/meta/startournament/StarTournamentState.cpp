@@ -24,6 +24,7 @@ void StarTournamentState::Describe(Fields& fields) {
     fields("LastTournamentDifficultyTiersDebug", LastTournamentDifficultyTiersDebug);
     fields("LastTournamentDifficultyTiersLevelDebug", LastTournamentDifficultyTiersLevelDebug);
     fields("LastTournamentFinalRankDebug", LastTournamentFinalRankDebug);
+    fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 
 } // namespace pitfold

@@ -2,6 +2,7 @@
 
 #include "core/time/DateTime.h"
 #include "game/save/IGameState.h"
+#include "game/telemetry/liveops/KeptEndRecords.h"
 
 namespace pitfold {
 
@@ -33,6 +34,8 @@ public:
     int LastTournamentDifficultyTiersDebug = -1;
     int LastTournamentDifficultyTiersLevelDebug = -2;
     int LastTournamentFinalRankDebug = -1;
+    /// The tournament's end record, kept from the write of the place and the reset until the collector has it.
+    std::vector<KeptEndRecord> EndRecords;
 };
 
 } // namespace pitfold

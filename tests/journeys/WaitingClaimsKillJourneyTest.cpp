@@ -42,14 +42,16 @@ protected:
     /// and then whatever the player does.
     static bool IsRead(std::string_view route) { return route.find("/EntryPoint/Get") != std::string_view::npos; }
 
-    /// The end records of that event that reached the services, each once whatever the times it was sent, by id.
-    static std::map<std::string, Json> EndRecords(const std::filesystem::path& folder, std::string_view event) {
+    /// The end records of that event that reached the services, each once whatever the times it was sent, by id; or
+    /// the records of another name.
+    static std::map<std::string, Json> EndRecords(const std::filesystem::path& folder, std::string_view event,
+                                                  std::string_view name = "live_ops_event_ended") {
         std::map<std::string, Json> records;
         server::Database database(folder / "services");
         database.Transaction([&] {
             for (const Json& row : database.Rows("SELECT body FROM telemetry WHERE sink = 'analytics'")) {
                 const Json body = Json::Parse(row["body"].AsString());
-                if (body["name"].StringOr() == "live_ops_event_ended" && body["data"]["event_name"].StringOr() == event)
+                if (body["name"].StringOr() == name && body["data"]["event_name"].StringOr() == event)
                     records.emplace(body["event_id"].AsString(), body["data"]);
             }
         });
@@ -386,6 +388,8 @@ public:
         /// The lead's action is the claim that ends the event: what it paid before the kill counts with what the
         /// starts after it take.
         bool LeadClaims = false;
+        /// The end starts the event's next instance, whose start record reaches the services once.
+        bool StartsTheNext = false;
     };
 
 protected:
@@ -418,9 +422,10 @@ protected:
 
     /// The end records of the event that reached the services from `folder`, but for those that `prepared` holds.
     static std::map<std::string, Json> NewEndRecords(const std::filesystem::path& prepared,
-                                                     const std::filesystem::path& folder, std::string_view event) {
-        std::map<std::string, Json> records = EndRecords(folder, event);
-        for (const auto& [id, record] : EndRecords(prepared, event))
+                                                     const std::filesystem::path& folder, std::string_view event,
+                                                     std::string_view name = "live_ops_event_ended") {
+        std::map<std::string, Json> records = EndRecords(folder, event, name);
+        for (const auto& [id, record] : EndRecords(prepared, event, name))
             records.erase(id);
         return records;
     }
@@ -449,7 +454,7 @@ protected:
                    (row.Noted["coins"].IsNumber() ? row.Noted["coins"].AsInt() : SavedCoins(prepared));
         };
         // The frame at which the end record is made, and what the end comes to when nothing stops it.
-        Json ended;
+        Json ended, started;
         std::optional<int> made;
         std::optional<Goods> goods;
         Taken taken;
@@ -465,6 +470,10 @@ protected:
                 const auto records = NewEndRecords(prepared, row.Folder, end.Event);
                 ASSERT_EQ(records.size(), 1u);
                 ended = records.begin()->second;
+                if (!end.StartsTheNext) return;
+                const auto starts = NewEndRecords(prepared, row.Folder, end.Event, "live_ops_event_started");
+                ASSERT_EQ(starts.size(), 1u) << "the next instance starts";
+                started = starts.begin()->second;
             },
             [&](int frame, DrivenGame& game) {
                 const Json tracked = game.Do("events");
@@ -505,6 +514,10 @@ protected:
             EXPECT_LE(again.Offered, 1) << "a claim offered again once paid";
             EXPECT_EQ(again.Coins, ListedCoins(record)) << "the end record lists what the end paid: " << record.Dump();
             Goods(row.Folder).ExpectSame(*goods);
+            if (!end.StartsTheNext) return;
+            const auto starts = NewEndRecords(prepared, row.Folder, end.Event, "live_ops_event_started");
+            ASSERT_EQ(starts.size(), 1u) << "one start record for the next instance";
+            EXPECT_EQ(starts.begin()->second["event_id"], started["event_id"]) << "the next instance's own";
         };
         KillTable::Run(prepared, std::vector<int>(frames.begin(), frames.end()), lead, judge);
         KillTable::RunAtAnswers(prepared, answers, lead, judge);
@@ -905,8 +918,7 @@ std::vector<std::string> TeamEventOptions(const char* time) {
 /// The star tournament among opponents that keep their scores, and no other event.
 std::vector<std::string> StarTournamentOnlyOptions(const char* time) {
     std::vector<std::string> options = OnlyEvents(time, {"STAR_TOURNAMENT"});
-    options.insert(options.end(),
-                   {"--remote", "NEWSTARBOTS_ENABLED=false", "--remote", "RATING_POPUP_ENABLED=false"});
+    options.insert(options.end(), {"--remote", "NEWSTARBOTS_ENABLED=false", "--remote", "RATING_POPUP_ENABLED=false"});
     return options;
 }
 
@@ -1047,7 +1059,7 @@ const PlayedInto EventsEnds[] = {
          };
      }},
     // The week's treasure hunt, found in two levels on a Thursday that fill no step; the first start after it closes
-    // on the Friday ends it.
+    // on the Friday ends it, and starts the next one.
     {"TreasureHunt",
      [](const std::filesystem::path& folder) {
          DrivenGame game(folder, OnlyEvents("2026-03-05T09:00:00Z", {"LADDER"}));
@@ -1061,6 +1073,7 @@ const PlayedInto EventsEnds[] = {
              .Options = OnlyEvents("2026-03-06T09:00:00Z", {"LADDER"}),
              .State = "LadderEventState.save",
              .Reason = "expired",
+             .StartsTheNext = true,
          };
      }},
     // Friday's strike rush, joined at level 30 and played for three wins among five opponents. On the Saturday its

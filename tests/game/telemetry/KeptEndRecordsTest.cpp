@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "game/meta/ladder/LadderEventState.h"
 #include "game/telemetry/liveops/KeptEndRecords.h"
 #include "sdk/analytics/AnalyticsEventTracker.h"
@@ -39,6 +41,44 @@ TEST_F(KeptEndRecordsTest, AKeptRecordGoesOnceItsWriteStandsUnderOneIdUntilTheCo
     EXPECT_THAT(Kept(), IsEmpty()) << "nothing is kept once the collector has it";
     Records::SendKept(PfdSaveGame::Instance);
     EXPECT_EQ(sent.size(), 1u);
+}
+
+/// Two records kept one after the other, as an end's and the next instance's start, each go once a write that holds
+/// it has taken, the second's coming later: whichever file the disk dies at, every record that went is on it.
+TEST_F(KeptEndRecordsTest, ARecordKeptAfterAnotherWaitsForAWriteThatHoldsIt) {
+    TrackedEvents tracked;
+    const std::vector<EventId>& ended = tracked.Ids("live_ops_event_ended");
+    const std::vector<EventId>& started = tracked.Ids("live_ops_event_started");
+    using Records = EndRecordsKeptIn<LadderEventState>;
+    size_t endedBefore = 0, startedBefore = 0;
+    const int files =
+        CutEachWrite([] {},
+                     [&] {
+                         endedBefore = ended.size();
+                         startedBefore = started.size();
+                         ASSERT_TRUE(Records::KeepAndSend(PfdSaveGame::Instance,
+                                                          {Json::Object({{"event_name", "TreasureHunt"}})}, "test"));
+                         ASSERT_TRUE(Records::KeepStartAndSend(PfdSaveGame::Instance,
+                                                               Json::Object({{"event_name", "TreasureHunt"}}), "test"));
+                         RunSeconds(1);
+                     },
+                     [&](int cut) {
+                         std::set<EventId> held;
+                         for (const KeptEndRecord& record : Kept())
+                             held.insert(record.Id);
+                         for (size_t i = endedBefore; i < ended.size(); ++i)
+                             EXPECT_TRUE(held.contains(ended[i]))
+                                 << "an end record went that the disk does not hold, cut at " << cut;
+                         for (size_t i = startedBefore; i < started.size(); ++i)
+                             EXPECT_TRUE(held.contains(started[i]))
+                                 << "a start record went that the disk does not hold, cut at " << cut;
+                     });
+    EXPECT_GE(files, 2) << "the two went in writes of their own";
+    EXPECT_EQ(ended.size() - endedBefore, 1u);
+    EXPECT_EQ(started.size() - startedBefore, 1u) << "the start goes once its own write has taken";
+    OpenSave();
+    ASSERT_EQ(Kept().size(), 2u);
+    EXPECT_EQ(Kept()[1].Name, KeptEndRecords::StartName()) << "kept as what it is";
 }
 
 TEST_F(KeptEndRecordsTest, AKeptRecordThatCannotBeReadIsDroppedUnsent) {

@@ -7,7 +7,6 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
-#include "sdk/analytics/Analytics.h"
 
 namespace pitfold::LadderAnalyticsHandler {
 namespace {
@@ -22,18 +21,6 @@ int PlayerLevel() {
 
 int EventCount() {
     return State().NumberOfLaddersJoined + 1;
-}
-
-/// The start records of ladders made while the end record of the ladder before them waits for its write: they go
-/// after it, so that the records tell the ladders in the order in which they followed each other.
-struct StartsAfterEnds {
-    int EndsBeingWritten = 0;
-    std::vector<Json> Starts;
-};
-
-StartsAfterEnds& Waiting() {
-    static StartsAfterEnds waiting;
-    return waiting;
 }
 
 template <class Record>
@@ -72,9 +59,11 @@ void TrackStarted() {
     record.EventCount = EventCount();
     if (const std::optional<DateTime> end = State().LastLadderEndTime)
         record.HoursGap = RoundedHours(LadderServices::Clock()->UtcNow() - *end);
-    if (Waiting().EndsBeingWritten > 0)
-        Waiting().Starts.push_back(record.Parameters());
-    else
+    // The record is kept with the ladder's end date, which names it, and goes once a write holds both: a kill before
+    // that write starts the ladder again at the next start, and one after it leaves the record to go again under the
+    // same id. Kept after the end record of the ladder before it, it goes after that one too.
+    if (!EndRecordsKeptIn<LadderEventState>::KeepStartAndSend(LadderServices::Save(), record.Parameters(),
+                                                              "Treasure hunt start"))
         record.Track();
 }
 
@@ -102,18 +91,9 @@ void TrackEnded(const std::vector<LadderStepData>& steps, EventEndAnalyticsData:
     // The record and the mark of the ladder's end reach the disk in one write, and only then does the record go: a
     // kill before the write ends the ladder again at the next start, and one after it leaves the record to go again
     // under the same id, which the collector counts once.
-    const auto sendTheStartsAfterIt = [] {
-        StartsAfterEnds& waiting = Waiting();
-        if (--waiting.EndsBeingWritten > 0) return;
-        for (Json& start : std::exchange(waiting.Starts, {}))
-            Analytics::CustomEvent(EventStartAnalyticsData().AnalyticEventName(), std::move(start));
-    };
-    ++Waiting().EndsBeingWritten;
     if (!EndRecordsKeptIn<LadderEventState>::KeepAndSend(LadderServices::Save(), {record.Parameters()},
-                                                         "Treasure hunt end", sendTheStartsAfterIt)) {
-        --Waiting().EndsBeingWritten;
+                                                         "Treasure hunt end"))
         record.Track();
-    }
 }
 
 void SendKeptEndRecords() {

@@ -28,7 +28,7 @@ void TrackStarted();
 void TrackProgress(int pointsEarned, bool hasWon);
 /// Keeps the ladder's end record with the state that marks its end, and sends it once that is written.
 void TrackEnded(const std::vector<LadderStepData>& steps, EventEndAnalyticsData::EndReasonType reason);
-/// Sends the end records that the state keeps and the collector has not confirmed.
+/// Sends the end and start records that the state keeps and the collector has not confirmed.
 void SendKeptEndRecords();
 void TrackMenuClosed(const std::vector<LadderStepData>& steps, float timeSpent);
 /// One claimed entry for each step paid so far.

@@ -52,7 +52,8 @@ public:
     /// The ladder before this one. A start with a clock that had run ahead ends the ladder of the right week; put
     /// right before that ladder's end, the clock takes it up again where it was, and this one waits in its place.
     std::optional<LadderKeptProgress> OtherLadder;
-    /// The ladders' end records, kept from the write of `LadderEndRecorded` until the collector has them.
+    /// The ladders' end records, kept from the write of `LadderEndRecorded` until the collector has them, and the start
+    /// records of the ladders that follow them, kept from the write of the end date that names them.
     std::vector<KeptEndRecord> EndRecords;
 };
 

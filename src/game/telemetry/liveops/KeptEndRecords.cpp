@@ -23,7 +23,8 @@ struct SentByThisProcess : Object {
                 delivered(id);
         });
     }
-    std::set<EventId> Sent, Delivered;
+    /// Kept by this process, and held back until a write of their state has taken.
+    std::set<EventId> Sent, Delivered, Unwritten;
     std::vector<std::function<void(const EventId&)>> Watchers;
 };
 
@@ -38,16 +39,17 @@ SentByThisProcess& ThisProcess() {
 void KeptEndRecord::Describe(Fields& fields) {
     fields("Id", Id);
     fields("Record", Record);
+    fields("Name", Name);
 }
 
-KeptEndRecords::Sending KeptEndRecords::Send(const EventId& id, const std::string& record) {
+KeptEndRecords::Sending KeptEndRecords::Send(const EventId& id, const std::string& record, const std::string& name) {
     SentByThisProcess& process = ThisProcess();
     if (process.Delivered.contains(id)) return Sending::Delivered;
     if (process.Sent.contains(id)) return Sending::OnItsWay;
     const std::optional<Json> parameters = Json::TryParse(record);
     if (!parameters || !parameters->IsObject()) return Sending::Unreadable;
     process.Sent.insert(id);
-    Analytics::CustomEventAs(id, EventEndAnalyticsData().AnalyticEventName(), *parameters);
+    Analytics::CustomEventAs(id, name.empty() ? EventEndAnalyticsData().AnalyticEventName() : name, *parameters);
     return Sending::Sent;
 }
 
@@ -59,14 +61,26 @@ Task<bool> KeptEndRecords::WriteNowAsync(std::shared_ptr<ISaveGame> save, const 
     co_return save->HasWritten(type, change);
 }
 
-void KeptEndRecords::Keep(std::vector<KeptEndRecord>& kept, const Json& parameters) {
-    kept.push_back({.Id = Guid::NewGuid().ToString(), .Record = parameters.Dump()});
+void KeptEndRecords::Keep(std::vector<KeptEndRecord>& kept, const Json& parameters, const std::string& name) {
+    kept.push_back({.Id = Guid::NewGuid().ToString(), .Record = parameters.Dump(), .Name = name});
+    ThisProcess().Unwritten.insert(kept.back().Id);
+}
+
+std::string KeptEndRecords::StartName() {
+    return EventStartAnalyticsData().AnalyticEventName();
+}
+
+void KeptEndRecords::Written(const std::vector<EventId>& kept) {
+    for (const EventId& id : kept)
+        ThisProcess().Unwritten.erase(id);
 }
 
 bool KeptEndRecords::SendEach(std::vector<KeptEndRecord>& kept) {
     const size_t before = kept.size();
-    std::erase_if(kept, [](const KeptEndRecord& record) {
-        switch (Send(record.Id, record.Record)) {
+    const std::set<EventId>& unwritten = ThisProcess().Unwritten;
+    std::erase_if(kept, [&unwritten](const KeptEndRecord& record) {
+        if (unwritten.contains(record.Id)) return false;
+        switch (Send(record.Id, record.Record, record.Name)) {
         case Sending::Delivered: return true;
         case Sending::Unreadable:
             Log::Info("An end record kept under {} cannot be read, and is dropped", record.Id);

@@ -10,10 +10,12 @@
 
 namespace pitfold {
 
-/// One end record that a saved state keeps under its id until the collector confirms it.
+/// One end record, or start record, that a saved state keeps under its id until the collector confirms it.
 struct KeptEndRecord {
     EventId Id;
     std::string Record;
+    /// The record's name where it is not the end's, as for a start; an older file's records are all ends.
+    std::string Name;
 
     void Describe(Fields& fields);
 };
@@ -38,17 +40,22 @@ public:
     /// Sends the record kept under `id` as the event's end, unless this process has sent it already. The game's flow
     /// starts again within the process now and then, with a new logic each time: a record that an earlier one sent is
     /// on its way, and one confirmed after that logic went is sent no more.
-    static Sending Send(const EventId& id, const std::string& record);
+    static Sending Send(const EventId& id, const std::string& record, const std::string& name = {});
 
     /// Writes every dirty state now; true once that write holds the state of `type` as it stands at the call. A write
     /// that failed leaves the end off the disk: a start after a crash works it out again, and one after a later save
     /// that succeeded sends the kept record.
     static Task<bool> WriteNowAsync(std::shared_ptr<ISaveGame> save, const std::type_info& type, std::string reason);
 
-    /// Adds the record of these parameters to `kept`, under an id of its own.
-    static void Keep(std::vector<KeptEndRecord>& kept, const Json& parameters);
-    /// Sends each of `kept` that this process has not sent, and forgets those that the collector has and those that
-    /// cannot be read; true if it forgot one.
+    /// Adds the record of these parameters to `kept`, under an id of its own and named `name`, or as an end's. It is
+    /// held back until `Written` lets it go.
+    static void Keep(std::vector<KeptEndRecord>& kept, const Json& parameters, const std::string& name = {});
+    /// The name under which a start record is kept.
+    static std::string StartName();
+    /// Lets each of `kept` go: a write of the state that holds them has taken.
+    static void Written(const std::vector<EventId>& kept);
+    /// Sends each of `kept` that this process has not sent, but for those held back until their write, and forgets
+    /// those that the collector has and those that cannot be read; true if it forgot one.
     static bool SendEach(std::vector<KeptEndRecord>& kept);
     /// Forgets the record of `id`; true if `kept` held it.
     static bool Forget(std::vector<KeptEndRecord>& kept, const EventId& id);
@@ -63,20 +70,16 @@ public:
 template <class T>
 class EndRecordsKeptIn {
 public:
-    /// Keeps the records with what is dirty of `T` now, and sends them once written. `then` runs after that, or as
-    /// soon as the write ends without taking, such as the next instance's start record, which follows the end's. False,
-    /// and nothing kept or run, when the state is not loaded.
+    /// Keeps the records with what is dirty of `T` now, and sends them once written. False, and nothing kept, when the
+    /// state is not loaded.
     static bool KeepAndSend(const std::shared_ptr<ISaveGame>& save, const std::vector<Json>& records,
-                            std::string reason, std::function<void()> then = {}) {
-        const std::shared_ptr<T> state = save ? save->Get<T>() : nullptr;
-        if (!state) return false;
-        if (records.empty() && !then) return true;
-        Watch(save);
-        for (const Json& parameters : records)
-            KeptEndRecords::Keep(state->EndRecords, parameters);
-        if (!records.empty()) save->SetDirty<T>();
-        SendOnceWrittenAsync(save, std::move(reason), std::move(then));
-        return true;
+                            std::string reason) {
+        return KeepAndSendNamed(save, records, {}, std::move(reason));
+    }
+
+    /// As `KeepAndSend`, for an instance's start record: one kept after an end's goes after it.
+    static bool KeepStartAndSend(const std::shared_ptr<ISaveGame>& save, const Json& record, std::string reason) {
+        return KeepAndSendNamed(save, {record}, KeptEndRecords::StartName(), std::move(reason));
     }
 
     /// Sends what the state keeps and the collector has not confirmed: at start, and once an end's write stands.
@@ -88,13 +91,28 @@ public:
     }
 
 private:
-    static Task<> SendOnceWrittenAsync(std::shared_ptr<ISaveGame> save, std::string reason,
-                                       std::function<void()> then) {
-        // However the write ends, what waits for the records goes after them.
-        const std::shared_ptr<void> after(nullptr, [then = std::move(then)](void*) {
-            if (then) then();
-        });
-        if (co_await KeptEndRecords::WriteNowAsync(save, typeid(T), std::move(reason))) SendKept(save);
+    static bool KeepAndSendNamed(const std::shared_ptr<ISaveGame>& save, const std::vector<Json>& records,
+                                 const std::string& name, std::string reason) {
+        const std::shared_ptr<T> state = save ? save->Get<T>() : nullptr;
+        if (!state) return false;
+        if (records.empty()) return true;
+        Watch(save);
+        for (const Json& parameters : records)
+            KeptEndRecords::Keep(state->EndRecords, parameters, name);
+        save->SetDirty<T>();
+        // What the write holds: each record kept so far. One kept after it waits for a write of its own, which may
+        // end later, as another end's may: sent before it, a kill would leave a record for what the disk does not hold.
+        std::vector<EventId> held;
+        for (const KeptEndRecord& record : state->EndRecords)
+            held.push_back(record.Id);
+        SendOnceWrittenAsync(save, std::move(held), std::move(reason));
+        return true;
+    }
+
+    static Task<> SendOnceWrittenAsync(std::shared_ptr<ISaveGame> save, std::vector<EventId> held, std::string reason) {
+        if (!co_await KeptEndRecords::WriteNowAsync(save, typeid(T), std::move(reason))) co_return;
+        KeptEndRecords::Written(held);
+        SendKept(save);
     }
 
     /// Forgets each record as the collector confirms it, in the save that the game has open then.

@@ -390,6 +390,8 @@ public:
         bool LeadClaims = false;
         /// The end starts the event's next instance, whose start record reaches the services once.
         bool StartsTheNext = false;
+        /// The record whose table this is: the end's, or the start's of a row that kills a join.
+        const char* Record = "live_ops_event_ended";
     };
 
 protected:
@@ -467,7 +469,7 @@ protected:
                 taken = StartTwice(row.Folder, end);
                 taken.Coins += claimed;
                 goods.emplace(row.Folder);
-                const auto records = NewEndRecords(prepared, row.Folder, end.Event);
+                const auto records = NewEndRecords(prepared, row.Folder, end.Event, end.Record);
                 ASSERT_EQ(records.size(), 1u);
                 ended = records.begin()->second;
                 if (!end.StartsTheNext) return;
@@ -478,12 +480,12 @@ protected:
             [&](int frame, DrivenGame& game) {
                 const Json tracked = game.Do("events");
                 for (const Json& record : tracked["events"].Items())
-                    if (!made && record["name"].StringOr() == "live_ops_event_ended" &&
+                    if (!made && record["name"].StringOr() == end.Record &&
                         record["data"]["event_name"].StringOr() == end.Event)
                         made = frame;
             });
         ASSERT_TRUE(ended.IsObject());
-        ASSERT_TRUE(made) << "the end record is made within 5 seconds";
+        ASSERT_TRUE(made) << "the record is made within 5 seconds";
         if (end.Reason) EXPECT_EQ(ended["end_reason"].StringOr(), end.Reason);
         if (end.ListsCoins) EXPECT_GT(ListedCoins(ended), 0) << "the end lists what it pays";
         EXPECT_LE(taken.Offered, 1) << "a claim offered again once paid";
@@ -506,8 +508,8 @@ protected:
             const int claimed = claimedByTheLead(row);
             Taken again = StartTwice(row.Folder, end);
             again.Coins += claimed;
-            const auto records = NewEndRecords(prepared, row.Folder, end.Event);
-            ASSERT_EQ(records.size(), 1u) << "one end record for the instance";
+            const auto records = NewEndRecords(prepared, row.Folder, end.Event, end.Record);
+            ASSERT_EQ(records.size(), 1u) << "one " << end.Record << " record for the instance";
             const Json& record = records.begin()->second;
             EXPECT_EQ(record["event_id"], ended["event_id"]) << "the instance's own";
             EXPECT_EQ(record["rewards_granted"], ended["rewards_granted"]) << "listed as once";
@@ -922,6 +924,15 @@ std::vector<std::string> StarTournamentOnlyOptions(const char* time) {
     return options;
 }
 
+/// From a first start, a player of level 25 at home with the question about notifications answered, and the teams tab
+/// at hand; false if it never shows.
+bool ToTheTeamsTab(DrivenGame& game) {
+    game.Do("until playing");
+    game.Do("skip 25");
+    if (game.Try("until disableButton 5")["ok"].AsBool()) game.Press("disableButton");
+    return game.CloseOthersUntil("teamsTab");
+}
+
 /// Taps away the chest that shows what a claim paid, if one comes; false if none did.
 bool TapAwayAChest(DrivenGame& game) {
     int taps = 0;
@@ -1118,10 +1129,7 @@ const PlayedInto EventsEnds[] = {
     {"TeamEvent",
      [](const std::filesystem::path& folder) {
          DrivenGame game(folder, TeamEventOptions("2027-01-01T09:00:00Z"));
-         game.Do("until playing");
-         game.Do("skip 25");
-         if (game.Try("until disableButton 5")["ok"].AsBool()) game.Press("disableButton");
-         ASSERT_TRUE(game.CloseOthersUntil("teamsTab"));
+         ASSERT_TRUE(ToTheTeamsTab(game));
          game.Press("teamsTab");
          game.FoundTeam("Garden");
          game.Do("until askOn");
@@ -1161,6 +1169,29 @@ const PlayedInto EventsEnds[] = {
              .State = "TeamEventState.save",
              .Reason = "expired",
              .ListsCoins = true,
+         };
+     }},
+    // The team event joined: on the Friday a player of level 25 founds a team, and the services' answer for the new
+    // team joins the week's event. This row's record is the event's start.
+    {"TeamEventJoined",
+     [](const std::filesystem::path& folder) {
+         DrivenGame game(folder, TeamEventOptions("2027-01-01T09:00:00Z"));
+         ASSERT_TRUE(ToTheTeamsTab(game));
+         game.Quit();
+     },
+     [] {
+         return WaitingClaimsKillJourney::EventsEnd{
+             .Event = "TeamGardening",
+             .Options = TeamEventOptions("2027-01-01T09:05:00Z"),
+             .Lead =
+                 [](DrivenGame& game) {
+                     game.Do("until home");
+                     ASSERT_TRUE(game.CloseOthersUntil("teamsTab"));
+                     game.Press("teamsTab");
+                     game.FoundTeam("Garden");
+                 },
+             .State = "TeamEventState.save",
+             .Record = "live_ops_event_started",
          };
      }},
     // Monday's star tournament, over since the Wednesday with the player first; the next start's first level won

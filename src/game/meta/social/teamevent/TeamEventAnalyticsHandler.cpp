@@ -78,7 +78,7 @@ void SendEventInvitationAnalytics(bool hasAccepted, bool isAutoStart) {
     data.Track();
 }
 
-void SendEventStartAnalytics() {
+Json EventStartRecord() {
     const TeamEventState& state = PfdSaveGame::Get<TeamEventState>();
     EventStartAnalyticsData data;
     data.EventName = EventName;
@@ -87,7 +87,7 @@ void SendEventStartAnalytics() {
     data.EventCount = state.NumberOfTeamEventJoined;
     if (state.LastEventEndedTime)
         data.HoursGap = float((TeamEventServices::Clock()->UtcNow() - *state.LastEventEndedTime).TotalHours());
-    data.Track();
+    return data.Parameters();
 }
 
 void SendEventProgressAnalytics(const TeamEventData& eventData) {

@@ -11,7 +11,8 @@ namespace TeamEventAnalyticsHandler {
 inline constexpr const char* EventName = "TeamGardening";
 
 void SendEventInvitationAnalytics(bool hasAccepted, bool isAutoStart);
-void SendEventStartAnalytics();
+/// The start record of the event that the player has just joined, for the caller to keep with the mark of the join.
+Json EventStartRecord();
 void SendEventProgressAnalytics(const TeamEventData& eventData);
 /// The end record of the event as it stands, for the caller to keep with the mark of its end; nothing for a player
 /// with no team or who brought no point.

@@ -448,10 +448,14 @@ void TeamEventManager::JoinTeamEvent(bool isInMenu) {
     state.HasSentEndAnalyticsForThisEvent = false;
     ++state.NumberOfTeamEventJoined;
     // The player takes part from here on, whether or not the join popup ever shows: the event starts for them now.
-    TeamEventAnalyticsHandler::SendEventStartAnalytics();
+    // The start record reaches the disk with the join in one write, and only then goes: a kill before the write joins
+    // the event again at the next start, and one after it leaves the record to go again under the same id.
+    const Json record = TeamEventAnalyticsHandler::EventStartRecord();
     if (isInMenu)
         if (const Ref<TeamEventButton> badge = TeamEventServices::Badge()) badge->SetRedNotificationIcon(true);
     SetDataDirty();
+    if (!EndRecordsKeptIn<TeamEventState>::KeepStartAndSend(TeamEventServices::Save(), record, "Team event start"))
+        Analytics::CustomEvent(EventStartAnalyticsData().AnalyticEventName(), record);
     if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::JoinedEvent);
 }
 

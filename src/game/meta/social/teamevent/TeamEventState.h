@@ -35,7 +35,8 @@ public:
     int CurrentProgress = 0;
     std::optional<DateTime> LastEventEndedTime;
     bool HasSentEndAnalyticsForThisEvent = false;
-    /// The event's end record, kept from the write of the mark that it is reported until the collector has it.
+    /// The event's end record, kept from the write of the mark that it is reported until the collector has it, and the
+    /// start record of the event joined, kept from the write of the join.
     std::vector<KeptEndRecord> EndRecords;
 };
 

@@ -240,7 +240,13 @@ Task<> StarTournamentManager::CheckCurrentTournament() {
             if (weeks[size_t(week)] == 0) {
                 SetInTournament(false);
             } else if (const std::optional<EventStartDateAndDuration> window = WindowOfThisHour()) {
-                co_await StartStarTournament(*window);
+                // The window's tournament was seen through already, on a clock that ran ahead past its end: its place
+                // was paid then, and the next window's tournament starts at a later check.
+                if (GetNextDayOfWeekAtTime(Now(), window->EndDay(), window->EndHour(), window->EndMinute()) ==
+                    state.LastTournamentEndDate)
+                    SetInTournament(false);
+                else
+                    co_await StartStarTournament(*window);
             } else {
                 SetInTournament(false);
                 CheckIfTournamentAvailableAsync();
@@ -256,6 +262,13 @@ Task<> StarTournamentManager::CheckCurrentTournament() {
                     CheckCurrentTournament();
                     co_return;
                 }
+            }
+            if (!tournamentStarsInfos.empty() &&
+                StartedWellPastTheNextWindow(state.StarTournamentStartDate, Now().ToLocalTime(),
+                                             GetNextEventStartTime(Now()))) {
+                LetGoOfATournamentAhead();
+                CheckCurrentTournament();
+                co_return;
             }
             SetEndTournamentDateTime(state.StarTournamentEndDate);
             SetInTournament(true);
@@ -450,8 +463,34 @@ Task<> StarTournamentManager::CheckTournamentStart() {
                                   }});
 }
 
+bool StarTournamentManager::StartedWellPastTheNextWindow(DateTime startDay, DateTime localNow, DateTime nextStart) {
+    // A clock set back up to two weeks keeps the tournament, which comes back as it was once the clock is right; one
+    // set back further would keep the player out of every tournament for that long.
+    return startDay > localNow && startDay > nextStart.ToLocalTime().AddDays(14);
+}
+
+void StarTournamentManager::LetGoOfATournamentAhead() {
+    // Begun on a clock that ran ahead, the tournament cannot be played in until this clock has come all the way to
+    // it, and would keep the player out of every tournament until then. It ends here with no place and no end
+    // record, its board never read on this clock: it says nothing of how hard the next one should be, and it was
+    // never seen through.
+    StarTournamentState& state = State();
+    Log::Info("{}The tournament begun on {} starts well past the next window, and is let go", DEBUG_PREFIX,
+              state.StarTournamentStartDate.ToString());
+    const DateTime seenThrough = state.LastTournamentEndDate;
+    const int difficulty = state.NextDifficultyIndex;
+    if (const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard())
+        board->FinishTournamentWithoutRewards(false);
+    else
+        ResetStarTournament();
+    state.LastTournamentEndDate = seenThrough;
+    state.NextDifficultyIndex = difficulty;
+    MarkDirty();
+}
+
 void StarTournamentManager::ResetStarTournament() {
     StarTournamentState& state = State();
+    state.LastTournamentEndDate = state.StarTournamentEndDate;
     const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard();
     const int place = board ? board->PlayerRank : 0;
     const std::vector<int> rule = StarTournamentTunables::DifficultyVariationRule(*StarTournamentServices::Tunables());

@@ -75,6 +75,9 @@ public:
     Task<> GiveStarsVisuallyIfLevelWon();
     Task<> CheckTournamentStart();
     void ResetStarTournament();
+    /// Whether a tournament begun on `startDay`, a local day, begins more than two weeks after the next window's start
+    /// on this clock: it was begun on a clock that ran ahead, and this clock would not reach it for long.
+    static bool StartedWellPastTheNextWindow(DateTime startDay, DateTime localNow, DateTime nextStart);
     void IncrementCurrentGamesPlayedSinceTournamentOverAtStartOfSession();
     void OnPlayerWinStars(int stars);
     void UpdateRankingOnHomeButton();
@@ -86,6 +89,7 @@ public:
 
 private:
     void ReadSchedule();
+    void LetGoOfATournamentAhead();
     std::optional<EventStartDateAndDuration> WindowOfThisHour() const { return WindowAt(tournamentStarsInfos, Now()); }
     static DateTime Now();
     void OnConnectionChange(bool connected);

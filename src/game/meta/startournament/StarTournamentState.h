@@ -23,6 +23,9 @@ public:
     int CurrentGamesPlayedSinceTournamentOver = 0;
     DateTime StarTournamentStartDate;
     DateTime StarTournamentEndDate;
+    /// The end of the last tournament that the player saw through, on whatever clock: no tournament of the window that
+    /// ended then starts again, so that a clock that ran ahead and came back pays no place twice.
+    DateTime LastTournamentEndDate;
     Json AnalyticsDict = Json::Object();
     int NextDifficultyIndex = 0;
     int StarsWonByPlayer = 0;

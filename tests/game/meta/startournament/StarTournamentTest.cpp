@@ -39,6 +39,26 @@ TEST(StarTournamentTest, AWindowIsFoundByTheWholeHourOfOneAndTheSameMoment) {
         EXPECT_EQ(StarTournamentManager::WindowAt(windows, c.now).has_value(), c.open) << c.now.ToIso();
 }
 
+TEST(StarTournamentTest, OnlyATournamentBegunWellPastTheNextWindowIsLetGo) {
+    // Monday's tournament, begun on its local day, seen on a clock back a day, one, two or three weeks, inside its
+    // window, and a year earlier, with the next window's start on that clock; windows open at 8 on Mondays, Wednesdays
+    // and Fridays.
+    const auto Day = [](int days, int hour) { return Monday(0, hour).AddDays(days); };
+    struct Case {
+        DateTime now, nextStart;
+        bool letGo;
+    };
+    const DateTime begun = Day(0, 0);
+    const Case cases[] = {
+        {Day(-1, 10), Day(0, 8), false},   {Day(-7, 7), Day(-7, 8), false},    {Day(-7, 10), Day(-5, 8), false},
+        {Day(-14, 10), Day(-12, 8), false}, {Day(0, 10), Day(2, 8), false},    {Day(-21, 10), Day(-19, 8), true},
+        {Day(-364, 10), Day(-362, 8), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StarTournamentManager::StartedWellPastTheNextWindow(begun, c.now, c.nextStart), c.letGo)
+            << c.now.ToIso();
+}
+
 TEST(StarTournamentTest, TheNextDifficultyFollowsThePlaceAndAPlayerNeverPlacedKeepsIt) {
     struct Case {
         int current, place, next;

@@ -12,6 +12,15 @@ namespace {
 
 using testing::IsEmpty;
 
+/// The sum of what several starts or ends pay, by source and item.
+std::map<std::string, double> Sum(std::initializer_list<std::map<std::string, double>> parts) {
+    std::map<std::string, double> sum;
+    for (const auto& part : parts)
+        for (const auto& [item, amount] : part)
+            sum[item] += amount;
+    return sum;
+}
+
 /// A Monday of an odd ISO week, two hours into the window of its chain of offers, the jungle's.
 constexpr const char* Monday = "2025-06-16T10:00:00Z";
 /// Back on the right clock, later on that Monday while the unlimited lives of the day's gift still run, and on the
@@ -41,6 +50,9 @@ struct Week {
     int Levels = 2;
     /// What those ends pay a player who never moved the clock.
     std::map<std::string, double> PaidAtTheEnds = {};
+    /// The instances of the weekly events that the start once the windows are over joins: none is kept out by one
+    /// that a moved clock began.
+    std::vector<std::string> StartedOnceOver = {};
 };
 
 /// The cooking party's dishes at 1 and 3 hats, where the shipped table asks 20 and 40: the player swallows few of them.
@@ -51,6 +63,19 @@ constexpr const char* EarlyDishes =
                                       {"id": "UnlimitedBonusChrono", "qty": 15}]},
     {"PointsRequired": 80, "Rewards": [{"id": "GC", "qty": 500}, {"id": "Compass", "qty": 1}]}]}]})";
 
+/// The cooking party's two dishes, which its badge hands over once they are reached, on any clock inside the party's
+/// window or past it; the lightning and chrono that they pay run on from the timers' ends.
+const std::map<std::string, double> TheDishes = {
+    {"CookingParty coins", 300}, {"CookingParty lightning_unlimited", 30}, {"CookingParty chrono_unlimited", 15}};
+const std::set<std::string> TheDishesMove = {"PlayerState.UnlimitedBonusChronoTimer",
+                                             "PlayerState.UnlimitedBonusLightningTimer"};
+
+/// The first flash duel's chest, and what a place among the star tournament's first ten pays.
+const std::map<std::string, double> TheDuelsChest = {
+    {"ZezevozUvav lives_unlimited", 15}, {"ZezevozUvav chrono_unlimited", 15}, {"ZezevozUvav lightning_unlimited", 15}};
+const std::map<std::string, double> ThePlace = {
+    {"star_tournament lives_unlimited", 30}, {"star_tournament chrono", 1}, {"star_tournament lightning", 1}};
+
 /// Nine levels win the first stage of the Sub Race, whose chest the levels claim, the first flash duel, whose chest
 /// waits for the next day, two dishes of the cooking party, which wait past its end, and a place among the star
 /// tournament's first ten, paid once its window is over.
@@ -60,15 +85,8 @@ const Week Mondays{.First = Monday,
                    .Over = AWeekOn,
                    .Options = {"--remote", EarlyDishes},
                    .Levels = 9,
-                   .PaidAtTheEnds = {{"ZezevozUvav lives_unlimited", 15},
-                                     {"ZezevozUvav chrono_unlimited", 15},
-                                     {"ZezevozUvav lightning_unlimited", 15},
-                                     {"CookingParty coins", 300},
-                                     {"CookingParty lightning_unlimited", 30},
-                                     {"CookingParty chrono_unlimited", 15},
-                                     {"star_tournament lives_unlimited", 30},
-                                     {"star_tournament chrono", 1},
-                                     {"star_tournament lightning", 1}}};
+                   .PaidAtTheEnds = Sum({TheDuelsChest, TheDishes, ThePlace}),
+                   .StartedOnceOver = {"StarTournament StarTournament_25-06-23_attempt_1"}};
 
 /// A Friday of the same kind, in the window of the day's strike rush and battle royale, of the team battle that runs
 /// to Monday, and of the week's team event. A team of one may take part in the battle, and the rush has five rivals,
@@ -95,6 +113,10 @@ const Week Fridays{
 /// The names in the records of the events that a Friday's player takes part in, and a space.
 constexpr const char* FridaysEvents[] = {"Strike Rush ", "RovidodiRov ", "TeamGardening ", "Team battle "};
 
+/// The badges at home of the Monday's events whose ends pay, the board first, as a keen player opens them.
+constexpr const char* EventBadges[] = {"StarTournamentButton", "SoloEventButton", "FlashEventButton",
+                                       "ClassicRaceButton"};
+
 /// Where a start between two on the right clock finds the device's clock.
 struct Away {
     const char* Name;
@@ -109,6 +131,9 @@ struct Away {
     /// What those claims move on in `Standing`, as the same claims on the right clock would; the boosters that they
     /// pay are added to the inventory by the test.
     std::set<std::string> MovedThere = {};
+    /// What the badges of the events hand over there, of what the ends pay: each taken once there, and not paid again
+    /// at its end.
+    std::map<std::string, double> TakenThere = {};
     /// What the start back on the right clock pays early, of what the ends pay, because the services, which run on
     /// the device's clock, ended it there: paid then, and not again at the end.
     std::map<std::string, double> PaidBack = {};
@@ -440,15 +465,6 @@ Json WithBoosters(Json inventory, const std::map<std::string, double>& paid) {
     return inventory;
 }
 
-/// The sum of what several starts paid, by source and item.
-std::map<std::string, double> Sum(std::initializer_list<std::map<std::string, double>> parts) {
-    std::map<std::string, double> sum;
-    for (const auto& part : parts)
-        for (const auto& [item, amount] : part)
-            sum[item] += amount;
-    return sum;
-}
-
 TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     // Past level 60, with every event of the week open: the levels join them, and home pays the first day's gift and
     // the chain's free slots. On a Friday the player is in a team of one, and in a battle royale's run.
@@ -486,12 +502,16 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
         })) << standing.Dump();
     }
 
-    // A start with the clock moved, that claims what home offers there.
+    // A start with the clock moved, that claims what home offers there, and without a team what the badges of the
+    // events whose ends pay hand over there.
     Launch(away.Clock);
     TakeWhatHomeOffers();
+    if (!week.Team)
+        for (const char* badge : EventBadges)
+            ClaimFromTheBadge(badge);
     Quit();
     const std::map<std::string, double> there = Paid();
-    EXPECT_EQ(there, away.PaidThere) << "with the clock moved";
+    EXPECT_EQ(there, Sum({away.PaidThere, away.TakenThere})) << "with the clock moved";
 
     // Back on the right clock, home offers nothing that was claimed, on either clock, and the saved states stand
     // where those claims left them.
@@ -525,10 +545,13 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     Game->Do("until home");
     Game->Do("wait 5");
     EXPECT_TRUE(Game->CloseOthersUntil(""));
-    for (const char* badge :
-         week.Team ? std::vector{"TeamBattleBadge", "TeamEventButton"}
-                   : std::vector{"StarTournamentButton", "SoloEventButton", "FlashEventButton", "ClassicRaceButton"})
-        ClaimFromTheBadge(badge);
+    if (week.Team) {
+        ClaimFromTheBadge("TeamBattleBadge");
+        ClaimFromTheBadge("TeamEventButton");
+    } else {
+        for (const char* badge : EventBadges)
+            ClaimFromTheBadge(badge);
+    }
     EXPECT_THAT(Game->Errors(), IsEmpty());
     Quit();
 
@@ -539,6 +562,8 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     const std::map<std::string, double> over = Paid();
     EXPECT_EQ(Sum({first, there, again, next, over}), owed)
         << "the next day " << testing::PrintToString(next) << ", once over " << testing::PrintToString(over);
+    for (const std::string& instance : week.StartedOnceOver)
+        EXPECT_TRUE(Starts.contains(instance)) << instance << " never started";
     ASSERT_FALSE(Starts.empty());
     for (const auto& [instance, count] : Starts)
         EXPECT_EQ(count, 1) << "starts of " << instance;
@@ -557,26 +582,38 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
 INSTANTIATE_TEST_SUITE_P(
     ClockJourney, ClockJourney,
     testing::Values(
-        Away{"NotMoved", "2025-06-16T10:10:00Z"},
+        // Each start takes the cooking party's dishes there, once reached, which its end would pay otherwise.
+        Away{.Name = "NotMoved", .Clock = "2025-06-16T10:10:00Z", .MovedThere = TheDishesMove, .TakenThere = TheDishes},
         // The solo race of the day before is joined there, and taken back on the right clock, having paid nothing.
-        // The week before had no chain for a player who never set the clock back: none is offered there.
-        Away{"BackADay", "2025-06-15T10:00:00Z"}, Away{"BackAWeek", "2025-06-09T10:00:00Z"},
-        // The flash duel, decided there against the rival's whole hour, and the Sub Race, timed out there, come back
-        // as they were. That day's gift, the first of a streak that a year broke, is the one claim of the gift until
-        // the right clock comes to that day, and that week's chain pays its free slots there, after its popup. The
-        // boosters bought for an hour had run out as that clock saw them when the gift's lives were granted there:
-        // they stay out on the right clock, as every timer that ran out before the last grant does, lest a clock set
-        // back run one twice.
-        Away{"AheadAYear",
-             "2026-06-16T10:00:00Z",
-             {"PlayerState.UnlimitedBonusChronoTimer", "PlayerState.UnlimitedBonusLightningTimer"},
-             {{"ChainOffer_01 chrono", 1},
-              {"ChainOffer_01 coins", 200},
-              {"ChainOffer_01 enlarge", 1},
-              {"ChainOffer_01 lightning", 1},
-              {"DailyRewards lives_unlimited", 15}},
-             {"DailyRewardsState.LastDayClaimed", "PlayerState.UnlimitedLivesTimer",
-              "PopupManagerState.ChainedOffers_Mandatory"}}),
+        // The week before had no chain for a player who never set the clock back: none is offered there. The
+        // right clock's tournament, begun after this clock's day, is kept there and comes back as it was.
+        Away{.Name = "BackADay", .Clock = "2025-06-15T10:00:00Z", .MovedThere = TheDishesMove, .TakenThere = TheDishes},
+        Away{.Name = "BackAWeek", .Clock = "2025-06-09T10:00:00Z", .MovedThere = TheDishesMove, .TakenThere = TheDishes},
+        // The Sub Race, timed out there, comes back as it was. That day's gift, the first of a streak that a year
+        // broke, is the one claim of the gift until the right clock comes to that day, and that week's chain pays its
+        // free slots there, after its popup. The boosters bought for an hour had run out as that clock saw them when
+        // the gift's lives were granted there: they stay out on the right clock, as every timer that ran out before
+        // the last grant does, lest a clock set back run one twice.
+        // The flash duel, decided there against the rival's whole hour, pays its chest there, and the tournament,
+        // over there, its place: each end stands with its pay, and neither pays again; the entry of the duels ends
+        // with that claim, so that the right clock offers no later duel of that window. The tournament that this
+        // clock began next, a year on, is let go back on the right clock, which begins none again for the window
+        // seen through, and the week on's at its start.
+        Away{.Name = "AheadAYear",
+             .Clock = "2026-06-16T10:00:00Z",
+             .NotYetKept = {"PlayerState.UnlimitedBonusChronoTimer", "PlayerState.UnlimitedBonusLightningTimer"},
+             .PaidThere = {{"ChainOffer_01 chrono", 1},
+                           {"ChainOffer_01 coins", 200},
+                           {"ChainOffer_01 enlarge", 1},
+                           {"ChainOffer_01 lightning", 1},
+                           {"DailyRewards lives_unlimited", 15}},
+             .MovedThere = {"DailyRewardsState.LastDayClaimed", "PlayerState.UnlimitedLivesTimer",
+                            "PopupManagerState.ChainedOffers_Mandatory", "FlashEventState.ButtonState.IsParticipating",
+                            "FlashEventState.ButtonState.IsParticipatingInDuel", "FlashEventState.ButtonState.Score",
+                            "FlashEventState.LatestDuelState", "StarTournamentState.CurrentStarTournament",
+                            "StarTournamentState.StarTournamentStartDate", "StarTournamentState.StarTournamentEndDate",
+                            "StarTournamentState.HasJoinedTournament"},
+             .TakenThere = Sum({TheDuelsChest, TheDishes, ThePlace})}),
     [](const testing::TestParamInfo<Away>& info) { return std::string(info.param.Name); });
 
 // The day before has no rush and no team battle, and the Friday before a rush, a battle and a battle royale's window

@@ -57,7 +57,7 @@ void StrikeRushAnalyticsHandler::SendInvitationAnalytics(const StrikeRushModel& 
     data.Track();
 }
 
-void StrikeRushAnalyticsHandler::SendEventStartAnalytics(const StrikeRushModel& model, const StrikeRushState& state) {
+Json StrikeRushAnalyticsHandler::EventStartRecord(const StrikeRushModel& model, const StrikeRushState& state) {
     EventStartAnalyticsData data;
     data.EventName = EventName;
     data.EventID = GetEventId(model);
@@ -66,12 +66,16 @@ void StrikeRushAnalyticsHandler::SendEventStartAnalytics(const StrikeRushModel& 
     if (state.EventEndTime)
         data.HoursGap =
             float((Require(StrikeRushServices::Clock(), "the clock")->UtcNow() - *state.EventEndTime).TotalHours());
-    data.Track();
+    return data.Parameters();
 }
 
-void StrikeRushAnalyticsHandler::SendEventProgressAnalytics(const StrikeRushModel& model,
-                                                            const StrikeRushBotService* botService) {
-    if (model.IsFinished()) return;
+void StrikeRushAnalyticsHandler::SendEventProgress(const Json& record) {
+    if (!record.IsNull()) Analytics::CustomEvent(StrikeRushProgressAnalyticsData().AnalyticEventName(), record);
+}
+
+Json StrikeRushAnalyticsHandler::EventProgressRecord(const StrikeRushModel& model,
+                                                     const StrikeRushBotService* botService) {
+    if (model.IsFinished()) return {};
     StrikeRushProgressAnalyticsData data;
     data.EventName = EventName;
     data.EventID = GetEventId(model);
@@ -80,7 +84,7 @@ void StrikeRushAnalyticsHandler::SendEventProgressAnalytics(const StrikeRushMode
     data.Difficulty = model.CurrentDifficultyBotTier;
     data.BotsScore = GetBotsPoints(botService);
     data.LeaderboardPlace = GetLeaderboardPlace(model, botService);
-    data.Track();
+    return data.Parameters();
 }
 
 std::vector<int> StrikeRushAnalyticsHandler::GetBotsPoints(const StrikeRushBotService* botService) {

@@ -23,9 +23,12 @@ public:
     /// "Strike Rush_26-03-06_attempt_1": one id for the whole event.
     static std::string GetEventId(const StrikeRushModel& model);
     static void SendInvitationAnalytics(const StrikeRushModel& model, bool accepted);
-    static void SendEventStartAnalytics(const StrikeRushModel& model, const StrikeRushState& state);
-    /// Nothing once the event is over.
-    static void SendEventProgressAnalytics(const StrikeRushModel& model, const StrikeRushBotService* botService);
+    /// The start record of the rush that the player has just joined, for the caller to keep with the join.
+    static Json EventStartRecord(const StrikeRushModel& model, const StrikeRushState& state);
+    /// The progress record of the level just played; null once the event is over.
+    static Json EventProgressRecord(const StrikeRushModel& model, const StrikeRushBotService* botService);
+    /// Sends a record that `EventProgressRecord` made; nothing for a null one.
+    static void SendEventProgress(const Json& record);
     /// The 1st to 5th and the 10th opponent's scores, the player left out.
     static std::vector<int> GetBotsPoints(const StrikeRushBotService* botService);
     /// From 1; 0 off the board.

@@ -400,8 +400,9 @@ void StrikeRushController::Dispose() {
 void StrikeRushController::OnLevelCompleted(const LevelCompletedData& data) {
     if (data.IsBreakTime) return;
     StrikeRushLogger::Log("OnLevelCompleted");
-    Progress(1);
-    if (_model) StrikeRushAnalyticsHandler::SendEventProgressAnalytics(*_model, _botService.get());
+    if (!Progress(1, true) && _model)
+        StrikeRushAnalyticsHandler::SendEventProgress(
+            StrikeRushAnalyticsHandler::EventProgressRecord(*_model, _botService.get()));
 }
 
 void StrikeRushController::OnLevelFailed() {
@@ -414,10 +415,10 @@ void StrikeRushController::OnLevelQuit() {
     Progress(0);
 }
 
-void StrikeRushController::Progress(int amount) {
-    if (!_model || !_logicService) return;
-    if (!_model->IsEnrolled && (amount == 0 || !_model->CanEnroll())) return;
-    if (_model->IsFinished()) return;
+bool StrikeRushController::Progress(int amount, bool reported) {
+    if (!_model || !_logicService) return false;
+    if (!_model->IsEnrolled && (amount == 0 || !_model->CanEnroll())) return false;
+    if (_model->IsFinished()) return false;
     const int level = StrikeRushProxy::PlayerLevelNumber();
     bool enrolledNow = false;
     if (!_model->IsEnrolled) {
@@ -428,7 +429,29 @@ void StrikeRushController::Progress(int amount) {
     OnProgressAdded(_logicService->Progress(amount, level));
     if (!_state->StateFlags.HasFirstEnrolled) _state->StateFlags.HasFirstEnrolled = true;
     SaveStrikeRush();
+    Json progress = reported ? StrikeRushAnalyticsHandler::EventProgressRecord(*_model, _botService.get()) : Json();
+    if (enrolledNow)
+        KeepTheStartRecord(std::move(progress));
+    else
+        StrikeRushAnalyticsHandler::SendEventProgress(progress);
     if (enrolledNow && PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::JoinedEvent);
+    return true;
+}
+
+void StrikeRushController::KeepTheStartRecord(Json progress) {
+    // The start record reaches the disk with the enrolment in one write, and only then goes: a kill before the write
+    // enrols the player again at the next win, and one after it leaves the record to go again under the same id. The
+    // level's progress record follows it; with the write failed, the start waits for a later start, and that level's
+    // progress goes unsent rather than ahead of it.
+    const Json record = StrikeRushAnalyticsHandler::EventStartRecord(*_model, *_state);
+    const auto thenProgress = [progress = std::move(progress)](bool written) {
+        if (written) StrikeRushAnalyticsHandler::SendEventProgress(progress);
+    };
+    if (!EndRecordsKeptIn<StrikeRushState>::KeepStartAndSend(StrikeRushServices::Save(), record, "Strike rush start",
+                                                             thenProgress)) {
+        Analytics::CustomEvent(EventStartAnalyticsData().AnalyticEventName(), record);
+        thenProgress(true);
+    }
 }
 
 void StrikeRushController::OnPlayerEnrolled() {
@@ -439,7 +462,6 @@ void StrikeRushController::OnPlayerEnrolled() {
     _botService = CreateBotService(_model, false);
     UpdateLeaderboardInViewModel();
     if (_badgeViewModel) _badgeViewModel->OnEnrollmentCompleted();
-    StrikeRushAnalyticsHandler::SendEventStartAnalytics(*_model, *_state);
 }
 
 void StrikeRushController::OnProgressAdded(StrikeRushOutcomeList outcomes) {

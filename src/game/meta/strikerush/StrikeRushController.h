@@ -124,8 +124,13 @@ private:
     void InitializeViews();
     void SubscribeEvents();
     void ReinitializeIfNeeded();
-    void Progress(int amount);
+    /// Adds the points of a level; `reported` sends its progress record, after the start record of the rush that it
+    /// joins. False, and no record sent, when the rush takes no points now.
+    bool Progress(int amount, bool reported = false);
     void OnPlayerEnrolled();
+    /// Keeps the start record of the rush just joined with the enrolment, and sends it once both are written, then
+    /// the `progress` record of the level that joined it.
+    void KeepTheStartRecord(Json progress);
     void OnProgressAdded(StrikeRushOutcomeList outcomes);
     void OnLeaderboardRankChanged(const StrikeRushOutcomes& outcome);
     void OnEventFinished();

@@ -77,9 +77,12 @@ public:
         return KeepAndSendNamed(save, records, {}, std::move(reason));
     }
 
-    /// As `KeepAndSend`, for an instance's start record: one kept after an end's goes after it.
-    static bool KeepStartAndSend(const std::shared_ptr<ISaveGame>& save, const Json& record, std::string reason) {
-        return KeepAndSendNamed(save, {record}, KeptEndRecords::StartName(), std::move(reason));
+    /// As `KeepAndSend`, for an instance's start record: one kept after an end's goes after it. `afterwards` runs once
+    /// the write is over, told whether it stood and the record is on its way: what the instance records next can wait
+    /// for it there, so that it never comes ahead of the start.
+    static bool KeepStartAndSend(const std::shared_ptr<ISaveGame>& save, const Json& record, std::string reason,
+                                 std::function<void(bool written)> afterwards = {}) {
+        return KeepAndSendNamed(save, {record}, KeptEndRecords::StartName(), std::move(reason), std::move(afterwards));
     }
 
     /// Sends what the state keeps and the collector has not confirmed: at start, and once an end's write stands.
@@ -92,7 +95,8 @@ public:
 
 private:
     static bool KeepAndSendNamed(const std::shared_ptr<ISaveGame>& save, const std::vector<Json>& records,
-                                 const std::string& name, std::string reason) {
+                                 const std::string& name, std::string reason,
+                                 std::function<void(bool written)> afterwards = {}) {
         const std::shared_ptr<T> state = save ? save->Get<T>() : nullptr;
         if (!state) return false;
         if (records.empty()) return true;
@@ -105,14 +109,18 @@ private:
         std::vector<EventId> held;
         for (const KeptEndRecord& record : state->EndRecords)
             held.push_back(record.Id);
-        SendOnceWrittenAsync(save, std::move(held), std::move(reason));
+        SendOnceWrittenAsync(save, std::move(held), std::move(reason), std::move(afterwards));
         return true;
     }
 
-    static Task<> SendOnceWrittenAsync(std::shared_ptr<ISaveGame> save, std::vector<EventId> held, std::string reason) {
-        if (!co_await KeptEndRecords::WriteNowAsync(save, typeid(T), std::move(reason))) co_return;
-        KeptEndRecords::Written(held);
-        SendKept(save);
+    static Task<> SendOnceWrittenAsync(std::shared_ptr<ISaveGame> save, std::vector<EventId> held, std::string reason,
+                                       std::function<void(bool written)> afterwards) {
+        const bool written = co_await KeptEndRecords::WriteNowAsync(save, typeid(T), std::move(reason));
+        if (written) {
+            KeptEndRecords::Written(held);
+            SendKept(save);
+        }
+        if (afterwards) afterwards(written);
     }
 
     /// Forgets each record as the collector confirms it, in the save that the game has open then.

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "core/Environment.h"
 #include "core/time/Clock.h"
 #include "game/backend/hosted/social/bots/BotProgressionEngine.h"
@@ -121,6 +123,36 @@ TEST_F(StrikeRushControllerTest, TheFirstWinEnrolsAndSixWinsClimbTheLadderOnABoa
     EXPECT_EQ(controller.Model()->MultiplierIndex, 0);
     controller.OnLevelCompleted(Won);
     EXPECT_EQ(controller.Model()->LastPointsAdded, 1);
+}
+
+TEST_F(StrikeRushControllerTest, TheWinThatEnrolsSendsTheStartOnlyOnceTheDiskHoldsTheEnrolment) {
+    TrackedEvents events;
+    Boot().OnLevelCompleted(Won);
+    const size_t sentAtTheWin = events.Ids("live_ops_event_started").size();
+    // Killed now: the next launch reads what was written.
+    _controller->EndLifetime();
+    _controller = nullptr;
+    OpenSave();
+    if (sentAtTheWin > 0)
+        EXPECT_TRUE(State().CurrentStrikeRush && State().CurrentStrikeRush->IsEnrolled)
+            << "a start record went for an enrolment that the disk lost";
+}
+
+TEST_F(StrikeRushControllerTest, TheWinThatEnrolsSendsTheStartOnceAndAheadOfItsProgress) {
+    TrackedEvents events;
+    std::vector<std::string> order;
+    Object listener;
+    AnalyticsEventTracker::EventTracked.Subscribe(&listener, [&order](const AnalyticsEvent& event) {
+        if (event.EventName() == "live_ops_event_started" || event.EventName() == "live_ops_event_progress")
+            order.push_back(event.EventName());
+    });
+    Boot().OnLevelCompleted(Won);
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    RunSeconds(1);
+    EXPECT_EQ(events.Ids("live_ops_event_started").size(), 1u);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), "live_ops_event_started") << "no progress ahead of the start";
+    EXPECT_TRUE(State().CurrentStrikeRush && State().CurrentStrikeRush->IsEnrolled);
 }
 
 TEST_F(StrikeRushControllerTest, AControllerWhoseLifetimeHasEndedHearsNoMoreLevelsThoughItIsStillHeld) {

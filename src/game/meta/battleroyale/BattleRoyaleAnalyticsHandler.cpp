@@ -12,6 +12,7 @@
 #include "game/telemetry/liveops/KeptEndRecords.h"
 #include "game/telemetry/liveops/PopupTimeTracker.h"
 #include "game/util/ITime.h"
+#include "sdk/analytics/Analytics.h"
 
 namespace pitfold {
 namespace {
@@ -126,7 +127,12 @@ void BattleRoyaleAnalyticsHandler::SendEventStartAnalytics() const {
     record.EventCount = _state.TotalEventsPlayed;
     if (_state.EventEndTime)
         record.HoursGap = float((BattleRoyaleServices::Clock()->UtcNow() - *_state.EventEndTime).TotalHours());
-    record.Track();
+    // The record reaches the disk with the join in one write, and only then goes: a kill before the write leaves the
+    // run unjoined, and one after it leaves the record to go again under the same id.
+    const Json parameters = record.Parameters();
+    if (!EndRecordsKeptIn<BattleRoyaleState>::KeepStartAndSend(BattleRoyaleServices::Save(), parameters,
+                                                                "Battle royale start"))
+        Analytics::CustomEvent(record.AnalyticEventName(), parameters);
 }
 
 void BattleRoyaleAnalyticsHandler::SendEventProgressAnalytics(bool isWin) const {
@@ -170,8 +176,9 @@ void BattleRoyaleAnalyticsHandler::SendEventEndAnalytics() {
 
 void BattleRoyaleAnalyticsHandler::SendKeptEndRecord() {
     const auto state = PfdSaveGame::TryGet<BattleRoyaleState>();
-    if (!state || state->EndRecordId.empty() || state->EndedAhead) return;
-    switch (KeptEndRecords::Send(state->EndRecordId, state->EndRecord)) {
+    if (!state) return;
+    const bool endKept = !state->EndRecordId.empty() && !state->EndedAhead;
+    switch (endKept ? KeptEndRecords::Send(state->EndRecordId, state->EndRecord) : KeptEndRecords::Sending::OnItsWay) {
     case KeptEndRecords::Sending::Delivered: ForgetKeptEndRecord(*state); break;
     case KeptEndRecords::Sending::Unreadable:
         BattleRoyaleLogger::Log("The end record kept for the run cannot be read, and is dropped");
@@ -180,6 +187,8 @@ void BattleRoyaleAnalyticsHandler::SendKeptEndRecord() {
     case KeptEndRecords::Sending::Sent:
     case KeptEndRecords::Sending::OnItsWay: break;
     }
+    // The start record of the run joined after that end goes after it.
+    EndRecordsKeptIn<BattleRoyaleState>::SendKept(BattleRoyaleServices::Save());
 }
 
 void BattleRoyaleAnalyticsHandler::OnRecordDelivered(const std::string& id) {

@@ -32,6 +32,8 @@ public:
 
     Json GetEndOfLevelEvent() const;
     void SendEventInvitationAnalytics(bool hasAccepted) const;
+    /// Keeps the start record of the run just joined with the join, which the caller has marked dirty, and sends it
+    /// once both are written.
     void SendEventStartAnalytics() const;
     void SendEventProgressAnalytics(bool isWin) const;
     /// Ends the run's record, unless the run has ended it already: the record is kept in the state with the run's mark

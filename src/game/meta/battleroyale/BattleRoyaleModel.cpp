@@ -13,7 +13,7 @@
 namespace pitfold {
 namespace {
 
-constexpr const char* EventId = "BattleRoyale";
+constexpr const char* ScheduleId = "BattleRoyale";
 
 using Result = BattleRoyaleState::Result;
 
@@ -52,8 +52,8 @@ BattleRoyaleModel::BattleRoyaleModel(std::vector<int> weekAppearance, EventSched
 void BattleRoyaleModel::RefreshDates(DateTime now) {
     _isDateTimeAvailable = MetaEventUtils::IsEventAvailable(now, _weekAppearance, _startDateAndDuration);
     if (_isDateTimeAvailable) {
-        StartDate = MetaEventUtils::GetEventStartTime(EventId, now, _startDateAndDuration);
-        EndDate = MetaEventUtils::GetEventEndTime(EventId, now, _startDateAndDuration);
+        StartDate = MetaEventUtils::GetEventStartTime(ScheduleId, now, _startDateAndDuration);
+        EndDate = MetaEventUtils::GetEventEndTime(ScheduleId, now, _startDateAndDuration);
     }
     NextStartDate = MetaEventUtils::GetNextEventStartTime(now, _startDateAndDuration);
 }
@@ -83,7 +83,7 @@ bool BattleRoyaleModel::IsEnrolled(const BattleRoyaleState& state) const {
 }
 
 DateTime BattleRoyaleModel::WindowEndAt(DateTime time) const {
-    return MetaEventUtils::GetEventEndTime(EventId, time, _startDateAndDuration);
+    return MetaEventUtils::GetEventEndTime(ScheduleId, time, _startDateAndDuration);
 }
 
 bool BattleRoyaleModel::CanEnroll() const {

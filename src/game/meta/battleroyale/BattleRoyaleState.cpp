@@ -31,6 +31,7 @@ void BattleRoyaleState::Describe(Fields& fields) {
     fields("EndRecordSent", EndRecordSent, Mark::LocalOnly);
     fields("EndRecordId", EndRecordId, Mark::LocalOnly);
     fields("EndRecord", EndRecord, Mark::LocalOnly);
+    fields("EndRecords", EndRecords, Mark::LocalOnly);
     fields("EndedAhead", EndedAhead, Mark::LocalOnly);
 }
 

@@ -3,6 +3,7 @@
 #include "core/time/DateTime.h"
 #include "game/meta/shared/KeptEntry.h"
 #include "game/save/IGameState.h"
+#include "game/telemetry/liveops/KeptEndRecords.h"
 
 namespace pitfold {
 
@@ -50,6 +51,9 @@ public:
     /// The run's end record, kept under its id from the write of `EndRecordSent` until the collector confirms it.
     std::string EndRecordId;
     std::string EndRecord;
+    /// The start record of the run joined at `LastEnrollmentTime`, kept from the write of the join until the collector
+    /// confirms it.
+    std::vector<KeptEndRecord> EndRecords;
     /// An end that a start found past the run's window, whose record is kept and not sent yet: that start's clock may
     /// have run ahead of the player's, and put right inside the window it finds the run going on. A later start past
     /// the window, or a run joined, lets the end stand.

@@ -297,6 +297,36 @@ TEST_F(BattleRoyaleScreensTest, EnrollingStartsAFreshRunWithItsOwnField) {
     EXPECT_EQ(Analytics->GetEventId(), "RovidodiRov_26-03-06_attempt_1");
 }
 
+/// The start record of a run goes only once the disk holds the join, and again under the same id at each start until
+/// the collector has it: a kill right after the tap sends none for a join that the disk lost.
+TEST_F(BattleRoyaleScreensTest, TheStartOfARunGoesOnceTheJoinIsWrittenAndAgainUnderItsIdUntilTheCollectorHasIt) {
+    TrackedEvents events;
+    Badge()->OnEnrollButtonClicked();
+    TakeErrors();
+    const size_t sentAtTheTap = events.Ids("live_ops_event_started").size();
+    // Killed now: the next launch finds what was written.
+    OpenSave();
+    if (sentAtTheTap > 0)
+        EXPECT_EQ(State().LastEnrollmentTime, Friday(9)) << "a start record went for a join that the disk lost";
+
+    PfdSaveGame::Instance->Replace<BattleRoyaleState>(std::make_shared<BattleRoyaleState>());
+    Analytics = std::make_unique<BattleRoyaleAnalyticsHandler>(Model.get(), &State(), Bots.get());
+    MainScreen = std::make_shared<BattleRoyaleMainScreenViewModel>(Model.get(), &State(), Bots.get());
+    Badge()->OnEnrollButtonClicked();
+    TakeErrors();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    RunSeconds(1);
+    const std::vector<EventId> sent = events.Ids("live_ops_event_started");
+    ASSERT_EQ(sent.size(), sentAtTheTap + 1) << "the join's write lets its start record go";
+    OpenSave();
+    EXPECT_EQ(State().LastEnrollmentTime, Friday(9));
+    BattleRoyaleAnalyticsHandler::SendKeptEndRecord();
+    const std::vector<EventId>& again = events.Ids("live_ops_event_started");
+    ASSERT_GE(again.size(), sent.size());
+    for (size_t resent = sent.size(); resent < again.size(); ++resent)
+        EXPECT_EQ(again[resent], sent.back()) << "sent again under its own id";
+}
+
 /// A run that is neither lost nor won ends when its window closes: once, under the id of the day it was joined, however
 /// often its end is looked for after that and whatever a later level does to it.
 TEST_F(BattleRoyaleScreensTest, ARunThatOutlivesItsWindowEndsOnceUnderTheIdItStartedWith) {

@@ -249,9 +249,10 @@ void BattleRoyaleBadgeViewModel::OnEnrollButtonClicked() {
         Observe(OpenMatchmakingPopup());
     }
     _analyticsHandler.SendEventInvitationAnalytics(true);
-    _analyticsHandler.SendEventStartAnalytics();
     if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::JoinedEvent);
     BattleRoyaleState::SaveAndSyncWithBackend();
+    // Kept with the join, and sent once both are written.
+    _analyticsHandler.SendEventStartAnalytics();
 }
 
 void BattleRoyaleBadgeViewModel::OnInfoPopupClosed() {

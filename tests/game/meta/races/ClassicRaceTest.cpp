@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "core/time/Clock.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
@@ -159,6 +161,24 @@ TEST_F(ClassicRaceTest, OpensFromLevelThirtyTwoAndJoinsTheDaysFirstStage) {
     std::string reason;
     EXPECT_FALSE(race.Join(reason)) << "one entry at a time";
     EXPECT_THAT(reason, HasSubstr("could not"));
+}
+
+TEST_F(ClassicRaceTest, AJoinSendsItsStartRecordOnlyOnceTheDiskHoldsItAndOnceInAllThoughAKillCutsIt) {
+    TrackedEvents events;
+    Join(Launch());
+    const size_t sentAtTheJoin = events.Ids("live_ops_event_started").size();
+    // Killed now: the next launch reads what was written.
+    Close();
+    OpenSave();
+    if (sentAtTheJoin > 0)
+        EXPECT_TRUE(Saved().State->IsParticipatingInRace) << "a start record went for a join that the disk lost";
+    ClassicRaceManager& race = Launch();
+    if (!race.IsParticipating()) Join(race);
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    RunFrames(2);
+    const std::vector<EventId>& starts = events.Ids("live_ops_event_started");
+    EXPECT_EQ(std::set<EventId>(starts.begin(), starts.end()).size(), 1u) << "one start, under one id";
+    TakeErrors();
 }
 
 TEST_F(ClassicRaceTest, APlayerWhoHasNotJoinedIsRemindedTwoHoursIntoTheNextRace) {

@@ -315,8 +315,8 @@ void ClassicRaceManager::OnGetSocialEventDataSuccess(const SocialEventData& soci
     ClassicRaceEntry& entry = *state->CurrentEntryState;
     CreateParticipantsAndSortedParticipantsLists(GetPlayerAndBotsWithCurrentScores(socialEventData.PlayersData),
                                                  entry.Participants, entry.SortedParticipants);
-    TrackStarted();
     SaveState();
+    TrackStarted();
     _isSyncing = false;
     Log::Info("{}Joined event \"Race\".", LogTag);
 
@@ -374,7 +374,12 @@ void ClassicRaceManager::TrackStarted() const {
         const double hours = (ClassicRaceServices::Clock()->UtcNow() - *last).TotalHours();
         data.HoursGap = float(std::nearbyint(hours * 100) / 100);
     }
-    data.Track();
+    // The record reaches the disk with the join in one write, and only then goes: a kill before the write leaves the
+    // race unjoined, and one after it leaves the record to go again under the same id, after the end of the entry
+    // before it.
+    const Json record = data.Parameters();
+    if (!EndRecordsKeptIn<ClassicRaceEventState>::KeepStartAndSend(ClassicRaceServices::Save(), record, "Race start"))
+        Analytics::CustomEvent(data.AnalyticEventName(), record);
 }
 
 std::optional<Json> ClassicRaceManager::TrackEnded() const {

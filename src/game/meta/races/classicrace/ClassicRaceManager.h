@@ -268,6 +268,8 @@ private:
 
     void OnGetSocialEventDataSuccess(const SocialEventData& socialEventData, const JoinSettings& settings,
                                      int difficultyIndex, int stageIndex);
+    /// Keeps the start record of the entry just joined with the join, which is dirty, and sends it once both are
+    /// written.
     void TrackStarted() const;
     /// The entry's end record as it stands, unless it is held back with the entry that a clock past its window ended.
     std::optional<Json> TrackEnded() const;

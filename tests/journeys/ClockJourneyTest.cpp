@@ -76,14 +76,23 @@ const std::map<std::string, double> TheDuelsChest = {
 const std::map<std::string, double> ThePlace = {
     {"star_tournament lives_unlimited", 30}, {"star_tournament chrono", 1}, {"star_tournament lightning", 1}};
 
+/// The weekly offer, which the shipped values leave off, as a player's values may have it: from each Monday 08:00 for two
+/// days, past level 45, its popup once a day.
+constexpr const char* WeeklyOffer =
+    R"(TIMED_SPECIAL_OFFER_CONFIG={"Enabled": true, "LevelAppearance": 45, "StartDateAndDuration": "1_8_48",
+    "WeekAppearance": "1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1",
+    "WeekTheme": "1_2_1_2_1_2_1_2_1_2_1_2_1_2_1_2_1_2_4_4_1_2_1_2_1_2_1_2_1_2_1_2_1_2_1_2_1_2_1_2_1_2_1_2_1_2_1_2_1_2_1",
+    "SpecialOfferPayerBaseLevel": 3, "SpecialOfferNonPayerBaseLevel": 1, "SpecialOfferAutoDisplayPopupHours": 24,
+    "UserwiseEnabled": false})";
+
 /// Nine levels win the first stage of the Sub Race, whose chest the levels claim, the first flash duel, whose chest
 /// waits for the next day, two dishes of the cooking party, which wait past its end, and a place among the star
-/// tournament's first ten, paid once its window is over.
+/// tournament's first ten, paid once its window is over. The weekly offer's popup shows in the first start.
 const Week Mondays{.First = Monday,
                    .Again = MondayAgain,
                    .NextDay = Tuesday,
                    .Over = AWeekOn,
-                   .Options = {"--remote", EarlyDishes},
+                   .Options = {"--remote", EarlyDishes, "--remote", WeeklyOffer},
                    .Levels = 9,
                    .PaidAtTheEnds = Sum({TheDuelsChest, TheDishes, ThePlace}),
                    .StartedOnceOver = {"StarTournament StarTournament_25-06-23_attempt_1"}};
@@ -121,8 +130,9 @@ constexpr const char* EventBadges[] = {"StarTournamentButton", "SoloEventButton"
 struct Away {
     const char* Name;
     const char* Clock;
-    /// What that start is known to lose still, of what `Standing` holds: an entry in an event whose window the wrong
-    /// clock left. Left out of the comparison until it comes back as it was once the clock is right.
+    /// What that start changes for good, of what `Standing` holds, each row saying why: an entry in an event whose
+    /// window the wrong clock left, or a timer that ran out as that clock saw it. Left out of the comparison back on
+    /// the right clock; the table's later checks hold what those changes may pay.
     std::set<std::string> NotYetKept = {};
     /// What that start pays when it takes what home offers there: the rewards of the day or week that its clock shows,
     /// each claimed once. Nothing of it is paid again on the right clock, and a day's gift claimed there takes the
@@ -330,6 +340,9 @@ protected:
         // The boosters and lives that a gift or a chain's slot pays.
         standing.Set("PlayerState.BonusInventory", player["BonusInventory"]);
         standing.Set("PlayerState.Lives", player["Lives"]);
+        // The doubled items of the treasure hunt read "over" in every row: no grant of the first start runs them, and
+        // moving the rows' clocks to a window where one does would move every other timer of the table with them. The
+        // end of a doubled-items timer set back and forward is held by the timers' own tests.
         for (const char* timer : {"UnlimitedLivesTimer", "UnlimitedBonusChronoTimer", "UnlimitedBonusLightningTimer",
                                   "SpecialItemX2Timer"}) {
             const std::string end = player[timer].StringOr("");
@@ -494,6 +507,9 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     ASSERT_TRUE(first.contains("IAP UnlimitedBonus")) << testing::PrintToString(first);
     const Json standing = Standing();
     const std::map<std::string, int> startedFirst = Starts;
+    if (&week == &Mondays)
+        ASSERT_NE(standing["StoreState.TimedSpecialOffer"]["DailyPopUpAutoOpenedTime"], "0001-01-01T00:00:00")
+            << "the weekly offer's popup";
     if (week.Team) {
         // The run was won and its pot paid; the battle's items count at the services.
         ASSERT_TRUE(first.contains("BattleRoyale coins")) << testing::PrintToString(first);

@@ -239,8 +239,10 @@ void GameManager::GameWin(int coinReward, int stars) {
     LastWonLevelDuration = _duration;
     CountWin(stars);
     OnPlayerWinsStars.Raise(stars);
-    IGameResourcesManager::Instance->GrantRewards(RewardType::Life, 1, "end_level_win", ResourceFlowReason::Other, {},
-                                                  false);
+    // The life that the level's start spent comes back; one started under unlimited lives spent none.
+    if (LastLevelSpentALife)
+        IGameResourcesManager::Instance->GrantRewards(RewardType::Life, 1, "end_level_win", ResourceFlowReason::Other,
+                                                      {}, false);
     // Neither the weekly board nor a report may come between the player and a level that has been won.
     Log::Guarded([] { PlayfabManager::Instance()->LeaderboardModule->UpdatePooledLeaderboardScore(); });
     Log::Guarded([this] { LevelAnalytics::SendAnalytics(*this); });

@@ -370,6 +370,26 @@ TEST_F(GameResourcesTest, ATimerRunningWhenTheClockIsSetBackRunsOnToItsEndOnceTh
     }
 }
 
+TEST_F(GameResourcesTest, TheWaitForTheNextLifeRunsOnFromWhereItStoodOnceAClockSetBackIsRightAgain) {
+    const int perLife = IApp::Settings().SecondsPerLiveRegen;
+    const DateTime today = Clock::UtcNow();
+    for (const int days : {-1, -7, -20 * 365}) {
+        Player().TimersSetBackSeconds = 0;
+        Player().TimersRightClock = DateTime();
+        Player().TimersClock = DateTime();
+        PlayerTimers::NoteGranted(Player(), today);
+        const DateTime next = today + TimeSpan::FromMinutes(20);
+        Player().LivesTimer = next;
+        Clock::Set(today.AddDays(days) + TimeSpan::FromMinutes(5));
+        PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife);
+        EXPECT_LE(Player().LivesTimer - Clock::UtcNow(), TimeSpan::FromSeconds(perLife)) << days << " days";
+        Clock::Set(today + TimeSpan::FromMinutes(10));
+        PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife);
+        EXPECT_EQ(Player().LivesTimer, next) << days << " days: neither over early nor later";
+    }
+    Clock::Set(today);
+}
+
 TEST_F(GameResourcesTest, WhatHasNoHandlerChangesNothing) {
     resources.GiveBoosterReward("NoSuchBooster", 1, "test");
     EXPECT_TRUE(TakeErrors().empty());

@@ -24,6 +24,14 @@ constexpr GrantedTimer GrantedTimers[] = {
     {&PlayerState::SpecialItemX2Timer, GameRecordType::UpdateSpecialItem_x2Timer},
 };
 
+/// The timers that a clock set back holds back and the right clock gives back: the granted ones, and the wait for the
+/// next life, which would otherwise be cut to one life's wait on the clock set back and be over once the clock is right,
+/// filling the stock early.
+constexpr GrantedTimer HeldTimers[] = {
+    GrantedTimers[0], GrantedTimers[1], GrantedTimers[2], GrantedTimers[3],
+    {&PlayerState::LivesTimer, GameRecordType::UpdateLives},
+};
+
 /// The backend's answers move the game's clock by a little each time: only a clock set back by more counts.
 const TimeSpan Slack = TimeSpan::FromMinutes(1);
 
@@ -37,7 +45,7 @@ bool FollowTheClock(PlayerState& player, DateTime now) {
     bool changed = false;
     // Moves each timer that runs past `from`, and ends no later than `until`, by `by`: none then ends before now.
     const auto moveTimers = [&](TimeSpan by, DateTime from, DateTime until) {
-        for (const GrantedTimer& timer : GrantedTimers) {
+        for (const GrantedTimer& timer : HeldTimers) {
             DateTime& end = player.*timer.End;
             if (end <= from || end > until) continue;
             end = std::max(end + by, now);

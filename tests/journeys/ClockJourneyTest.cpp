@@ -29,6 +29,9 @@ constexpr const char* MondayAgain = "2025-06-16T10:20:00Z";
 constexpr const char* Tuesday = "2025-06-17T11:00:00Z";
 constexpr const char* AWeekOn = "2025-06-23T11:00:00Z";
 
+/// The stock of lives.
+constexpr int MaxLives = 5;
+
 /// A week of the table: the starts on the right clock around the moved one, and what the first of them takes part in.
 struct Week {
     /// The first start, which plays into the week's events; the start back on the right clock later that day, while
@@ -174,6 +177,19 @@ protected:
         TakeRecords();
         Game->Quit();
         Game.reset();
+    }
+
+    /// Loses a level on its time, no unlimited lives running: the life that its start spent stays spent.
+    void LoseALevel() {
+        const int lives = Game->State()["lives"].AsInt();
+        Game->Do("start");
+        Game->Do("play pad 3");
+        Game->Do("until lost 240");
+        // Past the loss's pages by their back key.
+        for (int press = 0; press < 10 && !Game->Try("until home 1")["ok"].AsBool(); ++press) Game->Do("key Escape");
+        Game->Do("until home");
+        ASSERT_TRUE(Game->CloseOthersUntil(""));
+        ASSERT_EQ(Game->State()["lives"].AsInt(), lives - 1);
     }
 
     /// Takes the game's records since the last call: what was paid waits for `Paid`, and the events' start and end
@@ -339,7 +355,15 @@ protected:
         const Json player = SavedState("PlayerState");
         // The boosters and lives that a gift or a chain's slot pays.
         standing.Set("PlayerState.BonusInventory", player["BonusInventory"]);
+        // The lives, and the wait for the next one while the stock is short. The Monday's first start loses a level
+        // before the unlimited lives of its events and gift, under which the levels after it spend no life and get
+        // none back: the stock is short still, and waits, when the right clock comes back later that day.
         standing.Set("PlayerState.Lives", player["Lives"]);
+        // A wait over by then gives its life once the unlimited lives end, as one that ended later would.
+        const std::string nextLife = player["LivesTimer"].StringOr("");
+        standing.Set("PlayerState.LivesTimer", player["Lives"].IntOr(MaxLives) == MaxLives ? Json("full")
+                                               : nextLife > GetParam().Of->Again           ? Json(nextLife)
+                                                                                           : Json("due"));
         // The doubled items of the treasure hunt read "over" in every row: no grant of the first start runs them, and
         // moving the rows' clocks to a window where one does would move every other timer of the table with them. The
         // end of a doubled-items timer set back and forward is held by the timers' own tests.
@@ -489,6 +513,9 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     Game->Do("until home");
     Game->Do("wait 5");
     ASSERT_TRUE(Game->CloseOthersUntil(""));
+    // The Monday's player loses a level here, so that its lives are short for the rest of the day. A level lost
+    // here on a Friday changes what the team's event pays at its end, which that week holds.
+    if (!week.Team) ASSERT_NO_FATAL_FAILURE(LoseALevel());
     if (week.Team) JoinTheTeamsEventsAndTheBattleRoyale();
     Game->Do(fmt::format("advance {}", week.Levels));
     const int slots = TakeWhatHomeOffers();
@@ -507,6 +534,7 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     ASSERT_TRUE(first.contains("IAP UnlimitedBonus")) << testing::PrintToString(first);
     const Json standing = Standing();
     const std::map<std::string, int> startedFirst = Starts;
+    if (!week.Team) ASSERT_LT(standing["PlayerState.Lives"].IntOr(MaxLives), MaxLives) << standing.Dump();
     if (&week == &Mondays)
         ASSERT_NE(standing["StoreState.TimedSpecialOffer"]["DailyPopUpAutoOpenedTime"], "0001-01-01T00:00:00")
             << "the weekly offer's popup";
@@ -575,6 +603,11 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     // paid, and what the moved clock's own day or week offered there.
     std::map<std::string, double> owed = Sum({first, away.PaidThere, week.PaidAtTheEnds});
     if (!giftThere) owed["DailyRewards coins"] += 100;
+    // The lives that the first start left missing come back on their timer, each once, on whichever clock.
+    if (const double missing = MaxLives - standing["PlayerState.Lives"].IntOr(MaxLives) -
+                               (away.PaidThere.contains("timer lives") ? away.PaidThere.at("timer lives") : 0);
+        missing > 0)
+        owed["timer lives"] += missing;
     const std::map<std::string, double> over = Paid();
     EXPECT_EQ(Sum({first, there, again, next, over}), owed)
         << "the next day " << testing::PrintToString(next) << ", once over " << testing::PrintToString(over);
@@ -609,7 +642,9 @@ INSTANTIATE_TEST_SUITE_P(
         // broke, is the one claim of the gift until the right clock comes to that day, and that week's chain pays its
         // free slots there, after its popup. The boosters bought for an hour had run out as that clock saw them when
         // the gift's lives were granted there: they stay out on the right clock, as every timer that ran out before
-        // the last grant does, lest a clock set back run one twice.
+        // the last grant does, lest a clock set back run one twice. The lost level's lives come back there on their
+        // timer, that clock being a year on: the stock is full there and stays full on the right clock, and no life
+        // comes back again later.
         // The flash duel, decided there against the rival's whole hour, pays its chest there, and the tournament,
         // over there, its place: each end stands with its pay, and neither pays again; the entry of the duels ends
         // with that claim, so that the right clock offers no later duel of that window. The tournament that this
@@ -622,13 +657,14 @@ INSTANTIATE_TEST_SUITE_P(
                            {"ChainOffer_01 coins", 200},
                            {"ChainOffer_01 enlarge", 1},
                            {"ChainOffer_01 lightning", 1},
-                           {"DailyRewards lives_unlimited", 15}},
+                           {"DailyRewards lives_unlimited", 15},
+                           {"timer lives", 2}},
              .MovedThere = {"DailyRewardsState.LastDayClaimed", "PlayerState.UnlimitedLivesTimer",
                             "PopupManagerState.ChainedOffers_Mandatory", "FlashEventState.ButtonState.IsParticipating",
                             "FlashEventState.ButtonState.IsParticipatingInDuel", "FlashEventState.ButtonState.Score",
                             "FlashEventState.LatestDuelState", "StarTournamentState.CurrentStarTournament",
                             "StarTournamentState.StarTournamentStartDate", "StarTournamentState.StarTournamentEndDate",
-                            "StarTournamentState.HasJoinedTournament"},
+                            "StarTournamentState.HasJoinedTournament", "PlayerState.Lives", "PlayerState.LivesTimer"},
              .TakenThere = Sum({TheDuelsChest, TheDishes, ThePlace})}),
     [](const testing::TestParamInfo<Away>& info) { return std::string(info.param.Name); });
 
@@ -646,7 +682,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // standings as final, and the team's event no longer theirs, so that its
                     // end record went out then, once. Back on the right clock the battle stays
                     // over on their word, and its places are paid early, once. The boosters
-                    // bought stay out, and the chain's popup shows there, as on the Monday.
+                    // bought stay out, the chain's popup shows there, and the missing life
+                    // comes back there on its timer, as on the Monday.
                     Away{.Name = "AheadAYear",
                          .Clock = "2028-01-07T09:00:00Z",
                          .NotYetKept = {"TeamEventState.HasSentEndAnalyticsForThisEvent", "TeamBattleState.EventsData",
@@ -657,9 +694,11 @@ INSTANTIATE_TEST_SUITE_P(
                                        {"ChainOffer_01 coins", 200},
                                        {"ChainOffer_01 enlarge", 1},
                                        {"ChainOffer_01 lightning", 1},
-                                       {"DailyRewards lives_unlimited", 15}},
+                                       {"DailyRewards lives_unlimited", 15},
+                                       {"timer lives", 1}},
                          .MovedThere = {"DailyRewardsState.LastDayClaimed", "PlayerState.UnlimitedLivesTimer",
-                                        "PopupManagerState.ChainedOffers_Mandatory"},
+                                        "PopupManagerState.ChainedOffers_Mandatory", "PlayerState.Lives",
+                                        "PlayerState.LivesTimer"},
                          .PaidBack = {{"TeamBattle compass", 2}},
                          .Of = &Fridays}),
     [](const testing::TestParamInfo<Away>& info) { return std::string(info.param.Name); });

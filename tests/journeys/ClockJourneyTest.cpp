@@ -80,7 +80,8 @@ const std::map<std::string, double> ThePlace = {
     {"star_tournament lives_unlimited", 30}, {"star_tournament chrono", 1}, {"star_tournament lightning", 1}};
 
 /// The weekly offer, which the shipped values leave off, as a player's values may have it: from each Monday 08:00 for two
-/// days, past level 45, its popup once a day.
+/// days, past level 45, its popup once a day. Its stamps are compared under each move; the offer comes to a start only
+/// with a level won there, which no start after the first plays, so the moved start leaves them alone.
 constexpr const char* WeeklyOffer =
     R"(TIMED_SPECIAL_OFFER_CONFIG={"Enabled": true, "LevelAppearance": 45, "StartDateAndDuration": "1_8_48",
     "WeekAppearance": "1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1",

@@ -18,7 +18,8 @@ struct HeldRecord {
 /// When an entry of an event was found over, and its competition's record as it stood just before: the device's clock
 /// is the player's to move, so an end found by a start whose clock stood past the entry's window may be that clock's
 /// alone. Put right inside the window, and before the moment of that end, the entry comes back as it was. The end paid
-/// nothing by itself; whatever pays after it, or joins anew, forgets what is kept.
+/// nothing by itself; whatever pays after it, or joins anew, forgets what is kept, unless the event keeps what was paid
+/// with the kept entry, so that it comes back paid.
 struct KeptEntry {
     DateTime FoundAt;
     DateTime JoinedAt;

@@ -566,7 +566,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 /// A start with the clock moved, after a duel of 10 points against a rival who never scores, and what it does.
 struct MovedStart {
-    enum class Then { ClaimsTheStage, JoinsANewEntry, Nothing };
+    enum class Then { JoinsANewEntry, Nothing };
     const char* Name;
     TimeSpan Ahead;
     Then Does;
@@ -574,7 +574,7 @@ struct MovedStart {
 
 class FlashEventMovedStartTest : public FlashEventTest, public testing::WithParamInterface<MovedStart> {};
 
-TEST_P(FlashEventMovedStartTest, LeavesAnEndThatPaidOrThatTheWindowSawAsItIs) {
+TEST_P(FlashEventMovedStartTest, LeavesAnEndThatAJoinOrTheWindowSawAsItIs) {
     WithoutOpponents();
     TrackedEvents events;
     FlashEventManager& flash = Launch();
@@ -585,8 +585,8 @@ TEST_P(FlashEventMovedStartTest, LeavesAnEndThatPaidOrThatTheWindowSawAsItIs) {
     Clock::Set(Monday + GetParam().Ahead);
     FlashEventManager& moved = Launch();
     ASSERT_EQ(moved.CurrentEntryCurrentDuelEndState(), FlashEventDuelEndStates::Won);
-    if (GetParam().Does == MovedStart::Then::ClaimsTheStage) ASSERT_TRUE(Claim(moved, 0).Success);
     if (GetParam().Does == MovedStart::Then::JoinsANewEntry) {
+        ASSERT_TRUE(Claim(moved, 0).Success);
         moved.Leave();
         Join(moved);
     }
@@ -608,10 +608,89 @@ TEST_P(FlashEventMovedStartTest, LeavesAnEndThatPaidOrThatTheWindowSawAsItIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     FlashEventTest, FlashEventMovedStartTest,
-    testing::Values(MovedStart{"ItsStageClaimedAYearAhead", TimeSpan::FromDays(365), MovedStart::Then::ClaimsTheStage},
-                    MovedStart{"ANewEntryJoinedAYearAhead", TimeSpan::FromDays(364), MovedStart::Then::JoinsANewEntry},
+    testing::Values(MovedStart{"ANewEntryJoinedAYearAhead", TimeSpan::FromDays(364), MovedStart::Then::JoinsANewEntry},
                     MovedStart{"EndedInsideItsWindow", TimeSpan::FromHours(3), MovedStart::Then::Nothing}),
     [](const testing::TestParamInfo<MovedStart>& info) { return std::string(info.param.Name); });
+
+/// How a start a year ahead takes the won duel's chest.
+struct ClaimAhead {
+    const char* Name;
+    bool All;
+};
+
+class FlashEventClaimAheadTest : public FlashEventTest, public testing::WithParamInterface<ClaimAhead> {};
+
+TEST_P(FlashEventClaimAheadTest, AChestPaidAYearAheadStaysPaidAndTheRightClockRunsTheEntrysLaterDuels) {
+    WithoutOpponents();
+    TrackedEvents events;
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    flash.OnLevelWon(0);
+    const DateTime duelEnd = flash.CurrentEntryCurrentDuelEndTime();
+    Close();
+
+    // A year ahead the duel is won against the rival's whole hour, the window is over, and its chest is paid there.
+    Clock::Set(Monday.AddDays(365));
+    FlashEventManager& ahead = Launch();
+    ASSERT_TRUE(ahead.CurrentEntryIsFinished());
+    FlashEventManager::ClaimRewardsResult paid;
+    if (GetParam().All)
+        ahead.TryClaimAllAvailableRewards([&paid](const auto& answer) { paid = answer; });
+    else
+        paid = Claim(ahead, 0);
+    ASSERT_TRUE(paid.Success);
+    ASSERT_FALSE(paid.Rewards.empty());
+    Close();
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "the claim lets no end stand";
+
+    // Back inside the window, from the files: the entry runs again, with that chest paid.
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    OpenSave();
+    Clock::Set(Monday.AddMinutes(30));
+    FlashEventManager& back = Launch();
+    ASSERT_TRUE(back.CurrentEntryIsParticipatingInDuel());
+    EXPECT_FALSE(back.CurrentEntryIsFinished());
+    EXPECT_THAT(back.CurrentEntryStageRewardsClaimedIndices(), ElementsAre(0));
+    Clock::Set(duelEnd.AddMinutes(1));
+    RunFrames(2);
+    ASSERT_EQ(back.CurrentEntryCurrentDuelEndState(), FlashEventDuelEndStates::Won);
+    EXPECT_EQ(back.CurrentEntryAvailableRewardsCount(), 0) << "the first chest was paid a year ahead";
+    EXPECT_FALSE(Claim(back, 0).Success) << "and is not paid again";
+    bool summed = false;
+    back.TryClaimAllAvailableRewards([&summed](const auto& answer) { summed = answer.Rewards.empty(); });
+    EXPECT_TRUE(summed) << "claiming everything pays nothing either";
+
+    // A level joins the next duel, whose chest pays once.
+    back.LeaveDuel();
+    ASSERT_TRUE(back.CanPlayerJoinDuel());
+    back.JoinDuel();
+    ASSERT_EQ(back.CurrentEntryCurrentDuelStageIndex(), 1);
+    back.OnLevelWon(0);
+    Clock::Advance(TimeSpan::FromMinutes(61));
+    RunFrames(2);
+    ASSERT_EQ(back.CurrentEntryCurrentDuelEndState(), FlashEventDuelEndStates::Won);
+    EXPECT_EQ(back.CurrentEntryAvailableRewardsCount(), 1);
+    EXPECT_TRUE(Claim(back, 1).Success);
+    EXPECT_FALSE(Claim(back, 1).Success);
+    EXPECT_FALSE(Claim(back, 0).Success);
+    EXPECT_THAT(back.CurrentEntryStageRewardsClaimedIndices(), ElementsAre(0, 1));
+    back.LeaveDuel();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+
+    // Each stage ends once, at its real end, and nothing of the year ahead goes out after the window either.
+    Clock::Set(Monday.AddDays(4));
+    Launch();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    std::map<std::string, int> ends;
+    for (const Json& record : events.Take("live_ops_event_ended")) ++ends[record["event_id"].AsString()];
+    EXPECT_THAT(ends,
+                ElementsAre(Pair("pickaxe_duel_2026-03-02_stage_1", 1), Pair("pickaxe_duel_2026-03-02_stage_2", 1)));
+    TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(FlashEventTest, FlashEventClaimAheadTest,
+                         testing::Values(ClaimAhead{"ItsStage", false}, ClaimAhead{"AllThatIsAvailable", true}),
+                         [](const testing::TestParamInfo<ClaimAhead>& info) { return std::string(info.param.Name); });
 
 TEST_F(FlashEventTest, AllClaimedIsCountedOnTheEntrysOwnLadder) {
     WithoutOpponents();

@@ -251,8 +251,11 @@ private:
     /// The running entry as it stands, to be kept should this start end it on a clock past its window.
     std::optional<FlashEventEntryEndedAhead> KeepTheRunningEntry() const;
     void TakeBackAnEndOfAClockThatRanAhead();
-    /// A join or a claim makes the kept entry's end stand for good, and sends the reports held back with it.
+    /// A join makes the kept entry's end stand for good, and sends the reports held back with it.
     void ForgetTheEntryEndedAhead();
+    /// A stage claimed after a start past the window ended the entry stays claimed should the entry come back, and
+    /// the end is left as it was: the right clock may still bring the entry back to run its later duels.
+    void KeepTheClaimsWithTheEntryEndedAhead(const std::vector<int>& stages);
     /// Where an end's report waits while that end may be taken back, or none.
     KeptEntry* EndReportsHeldWith() const;
     FlashEventState& SavedState() const;

@@ -78,7 +78,7 @@ void FlashEventManager::TryClaimRewardsForStage(int stageIndex,
         return fail();
     }
     const std::vector<RewardSettings> rewards = GetRewardsForStage(stageIndex);
-    ForgetTheEntryEndedAhead();
+    KeepTheClaimsWithTheEntryEndedAhead({stageIndex});
     for (const RewardSettings& reward : rewards)
         Grant(reward);
     MutableEntry()->StageRewardsClaimedIndices.push_back(stageIndex);
@@ -118,7 +118,7 @@ void FlashEventManager::TryClaimAllAvailableRewards(const std::function<void(con
         GetAllAvailableRewards(highest, [&collected](int stage) { collected.push_back(stage); });
     auto& claimed = MutableEntry()->StageRewardsClaimedIndices;
     claimed.insert(claimed.end(), collected.begin(), collected.end());
-    if (!rewards.empty()) ForgetTheEntryEndedAhead();
+    if (!rewards.empty()) KeepTheClaimsWithTheEntryEndedAhead(collected);
     for (const RewardSettings& reward : rewards)
         Grant(reward);
     SaveState();

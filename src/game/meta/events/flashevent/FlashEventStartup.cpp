@@ -185,6 +185,21 @@ void FlashEventManager::ForgetTheEntryEndedAhead() {
     SendEndRecords(kept->Kept.TakeHeldRecords());
 }
 
+void FlashEventManager::KeepTheClaimsWithTheEntryEndedAhead(const std::vector<int>& stages) {
+    if (!FlashEventServices::Save() || !SavedState().EntryEndedAhead || stages.empty()) return;
+    FlashEventEntryEndedAhead& kept = *SavedState().EntryEndedAhead;
+    FlashEventEntry* const before = kept.LocalState ? kept.LocalState->CurrentEntryState.get() : nullptr;
+    const FlashEventEntry* const now = CurrentEntry();
+    // Only the kept entry's own stages: any other entry would have been joined, which lets the end stand.
+    if (!before || !before->Data || !now || !now->Data || before->Data->EntryIndex != now->Data->EntryIndex ||
+        before->Data->JoinTimeUtc.Value() != now->Data->JoinTimeUtc.Value())
+        return ForgetTheEntryEndedAhead();
+    for (const int stage : stages)
+        if (std::ranges::count(before->StageRewardsClaimedIndices, stage) == 0)
+            before->StageRewardsClaimedIndices.push_back(stage);
+    PfdSaveGame::SetDirty<FlashEventState>();
+}
+
 KeptEntry* FlashEventManager::EndReportsHeldWith() const {
     if (_keptByThisStart) return _keptByThisStart;
     if (!FlashEventServices::Save() || !SavedState().EntryEndedAhead) return nullptr;

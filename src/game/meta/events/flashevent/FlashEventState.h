@@ -7,7 +7,8 @@
 
 namespace pitfold {
 
-/// The event as it stood before a start on a clock past the entry's window ended its duel and the entry.
+/// The event as it stood before a start on a clock past the entry's window ended its duel and the entry, with the
+/// stages claimed since marked claimed in it.
 struct FlashEventEntryEndedAhead {
     KeptEntry Kept;
     std::shared_ptr<FlashEventLocalState> LocalState;

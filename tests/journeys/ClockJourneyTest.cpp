@@ -278,6 +278,18 @@ protected:
         }
     }
 
+    /// Opens the flash duel's page from its badge and joins the next duel there, as its page offers once the last one
+    /// is over and left.
+    void JoinTheNextDuel() {
+        if (!Game->Try("tap FlashEventButton")["ok"].AsBool()) return;
+        Game->Try("until FlashEventProgression 5");
+        Game->Do("wait 3");
+        if (Game->Try("tap FlashEventProgression/joinButton")["ok"].AsBool()) Game->Do("wait 3");
+        Game->Try("tap FlashEventProgression/closeButton");
+        Game->Do("wait 2");
+        EXPECT_TRUE(Game->CloseOthersUntil(""));
+    }
+
     /// Opens the beginner pack's popup from its badge, which holds back its daily popup until the next day, and
     /// buys the no-ads pack with boosters in the shop with the test store: the unlimited chrono and lightning that it
     /// pays run for an hour.
@@ -578,7 +590,16 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     Launch(week.NextDay);
     TakeWhatHomeOffers();
     ClaimFromTheBadge(week.Team ? "StrikeRushButton" : "FlashEventButton");
+    // The Monday's duels run to the end of Tuesday: the first one's over, and its page offers the next stage.
+    if (!week.Team) JoinTheNextDuel();
     Quit();
+    if (!week.Team) {
+        const Json entry = SavedState("FlashEventState")["LocalState"]["CurrentEntryState"];
+        EXPECT_EQ(entry["_data"]["StartTimeUtc"]["SerializedValue"].StringOr(""), "2025-06-16T00:00:00.0000000Z")
+            << entry.Dump();
+        EXPECT_EQ(entry["CurrentDuelState"]["_data"]["StageIndex"].IntOr(-1), 1) << "the second duel of that window";
+        EXPECT_EQ(entry["StageRewardsClaimedIndices"], Json::Parse("[0]")) << "the first chest, paid once";
+    }
     const std::map<std::string, double> next = Paid();
     EXPECT_EQ(next.contains("DailyRewards coins") ? next.at("DailyRewards coins") : 0, giftThere ? 0 : 100)
         << "the second day's gift: " << testing::PrintToString(next);
@@ -647,9 +668,9 @@ INSTANTIATE_TEST_SUITE_P(
         // timer, that clock being a year on: the stock is full there and stays full on the right clock, and no life
         // comes back again later.
         // The flash duel, decided there against the rival's whole hour, pays its chest there, and the tournament,
-        // over there, its place: each end stands with its pay, and neither pays again; the entry of the duels ends
-        // with that claim, so that the right clock offers no later duel of that window. The tournament that this
-        // clock began next, a year on, is let go back on the right clock, which begins none again for the window
+        // over there, its place: neither pays again. The tournament's end stands with its pay; the duels' entry comes
+        // back on the right clock as it was, with that chest paid, and its later duels to play. The tournament that
+        // this clock began next, a year on, is let go back on the right clock, which begins none again for the window
         // seen through, and the week on's at its start.
         Away{.Name = "AheadAYear",
              .Clock = "2026-06-16T10:00:00Z",
@@ -661,9 +682,7 @@ INSTANTIATE_TEST_SUITE_P(
                            {"DailyRewards lives_unlimited", 15},
                            {"timer lives", 2}},
              .MovedThere = {"DailyRewardsState.LastDayClaimed", "PlayerState.UnlimitedLivesTimer",
-                            "PopupManagerState.ChainedOffers_Mandatory", "FlashEventState.ButtonState.IsParticipating",
-                            "FlashEventState.ButtonState.IsParticipatingInDuel", "FlashEventState.ButtonState.Score",
-                            "FlashEventState.LatestDuelState", "StarTournamentState.CurrentStarTournament",
+                            "PopupManagerState.ChainedOffers_Mandatory", "StarTournamentState.CurrentStarTournament",
                             "StarTournamentState.StarTournamentStartDate", "StarTournamentState.StarTournamentEndDate",
                             "StarTournamentState.HasJoinedTournament", "PlayerState.Lives", "PlayerState.LivesTimer"},
              .TakenThere = Sum({TheDuelsChest, TheDishes, ThePlace})}),

@@ -20,6 +20,60 @@ using enum RewardType;
 
 class GameResourcesTest : public SavedGameTest {
 protected:
+    /// The timers that a timed reward lengthens, with the reward and the older road's key of each.
+    struct GrantedTimer {
+        const char* name;
+        RewardType reward;
+        DateTime PlayerState::* end;
+        const char* playerDataKey;
+    };
+    static constexpr GrantedTimer GrantedTimers[] = {
+        {"unlimited lives", UnlimitedLives, &PlayerState::UnlimitedLivesTimer,
+         PlayerDataKeys::USER_DATA_TIMER_UNLIMITED_LIVES},
+        {"unlimited chrono", UnlimitedBonusChrono, &PlayerState::UnlimitedBonusChronoTimer,
+         PlayerDataKeys::USER_DATA_TIMER_UNLIMITED_BONUS_CHRONO},
+        {"unlimited lightning", UnlimitedBonusLightning, &PlayerState::UnlimitedBonusLightningTimer,
+         PlayerDataKeys::USER_DATA_TIMER_UNLIMITED_BONUS_LIGHTNING},
+        {"double items", SpecialItem_x2, &PlayerState::SpecialItemX2Timer,
+         PlayerDataKeys::USER_DATA_TIMER_SPECIAL_ITEM_X2},
+    };
+
+    /// A way for the state that holds a timer to come back once the clock is right again.
+    struct Road {
+        const char* name;
+        std::function<void(const GrantedTimer&)> bringBack;
+    };
+    /// From the device's own save, as the services' copy that a sync applies, and as the player data of the older road
+    /// up.
+    std::vector<Road> RoadsBack() {
+        return {
+            {"the save read back",
+             [](const GrantedTimer&) {
+                 Files::Write(SaveFolder() / "PlayerState.save",
+                              PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
+                 OpenSave();
+             }},
+            {"the services' copy applied",
+             [](const GrantedTimer&) {
+                 ASSERT_TRUE(PfdSaveGame::Overwrite(Player(),
+                                                    PfdSaveGame::CreateSerializer()->Snapshot(Player(), true).Dump()));
+             }},
+            {"the older road's player data",
+             [](const GrantedTimer& timer) {
+                 PlayerDataRecords::RestoreProgress(
+                     {{timer.playerDataKey, fmt::to_string((Player().*timer.end).ToBinary())}});
+             }},
+        };
+    }
+
+    /// Each case on its own: nothing that an earlier one kept of the clock is owed to the next.
+    static void ForgetTheTimersClock() {
+        Player().TimersClock = DateTime();
+        Player().TimersSetBackSeconds = 0;
+        Player().TimersRightClock = DateTime();
+        Player().TimersBeforeLeap.reset();
+    }
+
     IGameResourcesManager& resources = *IGameResourcesManager::Instance;
 };
 
@@ -208,60 +262,73 @@ TEST_F(GameResourcesTest, NoTimerRunsLongerFromNowThanAGrantTakesItWhateverASave
 }
 
 TEST_F(GameResourcesTest, ATimerGrantedOnAClockAheadRunsOnTheRightClockForWhatItWasGrantedWhicheverRoadBringsItBack) {
-    const struct {
-        const char* name;
-        RewardType reward;
-        DateTime PlayerState::* end;
-        const char* playerDataKey;
-    } timers[] = {
-        {"unlimited lives", UnlimitedLives, &PlayerState::UnlimitedLivesTimer,
-         PlayerDataKeys::USER_DATA_TIMER_UNLIMITED_LIVES},
-        {"unlimited chrono", UnlimitedBonusChrono, &PlayerState::UnlimitedBonusChronoTimer,
-         PlayerDataKeys::USER_DATA_TIMER_UNLIMITED_BONUS_CHRONO},
-        {"unlimited lightning", UnlimitedBonusLightning, &PlayerState::UnlimitedBonusLightningTimer,
-         PlayerDataKeys::USER_DATA_TIMER_UNLIMITED_BONUS_LIGHTNING},
-        {"double items", SpecialItem_x2, &PlayerState::SpecialItemX2Timer, PlayerDataKeys::USER_DATA_TIMER_SPECIAL_ITEM_X2},
-    };
-    const auto serializer = PfdSaveGame::CreateSerializer();
-    // How the state that holds the grant comes back once the clock is right again: from the device's own save, as the
-    // services' copy that a sync applies, and as the player data of the older road up.
-    const struct {
-        const char* name;
-        std::function<void(DateTime PlayerState::*, const char*)> bringBack;
-    } roads[] = {
-        {"the save read back",
-         [&](DateTime PlayerState::*, const char*) {
-             Files::Write(SaveFolder() / "PlayerState.save", serializer->Serialize(Player(), false));
-             OpenSave();
-         }},
-        {"the services' copy applied",
-         [&](DateTime PlayerState::*, const char*) {
-             ASSERT_TRUE(PfdSaveGame::Overwrite(Player(), serializer->Snapshot(Player(), true).Dump()));
-         }},
-        {"the older road's player data",
-         [&](DateTime PlayerState::* end, const char* key) {
-             PlayerDataRecords::RestoreProgress({{key, fmt::to_string((Player().*end).ToBinary())}});
-         }},
-    };
     const DateTime right = Clock::UtcNow();
     // A start a year and four days ahead, and then one on the right clock five minutes after the last.
     const DateTime ahead = right.AddDays(369);
     const DateTime back = right + TimeSpan::FromMinutes(5);
-    for (const auto& timer : timers) {
-        for (const auto& road : roads) {
+    for (const GrantedTimer& timer : GrantedTimers) {
+        for (const Road& road : RoadsBack()) {
             SCOPED_TRACE(fmt::format("{}, {}", timer.name, road.name));
             Player().*timer.end = DateTime();
-            Player().TimersClock = DateTime();
-            Player().TimersSetBackSeconds = 0;
-            Player().TimersRightClock = DateTime();
+            ForgetTheTimersClock();
             Clock::Set(ahead);
             resources.GrantRewards(timer.reward, 15, "test");
             ASSERT_EQ(Player().*timer.end, ahead + TimeSpan::FromMinutes(15));
             Clock::Set(back);
             Player().ResetRecordData();
-            road.bringBack(timer.end, timer.playerDataKey);
-            EXPECT_EQ(Player().*timer.end - back, TimeSpan::FromMinutes(15)) << "runs for what it was granted, from now";
+            road.bringBack(timer);
+            EXPECT_EQ(Player().*timer.end - back, TimeSpan::FromMinutes(15))
+                << "runs for what it was granted, from now";
             EXPECT_TRUE(Player().RecordData.HasData()) << "and goes up as it now stands";
+        }
+    }
+}
+
+TEST_F(GameResourcesTest, ATimerRunningOnTheRightClockRunsOnThereAfterAGrantOnAClockAYearAheadButNeverTwice) {
+    const int perLife = IApp::Settings().SecondsPerLiveRegen;
+    const auto follow = [&] { PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife); };
+    const TimeSpan gift = TimeSpan::FromMinutes(15);
+    const DateTime right = Clock::UtcNow();
+    // Bought for an hour on the right clock, ten minutes played; then a start a year less a day ahead, which takes the
+    // day's gift of unlimited lives, and one back on the right clock five minutes later.
+    const DateTime ahead = right.AddDays(364);
+    const DateTime back = right + TimeSpan::FromMinutes(15);
+    for (const GrantedTimer& timer : GrantedTimers) {
+        const bool lives = timer.end == &PlayerState::UnlimitedLivesTimer;
+        for (const Road& road : RoadsBack()) {
+            SCOPED_TRACE(fmt::format("{}, {}", timer.name, road.name));
+            for (const GrantedTimer& other : GrantedTimers)
+                Player().*other.end = DateTime();
+            ForgetTheTimersClock();
+            Clock::Set(right);
+            resources.GrantRewards(timer.reward, 60, "test");
+            const DateTime end = Player().*timer.end;
+            Clock::Advance(TimeSpan::FromMinutes(10));
+            follow();
+            Clock::Set(ahead);
+            follow();
+            resources.GrantRewards(UnlimitedLives, 15, "test");
+            Clock::Set(back);
+            Player().ResetRecordData();
+            road.bringBack(timer);
+            // The gift's lives run on from the bought ones, as a grant on the right clock would have had them.
+            const DateTime over = lives ? end + gift : end;
+            EXPECT_EQ(Player().*timer.end, over) << "runs on to its end on the right clock";
+            EXPECT_TRUE(Player().RecordData.HasData()) << "and goes up as it now stands";
+            if (!lives) EXPECT_EQ(Player().UnlimitedLivesTimer, back + gift) << "beside the gift's lives";
+
+            // Run out there, then a year ahead again with the next day's gift, and back to where the clock first came
+            // back: it runs no second time.
+            Clock::Set(over + TimeSpan::FromMinutes(1));
+            follow();
+            Clock::Set(ahead.AddDays(1));
+            follow();
+            resources.GrantRewards(UnlimitedLives, 15, "test");
+            Clock::Set(back);
+            follow();
+            EXPECT_EQ(std::max(Player().*timer.end - Clock::UtcNow(), TimeSpan::Zero()),
+                      lives ? gift : TimeSpan::Zero())
+                << "the second gift's lives alone";
         }
     }
 }

@@ -745,9 +745,10 @@ TEST_F(SaveGameTest, GrantsInABurstAskForOneSave) {
 
 TEST_F(SaveGameTest, TheUploadFormLeavesOutLocalMembersAtAnyDepth) {
     const auto serializer = PfdSaveGame::CreateSerializer();
+    Player().TimersBeforeLeap = TimersBeforeALeap{.Clock = Clock::UtcNow()};
     Json local = serializer->Snapshot(Player(), false);
     for (const char* member : {"ClientStateRevision", "AdminStateRevision", "UngrantedServerRewards",
-                               "TimersGrantedTime", "TimersSetBack", "TimersRightClock"})
+                               "TimersGrantedTime", "TimersSetBack", "TimersRightClock", "TimersBeforeLeap"})
         EXPECT_TRUE(local.Remove(member)) << member;
     EXPECT_EQ(serializer->Snapshot(Player(), true), local);
 

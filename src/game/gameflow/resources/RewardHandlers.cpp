@@ -36,8 +36,8 @@ void Commit(GameRecordType change) {
 void Extend(DateTime& end, int minutes, GameRecordType change) {
     const DateTime now = ITime::Default->UtcNow();
     PlayerTimers::FollowTheClock(Player(), now, IApp::Settings().SecondsPerLiveRegen);
-    end = std::max(end, now) + std::min(TimeSpan::FromMinutes(minutes), PlayerTimers::LongestRun());
     PlayerTimers::NoteGranted(Player(), now);
+    end = std::max(end, now) + std::min(TimeSpan::FromMinutes(minutes), PlayerTimers::LongestRun());
     PlayerTimers::KeepWithinLongestRun(Player(), now);
     Commit(change);
 }

@@ -15,13 +15,19 @@ namespace {
 struct GrantedTimer {
     DateTime PlayerState::* End;
     GameRecordType Record;
+    /// Where a grant on a clock that leapt ahead keeps its end.
+    DateTime TimersBeforeALeap::* Kept = nullptr;
 };
 
 constexpr GrantedTimer GrantedTimers[] = {
-    {&PlayerState::UnlimitedLivesTimer, GameRecordType::UpdateUnlimitedLivesTimer},
-    {&PlayerState::UnlimitedBonusChronoTimer, GameRecordType::UpdateUnlimitedBonusChronoTimer},
-    {&PlayerState::UnlimitedBonusLightningTimer, GameRecordType::UpdateUnlimitedBonusLightningTimer},
-    {&PlayerState::SpecialItemX2Timer, GameRecordType::UpdateSpecialItem_x2Timer},
+    {&PlayerState::UnlimitedLivesTimer, GameRecordType::UpdateUnlimitedLivesTimer,
+     &TimersBeforeALeap::UnlimitedLivesTimer},
+    {&PlayerState::UnlimitedBonusChronoTimer, GameRecordType::UpdateUnlimitedBonusChronoTimer,
+     &TimersBeforeALeap::UnlimitedBonusChronoTimer},
+    {&PlayerState::UnlimitedBonusLightningTimer, GameRecordType::UpdateUnlimitedBonusLightningTimer,
+     &TimersBeforeALeap::UnlimitedBonusLightningTimer},
+    {&PlayerState::SpecialItemX2Timer, GameRecordType::UpdateSpecialItem_x2Timer,
+     &TimersBeforeALeap::SpecialItemX2Timer},
 };
 
 /// The timers that a clock set back holds back and the right clock gives back: the granted ones, and the wait for the
@@ -35,9 +41,46 @@ constexpr GrantedTimer HeldTimers[] = {
 /// The backend's answers move the game's clock by a little each time: only a clock set back by more counts.
 const TimeSpan Slack = TimeSpan::FromMinutes(1);
 
+/// Keeps, on a grant that comes on a clock too far on from the last one to be time that passed, what each timer that
+/// was running at the last grant had then, if it has run out on this clock. Should this clock be one that ran ahead,
+/// the player lived by the other, and a start back on it gives that time back; should it be the right one, that time
+/// is over on it, and only a clock set back to the last grant's time finds it again, as it would have without this
+/// grant. A timer still running here was never lost, and is left to the clock that it runs on.
+void KeepTheTimersBeforeALeap(PlayerState& player, DateTime now) {
+    TimersBeforeALeap kept{.Clock = player.TimersClock};
+    bool any = false;
+    for (const GrantedTimer& timer : GrantedTimers) {
+        const DateTime end = player.*timer.End;
+        if (end <= kept.Clock || end > now) continue;
+        kept.*timer.Kept = end;
+        any = true;
+    }
+    player.TimersBeforeLeap = any ? std::optional(kept) : std::nullopt;
+}
+
+/// Once the clock is set back after such a grant, each timer kept then runs on for what it had on that earlier clock,
+/// counted from now, on top of what the set-back left it: the time granted on the later clock ran there, while what
+/// was kept had run out there, so neither counts the other's time. It is taken once, whatever it gives, as the clock
+/// that it is taken on is the one that the timers follow from then on.
+void TakeBackTheTimersBeforeALeap(PlayerState& player, DateTime now) {
+    if (!player.TimersBeforeLeap) return;
+    const TimersBeforeALeap kept = *std::exchange(player.TimersBeforeLeap, std::nullopt);
+    const TimeSpan behind = std::max(kept.Clock - now, TimeSpan::Zero());
+    for (const GrantedTimer& timer : GrantedTimers) {
+        const DateTime keptEnd = kept.*timer.Kept;
+        if (keptEnd <= kept.Clock || keptEnd - behind <= now) continue;
+        const TimeSpan left = keptEnd - behind - now;
+        DateTime& end = player.*timer.End;
+        end = end > now ? end + left : now + left;
+        player.AddToRecordData(timer.Record, now);
+    }
+}
+
 } // namespace
 
 void NoteGranted(PlayerState& player, DateTime now) {
+    if (player.TimersClock != DateTime() && now - player.TimersClock > LongestGap())
+        KeepTheTimersBeforeALeap(player, now);
     player.TimersClock = std::max(player.TimersClock, now);
 }
 
@@ -71,6 +114,7 @@ bool FollowTheClock(PlayerState& player, DateTime now) {
         // timers move forward again by just as much.
         const TimeSpan by = TimeSpan::FromSeconds(std::floor((player.TimersClock - now).TotalSeconds()));
         moveTimers(-by, now, DateTime::MaxValue());
+        TakeBackTheTimersBeforeALeap(player, now);
         if (setBack == TimeSpan::Zero()) player.TimersRightClock = player.TimersClock;
         player.TimersSetBackSeconds = int64_t((setBack + by).TotalSeconds());
         player.TimersClock = now;
@@ -108,6 +152,10 @@ bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife) {
 
 TimeSpan LongestRun() {
     return TimeSpan::FromDays(ValueBounds::MaxTimerDays);
+}
+
+TimeSpan LongestGap() {
+    return TimeSpan::FromDays(30);
 }
 
 bool KeepWithinLongestRun(PlayerState& player, DateTime now) {

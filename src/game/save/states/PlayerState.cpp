@@ -46,6 +46,7 @@ void PlayerState::Describe(Fields& fields) {
     fields("TimersGrantedTime", TimersClock, Mark::LocalOnly);
     fields("TimersSetBack", TimersSetBackSeconds, Mark::LocalOnly);
     fields("TimersRightClock", TimersRightClock, Mark::LocalOnly);
+    fields("TimersBeforeLeap", TimersBeforeLeap, Mark::LocalOnly | Mark::OmitNull);
     fields("BonusInventory", BonusInventory);
     fields("Flags", Flags);
     fields("FirstDefeatLevels", FirstDefeatLevels);

@@ -10,6 +10,25 @@
 
 namespace pitfold {
 
+/// The granted timers' ends as they stood on the clock of a grant, kept by the next grant when that came on a clock
+/// further on than `PlayerTimers::LongestGap`: each one that was running then and had run out on the later clock, and
+/// none for the others.
+struct TimersBeforeALeap {
+    DateTime Clock;
+    DateTime UnlimitedLivesTimer;
+    DateTime UnlimitedBonusChronoTimer;
+    DateTime UnlimitedBonusLightningTimer;
+    DateTime SpecialItemX2Timer;
+
+    void Describe(Fields& fields) {
+        fields("Clock", Clock);
+        fields("UnlimitedLivesTimer", UnlimitedLivesTimer);
+        fields("UnlimitedBonusChronoTimer", UnlimitedBonusChronoTimer);
+        fields("UnlimitedBonusLightningTimer", UnlimitedBonusLightningTimer);
+        fields("SpecialItemX2Timer", SpecialItemX2Timer);
+    }
+};
+
 /// The player's level, lives, coins, boosters and timers. Grant and spend through `IGameResourcesManager`.
 class PlayerState : public IGameState, public IGameStateSerializationListener {
 public:
@@ -115,6 +134,9 @@ public:
     /// While they are moved back, the latest moment that the right clock can have shown them: the clock that stands
     /// there again is right, and they move forward again.
     DateTime TimersRightClock;
+    /// What the timers had on the clock before one that had moved on too far to be time between two grants, until a
+    /// clock set back after it takes it: a clock that ran ahead and is put right again loses none of them.
+    std::optional<TimersBeforeALeap> TimersBeforeLeap;
 
     OrderedMap<std::string, int> BonusInventory;
     /// Things that happen once, chiefly onboarding steps.

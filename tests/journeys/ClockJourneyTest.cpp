@@ -663,10 +663,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The Sub Race, timed out there, comes back as it was. That day's gift, the first of a streak that a year
         // broke, is the one claim of the gift until the right clock comes to that day, and that week's chain pays its
         // free slots there, after its popup. The boosters bought for an hour had run out as that clock saw them when
-        // the gift's lives were granted there: they stay out on the right clock, as every timer that ran out before
-        // the last grant does, lest a clock set back run one twice. The lost level's lives come back there on their
-        // timer, that clock being a year on: the stock is full there and stays full on the right clock, and no life
-        // comes back again later.
+        // the gift's lives were granted there, a year on: back on the right clock they run on to their ends, and on
+        // by what the dishes and the duel's chest added there. The lost level's lives come back there on their timer,
+        // that clock being a year on: the stock is full there and stays full on the right clock, and no life comes
+        // back again later.
         // The flash duel, decided there against the rival's whole hour, pays its chest there, and the tournament,
         // over there, its place: neither pays again. The tournament's end stands with its pay; the duels' entry comes
         // back on the right clock as it was, with that chest paid, and its later duels to play. The tournament that
@@ -674,7 +674,6 @@ INSTANTIATE_TEST_SUITE_P(
         // seen through, and the week on's at its start.
         Away{.Name = "AheadAYear",
              .Clock = "2026-06-16T10:00:00Z",
-             .NotYetKept = {"PlayerState.UnlimitedBonusChronoTimer", "PlayerState.UnlimitedBonusLightningTimer"},
              .PaidThere = {{"ChainOffer_01 chrono", 1},
                            {"ChainOffer_01 coins", 200},
                            {"ChainOffer_01 enlarge", 1},
@@ -684,7 +683,8 @@ INSTANTIATE_TEST_SUITE_P(
              .MovedThere = {"DailyRewardsState.LastDayClaimed", "PlayerState.UnlimitedLivesTimer",
                             "PopupManagerState.ChainedOffers_Mandatory", "StarTournamentState.CurrentStarTournament",
                             "StarTournamentState.StarTournamentStartDate", "StarTournamentState.StarTournamentEndDate",
-                            "StarTournamentState.HasJoinedTournament", "PlayerState.Lives", "PlayerState.LivesTimer"},
+                            "StarTournamentState.HasJoinedTournament", "PlayerState.Lives", "PlayerState.LivesTimer",
+                            "PlayerState.UnlimitedBonusChronoTimer", "PlayerState.UnlimitedBonusLightningTimer"},
              .TakenThere = Sum({TheDuelsChest, TheDishes, ThePlace})}),
     [](const testing::TestParamInfo<Away>& info) { return std::string(info.param.Name); });
 
@@ -702,14 +702,12 @@ INSTANTIATE_TEST_SUITE_P(
                     // standings as final, and the team's event no longer theirs, so that its
                     // end record went out then, once. Back on the right clock the battle stays
                     // over on their word, and its places are paid early, once. The boosters
-                    // bought stay out, the chain's popup shows there, and the missing life
-                    // comes back there on its timer, as on the Monday.
+                    // bought run on to their ends, the chain's popup shows there, and the
+                    // missing life comes back there on its timer, as on the Monday.
                     Away{.Name = "AheadAYear",
                          .Clock = "2028-01-07T09:00:00Z",
                          .NotYetKept = {"TeamEventState.HasSentEndAnalyticsForThisEvent", "TeamBattleState.EventsData",
-                                        "services.team_battles 2027-01-08T08:00:00.0000000Z",
-                                        "PlayerState.UnlimitedBonusChronoTimer",
-                                        "PlayerState.UnlimitedBonusLightningTimer"},
+                                        "services.team_battles 2027-01-08T08:00:00.0000000Z"},
                          .PaidThere = {{"ChainOffer_01 chrono", 1},
                                        {"ChainOffer_01 coins", 200},
                                        {"ChainOffer_01 enlarge", 1},

@@ -60,6 +60,24 @@ protected:
         Manager().ItemsCollectedDuringLevel = items;
         GameManager::OnGameLost.Raise();
     }
+    /// The end record that the writes so far let go, when there is exactly one.
+    static std::optional<Json> TheOneEndRecord(TrackedEvents& events) {
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const std::vector<Json> ended = events.Take("live_ops_event_ended");
+        EXPECT_EQ(ended.size(), 1u);
+        if (ended.size() != 1) return std::nullopt;
+        return ended[0];
+    }
+    /// Quits the game and starts it again, from the files, with the clock at `now`.
+    static void Relaunch(DateTime now) {
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        Manager().GetNode()->Destroy();
+        RunFrames();
+        Clock::Set(now);
+        OpenSave();
+        Prefab<>(std::string("prefabs/SoloEventManager")).Instantiate();
+        Start();
+    }
 };
 
 TEST_F(SoloEventTest, TheDefaultTablesHoldFiveDifficultiesOfThreeMilestones) {
@@ -390,6 +408,132 @@ TEST_F(SoloEventTest, AnEntryWhoseTimeOutWasTakenBackSendsOneEndRecordThatListsW
     Manager().Leave();
     EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "the new entry has not ended";
 }
+
+/// How a level played on a clock a year ahead, after the start there timed the entry out, comes to leave the entry.
+struct LeftAhead {
+    enum class By { TheNextScene, TheHomeButton, TheHomeCheck };
+    const char* Name;
+    /// The party's screen pays a reached dish by itself; without it the dish is let go once a level is played.
+    bool AutomaticReward;
+    By Road;
+};
+
+class SoloEventLeftAheadTest : public SoloEventTest, public testing::WithParamInterface<LeftAhead> {
+protected:
+    static void LeaveBy(LeftAhead::By road) {
+        switch (road) {
+        case LeftAhead::By::TheNextScene: return Manager().OnSceneLoaded();
+        case LeftAhead::By::TheHomeButton: return Manager().UpdateButtonAndLeaveEventIfAppropriate({});
+        case LeftAhead::By::TheHomeCheck: return Manager().PlaySoloEventAnimations({});
+        }
+    }
+};
+
+TEST_P(SoloEventLeftAheadTest, TheRightClockBringsTheEntryBackWithWhatWasPaidThereAndItsLaterDishes) {
+    SoloEventTunables::Remote::AutomaticReward().SetValue(GetParam().AutomaticReward);
+    SoloEventTunables::Remote::NoAutomaticRewardIconDisappears().SetValue(1);
+    TrackedEvents events;
+    Join();
+    Win(25);
+    const int position = Saved().LastFinishedEventFinalPosition;
+    const int coins = Player().Coins();
+
+    Relaunch(MondayMorning.AddDays(364));
+    ASSERT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut);
+    const int claimed = GetParam().AutomaticReward ? 1 : 0;
+    if (claimed == 1) ASSERT_TRUE(Manager().ClaimRewards(0));
+    const int paid = Player().Coins() - coins;
+    Lose(0);
+    LeaveBy(GetParam().Road);
+    ASSERT_FALSE(Manager().IsParticipating()) << "that clock is past the window, and a level was played there";
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "the right clock may still bring it back";
+
+    Relaunch(MondayMorning.AddHours(1));
+    ASSERT_TRUE(Manager().IsParticipating());
+    EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::None);
+    EXPECT_EQ(Manager().CurrentLocalPlayerScore(), 25);
+    EXPECT_EQ(Manager().CurrentMilestoneRewardsClaimed(), claimed);
+    EXPECT_EQ(Saved().LastFinishedEventFinalPosition, position);
+    EXPECT_EQ(Player().Coins() - coins, paid) << "coming back pays nothing";
+    if (claimed == 1)
+        EXPECT_FALSE(Manager().ClaimRewards(0)) << "the dish paid a year ahead stays paid";
+    else
+        EXPECT_TRUE(Manager().ClaimRewards(0)) << "the dish that clock let go is the right window's";
+    Win(20);
+    EXPECT_EQ(Manager().CurrentLocalPlayerScore(), 45) << "the entry counts again";
+    EXPECT_TRUE(Manager().ClaimRewards(1)) << "and pays its later dish";
+    EXPECT_FALSE(Manager().ClaimRewards(1));
+
+    // Its real end, and the join of Wednesday's window, send its one end record, with both dishes paid.
+    Relaunch(DateTime::Utc(2026, 3, 4, 9, 0));
+    ASSERT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut);
+    Manager().Join();
+    TakeWarnings();
+    const std::optional<Json> ended = TheOneEndRecord(events);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ((*ended)["event_id"].AsString(), "cooking_party_2026-03-02_stage_1");
+    EXPECT_EQ((*ended)["players_score"].AsInt(), 45);
+    EXPECT_EQ((*ended)["rewards_collected"].AsInt(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(SoloEventTest, SoloEventLeftAheadTest,
+                         testing::Values(LeftAhead{"ItsDishPaidThenTheNextScene", true, LeftAhead::By::TheNextScene},
+                                         LeftAhead{"ItsDishPaidThenTheHomeButton", true, LeftAhead::By::TheHomeButton},
+                                         LeftAhead{"ItsDishPaidThenTheHomeCheck", true, LeftAhead::By::TheHomeCheck},
+                                         LeftAhead{"ItsDishLetGoAtTheNextScene", false, LeftAhead::By::TheNextScene},
+                                         LeftAhead{"ItsDishLetGoAtTheHomeCheck", false, LeftAhead::By::TheHomeCheck}),
+                         [](const testing::TestParamInfo<LeftAhead>& info) { return std::string(info.param.Name); });
+
+/// What makes the end of an entry left on a clock a year ahead stand for good.
+struct EndStands {
+    const char* Name;
+    bool ByAJoin;
+};
+
+class SoloEventEndStandsTest : public SoloEventTest, public testing::WithParamInterface<EndStands> {};
+
+TEST_P(SoloEventEndStandsTest, AnEntryLeftAheadEndsForGoodAtALaunchPastItsWindowOrAJoin) {
+    TrackedEvents events;
+    Join();
+    Win(25);
+    Relaunch(MondayMorning.AddDays(364));
+    ASSERT_TRUE(Manager().ClaimRewards(0));
+    Lose(0);
+    Manager().OnSceneLoaded();
+    ASSERT_FALSE(Manager().IsParticipating());
+
+    if (GetParam().ByAJoin) {
+        // Wednesday's window a year ahead, reached without a launch.
+        Clock::Set(MondayMorning.AddDays(366));
+        Manager().OnSceneLoaded();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "a scene is no launch";
+        Manager().Join();
+        ASSERT_TRUE(Manager().IsParticipating());
+    } else {
+        Relaunch(MondayMorning.AddDays(365));
+        EXPECT_FALSE(Manager().IsParticipating());
+    }
+    const std::optional<Json> ended = TheOneEndRecord(events);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ((*ended)["event_id"].AsString(), "cooking_party_2026-03-02_stage_1");
+    EXPECT_EQ((*ended)["end_reason"].AsString(), "expired");
+    EXPECT_EQ((*ended)["players_score"].AsInt(), 25);
+    EXPECT_EQ((*ended)["rewards_collected"].AsInt(), 1);
+    EXPECT_FALSE(Saved().TimeOut);
+
+    Relaunch(MondayMorning.AddHours(1));
+    EXPECT_FALSE(Manager().IsParticipating() && Manager().CurrentStartTimeUtc() == DateTime::Utc(2026, 3, 2, 8, 0))
+        << "the entry whose end stands does not come back";
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SoloEventTest, SoloEventEndStandsTest,
+                         testing::Values(EndStands{"ALaunchPastItsWindowAgain", false},
+                                         EndStands{"AJoinOfAnotherWindow", true}),
+                         [](const testing::TestParamInfo<EndStands>& info) { return std::string(info.param.Name); });
 
 TEST_F(SoloEventTest, EachSetUpReadsTheSavedEntryAgainSoThatADownloadIsNotOverwritten) {
     Join();

@@ -206,7 +206,12 @@ bool SoloEventManager::EndEntry(SoloEventEndStates endState, EventEndAnalyticsDa
 
 std::optional<Json> SoloEventManager::TakeTheWaitingEndRecord() {
     SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
-    if (!saved.TimeOut || !saved.TimeOut->EndRecordWaits) return std::nullopt;
+    if (!saved.TimeOut) return std::nullopt;
+    if (saved.TimeOut->LeftEntry) {
+        PfdSaveGame::SetDirty<SoloEventState>();
+        return std::exchange(saved.TimeOut->LeftEntryEndRecord, std::nullopt);
+    }
+    if (!saved.TimeOut->EndRecordWaits) return std::nullopt;
     saved.TimeOut->EndRecordWaits = false;
     PfdSaveGame::SetDirty<SoloEventState>();
     if (IsParticipating() && CurrentEventEndState() == SoloEventEndStates::TimedOut)
@@ -245,6 +250,18 @@ void SoloEventManager::OnEventTimedOutInGame() {
 bool SoloEventManager::TakeBackATimeOutOfAClockThatRanAhead() {
     SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
     const DateTime now = Now();
+    if (saved.TimeOut && saved.TimeOut->LeftEntry && !IsParticipating()) {
+        const SoloEventLocalState& left = *saved.TimeOut->LeftEntry;
+        if (now < left._startTimeUtc.Value() || now >= left._endTimeUtc.Value()) return false;
+        // Left on a clock past the window, the entry comes back as it was then, with what it paid there; the record
+        // made as it was left is dropped, since its real end will send its own.
+        SoloEventLog::Log(
+            Quoted("The clock stands inside the window of event \"{}\" again: the entry left past it is back."));
+        stateContainer = std::make_shared<SoloEventLocalState>(left);
+        saved.TimeOut->LeftEntry = nullptr;
+        saved.TimeOut->LeftEntryEndRecord.reset();
+        stateContainer->Save();
+    }
     if (!saved.TimeOut || !IsParticipating() || CurrentEventEndState() != SoloEventEndStates::TimedOut ||
         now < CurrentStartTimeUtc() || now >= CurrentEndTimeUtc())
         return false;
@@ -269,8 +286,36 @@ void SoloEventManager::OnEventTimedOutOffline() {
     EndEntry(SoloEventEndStates::TimedOut, EventEndAnalyticsData::EndReasonType::Expired);
 }
 
+void SoloEventManager::LetTheEndOfAnEntryLeftPastItsWindowStand() {
+    SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
+    if (!saved.TimeOut || !saved.TimeOut->LeftEntry || Now() < saved.TimeOut->LeftEntry->_endTimeUtc.Value()) return;
+    SoloEventLog::Log(Quoted("The clock of this launch stands past the window of event \"{}\" again: the end of "
+                             "the entry left there stands."));
+    const std::optional<Json> record = TakeTheWaitingEndRecord();
+    saved.TimeOut.reset();
+    PfdSaveGame::SetDirty<SoloEventState>();
+    if (record) SendEndRecord(*record);
+}
+
 void SoloEventManager::Leave() {
+    LeaveTheEntry(false);
+}
+
+void SoloEventManager::LeaveKeepingATimeOut() {
+    const SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
+    LeaveTheEntry(saved.TimeOut && saved.TimeOut->FoundByALaunch && IsParticipating() &&
+                  CurrentEventEndState() == SoloEventEndStates::TimedOut);
+}
+
+void SoloEventManager::LeaveTheEntry(bool keepTheTimeOut) {
     const std::optional<Json> waiting = TakeTheWaitingEndRecord();
+    // A level played on a clock that ran ahead leaves the entry there; the right clock may still bring it back, and
+    // until its end stands the record made now waits with it.
+    if (keepTheTimeOut) {
+        SoloEventTimeOut& timeOut = *PfdSaveGame::Get<SoloEventState>().TimeOut;
+        timeOut.LeftEntryEndRecord = waiting;
+        timeOut.LeftEntry = std::make_shared<SoloEventLocalState>(*stateContainer);
+    }
     const DateTime end = CurrentEndTimeUtc();
     stateContainer = SoloEventLocalState::GetDefault();
     stateContainer->_disabledUntilUtc.SetValue(end);
@@ -279,11 +324,11 @@ void SoloEventManager::Leave() {
     SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
     saved.HasOnboardingPopupBeenShown = false;
     saved.HasProgressionScreenBeenShownSincePlayerLost = false;
-    saved.TimeOut.reset();
+    if (!keepTheTimeOut) saved.TimeOut.reset();
     PfdSaveGame::SetDirty<SoloEventState>();
     // The record goes with the state that has left the entry, so that a start after a kill either leaves it again
     // or sends the record kept.
-    if (waiting) SendEndRecord(*waiting);
+    if (waiting && !keepTheTimeOut) SendEndRecord(*waiting);
     CacheAvailability();
 }
 

@@ -67,11 +67,11 @@ void SoloEventManager::PlaySoloEventAnimations(Action onComplete) {
                 soloEventScreenToOpen = SoloEventScreensToOpen::Progression;
         } else if (reward) {
             if (sinceEnded >= NoAutomaticRewardButtonDisappears()) {
-                Leave();
+                LeaveKeepingATimeOut();
                 if (IsEventAvailable()) soloEventScreenToOpen = SoloEventScreensToOpen::Onboarding;
             }
         } else if (CurrentGamesPlayedSinceEventEndedOrRewardCollected() > 0) {
-            Leave();
+            LeaveKeepingATimeOut();
             if (IsEventAvailable()) soloEventScreenToOpen = SoloEventScreensToOpen::Onboarding;
         }
         if (IsParticipating() && button) {
@@ -146,8 +146,9 @@ void SoloEventManager::UpdateButtonAndLeaveEventIfAppropriate(Ref<UISoloEventBut
                                                                                   NoAutomaticRewardButtonDisappears()
                                                       : CurrentGamesPlayedSinceEventEndedOrRewardCollected() >= 1;
     if (!forfeited) return DisplayAsParticipating(button);
-    // The entry's end was reported when it ended; what is left of it once left would say nothing of it.
-    Leave();
+    // A win's end was reported when it came, and a time-out's waits until its end stands: what is left of the entry
+    // once left would say nothing of it.
+    LeaveKeepingATimeOut();
     DisplayAsNotParticipating(button);
 }
 

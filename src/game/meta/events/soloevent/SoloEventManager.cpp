@@ -98,6 +98,10 @@ void SoloEventManager::Initialize() {
 void SoloEventManager::DoInitialize() {
     // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again.
     EndRecordsKeptIn<SoloEventState>::SendKept(SoloEventServices::Save());
+    // A launch whose clock is past the window lets the end of a timed-out entry stand; a time-out that a launch finds
+    // may be that clock's alone, and a later scene of the same run leaves such an entry with its time-out kept.
+    const bool launch = std::exchange(isLaunch, false);
+    if (launch) LetTheEndOfAnEntryLeftPastItsWindowStand();
     TakeBackATimeOutOfAClockThatRanAhead();
     const DateTime now = Now();
     const bool timeLeft = now < CurrentEndTimeUtc();
@@ -119,19 +123,20 @@ void SoloEventManager::DoInitialize() {
                     fmt::format("{}, there is no time left, and they have rewards available, but they have played {} "
                                 "since event ended, so they lost the chance to collect them. Leaving event.",
                                 ended, CurrentGamesPlayedSinceEventEnded()));
-                Leave();
+                launch ? Leave() : LeaveKeepingATimeOut();
             }
         } else if (timeLeft) {
             SoloEventLog::Log(ended + ", there is time left, and they have no rewards available.");
         } else {
             SoloEventLog::Log(ended + ", there is no time left, and they have no rewards available. Leaving event.");
-            Leave();
+            launch ? Leave() : LeaveKeepingATimeOut();
         }
     } else if (timeLeft) {
         SoloEventLog::Log(Quoted("Player is participating in event \"{}\"."));
     } else {
         SoloEventLog::Log(Quoted("Player is participating in event \"{}\", which timed out offline."));
         OnEventTimedOutOffline();
+        if (auto& timeOut = PfdSaveGame::Get<SoloEventState>().TimeOut) timeOut->FoundByALaunch = launch;
     }
     BindLevelEndScreens();
     SetIsInitialized(true);

@@ -212,8 +212,16 @@ private:
     void OnLevelEnded(bool won);
     bool EndEntry(SoloEventEndStates endState, EventEndAnalyticsData::EndReasonType reason);
     /// The clock is the player's: one that had run ahead timed out the entry, and one put right inside its window
-    /// finds it running again. Tells whether it did.
+    /// finds it running again, even where a level played on the clock ahead had left it. Tells whether it did.
     bool TakeBackATimeOutOfAClockThatRanAhead();
+    /// A launch whose clock stands past the window of an entry left there: whether that clock was put right since or
+    /// is still ahead, as far as the device can tell it ran on, and the end stands; its record goes.
+    void LetTheEndOfAnEntryLeftPastItsWindowStand();
+    /// Leaves the entry as `Leave` does, but for one that a launch timed out and whose time-out may still be taken
+    /// back: that one is kept with its time-out, so that a clock put right inside its window brings it back, and its
+    /// end record waits with it.
+    void LeaveKeepingATimeOut();
+    void LeaveTheEntry(bool keepTheTimeOut);
     /// The end record of a time-out that can no longer be taken back, once, for the caller to send with the state
     /// that has left the entry.
     std::optional<Json> TakeTheWaitingEndRecord();
@@ -230,6 +238,8 @@ private:
     bool _isInitialized = false;
     bool isInitializing = false;
     bool shouldReinitializeOnSceneLoad = false;
+    /// Until the first set-up of this run of the game has read the clock.
+    bool isLaunch = true;
     bool _isJoining = false;
 };
 

@@ -6,6 +6,9 @@ void SoloEventTimeOut::Describe(Fields& fields) {
     fields("FinalPositionBefore", FinalPositionBefore);
     fields("EndedTimeBefore", EndedTimeBefore);
     fields("EndRecordWaits", EndRecordWaits);
+    fields("FoundByALaunch", FoundByALaunch);
+    fields("LeftEntry", LeftEntry);
+    fields("LeftEntryEndRecord", LeftEntryEndRecord);
 }
 
 void SoloEventState::Describe(Fields& fields) {

@@ -14,6 +14,14 @@ struct SoloEventTimeOut {
     /// The entry's end record goes once the time-out can no longer be taken back, as the entry is left or another
     /// joined, so that it lists what the entry paid in the end. A time-out kept by an older version had sent it.
     bool EndRecordWaits = false;
+    /// The time-out was found by a launch of the game, whose clock may be one that had run ahead, rather than by the
+    /// game while it ran.
+    bool FoundByALaunch = false;
+    /// The entry as it stood when the game left it past its window, a level having been played there after a launch
+    /// timed it out, with the milestones claimed by then: a clock put right inside the window brings it back. Its end
+    /// record, made as it was left, goes once the end stands, at a join or at a launch whose clock is past the window.
+    std::shared_ptr<SoloEventLocalState> LeftEntry;
+    std::optional<Json> LeftEntryEndRecord;
 
     void Describe(Fields& fields);
 };

@@ -244,6 +244,22 @@ protected:
         return result;
     }
 
+    /// What the duels' page says under each stage's chest as the entry stands, "" where it says nothing.
+    static std::vector<std::string> StageRowTexts(FlashEventManager& flash) {
+        const Ref<Node> page = Spawn(R"({"use": "screens/flashevent/progression"})");
+        UIFlashEventProgressionScreenBase::UpdateState(flash.ProgressionScreenState, flash);
+        flash.ProgressionScreenState.IsInitialized = true;
+        page->Get<UIFlashEventProgressionScreen>()->DisplayState();
+        std::vector<std::string> texts;
+        for (const char* row : {"stage1", "stage2", "stage3"}) {
+            const Ref<Node> info = page->Find(fmt::format("popup/stages/{}/info", row));
+            texts.push_back(info && info->IsActive() ? info->Get<TextLabel>()->GetText() : "");
+        }
+        page->Destroy();
+        RunFrames(1);
+        return texts;
+    }
+
 private:
     Ref<Node> _node;
     const std::string _config = FlashEventTunables::Remote::Config().Value();
@@ -627,6 +643,8 @@ TEST_P(FlashEventClaimAheadTest, AChestPaidAYearAheadStaysPaidAndTheRightClockRu
     Join(flash);
     flash.OnLevelWon(0);
     const DateTime duelEnd = flash.CurrentEntryCurrentDuelEndTime();
+    EXPECT_THAT(StageRowTexts(flash),
+                ElementsAre("Win this duel for the chest", "Win stage 2 for its chest", "Win stage 3 for its chest"));
     Close();
 
     // A year ahead the duel is won against the rival's whole hour, the window is over, and its chest is paid there.
@@ -651,6 +669,8 @@ TEST_P(FlashEventClaimAheadTest, AChestPaidAYearAheadStaysPaidAndTheRightClockRu
     ASSERT_TRUE(back.CurrentEntryIsParticipatingInDuel());
     EXPECT_FALSE(back.CurrentEntryIsFinished());
     EXPECT_THAT(back.CurrentEntryStageRewardsClaimedIndices(), ElementsAre(0));
+    EXPECT_THAT(StageRowTexts(back), ElementsAre("", "Win stage 2 for its chest", "Win stage 3 for its chest"))
+        << "the running duel's row promises no chest that is paid already";
     Clock::Set(duelEnd.AddMinutes(1));
     RunFrames(2);
     ASSERT_EQ(back.CurrentEntryCurrentDuelEndState(), FlashEventDuelEndStates::Won);

@@ -277,7 +277,9 @@ void UIFlashEventProgressionScreen::DisplayState() {
         stage->Refresh();
         if (row < rewardInfos.size() && rewardInfos[row]) {
             const Ref<TextLabel>& info = rewardInfos[row];
-            info->GetNode()->SetActive(stage->endState != FlashEventDuelEndStates::Won);
+            // A stage whose chest is paid promises nothing more, as a won one: a clock that ran ahead may have paid the
+            // chest of the stage whose duel runs now.
+            info->GetNode()->SetActive(stage->endState != FlashEventDuelEndStates::Won && !stage->isRewardClaimed);
             info->SetText(current || next ? RewardCurrentStageText.Get() : RewardNextStageText.Format(i + 1));
         }
     }

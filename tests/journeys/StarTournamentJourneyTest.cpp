@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <map>
 
 #include "core/data/Fields.h"
 #include "core/time/DateTime.h"
@@ -58,15 +59,38 @@ void TieWithThirdPlace(const std::filesystem::path& folder, int minutesAfterEnd)
 
 class StarTournamentJourney : public EngineTest {
 protected:
-    DrivenGame& StartAt(std::string clock) {
+    DrivenGame& StartAt(std::string clock, const std::vector<std::string>& more = {}) {
         Game.reset();
         // Opponents that score by the hour keep to the scores that the test gives them. The daily rewards' first day,
         // the question about notifications that comes with them and the question whether the player enjoys the game
         // each take the whole of a home visit when they come: they stay out of the way.
-        return Game.emplace(DataFolder(), std::vector<std::string>{"--clock", std::move(clock), "--remote",
-                                                                   "NEWSTARBOTS_ENABLED=false", "--remote",
-                                                                   "RATING_POPUP_ENABLED=false", "--remote",
-                                                                   "DAILY_REWARD_ENABLED=false"});
+        std::vector<std::string> options{"--clock",  std::move(clock), "--remote", "NEWSTARBOTS_ENABLED=false",
+                                         "--remote", "RATING_POPUP_ENABLED=false", "--remote",
+                                         "DAILY_REWARD_ENABLED=false"};
+        options.insert(options.end(), more.begin(), more.end());
+        return Game.emplace(DataFolder(), std::move(options));
+    }
+
+    /// From a first start, wins the levels up to the tournament's and answers its invitation with `button`.
+    static void AnswerTheFirstInvitation(DrivenGame& game, const std::string& button) {
+        game.Do("until playing");
+        game.Do("skip 29");
+        game.Do("until StarTournamentPopUp");
+        game.Do("wait 2");
+        if (game.Do("ui")["buttons"].Dump().find("disableButton") != std::string::npos) game.Press("disableButton");
+        game.Press(button);
+        game.Do("wait 2");
+    }
+
+    /// The star tournament's records that this start of the game has sent since the last look, by their name and the
+    /// tournament's id.
+    static std::map<std::string, std::map<std::string, int>> Sent(DrivenGame& game) {
+        std::map<std::string, std::map<std::string, int>> sent;
+        const Json answer = game.Do("events");
+        for (const Json& event : answer["events"].Items())
+            if (Text(event["data"]["event_name"]) == "StarTournament")
+                ++sent[event["name"].AsString()][Text(event["data"]["event_id"])];
+        return sent;
     }
 
     std::optional<DrivenGame> Game;
@@ -214,6 +238,107 @@ TEST_F(StarTournamentJourney, ATournamentJoinedFromItsBoardReportsItsStartOnceBe
     const auto started = std::ranges::find(records, "live_ops_event_started " + id);
     EXPECT_LT(started, std::ranges::find(records, "live_ops_event_progress " + id)) << testing::PrintToString(records);
     EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+/// A tournament whose start went ends with one end record however it ends: unclaimed once its reward has waited its
+/// scenes out, unjoined with its invitation closed, or let go as begun on a clock a year ahead and put right. The local
+/// services' windows run from Monday 08:00 to the Wednesday.
+TEST_F(StarTournamentJourney, EachTournamentWhoseStartWentSendsOneEndRecordHoweverItEnds) {
+    struct Case {
+        const char* Name;
+        const char* Clock;
+        /// The invitation's button that the player presses.
+        const char* Answer;
+        /// Levels won before leaving.
+        int Levels;
+        const char* Back;
+        std::vector<std::string> Remote;
+    };
+    const Case cases[] = {
+        {"unclaimed", "2027-01-04T09:00:00Z", "startButton", 1, "2027-01-06T09:00:00Z",
+         {"--remote", "STAR_TOURNAMENT_AUTOMATIC_REWARD=false", "--remote",
+          "STAR_TOURNAMENT_NO_AUTOMATIC_REWARD_ICON_DISAPPEARS=1"}},
+        {"not joined", "2027-01-04T09:00:00Z", "closeButton", 0, "2027-01-06T09:00:00Z", {}},
+        {"let go", "2028-01-03T09:00:00Z", "startButton", 0, "2027-01-04T09:00:00Z", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TempFolder folder;
+        std::map<std::string, int> started, ended;
+        const auto take = [&](DrivenGame& game) {
+            auto sent = Sent(game);
+            for (const auto& [id, count] : sent["live_ops_event_started"]) started[id] += count;
+            for (const auto& [id, count] : sent["live_ops_event_ended"]) ended[id] += count;
+        };
+        std::vector<std::string> options = {"--remote", "NEWSTARBOTS_ENABLED=false", "--remote",
+                                            "RATING_POPUP_ENABLED=false", "--remote", "DAILY_REWARD_ENABLED=false"};
+        options.insert(options.end(), c.Remote.begin(), c.Remote.end());
+        const auto at = [&](const char* clock) {
+            std::vector<std::string> clocked = options;
+            clocked.insert(clocked.end(), {"--clock", clock});
+            return std::make_unique<DrivenGame>(folder.Path(), clocked);
+        };
+        {
+            const auto game = at(c.Clock);
+            AnswerTheFirstInvitation(*game, c.Answer);
+            game->Do("key Escape");
+            game->Do("wait 1");
+            if (c.Levels > 0) game->Do(fmt::format("advance {}", c.Levels));
+            game->Do("wait 3");
+            take(*game);
+            EXPECT_THAT(game->Errors(), IsEmpty());
+            game->Quit();
+        }
+        const std::string id = fmt::format("StarTournament_{}_attempt_1",
+                                           DateTime::Parse(c.Clock).ToString("yy-MM-dd"));
+        ASSERT_EQ(started[id], 1) << testing::PrintToString(started);
+        for (int start = 0; start < 2; ++start) {
+            const auto game = at(c.Back);
+            game->Do("until home");
+            game->Do("advance 2");
+            game->Do("wait 3");
+            take(*game);
+            EXPECT_THAT(game->Errors(), IsEmpty());
+            game->Quit();
+        }
+        EXPECT_EQ(started[id], 1) << testing::PrintToString(started);
+        EXPECT_EQ(ended[id], 1) << testing::PrintToString(ended);
+        for (const auto& [other, count] : ended)
+            EXPECT_EQ(count, started[other]) << other << " ended without its start, or twice";
+    }
+}
+
+/// A save of a version that marked no start, with a tournament running whose invitation it answered: that version
+/// sent the start then, and the tournament's progress sends none again.
+TEST_F(StarTournamentJourney, ARunningTournamentOfAnOlderSaveWhoseInvitationWasAnsweredSendsNoSecondStart) {
+    {
+        DrivenGame& first = StartAt("2027-01-04T09:00:00Z");
+        AnswerTheFirstInvitation(first, "startButton");
+        first.Do("key Escape");
+        first.Do("wait 3");
+        ASSERT_EQ(Sent(first)["live_ops_event_started"].size(), 1u);
+        first.Quit();
+        Game.reset();
+    }
+    // What the older version wrote: no mark of the start, and no record kept.
+    const std::filesystem::path file = SaveFile(DataFolder(), "StarTournamentState.save");
+    Json saved = Read(file);
+    ASSERT_TRUE(saved["AnalyticsDict"].Contains("is_auto_start"));
+    Json dict = Json::Object();
+    for (const auto& [name, value] : saved["AnalyticsDict"].Members())
+        if (name != "start_reported") dict.Set(name, value);
+    saved.Set("AnalyticsDict", std::move(dict));
+    saved.Set("EndRecords", Json::Array());
+    std::ofstream(file) << saved.Dump();
+
+    DrivenGame& later = StartAt("2027-01-04T11:00:00Z");
+    later.Do("until home");
+    later.Do("advance 2");
+    later.Do("wait 3");
+    auto sent = Sent(later);
+    EXPECT_THAT(sent["live_ops_event_progress"], testing::Not(IsEmpty())) << "the tournament runs on";
+    EXPECT_THAT(sent["live_ops_event_started"], IsEmpty());
+    EXPECT_THAT(later.Errors(), IsEmpty());
 }
 
 } // namespace

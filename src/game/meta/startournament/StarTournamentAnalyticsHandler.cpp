@@ -6,7 +6,9 @@
 #include "game/meta/startournament/StarTournamentState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
+#include "game/telemetry/liveops/KeptEndRecords.h"
 #include "game/util/ITime.h"
+#include "sdk/analytics/Analytics.h"
 
 namespace pitfold::StarTournamentAnalyticsHandler {
 namespace {
@@ -14,6 +16,32 @@ namespace {
 constexpr const char* UnknownId = "StarTournament_unknown_attempt_1";
 /// The id of the tournament whose start was reported.
 constexpr const char* StartReported = "start_reported";
+/// The id of the tournament whose end record was kept.
+constexpr const char* EndReported = "end_reported";
+/// Written by the invitation as it closes, which an older version that kept no mark sent the start from.
+constexpr const char* AutoStart = "is_auto_start";
+
+/// The progress records made while the start's write is under way: they go once it is over, so that none comes
+/// ahead of the start.
+struct ProgressAfterTheStart {
+    int StartsWriting = 0;
+    std::vector<std::pair<std::string, Json>> Records;
+};
+
+ProgressAfterTheStart& WaitingProgress() {
+    static ProgressAfterTheStart waiting;
+    return waiting;
+}
+
+void StartWritten(bool written) {
+    ProgressAfterTheStart& waiting = WaitingProgress();
+    if (--waiting.StartsWriting > 0) return;
+    // With the write failed the start goes at a later launch, and this progress would come ahead of it.
+    if (written)
+        for (const auto& [name, parameters] : waiting.Records)
+            Analytics::CustomEvent(name, parameters);
+    waiting.Records.clear();
+}
 
 DateTime Now() {
     return StarTournamentServices::Clock()->UtcNow();
@@ -91,7 +119,6 @@ void SendEventStartAnalytics() {
     const std::string id = GetEventId();
     if (state.AnalyticsDict[StartReported].StringOr() == id) return;
     state.AnalyticsDict.Set(StartReported, id);
-    PfdSaveGame::SetDirty<StarTournamentState>();
     const auto manager = StarTournamentServices::Manager();
     EventStartAnalyticsData record;
     FillEventKeys(record);
@@ -99,7 +126,28 @@ void SendEventStartAnalytics() {
     record.EventCount = State().NumberOfStarTournamentJoined;
     record.HoursGap =
         HoursGapHelper::GetHoursSinceLastEventEndTime(manager ? manager->GetPreviousEventEndTime(Now()) : std::nullopt);
-    record.Track();
+    // The record reaches the disk with its mark in one write, and only then goes: a kill before the write leaves
+    // neither, and the start goes at its next occasion; one after it leaves the record to go again under the same id.
+    ++WaitingProgress().StartsWriting;
+    if (!EndRecordsKeptIn<StarTournamentState>::KeepStartAndSend(StarTournamentServices::Save(), record.Parameters(),
+                                                                 "Star Tournament start", StartWritten)) {
+        PfdSaveGame::SetDirty<StarTournamentState>();
+        record.Track();
+        StartWritten(true);
+    }
+}
+
+void TakeTheStartOfAnOlderSave() {
+    const auto state = PfdSaveGame::TryGet<StarTournamentState>();
+    if (!state || state->AnalyticsDict.Contains(StartReported)) return;
+    // A version that kept no mark sent the start as the invitation closed, which leaves its answer behind. That answer
+    // stays from one tournament to the next, so a running tournament whose invitation has not closed yet, after one
+    // that did, cannot be told apart: it is taken as reported too.
+    if (!state->AnalyticsDict.Contains(AutoStart) || state->CurrentStarTournament == 0 ||
+        state->StarTournamentStartDate == DateTime())
+        return;
+    state->AnalyticsDict.Set(StartReported, GetEventId());
+    PfdSaveGame::SetDirty<StarTournamentState>();
 }
 
 void SendEventProgressAnalytics(int playerRank, const std::shared_ptr<SocialEventPlayersData>& player,
@@ -117,24 +165,29 @@ void SendEventProgressAnalytics(int playerRank, const std::shared_ptr<SocialEven
     record.BotsScore = BotAnalyticsHelper::GetBotsPoints(playerRank - 1, Scores(rankingInfos));
     record.Difficulty = State().LastTournamentDifficultyTiers;
     record.EventCount = State().NumberOfStarTournamentJoined;
-    record.Track();
+    if (ProgressAfterTheStart& waiting = WaitingProgress(); waiting.StartsWriting > 0)
+        waiting.Records.emplace_back(record.AnalyticEventName(), record.Parameters());
+    else
+        record.Track();
 }
 
 std::optional<Json> EventEndRecord(int playerRank, const std::shared_ptr<SocialEventPlayersData>& player,
                                    const SocialEventPlayers& rankingInfos,
-                                   const std::vector<RewardSettings>& rewardsToGrant, bool rewardsClaimed) {
-    if (!IsInWindow()) return std::nullopt;
-    if (!player || rankingInfos.empty()) {
-        Log::Error("[StarTournamentAnalytics] Cannot send end analytics: invalid parameters");
-        return std::nullopt;
-    }
-    // The start goes before the end, if nothing has sent it yet.
-    SendEventStartAnalytics();
+                                   const std::vector<RewardSettings>& rewardsToGrant, bool rewardsClaimed,
+                                   bool tookPart) {
+    StarTournamentState& state = PfdSaveGame::Get<StarTournamentState>();
+    const std::string id = GetEventId();
+    if (state.AnalyticsDict[EndReported].StringOr() == id) return std::nullopt;
+    // A player who took part has started the tournament, if nothing has sent its start yet; the start goes first.
+    if (tookPart) SendEventStartAnalytics();
+    // Every tournament whose start went ends once, in a window or not: only the start waits for one.
+    if (state.AnalyticsDict[StartReported].StringOr() != id) return std::nullopt;
+    state.AnalyticsDict.Set(EndReported, id);
     EventEndAnalyticsData record;
     FillEventKeys(record);
     record.EventCount = State().NumberOfStarTournamentJoined;
     record.LeaderboardPlace = playerRank;
-    record.PlayersScore = player->Score;
+    record.PlayersScore = player ? player->Score : 0;
     std::vector<int> bots;
     for (const int place : BotAnalyticsHelper::WantedRanks)
         if (place <= int(rankingInfos.size()))

@@ -7,7 +7,8 @@
 namespace pitfold {
 
 /// The star tournament's live-ops reports: invitation, start, progress, end, and the closing of its board. Each is
-/// sent only while a window of the schedule is open, except the board's opening.
+/// sent only while a window of the schedule is open, except the board's opening and the end of a tournament whose
+/// start went.
 namespace StarTournamentAnalyticsHandler {
 
 inline constexpr const char* EventName = "StarTournament";
@@ -22,14 +23,21 @@ struct StarTournamentProgressAnalyticsData : EventProgressAnalyticsData {
 };
 
 void SendEventInvitationAnalytics();
+/// Keeps the start record with the mark that it is reported, writes both at once and sends the record only then; the
+/// progress made meanwhile follows it. Once for a tournament, and only while a window is open.
 void SendEventStartAnalytics();
+/// Marks the start of the running tournament of a save that an older version left, which kept no mark, as reported
+/// where that version sent it.
+void TakeTheStartOfAnOlderSave();
 void SendEventProgressAnalytics(int playerRank, const std::shared_ptr<SocialEventPlayersData>& player,
                                 const SocialEventPlayers& rankingInfos, int starsWon);
-/// The end record of the tournament as it stands, for the caller to keep with the mark of its end; nothing outside
-/// the schedule's windows or without the player's place.
+/// The end record of the tournament as it stands, for the caller to keep with the mark of its end, which this sets:
+/// once for each tournament whose start went, and for no other. `tookPart` sends a start not sent yet first, for a
+/// player who played in it; `player` may be unknown, with its place 0, where the board was never read.
 std::optional<Json> EventEndRecord(int playerRank, const std::shared_ptr<SocialEventPlayersData>& player,
                                    const SocialEventPlayers& rankingInfos,
-                                   const std::vector<RewardSettings>& rewardsToGrant, bool rewardsClaimed);
+                                   const std::vector<RewardSettings>& rewardsToGrant, bool rewardsClaimed,
+                                   bool tookPart);
 void SendMenuClosedAnalytics(float timeSpentInSeconds);
 
 } // namespace StarTournamentAnalyticsHandler

@@ -456,9 +456,23 @@ std::optional<Json> StarTournamentLeaderboard::MarkTheEnd(bool claimed) {
     }
     MarkDirty();
     PfdSaveGame::SetDirty<SegmentationState>();
-    if (!mainPlayerRankingInfos) return std::nullopt;
+    if (!mainPlayerRankingInfos) return EndRecordOfTheSavedBoard(claimed);
     return StarTournamentAnalyticsHandler::EventEndRecord(PlayerRank, mainPlayerRankingInfos, rankingInfos,
-                                                          pendingRewardsToGrant, claimed);
+                                                          pendingRewardsToGrant, claimed, true);
+}
+
+std::optional<Json> StarTournamentLeaderboard::EndRecordOfTheSavedBoard(bool claimed) {
+    // The board was not read at this start: the saved one gives the place, or nothing does.
+    const std::string playerId = PlayerId();
+    SocialEventPlayers ranking;
+    if (const std::shared_ptr<SocialEventData> saved = SocialEventManager::FindEvent(Key()))
+        for (const auto& participant : saved->PlayersData)
+            if (participant) ranking.push_back(participant);
+    std::ranges::sort(ranking, [&](const auto& a, const auto& b) { return RanksBefore(*a, *b, playerId); });
+    const auto mine = std::ranges::find(ranking, playerId, &SocialEventPlayersData::id);
+    const int place = mine == ranking.end() ? 0 : int(mine - ranking.begin()) + 1;
+    return StarTournamentAnalyticsHandler::EventEndRecord(place, place > 0 ? *mine : nullptr, ranking, {}, claimed,
+                                                          false);
 }
 
 void StarTournamentLeaderboard::KeepAndSendEndRecord(const std::optional<Json>& record, std::string reason) {
@@ -517,7 +531,8 @@ void StarTournamentLeaderboard::AfterClosingChestCallback() {
 }
 
 void StarTournamentLeaderboard::FinishTournamentWithoutRewards(bool sendAnalytics) {
-    const std::optional<Json> record = sendAnalytics ? MarkTheEnd(false) : std::nullopt;
+    // Only an end that asks for it marks the place; every tournament whose start went sends its end record.
+    const std::optional<Json> record = sendAnalytics ? MarkTheEnd(false) : EndRecordOfTheSavedBoard(false);
     if (const Ref<IPlayfabSocialEvents> social = Social()) social->ClaimRewardForEvent(Key());
     rewardClaimed = true;
     if (const auto manager = StarTournamentServices::Manager()) manager->ResetStarTournament();

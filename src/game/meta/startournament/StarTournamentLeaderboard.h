@@ -59,6 +59,7 @@ public:
     void InitExistingTournament();
     void RefreshLeaderboard();
     void PlayerWinsStars(int starsWon);
+    /// Ends the tournament with nothing paid; `sendAnalytics` marks the player's place as the last tournament's.
     void FinishTournamentWithoutRewards(bool sendAnalytics);
     Task<bool> OpenLeaderboardAsync();
     void OpenLeaderboard();
@@ -82,6 +83,12 @@ public:
     std::vector<RewardSettings> RewardsOfPlace(int place) const;
     int PlayerRank = 0;
     int CurrentPlayerRewardsAmount() const;
+    /// The end record of a tournament whose board was not read at this start, placed by the board saved last, for
+    /// `KeepAndSendEndRecord`; nothing for one whose start did not go or whose end record is kept already.
+    static std::optional<Json> EndRecordOfTheSavedBoard(bool claimed);
+    /// Keeps the end record with what is dirty now, writes both at once, and sends the record only then; writes all the
+    /// same when there is none.
+    static void KeepAndSendEndRecord(const std::optional<Json>& record, std::string reason);
     const SocialEventPlayers& RankingInfos() const { return rankingInfos; }
     std::shared_ptr<SocialEventPlayersData> MainPlayer() const { return mainPlayerRankingInfos; }
     bool FetchingData() const { return fetchingData; }
@@ -112,9 +119,6 @@ private:
     void ReadTournament();
     /// Marks the tournament's end with the player's place, and gives its end record, for `KeepAndSendEndRecord`.
     std::optional<Json> MarkTheEnd(bool rewardClaimed);
-    /// Keeps the end record with what is dirty now, writes both at once, and sends the record only then; writes all the
-    /// same when there is none.
-    static void KeepAndSendEndRecord(const std::optional<Json>& record, std::string reason);
     void SendAnalyticsProgressTournament(int starsWon);
     void AfterClosingChestCallback();
     void UpdateTimer();

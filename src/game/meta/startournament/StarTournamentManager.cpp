@@ -12,6 +12,7 @@
 #include "game/framework/HomeRequests.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/gameflow/SessionStart.h"
+#include "game/meta/startournament/StarTournamentAnalyticsHandler.h"
 #include "game/meta/startournament/StarTournamentLeaderboard.h"
 #include "game/meta/startournament/StarTournamentServices.h"
 #include "game/meta/startournament/StarTournamentState.h"
@@ -94,6 +95,7 @@ Task<> StarTournamentManager::PreInitializeAsync() {
     }
     // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again.
     EndRecordsKeptIn<StarTournamentState>::SendKept(StarTournamentServices::Save());
+    StarTournamentAnalyticsHandler::TakeTheStartOfAnOlderSave();
     _isPreInitialized =
         State().CurrentStarTournament != 0 || (TournamentEnabled() && IsOnline() && Config::Initialized);
 }
@@ -471,14 +473,16 @@ bool StarTournamentManager::StartedWellPastTheNextWindow(DateTime startDay, Date
 
 void StarTournamentManager::LetGoOfATournamentAhead() {
     // Begun on a clock that ran ahead, the tournament cannot be played in until this clock has come all the way to
-    // it, and would keep the player out of every tournament until then. It ends here with no place and no end
-    // record, its board never read on this clock: it says nothing of how hard the next one should be, and it was
-    // never seen through.
+    // it, and would keep the player out of every tournament until then. It ends here with no place, its board never
+    // read on this clock: it says nothing of how hard the next one should be, and it was never seen through. Its
+    // start may have gone, and then its end record goes too.
     StarTournamentState& state = State();
     Log::Info("{}The tournament begun on {} starts well past the next window, and is let go", DEBUG_PREFIX,
               state.StarTournamentStartDate.ToString());
     const DateTime seenThrough = state.LastTournamentEndDate;
     const int difficulty = state.NextDifficultyIndex;
+    // Taken first, the record is the only one: the board's end below finds it kept.
+    const std::optional<Json> record = StarTournamentLeaderboard::EndRecordOfTheSavedBoard(false);
     if (const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard())
         board->FinishTournamentWithoutRewards(false);
     else
@@ -486,6 +490,7 @@ void StarTournamentManager::LetGoOfATournamentAhead() {
     state.LastTournamentEndDate = seenThrough;
     state.NextDifficultyIndex = difficulty;
     MarkDirty();
+    if (record) StarTournamentLeaderboard::KeepAndSendEndRecord(record, "Star Tournament let go");
 }
 
 void StarTournamentManager::ResetStarTournament() {

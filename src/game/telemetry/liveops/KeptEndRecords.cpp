@@ -75,6 +75,11 @@ void KeptEndRecords::Written(const std::vector<EventId>& kept) {
         ThisProcess().Unwritten.erase(id);
 }
 
+bool KeptEndRecords::AnyUnwritten(const std::vector<KeptEndRecord>& kept) {
+    const std::set<EventId>& unwritten = ThisProcess().Unwritten;
+    return std::ranges::any_of(kept, [&unwritten](const KeptEndRecord& record) { return unwritten.contains(record.Id); });
+}
+
 bool KeptEndRecords::SendEach(std::vector<KeptEndRecord>& kept) {
     const size_t before = kept.size();
     const std::set<EventId>& unwritten = ThisProcess().Unwritten;

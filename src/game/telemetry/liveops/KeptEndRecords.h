@@ -54,6 +54,8 @@ public:
     static std::string StartName();
     /// Lets each of `kept` go: a write of the state that holds them has taken.
     static void Written(const std::vector<EventId>& kept);
+    /// Whether one of `kept` is held back until a write of its state.
+    static bool AnyUnwritten(const std::vector<KeptEndRecord>& kept);
     /// Sends each of `kept` that this process has not sent, but for those held back until their write, and forgets
     /// those that the collector has and those that cannot be read; true if it forgot one.
     static bool SendEach(std::vector<KeptEndRecord>& kept);
@@ -91,6 +93,20 @@ public:
         if (!state || state->EndRecords.empty()) return;
         Watch(save);
         if (KeptEndRecords::SendEach(state->EndRecords)) save->SetDirty<T>();
+    }
+
+    /// As `SendKept`, and where the state keeps a record that no write has held yet, as one kept where no write could be
+    /// asked for, writes it now and sends that record once the write stands.
+    static void WriteAndSendKept(const std::shared_ptr<ISaveGame>& save, std::string reason) {
+        const std::shared_ptr<T> state = save ? save->Get<T>() : nullptr;
+        if (!state || state->EndRecords.empty()) return;
+        SendKept(save);
+        if (!KeptEndRecords::AnyUnwritten(state->EndRecords)) return;
+        save->SetDirty<T>();
+        std::vector<EventId> held;
+        for (const KeptEndRecord& record : state->EndRecords)
+            held.push_back(record.Id);
+        SendOnceWrittenAsync(save, std::move(held), std::move(reason), {});
     }
 
 private:

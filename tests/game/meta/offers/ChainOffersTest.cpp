@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <map>
+
+#include "core/io/Files.h"
 #include "core/time/Clock.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/config/ChestType.h"
@@ -17,6 +20,7 @@
 #include "game/meta/offers/chainoffers/UIChainOfferScreenAnimationsConfigSo.h"
 #include "game/meta/offers/purchase/PlayfabIAPModule.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
+#include "game/util/async/Timer.h"
 #include "platform/store/IStore.h"
 #include "support/SavedGameTest.h"
 #include "support/TrackedEvents.h"
@@ -102,6 +106,14 @@ protected:
     }
 
     static ChainOffersState& State() { return PfdSaveGame::Get<ChainOffersState>(); }
+
+    /// As a start of the game scene at `at` would: the chain's controller made again, and its first second run.
+    static void Relaunch(std::shared_ptr<ChainOffersController>& controller, DateTime at) {
+        if (controller) controller->Dispose();
+        Clock::Set(at);
+        controller = std::make_shared<ChainOffersController>();
+        RunSeconds(1);
+    }
 
     static std::string States(const ChainOffersState& state) {
         std::string states;
@@ -351,6 +363,7 @@ TEST_F(ChainOffersTest, AChainTakenUpAgainByAClockThatMovedReportsNoSecondStart)
         controller = std::make_shared<ChainOffersController>();
         ASSERT_EQ(controller->IsInitialized(), offered);
         if (offered) State().ClaimRewardFromSlot(State().GetCurrentSlot());
+        RunSeconds(1);
     }
     controller->Dispose();
     TakeWarnings();
@@ -360,6 +373,126 @@ TEST_F(ChainOffersTest, AChainTakenUpAgainByAClockThatMovedReportsNoSecondStart)
     EXPECT_EQ(starts.size(), 2u) << "this week's and the one a year ahead";
     for (const auto& [id, count] : starts)
         EXPECT_EQ(count, 1) << id;
+}
+
+/// The chain's records that went, by their name and the chain's id.
+std::map<std::string, std::map<std::string, int>> ChainRecords(TrackedEvents& events) {
+    std::map<std::string, std::map<std::string, int>> records;
+    for (const char* name : {"live_ops_event_started", "live_ops_event_ended"})
+        for (const Json& record : events.Take(name))
+            if (record["event_name"].StringOr() == ChainOffersAnalyticsHandler::EventName)
+                ++records[name][record["event_id"].AsString()];
+    return records;
+}
+
+// Each week's chain reports one start and one end: claimed through or not, its window closed while the game runs or
+// while it does not, and whatever the launches in its week and after it.
+TEST_F(ChainOffersTest, EachChainReportsOneStartAndOneEndWhateverTheLaunches) {
+    SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(3, 0) + "]");
+    SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
+    const struct {
+        const char* what;
+        int claims;
+        /// The game runs as the window closes.
+        bool running;
+    } cases[] = {
+        {"claimed through, running at the close", 3, true},
+        {"claimed through, away at the close", 3, false},
+        {"a slot claimed, running at the close", 1, true},
+        {"a slot claimed, away at the close", 1, false},
+        {"nothing claimed, away at the close", 0, false},
+    };
+    const std::string week = "Chained Offers_25-06-16_attempt_1", next = "Chained Offers_25-06-23_attempt_1";
+    for (const auto& [what, claims, running] : cases) {
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        TrackedEvents events;
+        std::shared_ptr<ChainOffersController> controller;
+        const auto launch = [&](DateTime at) { Relaunch(controller, at); };
+        launch(At(0, 10));
+        for (int claim = 0; claim < claims; ++claim) {
+            State().ClaimRewardFromSlot(State().GetCurrentSlot());
+            RunSeconds(1);
+        }
+        launch(At(0, 12));
+        std::map<std::string, std::map<std::string, int>> records;
+        const auto take = [&] {
+            for (auto& [name, ids] : ChainRecords(events))
+                for (const auto& [id, count] : ids)
+                    records[name][id] += count;
+        };
+        if (running) {
+            // The window closes while the game runs: the countdown's next tick finds it over.
+            Clock::Set(At(7, 8, 1));
+            const std::shared_ptr<Timer>& countdown = controller->ViewModel()->GetTimer();
+            countdown->CalculateRemainingTime();
+            countdown->Update(1);
+            RunSeconds(1);
+            take();
+            EXPECT_EQ(records["live_ops_event_ended"][week], 1) << what << ": by the close";
+        }
+        launch(At(7, 10));
+        launch(At(7, 11));
+        controller->Dispose();
+        RunSeconds(1);
+        take();
+        EXPECT_EQ(records["live_ops_event_started"][week], 1) << what;
+        EXPECT_EQ(records["live_ops_event_ended"][week], 1) << what;
+        EXPECT_EQ(records["live_ops_event_started"][next], 1) << what;
+        EXPECT_EQ(records["live_ops_event_ended"][next], 0) << what << ": its window is open";
+    }
+    TakeWarnings();
+}
+
+// A start whose disk dies after any file of the chain's first write, or of the claim of its last slot, and the start
+// after it, send the chain's start and its end once each: a record goes only once the disk holds its mark.
+TEST_F(ChainOffersTest, AKillAtAnyWriteOfTheChainsStartOrItsLastClaimSendsEachRecordOnce) {
+    SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(2, 0) + "]");
+    SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
+    const std::string week = "Chained Offers_25-06-16_attempt_1";
+    std::optional<TrackedEvents> events;
+    std::shared_ptr<ChainOffersController> controller;
+    const auto relaunch = [&](DateTime at) { Relaunch(controller, at); };
+    const int startWrites = CutEachWrite(
+        [&] {
+            if (controller) controller->Dispose();
+            controller.reset();
+            events.emplace();
+            Clock::Set(At(0, 10));
+        },
+        [&] { relaunch(At(0, 10)); },
+        [&](int cut) {
+            relaunch(At(0, 11));
+            EXPECT_EQ(ChainRecords(*events)["live_ops_event_started"][week], 1) << "cut at " << cut;
+        });
+    EXPECT_GE(startWrites, 1);
+    const int claimWrites = CutEachWrite(
+        [&] {
+            events.emplace();
+            relaunch(At(0, 10));
+            State().ClaimRewardFromSlot(State().GetCurrentSlot());
+        },
+        [&] {
+            State().ClaimRewardFromSlot(State().GetCurrentSlot());
+            RunSeconds(1);
+        },
+        [&](int cut) {
+            relaunch(At(0, 11));
+            if (State().NumberOfSlotsClaimed < 2) State().ClaimRewardFromSlot(State().GetCurrentSlot());
+            RunSeconds(1);
+            Clock::Set(At(7, 8, 1));
+            controller->ViewModel()->GetTimer()->CalculateRemainingTime();
+            controller->ViewModel()->GetTimer()->Update(1);
+            RunSeconds(1);
+            relaunch(At(7, 10));
+            auto records = ChainRecords(*events);
+            EXPECT_EQ(records["live_ops_event_started"][week], 1) << "cut at " << cut;
+            EXPECT_EQ(records["live_ops_event_ended"][week], 1) << "cut at " << cut;
+        });
+    EXPECT_GE(claimWrites, 2);
+    controller->Dispose();
+    TakeWarnings();
 }
 
 TEST_F(ChainOffersTest, PicksTheLayoutOfTheWindowsWeekAndDay) {
@@ -479,13 +612,12 @@ TEST_F(ChainOffersTest, ReportsEachScreenVisitWithTheStepsClaimedInIt) {
     EXPECT_EQ(handler.GetEventId(), "Chained Offers_25-06-16_attempt_1");
     for (int i = 5; i < 27; ++i)
         state->ClaimRewardFromSlot(state->GetCurrentSlot());
-    handler.SendEventEndAnalytics(EventEndAnalyticsData::EndReasonType::Completed);
-    const std::vector<Json> ended = events.Take("live_ops_event_ended");
-    ASSERT_EQ(ended.size(), 1u);
-    EXPECT_EQ(ended[0]["event_solo_progression"].AsDouble(), 1.0);
-    EXPECT_EQ(ended[0]["stage"], 28);
-    EXPECT_EQ(ended[0]["end_reason"], "completed");
-    EXPECT_EQ(ended[0]["rewards_granted"].Items().size(), 27u);
+    const Json ended =
+        ChainOffersAnalyticsHandler::EventEndRecord(*state, EventEndAnalyticsData::EndReasonType::Completed);
+    EXPECT_EQ(ended["event_solo_progression"].AsDouble(), 1.0);
+    EXPECT_EQ(ended["stage"], 28);
+    EXPECT_EQ(ended["end_reason"], "completed");
+    EXPECT_EQ(ended["rewards_granted"].Items().size(), 27u);
 }
 
 TEST_F(ChainOffersTest, ABoughtSlotIsPaidThroughThePurchaseGrantAndMovesTheChainOn) {

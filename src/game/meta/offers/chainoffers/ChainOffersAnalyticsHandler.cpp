@@ -21,25 +21,29 @@ ChainOffersAnalyticsHandler::ChainOffersAnalyticsHandler(std::shared_ptr<ChainOf
                                                                &ChainOffersAnalyticsHandler::OnChainOfferScreenClosed);
 }
 
-std::string ChainOffersAnalyticsHandler::GetEventId() const {
-    return fmt::format("{}_{}_attempt_{}", EventName, _state->StartDate.ToString("yy-MM-dd"), 1);
+std::string ChainOffersAnalyticsHandler::GetEventId(const ChainOffersState& state) {
+    return fmt::format("{}_{}_attempt_{}", EventName, state.StartDate.ToString("yy-MM-dd"), 1);
 }
 
 int ChainOffersAnalyticsHandler::GetStage() const {
     return _state->NumberOfSlotsClaimed + 1;
 }
 
-float ChainOffersAnalyticsHandler::CalculateEventProgression() const {
-    if (_state->Slots.empty()) return 0;
-    return float(_state->NumberOfSlotsClaimed) / float(_state->Slots.size());
+float ChainOffersAnalyticsHandler::CalculateEventProgression(const ChainOffersState& state) {
+    if (state.Slots.empty()) return 0;
+    return float(state.NumberOfSlotsClaimed) / float(state.Slots.size());
+}
+
+std::vector<RewardSettings> ChainOffersAnalyticsHandler::GetAllClaimedRewards(const ChainOffersState& state) {
+    std::vector<RewardSettings> rewards;
+    const size_t claimed = std::min(size_t(std::max(state.NumberOfSlotsClaimed, 0)), state.Slots.size());
+    for (size_t i = 0; i < claimed; ++i)
+        for (const ChainOfferReward& reward : state.Slots[i]->Rewards()) rewards.push_back(reward.Reward);
+    return rewards;
 }
 
 std::vector<RewardSettings> ChainOffersAnalyticsHandler::GetAllClaimedRewards() const {
-    std::vector<RewardSettings> rewards;
-    const size_t claimed = std::min(size_t(std::max(_state->NumberOfSlotsClaimed, 0)), _state->Slots.size());
-    for (size_t i = 0; i < claimed; ++i)
-        for (const ChainOfferReward& reward : _state->Slots[i]->Rewards()) rewards.push_back(reward.Reward);
-    return rewards;
+    return GetAllClaimedRewards(*_state);
 }
 
 std::string ChainOffersAnalyticsHandler::BuildProductId(const std::vector<RewardSettings>& rewards) {
@@ -48,17 +52,17 @@ std::string ChainOffersAnalyticsHandler::BuildProductId(const std::vector<Reward
     return Text::Join(" + ", names);
 }
 
-void ChainOffersAnalyticsHandler::SendEventStartAnalytics() {
+Json ChainOffersAnalyticsHandler::EventStartRecord(const ChainOffersState& state) {
     EventStartAnalyticsData data;
     data.EventName = EventName;
-    data.EventID = GetEventId();
-    data.Stage = GetStage();
+    data.EventID = GetEventId(state);
+    data.Stage = state.NumberOfSlotsClaimed + 1;
     data.EventCount = GetEventCount();
     data.IsAutoStart = false;
-    if (_state->EnrollmentDate >= 1)
+    if (state.EnrollmentDate >= 1)
         data.HoursGap = float(
-            (ChainOffersServices::Clock()->UtcNow() - DateTime::FromUnixSeconds(_state->EnrollmentDate)).TotalHours());
-    data.Track();
+            (ChainOffersServices::Clock()->UtcNow() - DateTime::FromUnixSeconds(state.EnrollmentDate)).TotalHours());
+    return data.Parameters();
 }
 
 void ChainOffersAnalyticsHandler::SendEventProgressAnalytics() {
@@ -74,14 +78,15 @@ void ChainOffersAnalyticsHandler::SendEventProgressAnalytics() {
     data.Track();
 }
 
-void ChainOffersAnalyticsHandler::SendEventEndAnalytics(EventEndAnalyticsData::EndReasonType endReason) {
-    const std::vector<RewardSettings> claimed = GetAllClaimedRewards();
+Json ChainOffersAnalyticsHandler::EventEndRecord(const ChainOffersState& state,
+                                                 EventEndAnalyticsData::EndReasonType endReason) {
+    const std::vector<RewardSettings> claimed = GetAllClaimedRewards(state);
     EventEndAnalyticsData data;
     data.EventName = EventName;
-    data.EventID = GetEventId();
-    data.PlayersScore = _state->NumberOfSlotsClaimed;
-    data.EventSoloProgression = CalculateEventProgression();
-    data.Stage = GetStage();
+    data.EventID = GetEventId(state);
+    data.PlayersScore = state.NumberOfSlotsClaimed;
+    data.EventSoloProgression = CalculateEventProgression(state);
+    data.Stage = state.NumberOfSlotsClaimed + 1;
     data.BotsScore = std::vector<int>();
     data.IsAutoStart = false;
     data.RewardsCollected = int(claimed.size());
@@ -93,7 +98,7 @@ void ChainOffersAnalyticsHandler::SendEventEndAnalytics(EventEndAnalyticsData::E
         granted->ProductID = EnumName(reward.Type);
         data.RewardsGranted.push_back(std::move(granted));
     }
-    data.Track();
+    return data.Parameters();
 }
 
 void ChainOffersAnalyticsHandler::OnSuccessfulSlotClaim(const std::shared_ptr<ChainOfferSlot>& slot) {

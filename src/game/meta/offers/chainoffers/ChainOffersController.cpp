@@ -18,16 +18,12 @@
 #include "game/meta/shared/PendingRewardAnimations.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
+#include "game/telemetry/liveops/KeptEndRecords.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/widgets/AlertMessage.h"
 #include "platform/store/IStore.h"
 
 namespace pitfold {
-namespace {
-
-using EndReason = EventEndAnalyticsData::EndReasonType;
-
-} // namespace
 
 ChainOffersController::ChainOffersController(Owner lifetime) {
     _running.Begin(lifetime);
@@ -43,13 +39,16 @@ ChainOffersController::~ChainOffersController() {
 
 bool ChainOffersController::TryInitializeController() {
     try {
+        _state = PfdSaveGame::TryGet<ChainOffersState>();
+        if (!_state) throw std::runtime_error("The chain offers state is not loaded.");
+        const DateTime now = ChainOffersProxy::GetSecuredDateTime();
+        // The chain held ends with its window, whether or not the game ran then, and whatever comes next.
+        if (now > _state->EndDate) ChainOffersStateProvider::EndTheChainOfAClosedWindow(*_state);
+        SendKeptRecords();
         if (!_config) {
             ChainOffersLogger::LogWarning("Chain Offers Controller not initialized: config object is null");
             return false;
         }
-        _state = PfdSaveGame::TryGet<ChainOffersState>();
-        if (!_state) throw std::runtime_error("The chain offers state is not loaded.");
-        const DateTime now = ChainOffersProxy::GetSecuredDateTime();
         if (_state->StartDate == _config->StartDate && now >= _config->StartDate) {
             ChainOffersLogger::Log("<b>Loading current Chain Offers state from saved data</b>");
         } else if (now < _config->StartDate || now > _config->EndDate) {
@@ -61,12 +60,12 @@ bool ChainOffersController::TryInitializeController() {
             ChainOffersLogger::Log("<b>The clock stands before the week of the chain held. No state created.</b>");
             return false;
         } else {
-            const bool keptBefore = ChainOffersStateProvider::CreateNewEventState(*_state, *_config);
+            ChainOffersStateProvider::CreateNewEventState(*_state, *_config);
             SaveState("Creating Fresh Chain Offers State");
-            _analyticsHandler = std::make_unique<ChainOffersAnalyticsHandler>(_state);
-            // A chain taken up again where a clock that moved left it has reported its start already.
-            if (!keptBefore) _analyticsHandler->SendEventStartAnalytics();
         }
+        // The chain's start is reported once: a chain taken up again where a clock that moved left it, or one that
+        // the services brought, has reported it already.
+        KeepStartRecord();
 
         _state->Initialize();
         _viewModel = std::make_shared<ChainOffersViewModel>(_state, _chainOffersTimer);
@@ -113,9 +112,24 @@ void ChainOffersController::OnSlotClaimed(const std::shared_ptr<ChainOfferSlot>&
     for (const ChainOfferReward& reward : slot->Rewards())
         GiveRewards(reward.Reward, _state->ChainOfferId);
     _analyticsHandler->SendEventProgressAnalytics();
-    if (_state->NumberOfSlotsClaimed >= int(_state->Slots.size()))
-        _analyticsHandler->SendEventEndAnalytics(EndReason::Completed);
+    // The claim that takes the chain to its last slot ends it; the window's close that comes later does not again.
+    const bool ended = _state->IsCompleted() && _state->KeepEndRecord();
     SaveState("Claimed Reward");
+    if (ended) SendKeptRecords();
+}
+
+void ChainOffersController::KeepStartRecord() {
+    if (_state->HasReportedStart()) return;
+    _state->StartReported = true;
+    // The record reaches the disk with its mark and the chain in one write, and only then goes: a kill before the
+    // write makes the chain again at the next start, and one after it leaves the record to go again under its id.
+    KeptEndRecords::Keep(_state->EndRecords, ChainOffersAnalyticsHandler::EventStartRecord(*_state),
+                         KeptEndRecords::StartName());
+    SendKeptRecords();
+}
+
+void ChainOffersController::SendKeptRecords() {
+    EndRecordsKeptIn<ChainOffersState>::WriteAndSendKept(ChainOffersServices::Save(), "Chain Offers records");
 }
 
 void ChainOffersController::GiveRewards(const RewardSettings& reward, const std::string& eventId) {
@@ -135,8 +149,7 @@ void ChainOffersController::SaveState(std::string_view reason) {
 }
 
 void ChainOffersController::OnTimerExpired() {
-    _analyticsHandler->SendEventEndAnalytics(
-        _state->NumberOfSlotsClaimed >= int(_state->Slots.size()) ? EndReason::Completed : EndReason::Expired);
+    if (ChainOffersStateProvider::EndTheChainOfAClosedWindow(*_state)) SendKeptRecords();
 }
 
 bool ChainOffersController::ArePurchasesAvailable() {

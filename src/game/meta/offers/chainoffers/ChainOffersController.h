@@ -15,7 +15,7 @@ class ChainOffersViewModel;
 class UIChainOfferBadge;
 
 /// The chain offers for one boot of the game scene: finds or starts the week's chain, pays each claimed slot, opens
-/// the screen by itself once a week or from the home badge, and reports the end of the window.
+/// the screen by itself once a week or from the home badge, and reports the chain's start and its end once each.
 class ChainOffersController final : public Object {
 public:
     /// Uninitialised when there is no usable configuration, the window is not open, or anything fails on the way.
@@ -48,6 +48,10 @@ private:
     void SubscribeEvents();
     void OnSlotClaimed(const std::shared_ptr<ChainOfferSlot>& slot);
     void OnTimerExpired();
+    /// Keeps the chain's start record with its mark, once, and sends it once written.
+    void KeepStartRecord();
+    /// Writes the chain now if it keeps a record that no write holds yet, and sends what it keeps once written.
+    void SendKeptRecords();
     Task<> UIChainOffersBadgeOnClicked();
     static void SaveState(std::string_view reason);
     static void GiveRewards(const RewardSettings& reward, const std::string& eventId);

@@ -6,6 +6,7 @@
 #include "game/backend/hosted/IPlayfabInventory.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/offers/chainoffers/ChainOfferSlot.h"
+#include "game/meta/offers/chainoffers/ChainOffersAnalyticsHandler.h"
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
 #include "game/meta/offers/chainoffers/ChainOffersServices.h"
@@ -33,6 +34,8 @@ void ChainOffersKeptChain::Describe(Fields& fields) {
     fields("NumberOfSlotsClaimed", NumberOfSlotsClaimed);
     fields("HasSeenAutomaticScreen", HasSeenAutomaticScreen);
     fields("EnrollmentDate", EnrollmentDate);
+    fields("StartReported", StartReported);
+    fields("EndReported", EndReported);
 }
 
 void ChainOffersBackendState::Describe(Fields& fields) {
@@ -55,6 +58,9 @@ void ChainOffersState::Describe(Fields& fields) {
     fields("HasSeenAutomaticScreen", HasSeenAutomaticScreen);
     fields("EnrollmentDate", EnrollmentDate);
     fields("KeptChains", KeptChains, Mark::Replace);
+    fields("StartReported", StartReported);
+    fields("EndReported", EndReported);
+    fields("EndRecords", EndRecords, Mark::Replace);
 }
 
 std::optional<Json> ChainOffersState::CreateServerSnapshot() {
@@ -221,7 +227,9 @@ void ChainOffersState::KeepChainProgress() {
                           .CurrentSlotIndex = CurrentSlotIndex,
                           .NumberOfSlotsClaimed = NumberOfSlotsClaimed,
                           .HasSeenAutomaticScreen = HasSeenAutomaticScreen,
-                          .EnrollmentDate = EnrollmentDate});
+                          .EnrollmentDate = EnrollmentDate,
+                          .StartReported = HasReportedStart(),
+                          .EndReported = HasReportedEnd()});
     // The windows furthest back go first.
     std::ranges::sort(KeptChains, std::greater{}, &ChainOffersKeptChain::StartDate);
     if (KeptChains.size() > MaxKeptChains) KeptChains.resize(MaxKeptChains);
@@ -245,6 +253,23 @@ bool ChainOffersState::IsAWindowPassedBy(DateTime startDate) const {
         return false;
     return (holdsAChain && StartDate > startDate) ||
            std::ranges::any_of(KeptChains, [&](const ChainOffersKeptChain& kept) { return kept.StartDate > startDate; });
+}
+
+bool ChainOffersState::HasReportedStart() const {
+    return StartReported.value_or(true);
+}
+
+bool ChainOffersState::HasReportedEnd() const {
+    return EndReported.value_or(IsCompleted());
+}
+
+bool ChainOffersState::KeepEndRecord() {
+    if (Slots.empty() || !HasReportedStart() || HasReportedEnd()) return false;
+    EndReported = true;
+    using EndReason = EventEndAnalyticsData::EndReasonType;
+    KeptEndRecords::Keep(EndRecords, ChainOffersAnalyticsHandler::EventEndRecord(
+                                         *this, IsCompleted() ? EndReason::Completed : EndReason::Expired));
+    return true;
 }
 
 void ChainOffersState::SaveAndSyncWithBackend() {

@@ -5,6 +5,7 @@
 #include "game/backend/sync/ISnapshotGameState.h"
 #include "game/meta/offers/chainoffers/ChainOffersConfig.h"
 #include "game/save/IGameState.h"
+#include "game/telemetry/liveops/KeptEndRecords.h"
 
 namespace pitfold {
 
@@ -30,6 +31,9 @@ struct ChainOffersKeptChain {
     int NumberOfSlotsClaimed = 0;
     bool HasSeenAutomaticScreen = false;
     int64_t EnrollmentDate = 0;
+    /// Whether its start record and its end record have been kept; a chain kept by an older file had sent its start.
+    std::optional<bool> StartReported;
+    std::optional<bool> EndReported;
 
     void Describe(Fields& fields);
 };
@@ -69,6 +73,16 @@ public:
     bool IsAWindowPassedBy(DateTime startDate) const;
     /// Marks the state for the next upload, and asks the backend's inventory to send what is pending.
     static void SaveAndSyncWithBackend();
+    /// Whether the chain held has kept its start record, and its end record. A file of an older version, which marked
+    /// neither, sent the start as it made the chain and the end at the claim that took it to its last slot; it also
+    /// sent the end of a window that closed while the game ran, which nothing in the file tells.
+    bool HasReportedStart() const;
+    bool HasReportedEnd() const;
+    bool IsCompleted() const { return !Slots.empty() && NumberOfSlotsClaimed >= int(Slots.size()); }
+    /// Keeps the end record of the chain held, once, where its start went and its end has not: marked, and held back
+    /// until a write of the state lets it go, as completed once every slot is claimed and else as expired. True if it
+    /// kept one.
+    bool KeepEndRecord();
 
     std::string ChainOfferId;
     DateTime StartDate;
@@ -83,6 +97,11 @@ public:
     int64_t EnrollmentDate = 0;
     /// The chains of other windows that the player has claimed in or seen, the latest few; kept on this device only.
     std::vector<ChainOffersKeptChain> KeptChains;
+    std::optional<bool> StartReported;
+    std::optional<bool> EndReported;
+    /// The start and end records of the chains, kept from the write that holds their marks until the collector has
+    /// them.
+    std::vector<KeptEndRecord> EndRecords;
 
     /// After a claim, once the chain has moved on, with the slot that was claimed.
     Event<std::shared_ptr<ChainOfferSlot>> OnSuccessfulSlotClaim;

@@ -47,6 +47,8 @@ bool HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObje
     const bool anotherChain = state.StartDate != config.StartDate || state.ChainOfferId != chain.ChainOfferId;
     std::optional<ChainOffersKeptChain> kept;
     if (anotherChain) {
+        // A chain that another takes the place of after its window has closed has ended, while the game ran or not.
+        if (state.EndDate <= ChainOffersProxy::GetSecuredDateTime()) EndTheChainOfAClosedWindow(state);
         state.KeepChainProgress();
         kept = state.TakeKeptChain(config.StartDate, chain.ChainOfferId);
         state.CurrentSlotIndex = kept ? kept->CurrentSlotIndex : 0;
@@ -66,6 +68,10 @@ bool HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObje
             fmt::format("[State] Invalid layoutIndex {}, defaulting to EndlessTreasure.", layout));
     }
     state.HasSeenAutomaticScreen = kept && kept->HasSeenAutomaticScreen;
+    if (anotherChain) {
+        state.StartReported = kept && kept->StartReported.value_or(true);
+        state.EndReported = kept && kept->EndReported.value_or(state.IsCompleted());
+    }
     state.EnrollmentDate = kept ? kept->EnrollmentDate : ChainOffersProxy::GetSecuredDateTime().ToUnixSeconds();
     if (kept && !state.Slots.empty()) {
         state.Validate();
@@ -78,7 +84,11 @@ bool HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObje
 void HydrateStateFromBackend(ChainOffersState& state, const ChainOffersConfigObject& config,
                              const ChainOffersBackendState& backendState) {
     // Claims kept here that the services have not had yet stay: none is paid twice.
+    const bool another = state.StartDate != config.StartDate;
     const bool kept = HydrateStateFromConfig(state, config);
+    // A chain of this window that the services bring, and this device did not hold, was enrolled where its start
+    // was reported.
+    if (another && !kept) state.StartReported = true;
     if (!kept || backendState.NumberOfSlotsClaimed >= state.NumberOfSlotsClaimed) {
         state.CurrentSlotIndex = backendState.CurrentSlotIndex;
         state.NumberOfSlotsClaimed = backendState.NumberOfSlotsClaimed;
@@ -90,6 +100,10 @@ void HydrateStateFromBackend(ChainOffersState& state, const ChainOffersConfigObj
     }
     ChainOffersLogger::Log(fmt::format("[State] Hydrated from backend → CurrentSlotIndex: {}, Claimed: {}", state.CurrentSlotIndex,
                     state.NumberOfSlotsClaimed));
+}
+
+bool EndTheChainOfAClosedWindow(ChainOffersState& state) {
+    return state.KeepEndRecord();
 }
 
 bool CreateNewEventState(ChainOffersState& state, const ChainOffersConfigObject& config) {

@@ -19,6 +19,9 @@ bool HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObje
 /// The configuration's chain, then the snapshot's progress. Only the snapshot's current slot is Claimable.
 void HydrateStateFromBackend(ChainOffersState& state, const ChainOffersConfigObject& config,
                              const ChainOffersBackendState& backendState);
+/// Keeps the end record of the chain held, whose window has closed, if it has not kept one; true if it did. It goes
+/// once a write holds it.
+bool EndTheChainOfAClosedWindow(ChainOffersState& state);
 /// A chain at its start, or where the player left it if the clock has been in its window before. Tells whether it
 /// took up such a kept chain, which has started before.
 bool CreateNewEventState(ChainOffersState& state, const ChainOffersConfigObject& config);

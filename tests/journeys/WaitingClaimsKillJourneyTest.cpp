@@ -131,6 +131,13 @@ public:
                 "--remote", "LADDER_ENABLED=false"};
     }
 
+    /// Plays the next level to its win and pages on to home.
+    static void WinTheNextLevel(DrivenGame& game) {
+        game.Do("start");
+        EXPECT_EQ(game.Do("play")["phase"], "won");
+        game.PageOnToHome();
+    }
+
     /// Monday's star tournament, joined at level 30 and over since 08:00 on the Wednesday, seen by a start after its
     /// end that has not shown its board yet; the player finishes first, one star ahead of the best opponent.
     static void FinishTheTournamentFirst(const std::filesystem::path& folder,
@@ -258,13 +265,6 @@ protected:
         game.Do("until tapToContinue 10");
         game.Press("tapToContinue");
         return true;
-    }
-
-    /// Plays the next level to its win and pages on to home.
-    static void WinTheNextLevel(DrivenGame& game) {
-        game.Do("start");
-        EXPECT_EQ(game.Do("play")["phase"], "won");
-        game.PageOnToHome();
     }
 
     /// Opens the chest that shows what a claim paid, and taps it away.
@@ -1194,6 +1194,46 @@ const PlayedInto EventsEnds[] = {
              .Record = "live_ops_event_started",
          };
      }},
+    // Monday's star tournament begun: a player of level 29 wins the level that opens it, and answers its invitation
+    // with its start button. This row's record is the tournament's start; a start that finds no tournament on the
+    // disk begins it again, and its invitation is answered the same way. A kill that left the tournament begun and the
+    // answer unwritten leaves the start to go with the next level's progress, which each start then plays.
+    {"StarTournamentStarted",
+     [](const std::filesystem::path& folder) {
+         DrivenGame game(folder, StarTournamentOnlyOptions("2027-01-04T09:00:00Z"));
+         game.Do("until playing");
+         game.Do("skip 28");
+         game.Do("until home");
+         game.CloseOthersUntil("playButton");
+         game.Quit();
+     },
+     [] {
+         const auto answer = [](DrivenGame& game, int seconds) {
+             if (!game.OpensByItself("StarTournamentPopUp", "startButton", seconds)) return false;
+             game.Do("wait 2");
+             game.Press("StarTournamentPopUp/startButton");
+             return true;
+         };
+         return WaitingClaimsKillJourney::EventsEnd{
+             .Event = "StarTournament",
+             .Options = StarTournamentOnlyOptions("2027-01-04T09:05:00Z"),
+             .Lead =
+                 [answer](DrivenGame& game) {
+                     game.Do("until home");
+                     WaitingClaimsKillJourney::WinTheNextLevel(game);
+                     EXPECT_TRUE(answer(game, 30)) << "the tournament invites";
+                 },
+             // Answered, the invitation claims nothing.
+             .Claim =
+                 [answer](DrivenGame& game) {
+                     answer(game, 9);
+                     return false;
+                 },
+             .PlaysOn = WaitingClaimsKillJourney::WinTheNextLevel,
+             .State = "StarTournamentState.save",
+             .Record = "live_ops_event_started",
+         };
+     }},
     // Monday's star tournament, over since the Wednesday with the player first; the next start's first level won
     // opens its board, and the claim of the place's prize ends it.
     {"StarTournament",
@@ -1210,12 +1250,7 @@ const PlayedInto EventsEnds[] = {
          return WaitingClaimsKillJourney::EventsEnd{
              .Event = "StarTournament",
              .Options = StarTournamentOnlyOptions("2027-01-06T09:05:00Z"),
-             .Before =
-                 [](DrivenGame& game) {
-                     game.Do("start");
-                     EXPECT_EQ(game.Do("play")["phase"], "won");
-                     game.PageOnToHome();
-                 },
+             .Before = WaitingClaimsKillJourney::WinTheNextLevel,
              .Lead = [claim](DrivenGame& game) { EXPECT_TRUE(claim(game)) << "the board opens with its prize"; },
              .Claim = [claim](DrivenGame& game) { return claim(game) && TapAwayAChest(game); },
              .State = "StarTournamentState.save",

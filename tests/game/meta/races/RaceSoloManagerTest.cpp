@@ -12,6 +12,7 @@
 #include "game/ui/screens/UIScreenBase.h"
 #include "game/ui/screens/UIScreenManager.h"
 #include "platform/http/HttpTransport.h"
+#include "support/AskedPopups.h"
 #include "support/SavedGameTest.h"
 #include "support/TrackedEvents.h"
 
@@ -65,6 +66,17 @@ protected:
             ASSERT_TRUE(RaceSoloManager::Instance()->TryClaimAllAvailableRewards(rewards));
         // An end record goes once the state that holds the end is written.
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    }
+    /// A new player, with no race state, at level 24 on the Friday morning.
+    void NewPlayer() {
+        Manager().GetNode()->Destroy();
+        RunFrames();
+        Clock::Set(FridayMorning);
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        Player().SetLevel(24);
+        Prefab<>(std::string("prefabs/RaceSoloManager")).Instantiate();
     }
     /// Quits the game and starts it again with the clock at `now`.
     void Restart(DateTime now) {
@@ -400,6 +412,87 @@ TEST_F(RaceSoloManagerTest, TheOnboardingIsNotAskedForWhileTheSoloEventScreenIsO
     Await(Manager().CheckScreensToOpen(), 10);
     EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("because Start Game or Solo Event screen is open")));
     EXPECT_FALSE(Manager().HasOnboardingPopupBeenShown()) << "so the next home visit asks again";
+}
+
+// The home check joins the window, and the rules' popup then waits for a turn that the visit's other popups may take
+// at every visit until the climb is over. An ended climb asks for its result all the same, and holds Play for it: the
+// rules of a race that is over would come too late, and wait for a climb that runs, which the next window joins.
+TEST_F(RaceSoloManagerTest, AClimbThatEndedBeforeItsRulesEverShowedAsksForItsResultAndTheNextWindowJoinsAnother) {
+    RaceSoloTunables::Remote::AutomaticReward().SetValue(true);
+    RaceSoloTunables::Remote::AutomaticRewardGamesRequired().SetValue(1);
+    Prefab<>(ConnectivityManager::TemplateKey).Instantiate();
+    ConnectivityManager::Instance()->StopConnectionCheck();
+    ConnectivityManager::Instance()->ToggleConnectivity(true, "test");
+    const auto popups = std::make_shared<AskedPopups>();
+    IPopupManager::Instance = popups;
+    using Asked = std::pair<std::vector<TriggerType>, bool>;
+    // What a home visit asks for, and whether Play waits for it.
+    const auto visit = [&] {
+        popups->Clear();
+        Await(RaceSoloManager::CheckDrillUpAsync(), 10);
+        const bool held = Manager().WillDisplaySoloRacePopup();
+        Await(Manager().CheckScreensToOpen(), 10);
+        return Asked(popups->TypesFrom(TriggerSource::DrillUp), held);
+    };
+    const Asked rules{{TriggerType::EventStart}, true};
+    const Asked result{{TriggerType::UnclaimedRewards}, true};
+    const Asked nothing{{}, false};
+    struct Case {
+        const char* Name;
+        /// Ends the climb joined on the Friday morning, its rules never shown, and plays what its result waits for.
+        std::function<void()> End;
+        std::vector<RewardSettings> Chests;
+    };
+    const Case cases[] = {
+        {"timed out",
+         [&] {
+             Win(3);
+             EXPECT_EQ(visit(), rules) << "a running climb's rules come before its chests";
+             Restart(DateTime::Utc(2026, 3, 9, 10, 0));
+             ASSERT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
+             EXPECT_EQ(visit(), nothing) << "its result waits for a level played after the end";
+             Manager().OnLevelWon();
+         },
+         {{.Type = RewardType::UnlimitedLives, .Quantity = 15}}},
+        {"won",
+         [&] {
+             Win(40);
+             ASSERT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::Won);
+         },
+         {}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.Name);
+        NewPlayer();
+        TrackedEvents events;
+        Start();
+        EXPECT_EQ(visit(), rules) << "the first visit of the window joins, and asks for the rules";
+        ASSERT_TRUE(Manager().IsParticipating());
+        row.End();
+        ASSERT_FALSE(Manager().HasOnboardingPopupBeenShown());
+        ASSERT_TRUE(Manager().CurrentEntryIsRewardAvailable());
+
+        EXPECT_EQ(visit(), result);
+        // Its screen's claim, and its close.
+        const int chests = Manager().CurrentEntryAvailableRewardsCount();
+        std::vector<RewardSettings> rewards;
+        ASSERT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
+        Manager().OnProgressionScreenShown();
+        if (!row.Chests.empty()) EXPECT_EQ(rewards, row.Chests);
+        EXPECT_THAT(Manager().CurrentEntryCheckpointRewardsClaimedIndices(), testing::SizeIs(chests));
+        EXPECT_EQ(visit(), nothing) << "paid, it asks for nothing more";
+        ASSERT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
+        EXPECT_THAT(rewards, testing::IsEmpty()) << "each chest pays once";
+
+        Restart(DateTime::Utc(2026, 3, 13, 9, 0));
+        EXPECT_EQ(visit(), rules) << "the next window joins a new climb, and its rules come now";
+        EXPECT_TRUE(Manager().IsParticipating());
+        EXPECT_EQ(Manager().EventEntriesCount(), 2);
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        EXPECT_EQ(events.Take("live_ops_event_ended").size(), 1u) << "the ended climb is reported once";
+        TakeWarnings();
+    }
+    IPopupManager::Destroy();
 }
 
 TEST_F(RaceSoloManagerTest, TheLossWarningComesSoonerTheNearerTheNextChamberIs) {

@@ -212,6 +212,8 @@ private:
     void DisplayAsNotParticipating();
     void EndEntry(RaceSoloEndStates endState, int endSessionIndex);
     void OnLevelEnded(RaceSoloScoreEvent scoreEvent);
+    /// The onboarding comes before anything else of a climb that is still running.
+    bool IsOnboardingDue() const;
     bool IsResultDue() const;
     void DoPlayRaceSoloHomeAnimations();
     RaceSoloEntry& Entry() const { return *_state->CurrentEntryState; }

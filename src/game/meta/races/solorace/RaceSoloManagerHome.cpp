@@ -86,7 +86,7 @@ void RaceSoloManager::DoPlayRaceSoloHomeAnimations() {
     if (IsParticipating()) {
         Log::Info(Prefixed("Playing animations. Player is participating."));
         ButtonAnimationRequested.Raise();
-        if (!HasOnboardingPopupBeenShown())
+        if (IsOnboardingDue())
             _raceSoloScreenToOpen = RaceSoloScreensToOpen::Onboarding;
         else if (IsResultDue())
             _raceSoloScreenToOpen = RaceSoloScreensToOpen::Progression;
@@ -100,8 +100,14 @@ void RaceSoloManager::DoPlayRaceSoloHomeAnimations() {
     Log::Info(Prefixed(fmt::format("Will open {} screen.", EnumName(_raceSoloScreenToOpen))));
 }
 
+bool RaceSoloManager::IsOnboardingDue() const {
+    // The rules of a race that is over would tell the player nothing they could still act on: an ended climb goes
+    // straight to its result, and the rules wait for the next climb.
+    return !HasOnboardingPopupBeenShown() && !CurrentEntryIsFinished();
+}
+
 bool RaceSoloManager::IsResultDue() const {
-    if (!IsParticipating() || !HasOnboardingPopupBeenShown()) return false;
+    if (!IsParticipating() || IsOnboardingDue()) return false;
     const RaceSoloEntry& entry = Entry();
     switch (entry.EndState) {
     case RaceSoloEndStates::TimedOut:
@@ -118,7 +124,7 @@ bool RaceSoloManager::IsResultDue() const {
 
 bool RaceSoloManager::WillDisplaySoloRacePopup() const {
     if (!IsParticipating()) return CanPlayerJoin() && !HasOnboardingPopupBeenShown();
-    return !HasOnboardingPopupBeenShown() || IsResultDue();
+    return IsOnboardingDue() || IsResultDue();
 }
 
 Task<> RaceSoloManager::CheckScreensToOpen() {

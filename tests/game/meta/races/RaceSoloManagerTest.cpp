@@ -332,6 +332,8 @@ TEST_F(RaceSoloManagerTest, AClimbThatAClockAYearAheadTimedOutIsBackAsItWasOnceT
     Restart(DateTime::Utc(2026, 3, 9, 10, 0));
     EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
     ClaimWhatIsDue();
+    // That start's clock might have run ahead too: the end stands, and is reported, at the next start past the window.
+    Restart(DateTime::Utc(2026, 3, 9, 11, 0));
     EXPECT_EQ(events.Take("live_ops_event_ended").size(), 1u);
 }
 
@@ -351,21 +353,57 @@ TEST_F(RaceSoloManagerTest, TheEndThatAClockAheadFoundStandsOnceALaterStartIsPas
     EXPECT_EQ(events.Take("live_ops_event_ended").size(), 1u);
 }
 
-// The chests that the climb had reached, claimed on the clock ahead, are its end's pay: that end stands, and back
-// inside the window nothing is offered again.
-TEST_F(RaceSoloManagerTest, AClaimOnTheClockAheadMakesTheEndThatItFoundStand) {
-    Join();
-    Win(3);
-    TrackedEvents events;
-    Restart(FridayMorning.AddDays(365));
-    ASSERT_TRUE(Manager().CurrentEntryIsRewardAvailable());
-    ClaimWhatIsDue();
-    EXPECT_EQ(events.Take("live_ops_event_ended").size(), 1u);
-    Restart(FridayMorning.AddHours(1));
-    EXPECT_FALSE(Manager().IsParticipating()) << "the climb, over and paid, is left";
-    EXPECT_EQ(Manager().LastEntry().EndState, RaceSoloEndStates::TimedOut);
-    EXPECT_EQ(Manager().LastEntry().Score, 3);
-    EXPECT_TRUE(events.Take("live_ops_event_ended").empty());
+// A chest claimed on the clock ahead is paid for good, and the climb that it came from still comes back: inside its
+// window again, it goes on with that chest claimed, and its next chamber pays its own chest. Whether or not the player
+// left the climb there after a level, it ends once, and is reported once, when that end stands.
+TEST_F(RaceSoloManagerTest, AChestClaimedOnAClockAYearAheadStaysPaidAndTheClimbComesBackToEarnItsNextChest) {
+    const RewardSettings firstChest{.Type = RewardType::UnlimitedLives, .Quantity = 15};
+    const RewardSettings secondChest{.Type = RewardType::UnlimitedBonusLightning, .Quantity = 15};
+    for (const bool leftThere : {false, true}) {
+        SCOPED_TRACE(leftThere ? "left there" : "kept there");
+        NewPlayer();
+        Join();
+        Win(3);
+        TrackedEvents events;
+        std::vector<RewardSettings> rewards;
+
+        Restart(FridayMorning.AddDays(365));
+        ASSERT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
+        ASSERT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
+        EXPECT_THAT(rewards, ElementsAre(firstChest));
+        if (leftThere) {
+            Manager().OnLevelWon();
+            Manager().UpdateButtonAndLeaveEventIfAppropriate();
+            ASSERT_FALSE(Manager().IsParticipating());
+        }
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        EXPECT_TRUE(events.Take("live_ops_event_ended").empty()) << "that end may still be taken back";
+
+        Restart(FridayMorning.AddHours(1));
+        ASSERT_TRUE(Manager().IsParticipating());
+        EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::None);
+        EXPECT_EQ(Manager().CurrentEntryScore(), 3);
+        EXPECT_THAT(Manager().CurrentEntryCheckpointRewardsClaimedIndices(), ElementsAre(0));
+        EXPECT_FALSE(Manager().CurrentEntryIsRewardAvailable());
+        EXPECT_FALSE(Manager().TryClaimRewardsForCheckpoint(0, rewards)) << "the chest claimed ahead pays once";
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("already claimed")));
+        Win(1);
+        ASSERT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
+        EXPECT_THAT(rewards, ElementsAre(secondChest));
+        EXPECT_THAT(Manager().CurrentEntryCheckpointRewardsClaimedIndices(), ElementsAre(0, 1));
+
+        // Over on the right clock, and seen over again at the next start.
+        Restart(DateTime::Utc(2026, 3, 9, 10, 0));
+        EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
+        EXPECT_FALSE(Manager().CurrentEntryIsRewardAvailable());
+        Restart(DateTime::Utc(2026, 3, 9, 11, 0));
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const std::vector<Json> ended = events.Take("live_ops_event_ended");
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(ended[0]["players_score"].AsInt(), 4);
+        EXPECT_EQ(ended[0]["rewards_collected"].AsInt(), 2);
+        EXPECT_EQ(Manager().LastEntry().CheckpointRewardsClaimedCount, 2);
+    }
 }
 
 TEST_F(RaceSoloManagerTest, AClimbJoinedOnTheRightClockIsNotTakenBackWhenItEndsEmpty) {

@@ -332,6 +332,20 @@ void RaceSoloManager::ForgetTheEntryEndedAhead() {
     kept->Kept.SendHeldRecords();
 }
 
+void RaceSoloManager::KeepTheClaimsWithTheEntryEndedAhead() {
+    RaceSoloEventState& saved = PfdSaveGame::Get<RaceSoloEventState>();
+    if (!saved.EntryEndedAhead || !IsParticipating()) return;
+    const std::shared_ptr<RaceSoloLocalState>& kept = saved.EntryEndedAhead->State;
+    // Only the climb that was kept can come back; a kept state of any other is of no use to keep.
+    if (!kept || !kept->IsParticipating || !kept->CurrentEntryState ||
+        kept->CurrentEntryState->JoinTimeUtc() != Entry().JoinTimeUtc())
+        return ForgetTheEntryEndedAhead();
+    std::vector<int>& claimed = kept->CurrentEntryState->CheckpointRewardsClaimedIndices;
+    for (const int index : Entry().CheckpointRewardsClaimedIndices)
+        if (std::ranges::find(claimed, index) == claimed.end()) claimed.push_back(index);
+    PfdSaveGame::SetDirty<RaceSoloEventState>();
+}
+
 KeptEntry* RaceSoloManager::EndReportsHeldWith() const {
     if (_keptByThisStart) return _keptByThisStart;
     RaceSoloEventState& saved = PfdSaveGame::Get<RaceSoloEventState>();
@@ -852,10 +866,10 @@ bool RaceSoloManager::TryClaimRewardsForCheckpoint(int checkpointIndex, std::vec
     if (CurrentEntryIsRewardClaimed(checkpointIndex)) return refuse("it is already claimed.");
     rewards = Entry().Checkpoints()[size_t(checkpointIndex)].Rewards;
     const bool hadRewards = Entry().IsRewardAvailable();
-    ForgetTheEntryEndedAhead();
     for (const RewardSettings& reward : rewards)
         RaceSoloServices::Resources()->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
     Entry().CheckpointRewardsClaimedIndices.push_back(checkpointIndex);
+    KeepTheClaimsWithTheEntryEndedAhead();
     SaveState();
     TrackEndedOnceClaimed(hadRewards);
     return true;
@@ -870,12 +884,12 @@ bool RaceSoloManager::TryClaimAllAvailableRewards(std::vector<RewardSettings>& r
     }
     RaceSoloEntry& entry = Entry();
     const bool hadRewards = entry.IsRewardAvailable();
-    if (hadRewards) ForgetTheEntryEndedAhead();
     rewards = GetAllRewards(
         0, entry.LastCheckpointReachedIndex(), [this](int index) { return !CurrentEntryIsRewardClaimed(index); },
         [&entry](int index) { entry.CheckpointRewardsClaimedIndices.push_back(index); });
     for (const RewardSettings& reward : rewards)
         RaceSoloServices::Resources()->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
+    KeepTheClaimsWithTheEntryEndedAhead();
     SaveState();
     TrackEndedOnceClaimed(hadRewards);
     return true;

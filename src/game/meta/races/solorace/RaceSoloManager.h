@@ -199,8 +199,11 @@ private:
     /// A start back inside the window of a climb that a start past it timed out takes the climb up again; one past
     /// the window again lets that end stand.
     void TakeBackAnEndOfAClockThatRanAhead();
-    /// A join or a claim makes the kept climb's end stand for good, and sends its held records.
+    /// A join makes the kept climb's end stand for good, and sends its held records.
     void ForgetTheEntryEndedAhead();
+    /// What the current climb has claimed is claimed too in the climb kept as it stood before a clock past its window
+    /// ended it: should that climb come back, those chests are paid already, and its later ones still to be earned.
+    void KeepTheClaimsWithTheEntryEndedAhead();
     /// Where the end records of the current climb wait while its end may still be taken back; none sends them now.
     KeptEntry* EndReportsHeldWith() const;
     void AbandonInitialization();

@@ -327,6 +327,63 @@ TEST_F(RaceSoloJourney, ChestsLeftWhenTheTimeRunsOutComeHomeByThemselvesAndTheNe
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+/// A player far past the race's level meets many events on a Friday, and each home visit has a popup that comes before
+/// the climb's rules, which never get their turn before the climb runs out with a chest reached. Its result comes all
+/// the same a few levels on, and pays that chest once; the rules wait for a climb that runs, and the next Friday joins
+/// one.
+TEST_F(RaceSoloJourney, AClimbWhoseRulesNeverShowedOpensItsResultOnceItsTimeIsUpAndTheNextClimbStarts) {
+    {
+        DrivenGame game(DataFolder(), {"--clock", "2027-01-08T09:00:00Z"});
+        game.Do("until playing");
+        game.Do("skip 59");
+        game.Do("until home");
+        game.Do("wait 5");
+        game.Do("advance 3");
+        game.Quit();
+    }
+    const Json joined = Saved("RaceSoloEventState")["State"];
+    ASSERT_TRUE(joined["IsParticipating"].AsBool());
+    ASSERT_FALSE(joined["HasOnboardingPopupBeenShown"].AsBool()) << "the rules had their turn: the run shows no fault";
+    ASSERT_EQ(joined["CurrentEntryState"]["CheckpointRewardsClaimedIndices"].Size(), 0u);
+    ASSERT_GE(Progression().back(), 2) << "the first chest is reached";
+
+    // Monday, past the end of the window at 08:00: the levels meet the result on the way home.
+    DrivenGame game(DataFolder(), {"--clock", "2027-01-11T09:00:00Z"});
+    game.Do("until home");
+    game.Do("events");
+    const Json after = game.Do("advance 5");
+    bool claimed = false;
+    for (const Json& tap : after["taps"].Items())
+        for (const Json& screen : tap["screens"].Items())
+            claimed = claimed || (screen.AsString() == "RaceSoloScreen" && tap["pressed"].StringOr("") == "claimAllButton");
+    EXPECT_TRUE(claimed) << "the climb's result never opened";
+    // What the race paid, by item, from the Monday on.
+    std::map<std::string, double> paid;
+    const auto takePaid = [&] {
+        const Json records = game.Do("events");
+        for (const Json& event : records["events"].Items())
+            if (event["name"].AsString() == "resource_flow" && event["data"]["item_type"].AsString() == "DrillUp" &&
+                event["data"]["flow_type"].AsString() == "Source")
+                paid[event["data"]["item_id"].AsString()] += event["data"]["flow_amount"].AsDouble();
+    };
+    takePaid();
+    EXPECT_EQ(paid, (std::map<std::string, double>{{"lives_unlimited", 15}})) << "the first chest, once";
+    EXPECT_FALSE(Saved("RaceSoloEventState")["State"]["HasOnboardingPopupBeenShown"].AsBool())
+        << "the rules of a race that is over were shown";
+
+    // The next Friday's window joins a new climb, and the old one pays nothing again.
+    const DateTime now = DateTime::Parse(game.Do("stats")["utc"].AsString());
+    game.Do(fmt::format("away {}", int((DateTime::Utc(2027, 1, 15, 9) - now).TotalSeconds())));
+    game.Do("advance 1");
+    takePaid();
+    EXPECT_EQ(paid, (std::map<std::string, double>{{"lives_unlimited", 15}}));
+    const Json next = Saved("RaceSoloEventState")["State"];
+    EXPECT_TRUE(next["IsParticipating"].AsBool());
+    EXPECT_EQ(next["EventEntriesCount"].AsInt(), 2);
+    EXPECT_EQ(next["CurrentEntryState"]["EndState"].AsInt(), 0);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 /// The first view of the climb goes down from the surface to the driller. A wide window's page column is shorter, so
 /// the view must still end with her in it there, as it does in a tall one.
 class RaceSoloFirstView : public testing::TestWithParam<Vec2Int> {};

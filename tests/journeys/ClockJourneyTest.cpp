@@ -56,6 +56,9 @@ struct Week {
     /// The instances of the weekly events that the start once the windows are over joins: none is kept out by one
     /// that a moved clock began.
     std::vector<std::string> StartedOnceOver = {};
+    /// The levels that the start once the windows are over plays for the solo race's climb, over by then with
+    /// its chests waiting, whose result comes on the way home after a level, in its turn among the visit's popups.
+    int LevelsForTheClimb = 0;
 };
 
 /// The cooking party's dishes at 1 and 3 hats, where the shipped table asks 20 and 40: the player swallows few of them.
@@ -113,15 +116,21 @@ const Week Fridays{
     .Options = {"--remote", "TEAM_BATTLE_MIN_TEAM_MEMBERS=1", "--remote", "STRIKE_RUSH_OPPONENTS_COUNT=5"},
     .Team = true,
     .Levels = 8,
-    // The rush's place among five rivals, the team battle's place and the team event's chests.
-    .PaidAtTheEnds = {{"StrikeRush coins", 1000},
+    // The rush's place among five rivals, the team battle's place, the team event's chests, and the four chests that
+    // the solo race's eight points reach, none of which the first start claims: they wait for the climb's end.
+    .PaidAtTheEnds = {{"DrillUp chrono_unlimited", 15},
+                      {"DrillUp compass", 1},
+                      {"DrillUp lightning_unlimited", 15},
+                      {"DrillUp lives_unlimited", 15},
+                      {"StrikeRush coins", 1000},
                       {"StrikeRush compass", 1},
                       {"StrikeRush enlarge", 1},
                       {"StrikeRush freeze", 1},
                       {"StrikeRush magnet", 1},
                       {"TeamBattle compass", 2},
                       {"TeamGardening coins", 50},
-                      {"TeamGardening enlarge", 3}}};
+                      {"TeamGardening enlarge", 3}},
+    .LevelsForTheClimb = 4};
 
 /// The names in the records of the events that a Friday's player takes part in, and a space.
 constexpr const char* FridaysEvents[] = {"Strike Rush ", "RovidodiRov ", "TeamGardening ", "Team battle "};
@@ -618,8 +627,22 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
         for (const char* badge : EventBadges)
             ClaimFromTheBadge(badge);
     }
+    // What the levels for the climb pay of the new windows is left out.
+    std::map<std::string, double> over = Paid();
+    const auto takeTheClimbs = [&] {
+        for (const auto& [item, amount] : Paid())
+            if (item.starts_with("DrillUp ")) over[item] += amount;
+    };
+    for (int level = 0; level < week.LevelsForTheClimb; ++level) {
+        Game->Do("advance 1");
+        takeTheClimbs();
+    }
     EXPECT_THAT(Game->Errors(), IsEmpty());
     Quit();
+    if (week.LevelsForTheClimb > 0)
+        takeTheClimbs();
+    else
+        over = Sum({over, Paid()});
 
     // Across every start, the moved one too, each reward was paid once: what a player who never moved the clock was
     // paid, and what the moved clock's own day or week offered there.
@@ -630,7 +653,6 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
                                (away.PaidThere.contains("timer lives") ? away.PaidThere.at("timer lives") : 0);
         missing > 0)
         owed["timer lives"] += missing;
-    const std::map<std::string, double> over = Paid();
     EXPECT_EQ(Sum({first, there, again, next, over}), owed)
         << "the next day " << testing::PrintToString(next) << ", once over " << testing::PrintToString(over);
     for (const std::string& instance : week.StartedOnceOver)

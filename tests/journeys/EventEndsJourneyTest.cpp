@@ -50,7 +50,8 @@ const EventEnd Events[] = {
     {"Zodivuz Erere", "2027-01-04T09:00:00Z", "2027-01-06T09:00:00Z"},
     {"TeamGardening", "2027-01-08T09:00:00Z", "2027-01-10T10:00:00Z", 5, true},
     // The team battle, from Friday 08:00 to Monday 08:00, for a team of one. Its end comes with the services'
-    // final standings at the first home after it, and the places it pays wait on its page.
+    // final standings at the first home after it, and the places it pays wait on its page, whose turn among the
+    // popups of the visits after the end comes after the solo race's result, over then too.
     {.Event = "Team battle",
      .Clock = "2027-01-08T09:00:00Z",
      .Back = "2027-01-11T09:00:00Z",
@@ -59,7 +60,7 @@ const EventEnd Events[] = {
      .Remote = "TEAM_BATTLE_MIN_TEAM_MEMBERS=1",
      .Lesson = "TeamBattleBadge",
      .Page = "TeamBattleMain",
-     .After = 3},
+     .After = 4},
     {"Chained Offers", "2027-01-04T09:00:00Z", "2027-01-11T09:00:00Z", 3},
     // A run of the battle royale that is neither lost nor won when its window closes at 07:00, begun before midnight
     // and played on after it, and one left at 09:00 and come back to the next day.

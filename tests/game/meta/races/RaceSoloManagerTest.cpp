@@ -285,14 +285,7 @@ TEST_F(RaceSoloManagerTest, AClockThatOnceRanFarAheadMarksNoLaterJoinAsOneAfterI
                                                {TimeSpan::FromDays(365), false}};
     for (const auto& [ahead, late] : cases) {
         SCOPED_TRACE(ahead.TotalDays());
-        // A new player each time.
-        Manager().GetNode()->Destroy();
-        RunFrames();
-        PfdSaveGame::Close();
-        Files::DeleteFolder(SaveFolder());
-        OpenSave();
-        Player().SetLevel(24);
-        Prefab<>(std::string("prefabs/RaceSoloManager")).Instantiate();
+        NewPlayer();
         Restart(end + ahead);
         Restart(sunday);
         ASSERT_TRUE(Manager().CanPlayerJoin());

@@ -5,6 +5,8 @@
 #include "game/meta/offers/timedoffer/IAPTimedSpecialOfferManager.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/save/states/StoreState.h"
+#include "game/util/ITime.h"
+#include "sdk/remote/Config.h"
 #include "support/SavedGameTest.h"
 
 namespace pitfold {
@@ -14,8 +16,10 @@ using testing::ElementsAreArray;
 
 class TimedSpecialOfferTest : public SavedGameTest {
 protected:
-    TimedSpecialOfferTest() {
+    /// `remote`: the remote values that the offer's parameters are read from once, as a start reads them.
+    explicit TimedSpecialOfferTest(std::string_view remote = {}) {
         IIAPCatalogService::Instance = std::make_shared<IAPCatalogService>();
+        if (!remote.empty()) Config::DvrDatabase.Update(Json::Parse(remote));
         Manager().Initialize();
     }
     ~TimedSpecialOfferTest() override { IIAPCatalogService::Instance.reset(); }
@@ -92,6 +96,70 @@ TEST_F(TimedSpecialOfferTest, TheOfferSellsOnceAWindowWhateverTheYearsItsDaysFal
         Storage().LastPurchaseDate = test.LastPurchase;
         Clock::Set(test.Now);
         EXPECT_EQ(Manager().CheckPurchasingAvailability(), test.Sells) << test.What;
+    }
+}
+
+/// The offer as a player's remote values may turn it on: each Monday from 08:00 for two days, past level 45, its popup
+/// once in 24 hours.
+class TimedSpecialOfferPopupTest : public TimedSpecialOfferTest {
+protected:
+    TimedSpecialOfferPopupTest()
+        : TimedSpecialOfferTest(R"({"TIMED_SPECIAL_OFFER_CONFIG": {"Enabled": true, "LevelAppearance": 45,
+              "StartDateAndDuration": "1_8_48", "WeekAppearance": "1_1_1_1_1_1_1_1_1_1_1_1_1_1_1",
+              "SpecialOfferAutoDisplayPopupHours": 24}})"),
+          _time(std::exchange(ITime::Default, std::make_shared<DeviceTime>())) {}
+    ~TimedSpecialOfferPopupTest() override {
+        ITime::Default = _time;
+        Clock::Reset();
+    }
+
+    /// Opens the offer's window at `now` to a player past its level.
+    static void OpenTheWindow(DateTime now) {
+        Clock::Set(now);
+        Manager().CheckConditions(60);
+        Manager().CheckDailyAvailability(now);
+        ASSERT_TRUE(Manager().IsEventAvailable());
+    }
+
+    /// What a shown popup stamps, as the clock stands.
+    static void ShowThePopup() { Storage().DailyPopUpAutoOpenedTime = Clock::UtcNow(); }
+
+private:
+    std::shared_ptr<ITime> _time;
+};
+
+TEST_F(TimedSpecialOfferPopupTest, AStartWithTheClockMovedLetsTheDailyPopupOpenNoSecondTimeThatDay) {
+    struct Case {
+        const char* What;
+        TimeSpan Moved;
+        /// A start on the moved clock finds a new day there, and shows the popup on it.
+        bool OpensThere;
+    };
+    const Case cases[] = {
+        {"back a day", TimeSpan::FromDays(-1), false},
+        {"back a week", TimeSpan::FromDays(-7), false},
+        {"ahead a year", TimeSpan::FromDays(365), true},
+    };
+    // A Monday, two hours into the window.
+    const DateTime shown = DateTime::Utc(2027, 3, 15, 10);
+    for (const Case& test : cases) {
+        Storage() = {};
+        ASSERT_NO_FATAL_FAILURE(OpenTheWindow(shown));
+        ASSERT_TRUE(Manager().TryOpenDailyPopUpForTSO()) << test.What << ": the first show";
+        ShowThePopup();
+
+        Clock::Set(shown + test.Moved);
+        EXPECT_EQ(Manager().TryOpenDailyPopUpForTSO(), test.OpensThere) << test.What << ": on the moved clock";
+        if (test.OpensThere) ShowThePopup();
+
+        const DateTime back = shown.AddHours(2);
+        for (const DateTime later : {back, back.AddHours(12)}) {
+            Clock::Set(later);
+            EXPECT_FALSE(Manager().TryOpenDailyPopUpForTSO())
+                << test.What << ", then on the right clock at " << later.ToIso();
+        }
+        Clock::Set(back.AddHours(25));
+        EXPECT_TRUE(Manager().TryOpenDailyPopUpForTSO()) << test.What << ", then a day after the right clock came back";
     }
 }
 

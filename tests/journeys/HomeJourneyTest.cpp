@@ -9,10 +9,12 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/ChestType.h"
+#include "game/config/RewardType.h"
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/collect/UIChestReward.h"
 #include "game/ui/home/start/UIPlayHomeButton.h"
+#include "game/ui/screens/UIAnimationQueue.h"
 #include "game/ui/screens/UIManager.h"
 #include "support/DrivenGame.h"
 
@@ -284,7 +286,8 @@ protected:
         EXPECT_THAT(FromJson<std::vector<std::string>>(_driver.Execute("errors")["errors"]), IsEmpty());
     }
 
-    void Wait(int seconds) { _driver.Execute("wait " + std::to_string(seconds)); }
+    void Wait(double seconds) { _driver.Execute(fmt::format("wait {}", seconds)); }
+    Json Do(const std::string& command) { return _driver.Execute(command); }
     static Ref<UIManager> Ui() { return UIManager::Instance(); }
 
 private:
@@ -299,6 +302,35 @@ TEST_F(HomeInProcessJourney, AChestWithNothingInItClosesEvenWhenItWouldWaitForAT
     EXPECT_TRUE(closed.IsDone());
     EXPECT_FALSE(Ui()->ChestRewards->IsActive());
     EXPECT_FALSE(Ui()->Footer->IsFooterLocked());
+}
+
+TEST_F(HomeInProcessJourney, AChestTakesATapWhileItOpensAsItsClaimAndWaitsForOneAsLongAsThePlayerLikes) {
+    struct Case {
+        const char* What;
+        /// When the player taps, from the chest's start: while it still drops and opens, or long after it has.
+        double TapAfter;
+    };
+    const Case cases[] = {
+        {"tapped while it drops", 0.5}, {"tapped just before it opens", 1.3}, {"left open a while", 25}};
+    for (const Case& test : cases) {
+        const Task<> closed = Ui()->ChestRewards->ShowAsync(
+            ChestType::GIFT_TIER_1, {{.Type = RewardType::Bonus_Compass, .Quantity = 1}}, {}, true, true);
+        // Whatever the queue holds after the chest waits for it.
+        bool next = false;
+        Ui()->AnimationQueue->AddCallback("next", [&next](Action end) {
+            next = true;
+            end();
+        });
+        Wait(test.TapAfter);
+        ASSERT_TRUE(Ui()->ChestRewards->IsActive()) << test.What;
+        EXPECT_FALSE(next) << test.What << ": nothing plays under the chest";
+        ASSERT_TRUE(Do("tap claimButton")["ok"].AsBool()) << test.What;
+        Wait(5);
+        EXPECT_TRUE(closed.IsDone()) << test.What << ": the tap is the claim";
+        EXPECT_FALSE(Ui()->ChestRewards->IsActive()) << test.What;
+        EXPECT_TRUE(next) << test.What;
+        EXPECT_THAT(FromJson<std::vector<std::string>>(Do("errors")["errors"]), IsEmpty()) << test.What;
+    }
 }
 
 TEST_F(HomeInProcessJourney, TheLivesLabelShowsNoFewerThanNone) {

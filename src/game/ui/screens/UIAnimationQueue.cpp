@@ -19,6 +19,10 @@ void UIAnimationQueue::AddInterval(float duration) {
     AddCallback("Wait", [this, duration](Action end) { CallAfter(this, duration, std::move(end)); });
 }
 
+void UIAnimationQueue::WaitForThePlayer() {
+    if (_currentEvent) _currentEvent->WaitsForThePlayer = true;
+}
+
 void UIAnimationQueue::PlayNextEvent() {
     if (_animationQueue.empty()) return QueueEmpty.Raise();
     if (_currentEvent) return;
@@ -44,8 +48,8 @@ void UIAnimationQueue::Update() {
         if (_currentEvent->FinishCallback) Log::Guarded(_currentEvent->FinishCallback, _currentEvent->Tag);
         _currentEvent.reset();
         PlayNextEvent();
-    } else if (UIScreensTracker::OpenedScreensCount() > 0) {
-        // A popup waits for the player, who may take as long as they like. The step's time starts once it closes.
+    } else if (_currentEvent->WaitsForThePlayer || UIScreensTracker::OpenedScreensCount() > 0) {
+        // The player may take as long as they like. The step's time starts once a popup that waits for them closes.
         _currentEventStartTime = Time::Foreground();
     } else if (Time::Foreground() - _currentEventStartTime > EventTimeoutSeconds) {
         Log::Error("[AnimationQueue] Event '{}' timed out after {}s. Forcing completion to unblock queue.",

@@ -4,8 +4,8 @@
 
 namespace pitfold {
 
-/// Plays animations strictly one after another, and never waits more than ten seconds for one, unless a popup is
-/// waiting for the player meanwhile.
+/// Plays animations strictly one after another, and never waits more than ten seconds for one, unless a popup, or the
+/// step itself, is waiting for the player meanwhile.
 class UIAnimationQueue final : public Component {
 public:
     /// Starts a step, and calls `end` when it is done.
@@ -18,6 +18,9 @@ public:
     /// either way.
     void AddCallback(Owner owner, std::string tagName, AnimationQueueCallBack action, Action onComplete = {});
     void AddInterval(float duration);
+    /// The step under way waits for the player, who may take as long as they like: it no longer times out, and ends
+    /// when it says so or its owner goes.
+    void WaitForThePlayer();
 
     /// A step has ended and none is waiting.
     Event<> QueueEmpty;
@@ -31,6 +34,7 @@ private:
         AnimationQueueCallBack PrimaryAction;
         Action FinishCallback;
         std::shared_ptr<bool> HasActionCompleted = std::make_shared<bool>(false);
+        bool WaitsForThePlayer = false;
     };
 
     void Update() override;

@@ -102,6 +102,7 @@ void UIChestReward::Begin(Request request, Action end) {
     _request = std::move(request);
     _endCallback = std::move(end);
     _canCollect = false;
+    _claimedEarly = false;
     _isClosing = false;
     for (const Ref<UIChestRewardSlot>& slot : std::exchange(_rewardSlots, {}))
         slot->GetNode()->Destroy();
@@ -162,7 +163,10 @@ Routine UIChestReward::ShowLoot() {
     }
     _particlesVFX->Play();
     _canCollect = true;
-    if (_request.AskConfirmToClose) co_return;
+    if (_request.AskConfirmToClose) {
+        WaitForTheClaim();
+        co_return;
+    }
     co_await WaitSeconds(0.2);
     Hide();
 }
@@ -205,10 +209,19 @@ bool UIChestReward::AddNextReward() {
 void UIChestReward::ChangeTextFromOpenToCollect() {
     if (!_request.AskConfirmToClose) return Hide();
     _tapToCollectObject->SetActive(true);
+    WaitForTheClaim();
+}
+
+void UIChestReward::WaitForTheClaim() {
+    if (_claimedEarly) return Hide();
+    UIManager::Instance()->AnimationQueue->WaitForThePlayer();
 }
 
 void UIChestReward::CALLBACK_OnClickClaim() {
-    if (!_canCollect) return;
+    if (!_canCollect) {
+        _claimedEarly = IsActive() && !_isClosing;
+        return;
+    }
     Invoke("Claim", Random::Range(0.02f, 0.15f), [this] {
         if (_canCollect) Hide();
     });

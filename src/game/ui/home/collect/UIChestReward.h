@@ -54,6 +54,7 @@ private:
     Routine Reveal();
     Routine ShowChest();
     Routine ShowLoot();
+    void WaitForTheClaim();
     Vec2 SlotPosition(size_t index) const;
     Ref<UIChestRewardSlot> CreateNextSlot();
 
@@ -81,6 +82,8 @@ private:
     FooterLock _footerLock;
     RoutineHandle _reveal;
     bool _canCollect = false;
+    /// The player tapped before the chest had opened: the claim is taken once it has.
+    bool _claimedEarly = false;
     bool _isClosing = false;
 };
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/io/Files.h"
+#include "core/time/DateTime.h"
 #include "server/Database.h"
 #include "support/DrivenGame.h"
 
@@ -28,6 +29,10 @@ constexpr const char* Monday = "2025-06-16T10:00:00Z";
 constexpr const char* MondayAgain = "2025-06-16T10:20:00Z";
 constexpr const char* Tuesday = "2025-06-17T11:00:00Z";
 constexpr const char* AWeekOn = "2025-06-23T11:00:00Z";
+
+/// The timers that a timed reward runs, as the player's state names them.
+constexpr const char* Timers[] = {"UnlimitedLivesTimer", "UnlimitedBonusChronoTimer", "UnlimitedBonusLightningTimer",
+                                  "SpecialItemX2Timer"};
 
 /// The stock of lives.
 constexpr int MaxLives = 5;
@@ -82,6 +87,19 @@ const std::map<std::string, double> TheDuelsChest = {
 const std::map<std::string, double> ThePlace = {
     {"star_tournament lives_unlimited", 30}, {"star_tournament chrono", 1}, {"star_tournament lightning", 1}};
 
+/// The treasure hunt's steps with the doubled items in place of the unlimited lightning at the third, which the first
+/// start reaches: an hour of them, as the hunt's later steps pay.
+constexpr const char* EarlyDoubledItems = R"(SPECIAL_ITEMS_LADDER_INFOS={"ladder4Days": {"ladderSteps": [
+    {"numberOfItemsToGet": 3, "rewardInfos": {"Type": "UnlimitedLives", "Quantity": 15}},
+    {"numberOfItemsToGet": 5, "rewardInfos": {"Type": "Coin", "Quantity": 200}},
+    {"numberOfItemsToGet": 10, "rewardInfos": {"Type": "SpecialItem_x2", "Quantity": 60}},
+    {"numberOfItemsToGet": 500, "rewardInfos": {"Type": "Coin", "Quantity": 10000}}]},
+  "ladder3Days": {"ladderSteps": [
+    {"numberOfItemsToGet": 3, "rewardInfos": {"Type": "UnlimitedLives", "Quantity": 15}},
+    {"numberOfItemsToGet": 5, "rewardInfos": {"Type": "Coin", "Quantity": 200}},
+    {"numberOfItemsToGet": 10, "rewardInfos": {"Type": "SpecialItem_x2", "Quantity": 60}},
+    {"numberOfItemsToGet": 500, "rewardInfos": {"Type": "Coin", "Quantity": 10000}}]}})";
+
 /// The weekly offer, which the shipped values leave off, as a player's values may have it: from each Monday 08:00 for two
 /// days, past level 45, its popup once a day. Its stamps are compared under each move; the offer comes to a start only
 /// with a level won there, which no start after the first plays, so the moved start leaves them alone.
@@ -94,12 +112,13 @@ constexpr const char* WeeklyOffer =
 
 /// Nine levels win the first stage of the Sub Race, whose chest the levels claim, the first flash duel, whose chest
 /// waits for the next day, two dishes of the cooking party, which wait past its end, and a place among the star
-/// tournament's first ten, paid once its window is over. The weekly offer's popup shows in the first start.
+/// tournament's first ten, paid once its window is over. The weekly offer's popup shows in the first start, and the
+/// treasure hunt's third step pays its doubled items.
 const Week Mondays{.First = Monday,
                    .Again = MondayAgain,
                    .NextDay = Tuesday,
                    .Over = AWeekOn,
-                   .Options = {"--remote", EarlyDishes, "--remote", WeeklyOffer},
+                   .Options = {"--remote", EarlyDishes, "--remote", WeeklyOffer, "--remote", EarlyDoubledItems},
                    .Levels = 9,
                    .PaidAtTheEnds = Sum({TheDuelsChest, TheDishes, ThePlace}),
                    .StartedOnceOver = {"StarTournament StarTournament_25-06-23_attempt_1"}};
@@ -386,11 +405,8 @@ protected:
         standing.Set("PlayerState.LivesTimer", player["Lives"].IntOr(MaxLives) == MaxLives ? Json("full")
                                                : nextLife > GetParam().Of->Again           ? Json(nextLife)
                                                                                            : Json("due"));
-        // The doubled items of the treasure hunt read "over" in every row: no grant of the first start runs them, and
-        // moving the rows' clocks to a window where one does would move every other timer of the table with them. The
-        // end of a doubled-items timer set back and forward is held by the timers' own tests.
-        for (const char* timer : {"UnlimitedLivesTimer", "UnlimitedBonusChronoTimer", "UnlimitedBonusLightningTimer",
-                                  "SpecialItemX2Timer"}) {
+        // The Monday's first start runs the treasure hunt's doubled items too, from a step of the hunt.
+        for (const char* timer : Timers) {
             const std::string end = player[timer].StringOr("");
             standing.Set(std::string("PlayerState.") + timer, end > GetParam().Of->Again ? Json(end) : Json("over"));
         }
@@ -482,6 +498,9 @@ protected:
         return standing;
     }
 
+    /// The clock that the running start's events go by.
+    DateTime Clock() { return DateTime::Parse(Game->Do("stats")["utc"].AsString()); }
+
     Json SavedState(const std::string& state) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder()))
             if (entry.path().filename() == state + ".save") return Json::Parse(Files::Read(entry.path()));
@@ -549,6 +568,7 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     SeeTheBeginnerPackAndBuyTheBoosters();
     ASSERT_GT(slots, 0);
     const int coins = Game->State()["coins"].AsInt();
+    const DateTime leftAt = Clock();
     Quit();
     const std::map<std::string, double> first = Paid();
     ASSERT_TRUE(first.contains("DailyRewards lives_unlimited")) << testing::PrintToString(first);
@@ -557,9 +577,11 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     const Json standing = Standing();
     const std::map<std::string, int> startedFirst = Starts;
     if (!week.Team) ASSERT_LT(standing["PlayerState.Lives"].IntOr(MaxLives), MaxLives) << standing.Dump();
-    if (&week == &Mondays)
+    if (&week == &Mondays) {
         ASSERT_NE(standing["StoreState.TimedSpecialOffer"]["DailyPopUpAutoOpenedTime"], "0001-01-01T00:00:00")
             << "the weekly offer's popup";
+        ASSERT_NE(standing["PlayerState.SpecialItemX2Timer"], "over") << "the treasure hunt's doubled items";
+    }
     if (week.Team) {
         // The run was won and its pot paid; the battle's items count at the services.
         ASSERT_TRUE(first.contains("BattleRoyale coins")) << testing::PrintToString(first);
@@ -575,9 +597,19 @@ TEST_P(ClockJourney, AStartWithTheClockMovedPaysNothingAgainAndLosesNoClaim) {
     if (!week.Team)
         for (const char* badge : EventBadges)
             ClaimFromTheBadge(badge);
+    const DateTime movedAt = Clock();
     Quit();
     const std::map<std::string, double> there = Paid();
     EXPECT_EQ(there, Sum({away.PaidThere, away.TakenThere})) << "with the clock moved";
+    // There a timer that nothing granted anew runs no longer than it had left when the first start ended.
+    const Json moved = SavedState("PlayerState");
+    for (const char* timer : Timers) {
+        const std::string field = std::string("PlayerState.") + timer;
+        if (standing[field] == "over" || away.NotYetKept.contains(field) || away.MovedThere.contains(field)) continue;
+        EXPECT_LE(DateTime::Parse(moved[timer].AsString()) - movedAt,
+                  DateTime::Parse(standing[field].AsString()) - leftAt)
+            << field << " with the clock moved";
+    }
 
     // Back on the right clock, home offers nothing that was claimed, on either clock, and the saved states stand
     // where those claims left them.
@@ -684,11 +716,11 @@ INSTANTIATE_TEST_SUITE_P(
         Away{.Name = "BackAWeek", .Clock = "2025-06-09T10:00:00Z", .MovedThere = TheDishesMove, .TakenThere = TheDishes},
         // The Sub Race, timed out there, comes back as it was. That day's gift, the first of a streak that a year
         // broke, is the one claim of the gift until the right clock comes to that day, and that week's chain pays its
-        // free slots there, after its popup. The boosters bought for an hour had run out as that clock saw them when
-        // the gift's lives were granted there, a year on: back on the right clock they run on to their ends, and on
-        // by what the dishes and the duel's chest added there. The lost level's lives come back there on their timer,
-        // that clock being a year on: the stock is full there and stays full on the right clock, and no life comes
-        // back again later.
+        // free slots there, after its popup. The boosters bought for an hour and the hunt's doubled items had run out
+        // as that clock saw them when the gift's lives were granted there, a year on: back on the right clock they run
+        // on to their ends, the boosters on by what the dishes and the duel's chest added there. The lost level's lives
+        // come back there on their timer, that clock being a year on: the stock is full there and stays full on the
+        // right clock, and no life comes back again later.
         // The flash duel, decided there against the rival's whole hour, pays its chest there, and the tournament,
         // over there, its place: neither pays again. The tournament's end stands with its pay; the duels' entry comes
         // back on the right clock as it was, with that chest paid, and its later duels to play. The tournament that

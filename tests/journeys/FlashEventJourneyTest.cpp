@@ -207,11 +207,15 @@ TEST_F(FlashEventJourney, ADuelWonWhileAwayOffersItsChestAfterTheGameHasStartedA
     game.Do("away 200000");
     ASSERT_TRUE(CloseOthersUntil(game, "FlashEventProgression/claimAllButton")) << game.Do("ui").Dump();
     game.Press("FlashEventProgression/claimAllButton");
-    game.Press("ChestRewards/claimButton");
-    game.Do("wait 3");
+    // The entry holds the claim while its chest shows; once the chest is taken, the entry of a window that is over
+    // goes.
+    game.Do("until ChestRewards/claimButton");
+    game.Do("wait 1");
     const Json entry = Saved("FlashEventState")["LocalState"]["CurrentEntryState"];
     EXPECT_EQ(entry["PlayerDuelWinsCount"].AsInt(), 1);
     ASSERT_EQ(entry["StageRewardsClaimedIndices"].Size(), 1u);
+    game.Press("ChestRewards/claimButton");
+    game.Do("wait 3");
     // The first stage's chest: a quarter of an hour of unlimited lives, chrono and lightning.
     std::set<std::string> paid;
     for (const Json& flow : game.TakeEvents("resource_flow"))

@@ -378,6 +378,95 @@ TEST_F(GameResourcesTest, NoTimerThatRanOutRunsAgainWhateverASaveHoldsOfAClockSe
     }
 }
 
+TEST_F(GameResourcesTest, ATimerThatRanOutRunsNoSecondTimeOnAClockSetBackToBeforeItsEndWhicheverRoadBringsItBack) {
+    const int perLife = IApp::Settings().SecondsPerLiveRegen;
+    const auto follow = [&] { PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife); };
+    const DateTime bought = Clock::UtcNow();
+    for (const GrantedTimer& timer : GrantedTimers) {
+        for (const Road& road : RoadsBack()) {
+            SCOPED_TRACE(fmt::format("{}, {}", timer.name, road.name));
+            for (const GrantedTimer& other : GrantedTimers)
+                Player().*other.end = DateTime();
+            ForgetTheTimersClock();
+            // Bought for an hour, and seen run out a minute after its end: the moment is one to save.
+            Clock::Set(bought);
+            resources.GrantRewards(timer.reward, 60, "test");
+            Clock::Set(bought + TimeSpan::FromMinutes(61));
+            const DateTime seen = Player().TimersClock;
+            follow();
+            EXPECT_TRUE(PlayerTimers::IsClockWorthKeeping(Player(), seen)) << "saved as it runs out";
+            const DateTime ranOut = Player().TimersClock;
+            Clock::Advance(TimeSpan::FromSeconds(1));
+            follow();
+            EXPECT_FALSE(PlayerTimers::IsClockWorthKeeping(Player(), ranOut)) << "and not again while none runs";
+
+            // Back to half a minute after the purchase, then on to the right clock again.
+            Clock::Set(bought + TimeSpan::FromSeconds(30));
+            road.bringBack(timer);
+            follow();
+            EXPECT_LE(Player().*timer.end, Clock::UtcNow()) << "runs again on the clock set back";
+            Clock::Advance(TimeSpan::FromMinutes(5));
+            follow();
+            EXPECT_LE(Player().*timer.end, Clock::UtcNow()) << "runs again as that clock runs on";
+            Clock::Set(bought + TimeSpan::FromMinutes(70));
+            road.bringBack(timer);
+            follow();
+            EXPECT_LE(Player().*timer.end, Clock::UtcNow()) << "runs again once the clock is right";
+        }
+    }
+}
+
+TEST_F(GameResourcesTest, ATimerRunningWhenTheClockIsSetBackBehindTheLatestItShowedLosesNothingOnceItIsRight) {
+    const int perLife = IApp::Settings().SecondsPerLiveRegen;
+    const auto follow = [&] { PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife); };
+    const DateTime bought = Clock::UtcNow();
+    // Where a clock is set back to, ten minutes after the purchase: behind the latest moment shown but after the
+    // purchase, or behind the purchase too; and a traveller's clock after two months away, through which another
+    // timer ran out.
+    const struct {
+        const char* name;
+        DateTime to;
+        bool away = false;
+    } moves[] = {
+        {"to half a minute after the purchase", bought + TimeSpan::FromSeconds(30)},
+        {"a day back", bought.AddDays(-1)},
+        {"two hours back, after two months away", bought - TimeSpan::FromHours(2), true},
+    };
+    for (const GrantedTimer& timer : GrantedTimers) {
+        for (const auto& move : moves) {
+            for (const Road& road : RoadsBack()) {
+                SCOPED_TRACE(fmt::format("{}, {}, {}", timer.name, move.name, road.name));
+                for (const GrantedTimer& other : GrantedTimers)
+                    Player().*other.end = DateTime();
+                ForgetTheTimersClock();
+                Clock::Set(bought);
+                if (move.away) {
+                    Player().TimersClock = bought.AddDays(-60);
+                    Player().*timer.end = bought.AddDays(-59);
+                    follow();
+                    ASSERT_TRUE(Player().TimersBeforeLeap.has_value());
+                }
+                resources.GrantRewards(timer.reward, 60, "test");
+                const DateTime end = Player().*timer.end;
+                Clock::Advance(TimeSpan::FromMinutes(10));
+                follow();
+                // Five minutes played on the clock set back; the right clock has run on by as much.
+                Clock::Set(move.to);
+                follow();
+                EXPECT_EQ(Player().*timer.end - Clock::UtcNow(), TimeSpan::FromMinutes(50))
+                    << "keeps what it had left at the latest moment shown";
+                Clock::Advance(TimeSpan::FromMinutes(5));
+                follow();
+                Clock::Set(bought + TimeSpan::FromMinutes(15));
+                road.bringBack(timer);
+                follow();
+                EXPECT_EQ(Player().*timer.end, end) << "runs on to its end on the right clock";
+                EXPECT_EQ(Player().TimersSetBackSeconds, 0);
+            }
+        }
+    }
+}
+
 TEST_F(GameResourcesTest, ATimerRunningWhenTheClockIsSetBackRunsOnToItsEndOnceTheClockIsRightAgain) {
     const int perLife = IApp::Settings().SecondsPerLiveRegen;
     const struct {

@@ -50,6 +50,17 @@ protected:
         }
     }
 
+    /// Starts on the Friday past level 60, wins a level there, and takes the day's gift on home.
+    void StartPastLevel60OnFriday() {
+        Launch(Friday);
+        Game->Do("until playing");
+        Game->Do("skip 59");
+        Game->Do("until home");
+        ASSERT_TRUE(Game->CloseOthersUntil(""));
+        Game->Do("advance 1");
+        SettleHome();
+    }
+
     void Quit() {
         // A refused upload is logged as an error.
         EXPECT_THAT(Game->Errors(), IsEmpty());
@@ -82,13 +93,7 @@ protected:
 };
 
 TEST_F(TimersJourney, UnlimitedLivesGrantedAYearAheadHoldNoProgressBackOnceTheClockIsRight) {
-    Launch(Friday);
-    Game->Do("until playing");
-    Game->Do("skip 59");
-    Game->Do("until home");
-    ASSERT_TRUE(Game->CloseOthersUntil(""));
-    Game->Do("advance 1");
-    SettleHome();
+    StartPastLevel60OnFriday();
     ASSERT_GT(UnlimitedLivesPaid()["DailyRewards"], 0) << "the first day's gift";
     Quit();
 
@@ -126,13 +131,7 @@ TEST_F(TimersJourney, UnlimitedLivesGrantedAYearAheadHoldNoProgressBackOnceTheCl
 }
 
 TEST_F(TimersJourney, UnlimitedLivesThatRanOutRunNoSecondTimeOnAStartWithTheClockSetBackToBeforeTheirEnd) {
-    Launch(Friday);
-    Game->Do("until playing");
-    Game->Do("skip 59");
-    Game->Do("until home");
-    ASSERT_TRUE(Game->CloseOthersUntil(""));
-    Game->Do("advance 1");
-    SettleHome();
+    StartPastLevel60OnFriday();
     ASSERT_EQ(UnlimitedLivesPaid()["DailyRewards"], 15) << "the day's gift";
     const DateTime gift = Now();
     // Left on home until they have run out, with what the level added to them, and a while after.

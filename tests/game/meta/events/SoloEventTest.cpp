@@ -485,15 +485,16 @@ INSTANTIATE_TEST_SUITE_P(SoloEventTest, SoloEventLeftAheadTest,
                                          LeftAhead{"ItsDishLetGoAtTheHomeCheck", false, LeftAhead::By::TheHomeCheck}),
                          [](const testing::TestParamInfo<LeftAhead>& info) { return std::string(info.param.Name); });
 
-/// What makes the end of an entry left on a clock a year ahead stand for good.
+/// What makes the end of an entry left on a clock a year ahead stand for good: a launch past its window, straight
+/// away or after a join of a window there.
 struct EndStands {
     const char* Name;
-    bool ByAJoin;
+    bool AfterAJoin;
 };
 
 class SoloEventEndStandsTest : public SoloEventTest, public testing::WithParamInterface<EndStands> {};
 
-TEST_P(SoloEventEndStandsTest, AnEntryLeftAheadEndsForGoodAtALaunchPastItsWindowOrAJoin) {
+TEST_P(SoloEventEndStandsTest, AnEntryLeftAheadEndsForGoodAtALaunchPastItsWindow) {
     TrackedEvents events;
     Join();
     Win(25);
@@ -503,14 +504,16 @@ TEST_P(SoloEventEndStandsTest, AnEntryLeftAheadEndsForGoodAtALaunchPastItsWindow
     Manager().OnSceneLoaded();
     ASSERT_FALSE(Manager().IsParticipating());
 
-    if (GetParam().ByAJoin) {
+    if (GetParam().AfterAJoin) {
         // Wednesday's window a year ahead, reached without a launch.
         Clock::Set(MondayMorning.AddDays(366));
         Manager().OnSceneLoaded();
-        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-        EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "a scene is no launch";
         Manager().Join();
         ASSERT_TRUE(Manager().IsParticipating());
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "the join may be that clock's alone";
+        Relaunch(MondayMorning.AddDays(366).AddHours(1));
+        EXPECT_TRUE(Manager().IsParticipating()) << "the entry joined there runs on";
     } else {
         Relaunch(MondayMorning.AddDays(365));
         EXPECT_FALSE(Manager().IsParticipating());
@@ -527,13 +530,100 @@ TEST_P(SoloEventEndStandsTest, AnEntryLeftAheadEndsForGoodAtALaunchPastItsWindow
     EXPECT_FALSE(Manager().IsParticipating() && Manager().CurrentStartTimeUtc() == DateTime::Utc(2026, 3, 2, 8, 0))
         << "the entry whose end stands does not come back";
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
+    for (const Json& record : events.Take("live_ops_event_ended"))
+        EXPECT_NE(record["event_id"].AsString(), "cooking_party_2026-03-02_stage_1") << "its end went once";
 }
 
 INSTANTIATE_TEST_SUITE_P(SoloEventTest, SoloEventEndStandsTest,
                          testing::Values(EndStands{"ALaunchPastItsWindowAgain", false},
-                                         EndStands{"AJoinOfAnotherWindow", true}),
+                                         EndStands{"AJoinThereThenALaunchPastItsWindow", true}),
                          [](const testing::TestParamInfo<EndStands>& info) { return std::string(info.param.Name); });
+
+/// How the player comes to join a window on a clock a year ahead, after the launch there timed the entry out.
+struct JoinedAhead {
+    const char* Name;
+    /// A level played there leaves the timed-out entry before the join.
+    bool LevelPlayedFirst;
+    /// The join there pays a dish of the entry it joined.
+    bool DishPaidThere;
+};
+
+class SoloEventJoinedAheadTest : public SoloEventTest, public testing::WithParamInterface<JoinedAhead> {};
+
+TEST_P(SoloEventJoinedAheadTest, BackOnTheRightClockTheEntryJoinedAheadGoesUnlessPaidAndTheRightWindowsEntryComesBack) {
+    SoloEventTunables::Remote::AutomaticReward().SetValue(false);
+    SoloEventTunables::Remote::NoAutomaticRewardIconDisappears().SetValue(1);
+    TrackedEvents events;
+    Join();
+    Win(25);
+    const int played = Saved().EventsPlayedCount;
+    const int coins = Player().Coins();
+
+    Relaunch(MondayMorning.AddDays(364));
+    ASSERT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut);
+    if (GetParam().LevelPlayedFirst) {
+        Lose(0);
+        Manager().OnSceneLoaded();
+        ASSERT_FALSE(Manager().IsParticipating());
+    }
+    Start();
+    ASSERT_TRUE(Manager().IsEventAvailable());
+    Manager().Join();
+    TakeWarnings();
+    ASSERT_EQ(Manager().CurrentStartTimeUtc(), DateTime::Utc(2027, 3, 1, 8, 0));
+    Win(GetParam().DishPaidThere ? 25 : 5);
+    if (GetParam().DishPaidThere) ASSERT_TRUE(Manager().ClaimRewards(0));
+    const int paidThere = Player().Coins() - coins;
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "that clock may be put right";
+
+    Relaunch(MondayMorning.AddHours(1));
+    if (GetParam().DishPaidThere) {
+        // The real clock comes to that entry next year: it stays, and its paid dish stays paid.
+        EXPECT_EQ(Manager().CurrentStartTimeUtc(), DateTime::Utc(2027, 3, 1, 8, 0));
+        EXPECT_FALSE(Manager().ClaimRewards(0));
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
+        // The right window's entry cannot come back under it; its end stands once the clock is past its window.
+        Relaunch(DateTime::Utc(2026, 3, 4, 9, 0));
+        const std::optional<Json> ended = TheOneEndRecord(events);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ((*ended)["event_id"].AsString(), "cooking_party_2026-03-02_stage_1");
+        EXPECT_EQ((*ended)["players_score"].AsInt(), 25);
+        EXPECT_EQ(Player().Coins() - coins, paidThere);
+        return;
+    }
+    ASSERT_TRUE(Manager().IsParticipating());
+    EXPECT_EQ(Manager().CurrentStartTimeUtc(), DateTime::Utc(2026, 3, 2, 8, 0)) << "the right window's entry is back";
+    EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::None);
+    EXPECT_EQ(Manager().CurrentLocalPlayerScore(), 25);
+    EXPECT_EQ(Saved().EventsPlayedCount, played) << "the entry let go counts for nothing";
+    // The entry let go sent its start, and sends its one end.
+    const std::optional<Json> letGo = TheOneEndRecord(events);
+    ASSERT_TRUE(letGo);
+    EXPECT_EQ((*letGo)["event_id"].AsString(), "cooking_party_2027-03-01_stage_1");
+    EXPECT_EQ((*letGo)["players_score"].AsInt(), 5);
+    EXPECT_TRUE(Manager().ClaimRewards(0));
+    EXPECT_FALSE(Manager().ClaimRewards(0));
+
+    // Its real end sends its one record; the window seen through is not joined again.
+    Relaunch(DateTime::Utc(2026, 3, 4, 9, 0));
+    ASSERT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut);
+    Manager().Leave();
+    const std::optional<Json> ended = TheOneEndRecord(events);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ((*ended)["event_id"].AsString(), "cooking_party_2026-03-02_stage_1");
+    EXPECT_EQ((*ended)["rewards_collected"].AsInt(), 1);
+    Relaunch(MondayMorning.AddHours(3));
+    EXPECT_FALSE(Manager().IsParticipating());
+    EXPECT_FALSE(Manager().IsEventAvailable());
+}
+
+INSTANTIATE_TEST_SUITE_P(SoloEventTest, SoloEventJoinedAheadTest,
+                         testing::Values(JoinedAhead{"StraightAway", false, false},
+                                         JoinedAhead{"AfterALevelThere", true, false},
+                                         JoinedAhead{"WithADishPaidThere", false, true}),
+                         [](const testing::TestParamInfo<JoinedAhead>& info) { return std::string(info.param.Name); });
 
 TEST_F(SoloEventTest, EachSetUpReadsTheSavedEntryAgainSoThatADownloadIsNotOverwritten) {
     Join();

@@ -24,6 +24,11 @@ DateTime Now() {
     return SoloEventServices::ServerTime();
 }
 
+/// How far past this clock's next window an entry must start to be taken for one joined on a clock ahead.
+TimeSpan JoinedAheadSlack() {
+    return TimeSpan::FromDays(1);
+}
+
 std::string Quoted(std::string_view text) {
     return fmt::format(fmt::runtime(text), SoloEventManager::EVENT_ID);
 }
@@ -69,7 +74,19 @@ void SoloEventManager::Join(Action onSuccess, Action onFailure) {
     _isJoining = false;
     SoloEventLog::Log(Quoted("Joined event \"{}\" successfully. Updating data."));
 
-    const std::optional<Json> waiting = TakeTheWaitingEndRecord();
+    // A time-out that a launch found, on a clock that may have run ahead, is held with its entry over a join of a
+    // window well past the next one after it; any other end stands, and its record goes with this join.
+    std::optional<SoloEventTimeOut> held = HoldTheTimeOutOverAJoin(start);
+    const std::optional<Json> waiting = held ? std::nullopt : TakeTheWaitingEndRecord();
+    // Only an entry held over the join can bring what it replaced back.
+    if (held)
+        saved.BeforeJoin = SoloEventBeforeJoin{.EventsPlayedCount = saved.EventsPlayedCount,
+                                               .LastEnteredEventIndex = saved.LastEnteredEventIndex,
+                                               .LastEnteredEventWeek = saved.LastEnteredEventWeek,
+                                               .LastEnteredEventDifficulty = saved.LastEnteredEventDifficulty,
+                                               .TimeOut = std::move(held)};
+    else
+        saved.BeforeJoin.reset();
     saved.LastEnteredEventIndex = index;
     saved.LastEnteredEventWeek = week;
     saved.TimeOut.reset();
@@ -279,6 +296,70 @@ bool SoloEventManager::TakeBackATimeOutOfAClockThatRanAhead() {
     return true;
 }
 
+std::optional<SoloEventTimeOut> SoloEventManager::HoldTheTimeOutOverAJoin(DateTime start) {
+    SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
+    // The one held over an earlier join stands now: that entry ran its course on the clock of this join.
+    if (saved.BeforeJoin && saved.BeforeJoin->TimeOut) {
+        std::optional<Json> record = std::exchange(saved.BeforeJoin->TimeOut->LeftEntryEndRecord, std::nullopt);
+        saved.BeforeJoin->TimeOut.reset();
+        PfdSaveGame::SetDirty<SoloEventState>();
+        if (record) SendEndRecord(*record);
+    }
+    if (!saved.TimeOut) return std::nullopt;
+    SoloEventTimeOut held = *saved.TimeOut;
+    if (!held.LeftEntry) {
+        if (!held.FoundByALaunch || !IsParticipating() || CurrentEventEndState() != SoloEventEndStates::TimedOut)
+            return std::nullopt;
+        held.LeftEntry = std::make_shared<SoloEventLocalState>(*stateContainer);
+        if (held.EndRecordWaits) held.LeftEntryEndRecord = EndRecord(EventEndAnalyticsData::EndReasonType::Expired);
+    }
+    // The window that follows the entry's, or one soon after, is joined on a clock that ran on from it.
+    const DateTime next = GetNextEventStartTime(held.LeftEntry->_endTimeUtc.Value());
+    if (next == DateTime() || start <= next + JoinedAheadSlack()) return std::nullopt;
+    return held;
+}
+
+bool SoloEventManager::LetGoAnEntryJoinedOnAClockAhead() {
+    SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
+    const DateTime now = Now();
+    // Only while the entry held over the join would come back: the clock stands inside its window, so the one that
+    // joined had run ahead. A clock merely set back proves nothing of the sort, and the entry of the right clock
+    // must not be lost to it.
+    const SoloEventTimeOut* kept =
+        saved.BeforeJoin && saved.BeforeJoin->TimeOut ? &*saved.BeforeJoin->TimeOut : nullptr;
+    if (!kept || !kept->LeftEntry || now < kept->LeftEntry->_startTimeUtc.Value() ||
+        now >= kept->LeftEntry->_endTimeUtc.Value())
+        return false;
+    const DateTime next = GetNextEventStartTime(now);
+    // Only an entry that has not begun on this clock, nor on the next window's day, that has paid nothing and not
+    // ended: one with a dish paid stays, since the real clock will come to it, and one that ended has been seen
+    // through and has sent its record.
+    if (!IsParticipating() || next == DateTime() || CurrentStartTimeUtc() <= next + JoinedAheadSlack() ||
+        CurrentMilestoneRewardsClaimed() > 0 || CurrentEventEndState() != SoloEventEndStates::None)
+        return false;
+    SoloEventLog::Log(Quoted("The entry of event \"{}\" was joined on a clock that had run ahead, and its window has "
+                             "not begun on this one: it is let go."));
+    // Its start went: its end goes, once, with the state that has let it go.
+    const Json record = EndRecord(EventEndAnalyticsData::EndReasonType::Expired);
+    std::optional<SoloEventTimeOut> held;
+    if (saved.BeforeJoin) {
+        saved.EventsPlayedCount = saved.BeforeJoin->EventsPlayedCount;
+        saved.LastEnteredEventIndex = saved.BeforeJoin->LastEnteredEventIndex;
+        saved.LastEnteredEventWeek = saved.BeforeJoin->LastEnteredEventWeek;
+        saved.LastEnteredEventDifficulty = saved.BeforeJoin->LastEnteredEventDifficulty;
+        held = std::move(saved.BeforeJoin->TimeOut);
+        saved.BeforeJoin.reset();
+    }
+    saved.TimeOut = std::move(held);
+    stateContainer = SoloEventLocalState::GetDefault();
+    stateContainer->Save();
+    saved.HasOnboardingPopupBeenShown = false;
+    saved.HasProgressionScreenBeenShownSincePlayerLost = false;
+    PfdSaveGame::SetDirty<SoloEventState>();
+    SendEndRecord(record);
+    return true;
+}
+
 void SoloEventManager::OnEventTimedOutOffline() {
     SoloEventLog::Log(
         Finished("Event \"{}\" timed out while the Player was not in-game. Player finished in {} position.",
@@ -288,6 +369,15 @@ void SoloEventManager::OnEventTimedOutOffline() {
 
 void SoloEventManager::LetTheEndOfAnEntryLeftPastItsWindowStand() {
     SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
+    if (saved.BeforeJoin && saved.BeforeJoin->TimeOut && saved.BeforeJoin->TimeOut->LeftEntry &&
+        Now() >= saved.BeforeJoin->TimeOut->LeftEntry->_endTimeUtc.Value()) {
+        SoloEventLog::Log(Quoted("The clock of this launch stands past the window of event \"{}\" again: the end of "
+                                 "the entry held over a join stands."));
+        const std::optional<Json> record = std::exchange(saved.BeforeJoin->TimeOut->LeftEntryEndRecord, std::nullopt);
+        saved.BeforeJoin->TimeOut.reset();
+        PfdSaveGame::SetDirty<SoloEventState>();
+        if (record) SendEndRecord(*record);
+    }
     if (!saved.TimeOut || !saved.TimeOut->LeftEntry || Now() < saved.TimeOut->LeftEntry->_endTimeUtc.Value()) return;
     SoloEventLog::Log(Quoted("The clock of this launch stands past the window of event \"{}\" again: the end of "
                              "the entry left there stands."));

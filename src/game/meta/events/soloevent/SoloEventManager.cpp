@@ -98,10 +98,15 @@ void SoloEventManager::Initialize() {
 void SoloEventManager::DoInitialize() {
     // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again.
     EndRecordsKeptIn<SoloEventState>::SendKept(SoloEventServices::Save());
-    // A launch whose clock is past the window lets the end of a timed-out entry stand; a time-out that a launch finds
-    // may be that clock's alone, and a later scene of the same run leaves such an entry with its time-out kept.
+    // A launch lets go an entry joined on a clock that had run ahead, whose window has not begun on this one, so that
+    // what it replaced comes back. A launch whose clock is past the window lets the end of a timed-out entry stand; a
+    // time-out that a launch finds may be that clock's alone, and a later scene of the same run leaves such an entry
+    // with its time-out kept.
     const bool launch = std::exchange(isLaunch, false);
-    if (launch) LetTheEndOfAnEntryLeftPastItsWindowStand();
+    if (launch) {
+        LetGoAnEntryJoinedOnAClockAhead();
+        LetTheEndOfAnEntryLeftPastItsWindowStand();
+    }
     TakeBackATimeOutOfAClockThatRanAhead();
     const DateTime now = Now();
     const bool timeLeft = now < CurrentEndTimeUtc();

@@ -6,6 +6,7 @@
 #include "game/framework/popups/AutoPopupRequest.h"
 #include "game/meta/events/soloevent/SoloEventConfig.h"
 #include "game/meta/events/soloevent/SoloEventRecords.h"
+#include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
 #include "game/util/SingletonMB.h"
 
@@ -217,6 +218,13 @@ private:
     /// A launch whose clock stands past the window of an entry left there: whether that clock was put right since or
     /// is still ahead, as far as the device can tell it ran on, and the end stands; its record goes.
     void LetTheEndOfAnEntryLeftPastItsWindowStand();
+    /// A join of the window starting at `start`, on a clock that may have run ahead: the time-out of the entry before,
+    /// kept with that entry, when a launch found it and that window lies well past the next one after the entry's.
+    /// An end held over an earlier join stands.
+    std::optional<SoloEventTimeOut> HoldTheTimeOutOverAJoin(DateTime start);
+    /// A launch finds the entry joined on a clock that had run ahead: it starts later than the next window on this
+    /// clock, and nothing of it is paid. It is let go, and what the join replaced comes back. Tells whether it did.
+    bool LetGoAnEntryJoinedOnAClockAhead();
     /// Leaves the entry as `Leave` does, but for one that a launch timed out and whose time-out may still be taken
     /// back: that one is kept with its time-out, so that a clock put right inside its window brings it back, and its
     /// end record waits with it.

@@ -11,6 +11,14 @@ void SoloEventTimeOut::Describe(Fields& fields) {
     fields("LeftEntryEndRecord", LeftEntryEndRecord);
 }
 
+void SoloEventBeforeJoin::Describe(Fields& fields) {
+    fields("EventsPlayedCount", EventsPlayedCount);
+    fields("LastEnteredEventIndex", LastEnteredEventIndex);
+    fields("LastEnteredEventWeek", LastEnteredEventWeek);
+    fields("LastEnteredEventDifficulty", LastEnteredEventDifficulty);
+    fields("TimeOut", TimeOut);
+}
+
 void SoloEventState::Describe(Fields& fields) {
     fields("EventsPlayedCount", EventsPlayedCount);
     fields("LastEnteredEventIndex", LastEnteredEventIndex);
@@ -25,6 +33,7 @@ void SoloEventState::Describe(Fields& fields) {
     fields("ScreenState", ScreenState, Mark::LocalOnly);
     fields("LastEventEndedTime", LastEventEndedTime);
     fields("TimeOut", TimeOut);
+    fields("BeforeJoin", BeforeJoin);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 

@@ -26,6 +26,21 @@ struct SoloEventTimeOut {
     void Describe(Fields& fields);
 };
 
+/// What a join replaced. A clock that had run ahead may join a window that has not begun on the right clock, and a
+/// launch on the right clock lets such an entry go while nothing is paid of it: the history, and an entry timed out
+/// on that clock whose window is still open, come back as they were before the join.
+struct SoloEventBeforeJoin {
+    int EventsPlayedCount = 0;
+    int LastEnteredEventIndex = 0;
+    int LastEnteredEventWeek = 0;
+    int LastEnteredEventDifficulty = 0;
+    /// The time-out of the entry before, when a launch found it and its window may still come round on the right
+    /// clock: held with that entry and its end record, which goes once its end stands.
+    std::optional<SoloEventTimeOut> TimeOut;
+
+    void Describe(Fields& fields);
+};
+
 /// The solo event, and its history across entries.
 class SoloEventState : public IGameState {
 public:
@@ -47,6 +62,8 @@ public:
     std::optional<DateTime> LastEventEndedTime;
     /// Kept from the current entry's time-out until the entry is left or joined again.
     std::optional<SoloEventTimeOut> TimeOut;
+    /// Kept from a join while the entry joined runs.
+    std::optional<SoloEventBeforeJoin> BeforeJoin;
     /// The entries' end records, kept from the write of the state that holds their end until the collector has them.
     std::vector<KeptEndRecord> EndRecords;
 };

@@ -624,9 +624,85 @@ TEST_P(FlashEventMovedStartTest, LeavesAnEndThatAJoinOrTheWindowSawAsItIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     FlashEventTest, FlashEventMovedStartTest,
-    testing::Values(MovedStart{"ANewEntryJoinedAYearAhead", TimeSpan::FromDays(364), MovedStart::Then::JoinsANewEntry},
+    testing::Values(MovedStart{"ANewEntryJoinedThreeDaysOn", TimeSpan::FromDays(3), MovedStart::Then::JoinsANewEntry},
                     MovedStart{"EndedInsideItsWindow", TimeSpan::FromHours(3), MovedStart::Then::Nothing}),
     [](const testing::TestParamInfo<MovedStart>& info) { return std::string(info.param.Name); });
+
+/// A start a year ahead ends the entry and pays its chest; the player then joins that clock's own window.
+struct JoinedAhead {
+    const char* Name;
+    /// The entry joined there pays a chest of its own.
+    bool ChestPaidThere;
+};
+
+class FlashEventJoinedAheadTest : public FlashEventTest, public testing::WithParamInterface<JoinedAhead> {};
+
+TEST_P(FlashEventJoinedAheadTest, BackOnTheRightClockTheEntryJoinedAheadGoesUnlessPaidAndTheRightWindowsEntryComesBack) {
+    WithoutOpponents();
+    TrackedEvents events;
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    flash.OnLevelWon(0);
+    const DateTime duelEnd = flash.CurrentEntryCurrentDuelEndTime();
+    Close();
+
+    Clock::Set(Monday.AddDays(364));
+    FlashEventManager& ahead = Launch();
+    ASSERT_TRUE(ahead.CurrentEntryIsFinished());
+    ASSERT_TRUE(Claim(ahead, 0).Success);
+    ahead.Leave();
+    Join(ahead);
+    ASSERT_TRUE(ahead.IsParticipating());
+    ASSERT_EQ(ahead.CurrentEntryStartTimeUtc().Year(), 2027);
+    if (GetParam().ChestPaidThere) {
+        ahead.OnLevelWon(0);
+        Clock::Advance(TimeSpan::FromMinutes(61));
+        RunFrames(2);
+        ASSERT_TRUE(Claim(ahead, 0).Success);
+    }
+    Close();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "that clock may be put right";
+
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    OpenSave();
+    Clock::Set(Monday.AddMinutes(30));
+    FlashEventManager& back = Launch();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    const auto endsOf = [&events](const char* id) {
+        return std::ranges::count_if(events.Take("live_ops_event_ended"),
+                                     [id](const Json& record) { return record["event_id"] == id; });
+    };
+    if (GetParam().ChestPaidThere) {
+        // The real clock comes to that entry next year: it stays, with its chest paid.
+        EXPECT_EQ(back.CurrentEntryStartTimeUtc().Year(), 2027);
+        EXPECT_FALSE(Claim(back, 0).Success);
+        EXPECT_EQ(endsOf("pickaxe_duel_2026-03-02_stage_1"), 0) << "held while its window is open";
+        Close();
+        Clock::Set(Monday.AddDays(4));
+        Launch();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        EXPECT_EQ(endsOf("pickaxe_duel_2026-03-02_stage_1"), 1) << "its end stands past its window, once";
+        TakeErrors();
+        return;
+    }
+    EXPECT_EQ(endsOf("pickaxe_duel_2027-03-01_stage_1"), 1) << "the entry let go sent its start, and sends its end";
+    ASSERT_TRUE(back.CurrentEntryIsParticipatingInDuel()) << "the right window's entry is back";
+    EXPECT_EQ(back.CurrentEntryStartTimeUtc().Year(), 2026);
+    EXPECT_FALSE(back.CurrentEntryIsFinished());
+    EXPECT_THAT(back.CurrentEntryStageRewardsClaimedIndices(), ElementsAre(0));
+    Clock::Set(duelEnd.AddMinutes(1));
+    RunFrames(2);
+    ASSERT_EQ(back.CurrentEntryCurrentDuelEndState(), FlashEventDuelEndStates::Won);
+    EXPECT_FALSE(Claim(back, 0).Success) << "the chest paid a year ahead is not paid again";
+    back.LeaveDuel();
+    ASSERT_TRUE(back.CanPlayerJoinDuel()) << "and its later duels run";
+    TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(FlashEventTest, FlashEventJoinedAheadTest,
+                         testing::Values(JoinedAhead{"NothingPaidThere", false}, JoinedAhead{"AChestPaidThere", true}),
+                         [](const testing::TestParamInfo<JoinedAhead>& info) { return std::string(info.param.Name); });
 
 /// How a start a year ahead takes the won duel's chest.
 struct ClaimAhead {

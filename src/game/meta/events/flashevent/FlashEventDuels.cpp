@@ -109,7 +109,7 @@ void FlashEventManager::Join(Callback onSuccess, Callback onFailure) {
                                     .JoinSessionIndex = sessionIndex};
     entry->DuelEntriesCount = 1;
     const bool sameWindow = HasAlreadyParticipatedInThisEvent(week, index, windowStart);
-    ForgetTheEntryEndedAhead();
+    KeepWhatAJoinReplaces(windowStart);
     state->CurrentEntryState = entry;
     ++state->EventEntriesCount;
     if (!sameWindow) ++state->EventsPlayedCount;

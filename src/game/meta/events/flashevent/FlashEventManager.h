@@ -253,6 +253,14 @@ private:
     void TakeBackAnEndOfAClockThatRanAhead();
     /// A join makes the kept entry's end stand for good, and sends the reports held back with it.
     void ForgetTheEntryEndedAhead();
+    /// A join of the window starting at `windowStart` keeps what it replaces; the kept entry is held over it, with the
+    /// reports held back with it, when that window lies well past the next one after the kept entry's, as a join on
+    /// a clock that had run ahead would. Any other join lets the kept entry's end stand.
+    void KeepWhatAJoinReplaces(DateTime windowStart);
+    /// A start finds the entry joined on a clock that had run ahead: it starts later than the next window on this
+    /// clock, and nothing of it is claimed nor ended. It is let go with its one end report, and what the join
+    /// replaced comes back.
+    void LetGoAnEntryJoinedOnAClockAhead();
     /// A stage claimed after a start past the window ended the entry stays claimed should the entry come back, and
     /// the end is left as it was: the right clock may still bring the entry back to run its later duels.
     void KeepTheClaimsWithTheEntryEndedAhead(const std::vector<int>& stages);

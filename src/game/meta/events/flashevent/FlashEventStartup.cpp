@@ -31,6 +31,11 @@ void Clean(const std::string& id, const char* when) {
     Log::Info("{}Cleaned PlayFab event data after finding it while {}.", FlashEventManager::DEBUG_PREFIX, when);
 }
 
+/// How far past this clock's next window an entry must start to be taken for one joined on a clock ahead.
+TimeSpan JoinedAheadSlack() {
+    return TimeSpan::FromDays(1);
+}
+
 constexpr const char* Found = "[Flash Event] Found saved data for Event \"FlashEvent\"";
 
 } // namespace
@@ -111,7 +116,10 @@ void FlashEventManager::DoInitialize() {
         ReconcileFromStoreAlone();
     } else {
         state = loaded;
-        if (newSession) TakeBackAnEndOfAClockThatRanAhead();
+        if (newSession) {
+            LetGoAnEntryJoinedOnAClockAhead();
+            TakeBackAnEndOfAClockThatRanAhead();
+        }
         SaveState();
         ReconcileWithStore();
     }
@@ -154,6 +162,13 @@ std::optional<FlashEventEntryEndedAhead> FlashEventManager::KeepTheRunningEntry(
 void FlashEventManager::TakeBackAnEndOfAClockThatRanAhead() {
     if (!FlashEventServices::Save()) return;
     FlashEventState& saved = SavedState();
+    if (saved.BeforeJoin && saved.BeforeJoin->EntryEndedAhead &&
+        saved.BeforeJoin->EntryEndedAhead->Kept.StandsForGood(Now())) {
+        Log::Info("{}The clock stands past the window of the entry held over a join: its end stands.", DEBUG_PREFIX);
+        std::optional<FlashEventEntryEndedAhead> held = std::exchange(saved.BeforeJoin->EntryEndedAhead, std::nullopt);
+        PfdSaveGame::SetDirty<FlashEventState>();
+        SendEndRecords(held->Kept.TakeHeldRecords());
+    }
     if (saved.EntryEndedAhead && saved.EntryEndedAhead->Kept.StandsForGood(Now())) {
         Log::Info("{}The clock stands past the window of the entry that an earlier start past it ended: the end "
                   "stands.",
@@ -183,6 +198,62 @@ void FlashEventManager::ForgetTheEntryEndedAhead() {
     std::optional<FlashEventEntryEndedAhead> kept = std::exchange(SavedState().EntryEndedAhead, std::nullopt);
     PfdSaveGame::SetDirty<FlashEventState>();
     SendEndRecords(kept->Kept.TakeHeldRecords());
+}
+
+void FlashEventManager::KeepWhatAJoinReplaces(DateTime windowStart) {
+    if (!FlashEventServices::Save()) return;
+    FlashEventState& saved = SavedState();
+    // What an earlier join held ran its course on the clock of this one.
+    if (saved.BeforeJoin && saved.BeforeJoin->EntryEndedAhead) {
+        std::optional<FlashEventEntryEndedAhead> held = std::exchange(saved.BeforeJoin->EntryEndedAhead, std::nullopt);
+        PfdSaveGame::SetDirty<FlashEventState>();
+        SendEndRecords(held->Kept.TakeHeldRecords());
+    }
+    FlashEventBeforeJoin before{.LocalState = std::make_shared<FlashEventLocalState>(DeepCopy(*state)),
+                                .StageEndedTracked = saved.StageEndedTracked};
+    if (saved.EntryEndedAhead) {
+        const DateTime next = GetNextEventStartTime(saved.EntryEndedAhead->Kept.WindowEnd);
+        if (next != DateTime() && windowStart > next + JoinedAheadSlack())
+            before.EntryEndedAhead = std::exchange(saved.EntryEndedAhead, std::nullopt);
+        else
+            ForgetTheEntryEndedAhead();
+    }
+    // Only an entry held over the join can bring what it replaced back.
+    if (before.EntryEndedAhead)
+        saved.BeforeJoin = std::move(before);
+    else
+        saved.BeforeJoin.reset();
+    PfdSaveGame::SetDirty<FlashEventState>();
+}
+
+void FlashEventManager::LetGoAnEntryJoinedOnAClockAhead() {
+    if (!FlashEventServices::Save() || !IsParticipating() || !CurrentEntry() || !CurrentEntry()->Data) return;
+    // Only while the entry held over the join would come back: the clock stands inside its window, before the end
+    // found past it, so the one that joined had run ahead. A clock merely set back proves nothing of the sort, and
+    // the entry of the right clock must not be lost to it.
+    const FlashEventState& saved = SavedState();
+    if (!saved.BeforeJoin || !saved.BeforeJoin->EntryEndedAhead ||
+        !saved.BeforeJoin->EntryEndedAhead->Kept.ComesBack(Now()))
+        return;
+    const DateTime next = GetNextEventStartTime(Now());
+    if (next == DateTime() || CurrentEntryStartTimeUtc() <= next + JoinedAheadSlack() || CurrentEntryIsFinished() ||
+        !CurrentEntryStageRewardsClaimedIndices().empty())
+        return;
+    Log::Info("{}The entry was joined on a clock that had run ahead, and its window has not begun on this one: it is "
+              "let go.",
+              DEBUG_PREFIX);
+    std::optional<FlashEventBeforeJoin> before = std::exchange(SavedState().BeforeJoin, std::nullopt);
+    // Its start went: leaving it sends its one end, and lets its duel go with the services.
+    Leave();
+    if (before && before->LocalState) {
+        state = before->LocalState;
+        SavedState().StageEndedTracked = before->StageEndedTracked;
+        SavedState().EntryEndedAhead = std::move(before->EntryEndedAhead);
+        _botSystem = nullptr;
+        _cachedBotData = nullptr;
+        SaveState();
+    }
+    PfdSaveGame::SetDirty<FlashEventState>();
 }
 
 void FlashEventManager::KeepTheClaimsWithTheEntryEndedAhead(const std::vector<int>& stages) {

@@ -10,6 +10,12 @@ void FlashEventEntryEndedAhead::Describe(Fields& fields) {
     fields("StageEndedTracked", StageEndedTracked);
 }
 
+void FlashEventBeforeJoin::Describe(Fields& fields) {
+    fields("LocalState", LocalState);
+    fields("StageEndedTracked", StageEndedTracked);
+    fields("EntryEndedAhead", EntryEndedAhead);
+}
+
 void FlashEventState::Describe(Fields& fields) {
     fields("LocalState", LocalState);
     fields("ButtonState", ButtonState, Mark::LocalOnly);
@@ -20,6 +26,7 @@ void FlashEventState::Describe(Fields& fields) {
     fields("LastEventEndedTime", LastEventEndedTime);
     fields("StageEndedTracked", StageEndedTracked);
     fields("EntryEndedAhead", EntryEndedAhead);
+    fields("BeforeJoin", BeforeJoin);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 

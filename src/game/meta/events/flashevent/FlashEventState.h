@@ -20,6 +20,17 @@ struct FlashEventEntryEndedAhead {
     void Describe(Fields& fields);
 };
 
+/// What a join replaced. A clock that had run ahead may join a window that has not begun on the right clock, and a
+/// launch on the right clock lets such an entry go while nothing of it is claimed: the event comes back as it stood
+/// before the join, with the entry that a start past its window ended, when it was kept and may still come back.
+struct FlashEventBeforeJoin {
+    std::shared_ptr<FlashEventLocalState> LocalState;
+    std::vector<int> StageEndedTracked;
+    std::optional<FlashEventEntryEndedAhead> EntryEndedAhead;
+
+    void Describe(Fields& fields);
+};
+
 /// The flash event and its duels.
 class FlashEventState : public IGameState {
 public:
@@ -37,6 +48,8 @@ public:
     /// Stages, from 1, whose end analytics were sent; each is sent once.
     std::vector<int> StageEndedTracked;
     std::optional<FlashEventEntryEndedAhead> EntryEndedAhead;
+    /// Kept from a join while the entry joined runs.
+    std::optional<FlashEventBeforeJoin> BeforeJoin;
     /// The stages' end records, kept from the write of their mark in `StageEndedTracked` until the collector has them.
     std::vector<KeptEndRecord> EndRecords;
 };

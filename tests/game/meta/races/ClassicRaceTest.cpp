@@ -614,6 +614,54 @@ TEST_F(ClassicRaceTest, ARaceLeftAYearAheadIsReportedOnceTheClockStandsRightAfte
     TakeErrors();
 }
 
+TEST_F(ClassicRaceTest, ARaceJoinedAYearAheadIsLetGoOnTheRightClockAndTheRaceThatClockEndedComesBack) {
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    race.OnLevelWon();
+    const DateTime end = race.CurrentEntryEndTimeUtc();
+    Close();
+    TrackedEvents events;
+
+    // A year ahead the race is over; the player leaves it and joins that clock's own race.
+    Clock::Set(Monday.AddDays(364));
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    ClassicRaceManager& ahead = Launch();
+    ASSERT_TRUE(ahead.CurrentEntryIsFinished());
+    ahead.Leave();
+    Join(ahead);
+    ASSERT_TRUE(ahead.IsParticipating());
+    ASSERT_EQ(ahead.CurrentEntryStartTimeUtc().Year(), 2027);
+    ahead.OnLevelWon();
+    Close();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "that clock may be put right";
+
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    OpenSave();
+    Clock::Set(Monday.AddHours(1));
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    ClassicRaceManager& back = Launch();
+    ASSERT_TRUE(back.IsParticipating());
+    EXPECT_EQ(back.CurrentEntryStartTimeUtc().Year(), 2026) << "the race that the year ahead ended is back";
+    EXPECT_EQ(back.CurrentEntryEndTimeUtc(), end);
+    EXPECT_FALSE(back.CurrentEntryIsFinished());
+    EXPECT_EQ(back.CurrentEntryPlayerScore(), 1);
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u) << "the race let go sent its start, and sends its end";
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 1);
+    EXPECT_NE(ended[0]["event_id"].AsString().find("2027"), std::string::npos) << ended[0]["event_id"].AsString();
+
+    back.OnLevelWon();
+    EXPECT_EQ(back.CurrentEntryPlayerScore(), 2) << "and it goes on";
+    back.Leave();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u) << "the race's own end, once";
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 2);
+    TakeErrors();
+}
+
 /// A start with the clock moved, after a level won in the race, and what it does.
 struct MovedRaceStart {
     const char* Name;
@@ -651,7 +699,7 @@ TEST_P(ClassicRaceMovedStartTest, LeavesAnEndThatTheWindowSawOrANewJoinAsItIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     ClassicRaceTest, ClassicRaceMovedStartTest,
-    testing::Values(MovedRaceStart{"ANewRaceJoinedAYearAhead", TimeSpan::FromDays(364), true},
+    testing::Values(MovedRaceStart{"ANewRaceJoinedThreeDaysOn", TimeSpan::FromDays(3), true},
                     MovedRaceStart{"LostInsideItsWindow", TimeSpan::FromHours(3), false, UnbeatableBots}),
     [](const testing::TestParamInfo<MovedRaceStart>& info) { return std::string(info.param.Name); });
 

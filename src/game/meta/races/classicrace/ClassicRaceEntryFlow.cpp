@@ -241,7 +241,7 @@ bool ClassicRaceManager::Join(std::string& failReason) {
     Log::Info("{}Join operation starting. Stage {} configured for {} opponents (total players: {}).", LogTag, stage,
               opponents, opponents + 1);
 
-    ForgetTheEntryEndedAhead();
+    KeepWhatAJoinReplaces(settings.EventStartTimeUtc);
     const Ref<IPlayfabSocialEvents> events = SocialEvents();
     events->CleanSocialEventData(key);
     const std::shared_ptr<SocialEventData> data =

@@ -8,6 +8,12 @@ void ClassicRaceEntryEndedAhead::Describe(Fields& fields) {
     fields("LastAttemptTime", LastAttemptTime);
 }
 
+void ClassicRaceBeforeJoin::Describe(Fields& fields) {
+    fields("State", State);
+    fields("LastAttemptTime", LastAttemptTime);
+    fields("EntryEndedAhead", EntryEndedAhead);
+}
+
 void ClassicRaceEventState::Describe(Fields& fields) {
     fields("State", State);
     fields("ButtonState", ButtonState, Mark::LocalOnly);
@@ -16,6 +22,7 @@ void ClassicRaceEventState::Describe(Fields& fields) {
     fields("HasClaimReminderBeenScheduled", HasClaimReminderBeenScheduled);
     fields("LastAttemptTime", LastAttemptTime);
     fields("EntryEndedAhead", EntryEndedAhead);
+    fields("BeforeJoin", BeforeJoin);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 

@@ -16,6 +16,17 @@ struct ClassicRaceEntryEndedAhead {
     void Describe(Fields& fields);
 };
 
+/// What a join replaced. A clock that had run ahead may join a window that has not begun on the right clock, and a
+/// launch on the right clock lets such an entry go while its reward is not claimed: the race comes back as it stood
+/// before the join, with the entry that a start past its window ended, when it was kept and may still come back.
+struct ClassicRaceBeforeJoin {
+    std::shared_ptr<ClassicRaceLocalState> State;
+    std::optional<DateTime> LastAttemptTime;
+    std::optional<ClassicRaceEntryEndedAhead> EntryEndedAhead;
+
+    void Describe(Fields& fields);
+};
+
 /// The classic race: the manager's own state, and what its button and screen showed last.
 class ClassicRaceEventState : public IGameState {
 public:
@@ -30,6 +41,8 @@ public:
     /// Set when a race level is won or lost, when every stage is done and when the race times out.
     std::optional<DateTime> LastAttemptTime;
     std::optional<ClassicRaceEntryEndedAhead> EntryEndedAhead;
+    /// Kept from a join while the entry joined runs.
+    std::optional<ClassicRaceBeforeJoin> BeforeJoin;
     /// The entries' end records, kept from the write of the state that has left the entry, or of the end that
     /// `EntryEndedAhead` held, until the collector has them.
     std::vector<KeptEndRecord> EndRecords;

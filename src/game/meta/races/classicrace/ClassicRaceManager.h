@@ -241,6 +241,14 @@ private:
     void TakeBackAnEndOfAClockThatRanAhead();
     /// A join or a claim makes the kept entry's end stand for good, and sends the reports held back with it.
     void ForgetTheEntryEndedAhead();
+    /// A join of the window starting at `windowStart` keeps what it replaces; the kept entry is held over it, with the
+    /// reports held back with it, when that window lies well past the next one after the kept entry's, as a join on
+    /// a clock that had run ahead would. Any other join lets the kept entry's end stand.
+    void KeepWhatAJoinReplaces(DateTime windowStart);
+    /// A start finds the entry joined on a clock that had run ahead: it starts later than the next window on this
+    /// clock, its reward is not claimed and it has not ended. It is let go with its one end report, and what the join
+    /// replaced comes back.
+    void LetGoAnEntryJoinedOnAClockAhead();
     /// Where an end's report waits while that end may be taken back, or none.
     KeptEntry* EndReportsHeldWith() const;
     void ForgetCompletedEventsOfOtherWeeks();

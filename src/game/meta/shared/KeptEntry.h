@@ -34,6 +34,10 @@ struct KeptEntry {
 
     /// Only an end found past the window is kept: one found inside it is the window's own, on any clock.
     static bool IsFoundPastTheWindow(DateTime now, DateTime windowEnd) { return now >= windowEnd; }
+    /// How far past the next window an entry must start to be taken for one joined on a clock that ran ahead: a
+    /// player away for a week or two may well set the clock back after joining the window of the day, and that entry
+    /// is the right clock's; a clock a month or more on is taken to have run ahead, as the timers take it.
+    static TimeSpan JoinedAheadSlack() { return TimeSpan::FromDays(30); }
     /// The clock stands again where the entry ran, before the end was found.
     bool ComesBack(DateTime now) const { return now >= JoinedAt && now < WindowEnd && now < FoundAt; }
     /// A later start finds the clock past the window again: whether put right after it or still ahead, the clock ran on

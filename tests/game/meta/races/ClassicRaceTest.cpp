@@ -662,6 +662,41 @@ TEST_F(ClassicRaceTest, ARaceJoinedAYearAheadIsLetGoOnTheRightClockAndTheRaceTha
     TakeErrors();
 }
 
+TEST_F(ClassicRaceTest, ARaceJoinedAfterAWeekAwayIsNotLetGoByAClockSetBackAWeekAndGoesOnOnTheRightClock) {
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    race.OnLevelWon();
+    Close();
+    TrackedEvents events;
+
+    // Away a real week: the start keeps the race it finds over, and the player joins the race of the day.
+    Clock::Set(Monday.AddDays(7).AddHours(2));
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    ClassicRaceManager& later = Launch();
+    if (later.IsParticipating()) later.Leave();
+    Join(later);
+    WinLevels(later, 2);
+    const DateTime start = later.CurrentEntryStartTimeUtc();
+    Close();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    events.Take("live_ops_event_ended");
+
+    // A start with the clock set back a week, into the first race's window, then the right clock again.
+    Clock::Set(Monday.AddHours(2));
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    Launch();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "the race of the right clock does not end";
+    Close();
+    Clock::Set(Monday.AddDays(7).AddHours(3));
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    ClassicRaceManager& right = Launch();
+    ASSERT_TRUE(right.IsParticipating());
+    EXPECT_EQ(right.CurrentEntryStartTimeUtc(), start);
+    EXPECT_EQ(right.CurrentEntryPlayerScore(), 2) << "its two wins";
+    TakeErrors();
+}
+
 /// A start with the clock moved, after a level won in the race, and what it does.
 struct MovedRaceStart {
     const char* Name;

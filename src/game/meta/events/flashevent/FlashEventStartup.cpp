@@ -31,11 +31,6 @@ void Clean(const std::string& id, const char* when) {
     Log::Info("{}Cleaned PlayFab event data after finding it while {}.", FlashEventManager::DEBUG_PREFIX, when);
 }
 
-/// How far past this clock's next window an entry must start to be taken for one joined on a clock ahead.
-TimeSpan JoinedAheadSlack() {
-    return TimeSpan::FromDays(1);
-}
-
 constexpr const char* Found = "[Flash Event] Found saved data for Event \"FlashEvent\"";
 
 } // namespace
@@ -213,7 +208,7 @@ void FlashEventManager::KeepWhatAJoinReplaces(DateTime windowStart) {
                                 .StageEndedTracked = saved.StageEndedTracked};
     if (saved.EntryEndedAhead) {
         const DateTime next = GetNextEventStartTime(saved.EntryEndedAhead->Kept.WindowEnd);
-        if (next != DateTime() && windowStart > next + JoinedAheadSlack())
+        if (next != DateTime() && windowStart > next + KeptEntry::JoinedAheadSlack())
             before.EntryEndedAhead = std::exchange(saved.EntryEndedAhead, std::nullopt);
         else
             ForgetTheEntryEndedAhead();
@@ -236,8 +231,8 @@ void FlashEventManager::LetGoAnEntryJoinedOnAClockAhead() {
         !saved.BeforeJoin->EntryEndedAhead->Kept.ComesBack(Now()))
         return;
     const DateTime next = GetNextEventStartTime(Now());
-    if (next == DateTime() || CurrentEntryStartTimeUtc() <= next + JoinedAheadSlack() || CurrentEntryIsFinished() ||
-        !CurrentEntryStageRewardsClaimedIndices().empty())
+    if (next == DateTime() || CurrentEntryStartTimeUtc() <= next + KeptEntry::JoinedAheadSlack() ||
+        CurrentEntryIsFinished() || !CurrentEntryStageRewardsClaimedIndices().empty())
         return;
     Log::Info("{}The entry was joined on a clock that had run ahead, and its window has not begun on this one: it is "
               "let go.",

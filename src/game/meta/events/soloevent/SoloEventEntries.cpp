@@ -9,6 +9,7 @@
 #include "game/meta/events/soloevent/SoloEventTunables.h"
 #include "game/meta/events/soloevent/UISoloEventButton.h"
 #include "game/meta/events/soloevent/UISoloEventScreen.h"
+#include "game/meta/shared/KeptEntry.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -22,11 +23,6 @@ namespace {
 
 DateTime Now() {
     return SoloEventServices::ServerTime();
-}
-
-/// How far past this clock's next window an entry must start to be taken for one joined on a clock ahead.
-TimeSpan JoinedAheadSlack() {
-    return TimeSpan::FromDays(1);
 }
 
 std::string Quoted(std::string_view text) {
@@ -315,7 +311,7 @@ std::optional<SoloEventTimeOut> SoloEventManager::HoldTheTimeOutOverAJoin(DateTi
     }
     // The window that follows the entry's, or one soon after, is joined on a clock that ran on from it.
     const DateTime next = GetNextEventStartTime(held.LeftEntry->_endTimeUtc.Value());
-    if (next == DateTime() || start <= next + JoinedAheadSlack()) return std::nullopt;
+    if (next == DateTime() || start <= next + KeptEntry::JoinedAheadSlack()) return std::nullopt;
     return held;
 }
 
@@ -334,7 +330,7 @@ bool SoloEventManager::LetGoAnEntryJoinedOnAClockAhead() {
     // Only an entry that has not begun on this clock, nor on the next window's day, that has paid nothing and not
     // ended: one with a dish paid stays, since the real clock will come to it, and one that ended has been seen
     // through and has sent its record.
-    if (!IsParticipating() || next == DateTime() || CurrentStartTimeUtc() <= next + JoinedAheadSlack() ||
+    if (!IsParticipating() || next == DateTime() || CurrentStartTimeUtc() <= next + KeptEntry::JoinedAheadSlack() ||
         CurrentMilestoneRewardsClaimed() > 0 || CurrentEventEndState() != SoloEventEndStates::None)
         return false;
     SoloEventLog::Log(Quoted("The entry of event \"{}\" was joined on a clock that had run ahead, and its window has "

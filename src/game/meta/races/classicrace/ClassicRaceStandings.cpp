@@ -298,7 +298,7 @@ void ClassicRaceManager::KeepWhatAJoinReplaces(DateTime windowStart) {
                                  .LastAttemptTime = saved.LastAttemptTime};
     if (saved.EntryEndedAhead) {
         const DateTime next = GetNextEventStartTime(saved.EntryEndedAhead->Kept.WindowEnd);
-        if (next != DateTime() && windowStart > next + TimeSpan::FromDays(1))
+        if (next != DateTime() && windowStart > next + KeptEntry::JoinedAheadSlack())
             before.EntryEndedAhead = std::exchange(saved.EntryEndedAhead, std::nullopt);
         else
             ForgetTheEntryEndedAhead();
@@ -322,9 +322,9 @@ void ClassicRaceManager::LetGoAnEntryJoinedOnAClockAhead() {
     if (!saved.BeforeJoin || !saved.BeforeJoin->EntryEndedAhead ||
         !saved.BeforeJoin->EntryEndedAhead->Kept.ComesBack(now))
         return;
-    // More than a day past this clock's next window: a window that has not begun here.
+    // Well past this clock's next window: a window that has not begun here.
     const DateTime next = GetNextEventStartTime(now);
-    if (next == DateTime() || CurrentEntryStartTimeUtc() <= next + TimeSpan::FromDays(1)) return;
+    if (next == DateTime() || CurrentEntryStartTimeUtc() <= next + KeptEntry::JoinedAheadSlack()) return;
     Log::Info("{}The entry was joined on a clock that had run ahead, and its window has not begun on this one: it is "
               "let go.",
               LogTag);

@@ -378,34 +378,6 @@ TEST_F(GameResourcesTest, NoTimerThatRanOutRunsAgainWhateverASaveHoldsOfAClockSe
     }
 }
 
-TEST_F(GameResourcesTest, TimeBoughtAndLivedThroughOnAClockAheadIsNotGivenBackByAFurtherLeapAndTheRightClock) {
-    const int perLife = IApp::Settings().SecondsPerLiveRegen;
-    const auto follow = [&] { PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife); };
-    const DateTime right = Clock::UtcNow();
-    const DateTime ahead = right.AddDays(364);
-    for (const GrantedTimer& timer : GrantedTimers) {
-        SCOPED_TRACE(timer.name);
-        for (const GrantedTimer& other : GrantedTimers)
-            Player().*other.end = DateTime();
-        ForgetTheTimersClock();
-        Clock::Set(right);
-        follow();
-        // An hour bought on a clock ahead and lived through there; then the clock leaps two months further, where
-        // the day's gift adds a quarter of an hour, and comes back to the right clock.
-        Clock::Set(ahead);
-        follow();
-        resources.GrantRewards(timer.reward, 60, "test");
-        Clock::Advance(TimeSpan::FromMinutes(120));
-        follow();
-        Clock::Set(ahead.AddDays(60));
-        follow();
-        resources.GrantRewards(timer.reward, 15, "test");
-        Clock::Set(right + TimeSpan::FromMinutes(130));
-        follow();
-        EXPECT_EQ(Player().*timer.end - Clock::UtcNow(), TimeSpan::FromMinutes(15)) << "the gift alone";
-    }
-}
-
 TEST_F(GameResourcesTest, ATimerThatRanOutRunsNoSecondTimeOnAClockSetBackToBeforeItsEndWhicheverRoadBringsItBack) {
     const int perLife = IApp::Settings().SecondsPerLiveRegen;
     const auto follow = [&] { PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife); };

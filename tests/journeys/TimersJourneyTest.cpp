@@ -50,17 +50,6 @@ protected:
         }
     }
 
-    /// Starts on the Friday past level 60, wins a level there, and takes the day's gift on home.
-    void StartPastLevel60OnFriday() {
-        Launch(Friday);
-        Game->Do("until playing");
-        Game->Do("skip 59");
-        Game->Do("until home");
-        ASSERT_TRUE(Game->CloseOthersUntil(""));
-        Game->Do("advance 1");
-        SettleHome();
-    }
-
     void Quit() {
         // A refused upload is logged as an error.
         EXPECT_THAT(Game->Errors(), IsEmpty());
@@ -93,7 +82,13 @@ protected:
 };
 
 TEST_F(TimersJourney, UnlimitedLivesGrantedAYearAheadHoldNoProgressBackOnceTheClockIsRight) {
-    StartPastLevel60OnFriday();
+    Launch(Friday);
+    Game->Do("until playing");
+    Game->Do("skip 59");
+    Game->Do("until home");
+    ASSERT_TRUE(Game->CloseOthersUntil(""));
+    Game->Do("advance 1");
+    SettleHome();
     ASSERT_GT(UnlimitedLivesPaid()["DailyRewards"], 0) << "the first day's gift";
     Quit();
 
@@ -131,7 +126,13 @@ TEST_F(TimersJourney, UnlimitedLivesGrantedAYearAheadHoldNoProgressBackOnceTheCl
 }
 
 TEST_F(TimersJourney, UnlimitedLivesThatRanOutRunNoSecondTimeOnAStartWithTheClockSetBackToBeforeTheirEnd) {
-    StartPastLevel60OnFriday();
+    Launch(Friday);
+    Game->Do("until playing");
+    Game->Do("skip 59");
+    Game->Do("until home");
+    ASSERT_TRUE(Game->CloseOthersUntil(""));
+    Game->Do("advance 1");
+    SettleHome();
     ASSERT_EQ(UnlimitedLivesPaid()["DailyRewards"], 15) << "the day's gift";
     const DateTime gift = Now();
     // Left on home until they have run out, with what the level added to them, and a while after.

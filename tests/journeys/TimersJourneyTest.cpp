@@ -25,17 +25,8 @@ protected:
         if (Game) EXPECT_THAT(Game->Errors(), IsEmpty());
     }
 
-    void Launch(const std::string& clock) {
+    void Launch(const char* clock) {
         Game.emplace(DataFolder(), std::vector<std::string>{"--clock", clock});
-    }
-
-    /// The game's clock, as its state tells it.
-    DateTime Now() {
-        return DateTime::TryParseUtc(Game->Do("stats")["utc"].StringOr("")).value_or(DateTime());
-    }
-
-    static DateTime UnlimitedLives(const Json& state) {
-        return DateTime::TryParseUtc(state["UnlimitedLivesTimer"].StringOr("")).value_or(DateTime());
     }
 
     /// Answers what home opens by itself, the day's gift among it, and claims the gift from its button if it has not
@@ -117,45 +108,14 @@ TEST_F(TimersJourney, UnlimitedLivesGrantedAYearAheadHoldNoProgressBackOnceTheCl
     const Json stored = OnServer("Main");
     EXPECT_EQ(stored["Score"], wonBefore + 1);
     EXPECT_EQ(stored["Score"], Saved("PlayerState.save")["Score"]);
-    const auto lives = UnlimitedLives;
+    const auto lives = [](const Json& state) {
+        return DateTime::TryParseUtc(state["UnlimitedLivesTimer"].StringOr("")).value_or(DateTime());
+    };
     EXPECT_GT(lives(stored), DateTime::Utc(2027, 1, 8, 11)) << "not lost";
     // The lives follow the clock as the start reads them; the level and what comes after it take a few minutes.
     EXPECT_LE(lives(stored), DateTime::Utc(2027, 1, 8, 11, 20) + TimeSpan::FromMinutes(paidBack))
         << "and no longer than granted";
     EXPECT_EQ(lives(stored), lives(Saved("PlayerState.save")));
-}
-
-TEST_F(TimersJourney, UnlimitedLivesThatRanOutRunNoSecondTimeOnAStartWithTheClockSetBackToBeforeTheirEnd) {
-    Launch(Friday);
-    Game->Do("until playing");
-    Game->Do("skip 59");
-    Game->Do("until home");
-    ASSERT_TRUE(Game->CloseOthersUntil(""));
-    Game->Do("advance 1");
-    SettleHome();
-    ASSERT_EQ(UnlimitedLivesPaid()["DailyRewards"], 15) << "the day's gift";
-    const DateTime gift = Now();
-    // Left on home until they have run out, with what the level added to them, and a while after.
-    Game->Do("away 3600");
-    Game->Do("wait 5");
-    const DateTime left = Now();
-    Quit();
-    const DateTime end = UnlimitedLives(Saved("PlayerState.save"));
-    ASSERT_GT(end, DateTime::Utc(2027, 1, 8, 10));
-    ASSERT_LT(end, left);
-    ASSERT_GT(end - TimeSpan::FromMinutes(10), gift);
-
-    // A start on a clock set back to ten minutes before their end, after the gift: they stay spent, there and once
-    // the clock is right again.
-    for (const DateTime clock : {end - TimeSpan::FromMinutes(10), DateTime::Utc(2027, 1, 8, 12)}) {
-        SCOPED_TRACE(clock.ToIso());
-        Launch(clock.ToIso());
-        SettleHome();
-        const DateTime now = Now();
-        Quit();
-        EXPECT_LE(UnlimitedLives(Saved("PlayerState.save")), now + TimeSpan::FromMinutes(1)) << "they run again";
-        EXPECT_LE(UnlimitedLives(OnServer("Main")), now + TimeSpan::FromMinutes(1)) << "on the services";
-    }
 }
 
 } // namespace

@@ -13,6 +13,8 @@ namespace pitfold {
 class FlashEventState;
 struct FlashEventEntryEndedAhead;
 struct KeptEntry;
+template <class Saved>
+class KeptEntryJoins;
 struct SocialEventData;
 class UIFlashEventButton;
 
@@ -267,6 +269,8 @@ private:
     /// Where an end's report waits while that end may be taken back, or none.
     KeptEntry* EndReportsHeldWith() const;
     FlashEventState& SavedState() const;
+    /// The kept entry's part of a join and of letting one go, over the saved state.
+    KeptEntryJoins<FlashEventState> Joins() const;
     static int SessionsCount();
     static int PlayerLevel();
     static DateTime Now();

@@ -8,6 +8,7 @@
 #include "game/meta/events/flashevent/FlashEventRestore.h"
 #include "game/meta/events/flashevent/FlashEventServices.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
+#include "game/meta/shared/KeptEntryJoins.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 
@@ -157,13 +158,7 @@ std::optional<FlashEventEntryEndedAhead> FlashEventManager::KeepTheRunningEntry(
 void FlashEventManager::TakeBackAnEndOfAClockThatRanAhead() {
     if (!FlashEventServices::Save()) return;
     FlashEventState& saved = SavedState();
-    if (saved.BeforeJoin && saved.BeforeJoin->EntryEndedAhead &&
-        saved.BeforeJoin->EntryEndedAhead->Kept.StandsForGood(Now())) {
-        Log::Info("{}The clock stands past the window of the entry held over a join: its end stands.", DEBUG_PREFIX);
-        std::optional<FlashEventEntryEndedAhead> held = std::exchange(saved.BeforeJoin->EntryEndedAhead, std::nullopt);
-        PfdSaveGame::SetDirty<FlashEventState>();
-        SendEndRecords(held->Kept.TakeHeldRecords());
-    }
+    Joins().LetTheEndHeldOverAJoinStand(Now(), DEBUG_PREFIX);
     if (saved.EntryEndedAhead && saved.EntryEndedAhead->Kept.StandsForGood(Now())) {
         Log::Info("{}The clock stands past the window of the entry that an earlier start past it ended: the end "
                   "stands.",
@@ -188,67 +183,37 @@ void FlashEventManager::TakeBackAnEndOfAClockThatRanAhead() {
               DEBUG_PREFIX);
 }
 
+KeptEntryJoins<FlashEventState> FlashEventManager::Joins() const {
+    return {SavedState(), [this](DateTime from) { return GetNextEventStartTime(from); },
+            [this](const std::vector<Json>& records) { SendEndRecords(records); }};
+}
+
 void FlashEventManager::ForgetTheEntryEndedAhead() {
-    if (!FlashEventServices::Save() || !SavedState().EntryEndedAhead) return;
-    std::optional<FlashEventEntryEndedAhead> kept = std::exchange(SavedState().EntryEndedAhead, std::nullopt);
-    PfdSaveGame::SetDirty<FlashEventState>();
-    SendEndRecords(kept->Kept.TakeHeldRecords());
+    if (FlashEventServices::Save()) Joins().ForgetTheEntryEndedAhead();
 }
 
 void FlashEventManager::KeepWhatAJoinReplaces(DateTime windowStart) {
     if (!FlashEventServices::Save()) return;
-    FlashEventState& saved = SavedState();
-    // What an earlier join held ran its course on the clock of this one.
-    if (saved.BeforeJoin && saved.BeforeJoin->EntryEndedAhead) {
-        std::optional<FlashEventEntryEndedAhead> held = std::exchange(saved.BeforeJoin->EntryEndedAhead, std::nullopt);
-        PfdSaveGame::SetDirty<FlashEventState>();
-        SendEndRecords(held->Kept.TakeHeldRecords());
-    }
-    FlashEventBeforeJoin before{.LocalState = std::make_shared<FlashEventLocalState>(DeepCopy(*state)),
-                                .StageEndedTracked = saved.StageEndedTracked};
-    if (saved.EntryEndedAhead) {
-        const DateTime next = GetNextEventStartTime(saved.EntryEndedAhead->Kept.WindowEnd);
-        if (next != DateTime() && windowStart > next + KeptEntry::JoinedAheadSlack())
-            before.EntryEndedAhead = std::exchange(saved.EntryEndedAhead, std::nullopt);
-        else
-            ForgetTheEntryEndedAhead();
-    }
-    // Only an entry held over the join can bring what it replaced back.
-    if (before.EntryEndedAhead)
-        saved.BeforeJoin = std::move(before);
-    else
-        saved.BeforeJoin.reset();
-    PfdSaveGame::SetDirty<FlashEventState>();
+    Joins().KeepWhatAJoinReplaces(windowStart,
+                                  {.LocalState = std::make_shared<FlashEventLocalState>(DeepCopy(*state)),
+                                   .StageEndedTracked = SavedState().StageEndedTracked});
 }
 
 void FlashEventManager::LetGoAnEntryJoinedOnAClockAhead() {
     if (!FlashEventServices::Save() || !IsParticipating() || !CurrentEntry() || !CurrentEntry()->Data) return;
-    // Only while the entry held over the join would come back: the clock stands inside its window, before the end
-    // found past it, so the one that joined had run ahead. A clock merely set back proves nothing of the sort, and
-    // the entry of the right clock must not be lost to it.
-    const FlashEventState& saved = SavedState();
-    if (!saved.BeforeJoin || !saved.BeforeJoin->EntryEndedAhead ||
-        !saved.BeforeJoin->EntryEndedAhead->Kept.ComesBack(Now()))
+    if (!Joins().WasJoinedAhead(Now(), CurrentEntryStartTimeUtc()) || CurrentEntryIsFinished() ||
+        !CurrentEntryStageRewardsClaimedIndices().empty())
         return;
-    const DateTime next = GetNextEventStartTime(Now());
-    if (next == DateTime() || CurrentEntryStartTimeUtc() <= next + KeptEntry::JoinedAheadSlack() ||
-        CurrentEntryIsFinished() || !CurrentEntryStageRewardsClaimedIndices().empty())
-        return;
-    Log::Info("{}The entry was joined on a clock that had run ahead, and its window has not begun on this one: it is "
-              "let go.",
-              DEBUG_PREFIX);
-    std::optional<FlashEventBeforeJoin> before = std::exchange(SavedState().BeforeJoin, std::nullopt);
-    // Its start went: leaving it sends its one end, and lets its duel go with the services.
-    Leave();
-    if (before && before->LocalState) {
-        state = before->LocalState;
-        SavedState().StageEndedTracked = before->StageEndedTracked;
-        SavedState().EntryEndedAhead = std::move(before->EntryEndedAhead);
-        _botSystem = nullptr;
-        _cachedBotData = nullptr;
-        SaveState();
-    }
-    PfdSaveGame::SetDirty<FlashEventState>();
+    Joins().LetGoTheEntryJoinedAhead(DEBUG_PREFIX, [this] { Leave(); },
+                                     [this](FlashEventBeforeJoin& before) {
+                                         if (!before.LocalState) return;
+                                         state = before.LocalState;
+                                         SavedState().StageEndedTracked = before.StageEndedTracked;
+                                         SavedState().EntryEndedAhead = std::move(before.EntryEndedAhead);
+                                         _botSystem = nullptr;
+                                         _cachedBotData = nullptr;
+                                         SaveState();
+                                     });
 }
 
 void FlashEventManager::KeepTheClaimsWithTheEntryEndedAhead(const std::vector<int>& stages) {

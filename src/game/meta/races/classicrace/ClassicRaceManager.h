@@ -12,6 +12,8 @@ class ClassicRaceBotSystem;
 class ClassicRaceEventState;
 struct ClassicRaceEntryEndedAhead;
 struct KeptEntry;
+template <class Saved>
+class KeptEntryJoins;
 class UIClassicRaceButton;
 
 enum class ClassicRaceScreensToOpen { None = 0, Onboarding = 1, Progression = 2 };
@@ -262,6 +264,8 @@ private:
 
     void InitializeBots(int64_t enrollmentDate, const SocialEventData& socialEventData);
     ClassicRaceEventState& SavedState() const;
+    /// The kept entry's part of a join and of letting one go, over the saved state.
+    KeptEntryJoins<ClassicRaceEventState> Joins() const;
     int SessionsCount() const;
 
     void OnPlayerWonInGame();

@@ -8,6 +8,7 @@
 #include "game/meta/races/classicrace/ClassicRaceServices.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
 #include "game/meta/races/classicrace/UIClassicRaceProgressionScreen.h"
+#include "game/meta/shared/KeptEntryJoins.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/util/ITime.h"
@@ -252,13 +253,7 @@ void ClassicRaceManager::TakeBackAnEndOfAClockThatRanAhead() {
     if (!ClassicRaceServices::Save()) return;
     ClassicRaceEventState& saved = SavedState();
     const DateTime now = ClassicRaceServices::Clock()->UtcNow();
-    if (saved.BeforeJoin && saved.BeforeJoin->EntryEndedAhead &&
-        saved.BeforeJoin->EntryEndedAhead->Kept.StandsForGood(now)) {
-        Log::Info("{}The clock stands past the window of the entry held over a join: its end stands.", LogTag);
-        std::optional<ClassicRaceEntryEndedAhead> held = std::exchange(saved.BeforeJoin->EntryEndedAhead, std::nullopt);
-        PfdSaveGame::SetDirty<ClassicRaceEventState>();
-        SendEndRecords(held->Kept.TakeHeldRecords());
-    }
+    Joins().LetTheEndHeldOverAJoinStand(now, LogTag);
     if (saved.EntryEndedAhead && saved.EntryEndedAhead->Kept.StandsForGood(now)) {
         Log::Info("{}The clock stands past the window of the entry that an earlier start past it ended: the end "
                   "stands.",
@@ -278,66 +273,32 @@ void ClassicRaceManager::TakeBackAnEndOfAClockThatRanAhead() {
               LogTag);
 }
 
+KeptEntryJoins<ClassicRaceEventState> ClassicRaceManager::Joins() const {
+    return {SavedState(), [this](DateTime from) { return GetNextEventStartTime(from); },
+            [this](const std::vector<Json>& records) { SendEndRecords(records); }};
+}
+
 void ClassicRaceManager::ForgetTheEntryEndedAhead() {
-    if (!ClassicRaceServices::Save() || !SavedState().EntryEndedAhead) return;
-    std::optional<ClassicRaceEntryEndedAhead> kept = std::exchange(SavedState().EntryEndedAhead, std::nullopt);
-    PfdSaveGame::SetDirty<ClassicRaceEventState>();
-    SendEndRecords(kept->Kept.TakeHeldRecords());
+    if (ClassicRaceServices::Save()) Joins().ForgetTheEntryEndedAhead();
 }
 
 void ClassicRaceManager::KeepWhatAJoinReplaces(DateTime windowStart) {
     if (!ClassicRaceServices::Save()) return;
-    ClassicRaceEventState& saved = SavedState();
-    // What an earlier join held ran its course on the clock of this one.
-    if (saved.BeforeJoin && saved.BeforeJoin->EntryEndedAhead) {
-        std::optional<ClassicRaceEntryEndedAhead> held = std::exchange(saved.BeforeJoin->EntryEndedAhead, std::nullopt);
-        PfdSaveGame::SetDirty<ClassicRaceEventState>();
-        SendEndRecords(held->Kept.TakeHeldRecords());
-    }
-    ClassicRaceBeforeJoin before{.State = std::make_shared<ClassicRaceLocalState>(DeepCopy(*state)),
-                                 .LastAttemptTime = saved.LastAttemptTime};
-    if (saved.EntryEndedAhead) {
-        const DateTime next = GetNextEventStartTime(saved.EntryEndedAhead->Kept.WindowEnd);
-        if (next != DateTime() && windowStart > next + KeptEntry::JoinedAheadSlack())
-            before.EntryEndedAhead = std::exchange(saved.EntryEndedAhead, std::nullopt);
-        else
-            ForgetTheEntryEndedAhead();
-    }
-    // Only a race held over the join can bring what it replaced back.
-    if (before.EntryEndedAhead)
-        saved.BeforeJoin = std::move(before);
-    else
-        saved.BeforeJoin.reset();
-    PfdSaveGame::SetDirty<ClassicRaceEventState>();
+    Joins().KeepWhatAJoinReplaces(windowStart, {.State = std::make_shared<ClassicRaceLocalState>(DeepCopy(*state)),
+                                                .LastAttemptTime = SavedState().LastAttemptTime});
 }
 
 void ClassicRaceManager::LetGoAnEntryJoinedOnAClockAhead() {
     if (!ClassicRaceServices::Save() || !IsParticipating() || CurrentEntryIsFinished() || CurrentEntryIsRewardClaimed())
         return;
-    const DateTime now = ClassicRaceServices::Clock()->UtcNow();
-    // Only while the race held over the join would come back: the clock stands inside its window, before the end
-    // found past it, so the one that joined had run ahead. A clock merely set back proves nothing of the sort, and
-    // the race of the right clock must not be lost to it.
-    const ClassicRaceEventState& saved = SavedState();
-    if (!saved.BeforeJoin || !saved.BeforeJoin->EntryEndedAhead ||
-        !saved.BeforeJoin->EntryEndedAhead->Kept.ComesBack(now))
-        return;
-    // Well past this clock's next window: a window that has not begun here.
-    const DateTime next = GetNextEventStartTime(now);
-    if (next == DateTime() || CurrentEntryStartTimeUtc() <= next + KeptEntry::JoinedAheadSlack()) return;
-    Log::Info("{}The entry was joined on a clock that had run ahead, and its window has not begun on this one: it is "
-              "let go.",
-              LogTag);
-    std::optional<ClassicRaceBeforeJoin> before = std::exchange(SavedState().BeforeJoin, std::nullopt);
-    // Its start went: leaving it sends its one end, and lets its race go with the services.
-    Leave();
-    if (before && before->State) {
-        state = before->State;
-        SavedState().LastAttemptTime = before->LastAttemptTime;
-        SavedState().EntryEndedAhead = std::move(before->EntryEndedAhead);
+    if (!Joins().WasJoinedAhead(ClassicRaceServices::Clock()->UtcNow(), CurrentEntryStartTimeUtc())) return;
+    Joins().LetGoTheEntryJoinedAhead(LogTag, [this] { Leave(); }, [this](ClassicRaceBeforeJoin& before) {
+        if (!before.State) return;
+        state = before.State;
+        SavedState().LastAttemptTime = before.LastAttemptTime;
+        SavedState().EntryEndedAhead = std::move(before.EntryEndedAhead);
         SaveState();
-    }
-    PfdSaveGame::SetDirty<ClassicRaceEventState>();
+    });
 }
 
 KeptEntry* ClassicRaceManager::EndReportsHeldWith() const {

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/Log.h"
+#include "game/meta/shared/KeptEntry.h"
+#include "game/save/PfdSaveGame.h"
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pitfold {
+
+/// What a join does to an entry kept as it stood before a start past its window ended it, and how an entry joined on a
+/// clock that had run ahead is let go again, alike for every event that keeps such an entry. `Saved` is the event's
+/// saved state: its `EntryEndedAhead` holds the entry ended ahead, and its `BeforeJoin` what a join replaced, with the
+/// entry ended ahead that the join held over as its own `EntryEndedAhead`. What the event itself keeps of the state a
+/// join replaced, and how it puts it back, stays with the event.
+template <class Saved>
+class KeptEntryJoins {
+public:
+    using BeforeJoin = typename decltype(Saved::BeforeJoin)::value_type;
+    /// The start of the event's next window from a moment on; a default date when there is none.
+    using NextStart = std::function<DateTime(DateTime)>;
+    /// Sends the end records that were held back.
+    using SendRecords = std::function<void(const std::vector<Json>&)>;
+
+    KeptEntryJoins(Saved& saved, NextStart nextStart, SendRecords sendRecords)
+        : _saved(saved), _nextStart(std::move(nextStart)), _sendRecords(std::move(sendRecords)) {}
+
+    /// The kept end stands: what was held back of it goes out, and the entry cannot come back.
+    void ForgetTheEntryEndedAhead() const {
+        if (!_saved.EntryEndedAhead) return;
+        auto kept = std::exchange(_saved.EntryEndedAhead, std::nullopt);
+        PfdSaveGame::SetDirty<Saved>();
+        _sendRecords(kept->Kept.TakeHeldRecords());
+    }
+
+    /// The entry held over a join ends for good once the clock stands past its window.
+    void LetTheEndHeldOverAJoinStand(DateTime now, std::string_view logTag) const {
+        if (!_saved.BeforeJoin || !_saved.BeforeJoin->EntryEndedAhead ||
+            !_saved.BeforeJoin->EntryEndedAhead->Kept.StandsForGood(now))
+            return;
+        Log::Info("{}The clock stands past the window of the entry held over a join: its end stands.", logTag);
+        SendWhatTheJoinHeld();
+    }
+
+    /// A join on the window that starts at `windowStart` replaces `before`, the event as it stands. What an earlier
+    /// join held ran its course on the clock of this one. The entry ended ahead is held over the join only when that
+    /// window starts well past the next one after the entry's: a join so far on tells of a clock that had run ahead.
+    /// Otherwise the entry's end stands, and nothing of what the join replaces is kept, since only an entry held over
+    /// it can bring that back.
+    void KeepWhatAJoinReplaces(DateTime windowStart, BeforeJoin before) const {
+        SendWhatTheJoinHeld();
+        if (_saved.EntryEndedAhead) {
+            const DateTime next = _nextStart(_saved.EntryEndedAhead->Kept.WindowEnd);
+            if (next != DateTime() && windowStart > next + KeptEntry::JoinedAheadSlack())
+                before.EntryEndedAhead = std::exchange(_saved.EntryEndedAhead, std::nullopt);
+            else
+                ForgetTheEntryEndedAhead();
+        }
+        if (before.EntryEndedAhead)
+            _saved.BeforeJoin = std::move(before);
+        else
+            _saved.BeforeJoin.reset();
+        PfdSaveGame::SetDirty<Saved>();
+    }
+
+    /// Whether the entry running now, whose window starts at `entryStart`, was joined on a clock that had run ahead.
+    /// Only while the entry held over the join would come back: the clock stands inside its window, before the end
+    /// found past it, and the entry's window starts well past this clock's next one, so it has not begun here. A clock
+    /// merely set back proves nothing of the sort, and the entry of the right clock must not be lost to it.
+    bool WasJoinedAhead(DateTime now, DateTime entryStart) const {
+        if (!_saved.BeforeJoin || !_saved.BeforeJoin->EntryEndedAhead ||
+            !_saved.BeforeJoin->EntryEndedAhead->Kept.ComesBack(now))
+            return false;
+        const DateTime next = _nextStart(now);
+        return next != DateTime() && entryStart > next + KeptEntry::JoinedAheadSlack();
+    }
+
+    /// Lets go the entry that `WasJoinedAhead`: `leave` leaves it, which sends its one end and lets its competition go
+    /// with the services, and `putBack` then puts back what the join replaced.
+    template <class Leave, class PutBack>
+    void LetGoTheEntryJoinedAhead(std::string_view logTag, Leave&& leave, PutBack&& putBack) const {
+        Log::Info("{}The entry was joined on a clock that had run ahead, and its window has not begun on this one: it "
+                  "is let go.",
+                  logTag);
+        std::optional<BeforeJoin> before = std::exchange(_saved.BeforeJoin, std::nullopt);
+        leave();
+        if (before) putBack(*before);
+        PfdSaveGame::SetDirty<Saved>();
+    }
+
+private:
+    void SendWhatTheJoinHeld() const {
+        if (!_saved.BeforeJoin || !_saved.BeforeJoin->EntryEndedAhead) return;
+        auto held = std::exchange(_saved.BeforeJoin->EntryEndedAhead, std::nullopt);
+        PfdSaveGame::SetDirty<Saved>();
+        _sendRecords(held->Kept.TakeHeldRecords());
+    }
+
+    Saved& _saved;
+    NextStart _nextStart;
+    SendRecords _sendRecords;
+};
+
+} // namespace pitfold

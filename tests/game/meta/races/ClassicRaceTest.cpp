@@ -48,6 +48,7 @@ protected:
     ~ClassicRaceTest() override {
         ClassicRaceTunables::Remote::Stages().SetValue(_stages);
         ClassicRaceTunables::Remote::StageBotsConfig().SetValue(_bots);
+        ClassicRaceTunables::Remote::GrantUnlimitedLivesForFirstStage().SetValue(_joinLives);
     }
 
     /// As the game's end: the manager goes.
@@ -107,6 +108,7 @@ private:
     Ref<Node> _node;
     const std::string _stages = ClassicRaceTunables::Remote::Stages().Value();
     const std::string _bots = ClassicRaceTunables::Remote::StageBotsConfig().Value();
+    const int _joinLives = ClassicRaceTunables::Remote::GrantUnlimitedLivesForFirstStage().Value();
 };
 
 TEST(ClassicRaceConfig, LooksUpStagesAndBotsWithTheirFallbacks) {
@@ -659,6 +661,50 @@ TEST_F(ClassicRaceTest, ARaceJoinedAYearAheadIsLetGoOnTheRightClockAndTheRaceTha
     ended = events.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u) << "the race's own end, once";
     EXPECT_EQ(ended[0]["players_score"].AsInt(), 2);
+    TakeErrors();
+}
+
+TEST_F(ClassicRaceTest, ARacesJoinPaysItsLivesOnceThoughTheJoinOnAClockAheadWasLetGo) {
+    ClassicRaceTunables::Remote::GrantUnlimitedLivesForFirstStage().SetValue(30);
+    const auto joinPays = [](ClassicRaceManager& race) {
+        const DateTime before = Player().UnlimitedLivesTimer;
+        Join(race);
+        return Player().UnlimitedLivesTimer != before;
+    };
+    const auto relaunchFromTheFiles = [this](DateTime when) -> ClassicRaceManager& {
+        Close();
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        OpenSave();
+        Clock::Set(when);
+        Player().SetSessionsCount(Player().SessionsCount() + 1);
+        return Launch();
+    };
+    ClassicRaceManager& race = Launch();
+    ASSERT_TRUE(joinPays(race)) << "the first join of a race pays its lives";
+    race.OnLevelWon();
+
+    // A year ahead the race is over; the player joins that clock's race, which pays its lives there.
+    ClassicRaceManager& ahead = relaunchFromTheFiles(Monday.AddDays(364));
+    ASSERT_TRUE(ahead.CurrentEntryIsFinished());
+    ahead.Leave();
+    ASSERT_TRUE(joinPays(ahead));
+    const DateTime aheadWindow = ahead.CurrentEntryStartTimeUtc();
+    ASSERT_EQ(aheadWindow.Year(), 2027);
+
+    // The right clock lets that race go; the next day's race is another race, and pays.
+    ClassicRaceManager& back = relaunchFromTheFiles(Monday.AddHours(1));
+    ASSERT_EQ(back.CurrentEntryStartTimeUtc().Year(), 2026) << "the race joined ahead is let go";
+    ClassicRaceManager& nextDay = relaunchFromTheFiles(Monday.AddDays(1).AddHours(1));
+    if (nextDay.IsParticipating()) nextDay.Leave();
+    EXPECT_TRUE(joinPays(nextDay));
+    ASSERT_LT(nextDay.CurrentEntryStartTimeUtc(), aheadWindow);
+
+    // The real clock comes to the race joined ahead: its lives were paid.
+    ClassicRaceManager& again = relaunchFromTheFiles(Monday.AddDays(364).AddHours(1));
+    if (again.IsParticipating()) again.Leave();
+    EXPECT_FALSE(again.ShouldGrantUnlimitedLivesOnJoin()) << "nor promised on its invitation";
+    EXPECT_FALSE(joinPays(again)) << "the lives of that race are paid once";
+    EXPECT_EQ(again.CurrentEntryStartTimeUtc(), aheadWindow);
     TakeErrors();
 }
 

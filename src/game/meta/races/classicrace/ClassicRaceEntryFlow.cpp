@@ -209,7 +209,22 @@ bool ClassicRaceManager::ShouldGrantUnlimitedLivesOnJoin() const {
     if (!TryCalculateJoinSettings(settings)) return false;
     return !HasAlreadyParticipatedInThisEvent(settings.WeekInYearIndex, settings.EventInWeekIndex,
                                               settings.EventStartTimeUtc) &&
-           configParameters.difficulty_variation_start == 0;
+           configParameters.difficulty_variation_start == 0 && !JoinLivesPaidFor(settings.EventStartTimeUtc);
+}
+
+bool ClassicRaceManager::JoinLivesPaidFor(DateTime windowStart) const {
+    if (!ClassicRaceServices::Save()) return false;
+    return std::ranges::find(SavedState().JoinLivesPaid, windowStart) != SavedState().JoinLivesPaid.end();
+}
+
+void ClassicRaceManager::MarkTheJoinLives(DateTime windowStart, bool paid) {
+    if (!ClassicRaceServices::Save()) return;
+    // A window before the one joined now comes back only with the clock set back; only the later ones, which a clock
+    // that ran ahead joined, are left to mark.
+    std::vector<DateTime>& marks = SavedState().JoinLivesPaid;
+    std::erase_if(marks, [windowStart](DateTime mark) { return mark < windowStart; });
+    if (paid && !JoinLivesPaidFor(windowStart)) marks.push_back(windowStart);
+    PfdSaveGame::SetDirty<ClassicRaceEventState>();
 }
 
 bool ClassicRaceManager::Join(std::string& failReason) {
@@ -292,7 +307,10 @@ void ClassicRaceManager::OnGetSocialEventDataSuccess(const SocialEventData& soci
     };
     state->CurrentEntryState = std::make_shared<ClassicRaceEntry>(data);
 
-    if (ShouldGrantUnlimitedLivesOnJoin()) {
+    const bool grantLives = ShouldGrantUnlimitedLivesOnJoin();
+    // The mark stays with the race's saved state whatever a let-go puts back of the race itself.
+    MarkTheJoinLives(settings.EventStartTimeUtc, grantLives);
+    if (grantLives) {
         const int minutes = GrantedUnlimitedLivesForFirstStageDurationInMinutes();
         Log::Info("{} Granting unlimited lives for {} minutes on join.", LogTag, minutes);
         ClassicRaceServices::Resources()->GrantRewards(RewardType::UnlimitedLives, minutes, JoinLivesSource,

@@ -23,6 +23,7 @@ void ClassicRaceEventState::Describe(Fields& fields) {
     fields("LastAttemptTime", LastAttemptTime);
     fields("EntryEndedAhead", EntryEndedAhead);
     fields("BeforeJoin", BeforeJoin);
+    fields("JoinLivesPaid", JoinLivesPaid);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 

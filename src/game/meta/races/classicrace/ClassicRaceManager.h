@@ -185,6 +185,8 @@ public:
     int GetLevelsToBeat(int participationInEventIndex) const;
     bool ShouldGrantUnlimitedLivesOnJoin() const;
     static int GrantedUnlimitedLivesForFirstStageDurationInMinutes();
+    /// Whether the join of the window that starts at `windowStart` paid its lives already, on any clock.
+    bool JoinLivesPaidFor(DateTime windowStart) const;
     bool Join(std::string& failReason);
     /// Calls back before it returns, so a caller's callbacks may capture the caller.
     void Leave(const Action& onSuccess = {}, const Action& onFailure = {});
@@ -251,6 +253,9 @@ private:
     /// clock, its reward is not claimed and it has not ended. It is let go with its one end report, and what the join
     /// replaced comes back.
     void LetGoAnEntryJoinedOnAClockAhead();
+    /// A join of the window that starts at `windowStart`, which pays its lives when `paid`, keeps the marks of the
+    /// windows from that one on.
+    void MarkTheJoinLives(DateTime windowStart, bool paid);
     /// Where an end's report waits while that end may be taken back, or none.
     KeptEntry* EndReportsHeldWith() const;
     void ForgetCompletedEventsOfOtherWeeks();

@@ -788,6 +788,33 @@ INSTANTIATE_TEST_SUITE_P(FlashEventTest, FlashEventClaimAheadTest,
                          testing::Values(ClaimAhead{"ItsStage", false}, ClaimAhead{"AllThatIsAvailable", true}),
                          [](const testing::TestParamInfo<ClaimAhead>& info) { return std::string(info.param.Name); });
 
+/// A clock at which the entry joined on the Monday is over.
+struct OverAt {
+    const char* Name;
+    DateTime When;
+};
+
+class FlashEventOverTest : public FlashEventTest, public testing::WithParamInterface<OverAt> {};
+
+TEST_P(FlashEventOverTest, ThePageOfAnEventThatIsOverInvitesNoDuelForAStagesChest) {
+    WithoutOpponents();
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    flash.OnLevelWon(0);
+    Close();
+
+    Clock::Set(GetParam().When);
+    FlashEventManager& over = Launch();
+    ASSERT_TRUE(over.CurrentEntryIsFinished());
+    EXPECT_THAT(StageRowTexts(over), ElementsAre("", "", "")) << "no duel is left to win a chest in";
+    TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(FlashEventTest, FlashEventOverTest,
+                         testing::Values(OverAt{"AYearAhead", Monday.AddDays(365)},
+                                         OverAt{"PastItsWindow", Monday.AddDays(4)}),
+                         [](const testing::TestParamInfo<OverAt>& info) { return std::string(info.param.Name); });
+
 TEST_F(FlashEventTest, AllClaimedIsCountedOnTheEntrysOwnLadder) {
     WithoutOpponents();
     const std::string stage = R"({"BotDifficulty": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]})";

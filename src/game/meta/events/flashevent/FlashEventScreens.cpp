@@ -278,8 +278,9 @@ void UIFlashEventProgressionScreen::DisplayState() {
         if (row < rewardInfos.size() && rewardInfos[row]) {
             const Ref<TextLabel>& info = rewardInfos[row];
             // A stage whose chest is paid promises nothing more, as a won one: a clock that ran ahead may have paid the
-            // chest of the stage whose duel runs now.
-            info->GetNode()->SetActive(stage->endState != FlashEventDuelEndStates::Won && !stage->isRewardClaimed);
+            // chest of the stage whose duel runs now. Nor does any stage of an event that is over: no duel is left.
+            info->GetNode()->SetActive(!ended && stage->endState != FlashEventDuelEndStates::Won &&
+                                       !stage->isRewardClaimed);
             info->SetText(current || next ? RewardCurrentStageText.Get() : RewardNextStageText.Format(i + 1));
         }
     }

@@ -35,6 +35,7 @@
 #include "game/ui/level/UIQuitConfirm.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/util/schedule/EventStartDateAndDuration.h"
+#include "game/util/schedule/MetaEventUtils.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace pitfold {
@@ -45,6 +46,28 @@ const Prefab<UIStrikeRushLossWarningPopup> LossWarningTemplate(std::string("scre
 
 std::string PlayerId() {
     return StrikeRushServices::Identity() ? StrikeRushServices::Identity()->GetPlayerId() : std::string();
+}
+
+/// The start of the first window after `time`; the empty date without a schedule.
+DateTime NextWindowStart(DateTime time) {
+    try {
+        return MetaEventUtils::GetNextEventStartTime(
+            time, EventStartDateAndDurationHelper::GetStartDatesAndDurations(StrikeRushProxy::DateAndDuration()));
+    } catch (const std::invalid_argument&) {
+        return {};
+    }
+}
+
+/// Whether a reward of the rush has been paid, the starter's aside.
+bool PaidBeyondTheStarter(const StrikeRushModel& rush) {
+    return rush.LeaderboardRewardsClaimed || std::ranges::any_of(rush.SoloMilestones, [](const auto& milestone) {
+               return milestone->Id != 0 && milestone->IsClaimed();
+           });
+}
+
+bool StarterPaid(const StrikeRushModel& rush) {
+    return std::ranges::any_of(rush.SoloMilestones,
+                               [](const auto& milestone) { return milestone->Id == 0 && milestone->IsClaimed(); });
 }
 
 } // namespace
@@ -153,6 +176,7 @@ void StrikeRushController::InitializeModel() {
     _logicService = nullptr;
     _botService = nullptr;
     const DateTime now = StrikeRushProxy::GetSecuredDateTime();
+    LetGoARushJoinedOnAClockAhead(now);
     TakeBackARushEndedAhead(now);
     const std::shared_ptr<StrikeRushModel> stored = _state->CurrentStrikeRush;
     int rank = -1;
@@ -241,6 +265,56 @@ void StrikeRushController::LetTheRushEndedAheadStand() {
     SendEndRecords(kept->TakeHeldRecords());
 }
 
+void StrikeRushController::KeepWhatAJoinReplaces(DateTime windowStart) {
+    // What an earlier join held ran its course on the clock of this one.
+    LetTheRushHeldOverAJoinStand();
+    if (!_state->EndedAhead) return;
+    const DateTime next = NextWindowStart(_state->EndedAhead->WindowEnd);
+    if (!_state->RushEndedAhead || next == DateTime() || windowStart <= next + KeptEntry::JoinedAheadSlack())
+        return LetTheRushEndedAheadStand();
+    StrikeRushLogger::Log("<b>A rush well past the next window is joined: the rush that a start past its window "
+                          "replaced is held over the join.</b>");
+    _state->BeforeJoin = StrikeRushBeforeJoin{.EndedAhead = std::exchange(_state->EndedAhead, std::nullopt),
+                                              .RushEndedAhead = std::exchange(_state->RushEndedAhead, nullptr)};
+    PfdSaveGame::SetDirty<StrikeRushState>();
+}
+
+void StrikeRushController::LetTheRushHeldOverAJoinStand() {
+    if (!_state->BeforeJoin) return;
+    std::optional<StrikeRushBeforeJoin> before = std::exchange(_state->BeforeJoin, std::nullopt);
+    PfdSaveGame::SetDirty<StrikeRushState>();
+    if (before->EndedAhead) SendEndRecords(before->EndedAhead->TakeHeldRecords());
+}
+
+void StrikeRushController::LetGoARushJoinedOnAClockAhead(DateTime now) {
+    if (!_state->BeforeJoin) return;
+    const StrikeRushBeforeJoin& before = *_state->BeforeJoin;
+    if (!before.EndedAhead || !before.RushEndedAhead || before.EndedAhead->StandsForGood(now))
+        return LetTheRushHeldOverAJoinStand();
+    // Only while the held rush would come back: a clock merely set back proves nothing of a clock ahead, and the
+    // rush joined on the right clock must not be lost to it.
+    if (!before.EndedAhead->ComesBack(now)) return;
+    const std::shared_ptr<StrikeRushModel> joined = _state->CurrentStrikeRush;
+    const DateTime next = NextWindowStart(now);
+    if (!joined || !joined->IsEnrolled || next == DateTime() || joined->StartDate <= next + KeptEntry::JoinedAheadSlack() ||
+        joined->HasReportedEnd || joined->HasViewedFinishedEvent || PaidBeyondTheStarter(*joined))
+        return;
+    StrikeRushLogger::Log("<b>The rush was joined on a clock that had run ahead, and its window has not begun on this "
+                          "one: it is let go, and the rush held over the join is back.</b>");
+    // Its start went, so its end goes too, once.
+    const Json record = std::make_shared<StrikeRushAnalyticsHandler>(joined, CreateBotService(joined, true))->EndRecord();
+    // Its starter was paid for that window: joined there again, the rush does not pay it twice.
+    if (StarterPaid(*joined)) _state->StarterPaidFor = joined->StartDate;
+    std::optional<StrikeRushBeforeJoin> held = std::exchange(_state->BeforeJoin, std::nullopt);
+    _state->EndedAhead = std::move(held->EndedAhead);
+    _state->RushEndedAhead = std::move(held->RushEndedAhead);
+    _state->CurrentStrikeRush = std::make_shared<StrikeRushModel>();
+    _state->CurrentStrikeRushViewModelSaved = nullptr;
+    _state->BadgeViewModelSavedModel = nullptr;
+    PfdSaveGame::SetDirty<StrikeRushState>();
+    SendEndRecords({record});
+}
+
 void StrikeRushController::SendEndRecords(const std::vector<Json>& records) {
     if (!EndRecordsKeptIn<StrikeRushState>::KeepAndSend(StrikeRushServices::Save(), records, "Strike rush end"))
         for (const Json& record : records)
@@ -253,6 +327,8 @@ void StrikeRushController::CreateNewStrikeRush(int previousTier, int previousRan
     if (!_strikeRushTimer) throw std::invalid_argument("Timer cannot be null");
     std::shared_ptr<StrikeRushModel> model = StrikeRushModelProvider::CreateModel(*_config);
     if (!model) throw std::logic_error("Failed to create StrikeRushModel");
+    // A later window than the one whose starter was paid ahead: that window is over on any clock that shows this.
+    if (_state->StarterPaidFor && model->StartDate > *_state->StarterPaidFor) _state->StarterPaidFor.reset();
     // The screens' memories belong to the event that ended.
     _state->CurrentStrikeRushViewModelSaved = nullptr;
     _state->BadgeViewModelSavedModel = nullptr;
@@ -456,8 +532,9 @@ void StrikeRushController::KeepTheStartRecord(Json progress) {
 
 void StrikeRushController::OnPlayerEnrolled() {
     StrikeRushLogger::Log("[StrikeRushController] Player enrolled - initializing bot service.");
-    // Joining a rush makes the end of one that an earlier start replaced stand.
-    LetTheRushEndedAheadStand();
+    // Joining a rush makes the end of one that an earlier start replaced stand, unless the join was made on a clock
+    // that had run ahead.
+    KeepWhatAJoinReplaces(_model->StartDate);
     if (_botService) _botService->StopRankTimer();
     _botService = CreateBotService(_model, false);
     UpdateLeaderboardInViewModel();
@@ -606,7 +683,7 @@ void StrikeRushController::ClaimAllUnclaimedSoloMilestonesRewards() {
     std::vector<RewardSettings> rewards = _model->GetUnclaimedSoloMilestonesRewards();
     // The starter checkpoint pays when its flight lands; if that never came, it pays with the others.
     for (const auto& milestone : _model->SoloMilestones)
-        if (milestone->Id == 0 && milestone->IsCompleted())
+        if (milestone->Id == 0 && milestone->IsCompleted() && !StarterPaidBefore())
             rewards.insert(rewards.end(), milestone->Rewards().begin(), milestone->Rewards().end());
     ClaimRewardsAndSave(rewards, [model = _model] { model->ClaimAllUnclaimedSoloMilestonesRewards(); });
     if (owed && !OwesRewardsAtItsEnd()) ReportEnd();
@@ -645,6 +722,10 @@ void StrikeRushController::GrantRewards(const RewardSettings& reward, const std:
         manager->Inventory()->DebouncedSendInventoryChanges({}, true);
 }
 
+bool StrikeRushController::StarterPaidBefore() const {
+    return _model && _state->StarterPaidFor == _model->StartDate;
+}
+
 void StrikeRushController::UIStrikeRushBadgeAnimateRewardFinished(const RewardSettings& reward) {
     GrantStarterReward(reward);
 }
@@ -655,7 +736,7 @@ void StrikeRushController::GrantStarterReward(const RewardSettings& reward) {
     if (!_model || _model->SoloMilestones.empty()) return;
     const auto starter = std::ranges::find(_model->SoloMilestones, 0, &StrikeRushSoloMilestone::Id);
     if (starter == _model->SoloMilestones.end() || !(*starter)->IsCompleted()) return;
-    GrantRewards(reward, EventId);
+    if (!StarterPaidBefore()) GrantRewards(reward, EventId);
     (*starter)->ChangeState(StrikeRushSoloMilestoneState::Claimed);
     SaveStrikeRush();
 }

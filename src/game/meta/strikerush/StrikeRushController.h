@@ -113,6 +113,16 @@ private:
     /// that start's time and no rush was joined since; or lets its end stand and sends what it held back.
     void TakeBackARushEndedAhead(DateTime now);
     void LetTheRushEndedAheadStand();
+    /// A join of the rush whose window starts at `windowStart` keeps the rush ended ahead over it when that window lies
+    /// well past the next one after the kept rush's, as a join on a clock that had run ahead would; any other join lets
+    /// the kept rush's end stand.
+    void KeepWhatAJoinReplaces(DateTime windowStart);
+    /// The rush held over a join ends for good, and sends what it held back.
+    void LetTheRushHeldOverAJoinStand();
+    /// A start on a clock inside the window of the rush held over a join finds the rush joined starting well past this
+    /// clock's next window, not ended and with nothing claimed but its starter: the join was made on a clock that had
+    /// run ahead. That rush is let go with its one end record, and the held rush is put back to come back.
+    void LetGoARushJoinedOnAClockAhead(DateTime now);
     /// A start whose clock ran past the held rush's end, with its rewards still to claim, heard that end there. A
     /// clock back inside the window takes it back: the rush goes on, and its end is counted when it comes.
     void TakeBackAnEndHeardAhead(StrikeRushModel& rush, DateTime now);
@@ -150,6 +160,8 @@ private:
     std::shared_ptr<StrikeRushBotService> CreateBotService(std::shared_ptr<StrikeRushModel> model, bool temporary);
     void ClaimRewardsAndSave(const std::vector<RewardSettings>& rewards, const std::function<void()>& claimStep);
     void GrantStarterReward(const RewardSettings& reward);
+    /// The starter of this rush's window was paid in a rush of it that a start let go.
+    bool StarterPaidBefore() const;
     void ApplyDebugTimeOffset(double seconds);
     static void GetRewards(const std::vector<RewardSettings>& rewards);
     static void GrantRewards(const RewardSettings& reward, const std::string& eventId);

@@ -36,6 +36,11 @@ void StrikeRushBackendSnapshot::Describe(Fields& fields) {
     fields("HasSeenFirstPositionTooltip", HasSeenFirstPositionTooltip);
 }
 
+void StrikeRushBeforeJoin::Describe(Fields& fields) {
+    fields("EndedAhead", EndedAhead);
+    fields("RushEndedAhead", RushEndedAhead);
+}
+
 void StrikeRushState::Describe(Fields& fields) {
     fields("CurrentStrikeRush", CurrentStrikeRush);
     fields("CurrentStrikeRushViewModelSaved", CurrentStrikeRushViewModelSaved);
@@ -45,6 +50,8 @@ void StrikeRushState::Describe(Fields& fields) {
     fields("EventEndTime", EventEndTime, Mark::LocalOnly);
     fields("EndedAhead", EndedAhead, Mark::LocalOnly);
     fields("RushEndedAhead", RushEndedAhead, Mark::LocalOnly);
+    fields("BeforeJoin", BeforeJoin, Mark::LocalOnly);
+    fields("StarterPaidFor", StarterPaidFor, Mark::LocalOnly);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 

@@ -37,6 +37,16 @@ struct StrikeRushBackendSnapshot {
     void Describe(Fields& fields);
 };
 
+/// What a join replaced: the rush that a start past its window ended and kept, with its held end record. A clock that
+/// had run ahead may join a window that has not begun on the right clock; a start on the right clock, inside the kept
+/// rush's window, lets such a join go while nothing of it is claimed but its starter, and the kept rush comes back.
+struct StrikeRushBeforeJoin {
+    std::optional<KeptEntry> EndedAhead;
+    std::shared_ptr<StrikeRushModel> RushEndedAhead;
+
+    void Describe(Fields& fields);
+};
+
 /// The strike rush event that the player is in, what its screens showed last, and the flags that outlive an event.
 class StrikeRushState : public IGameState, public ISnapshotGameState {
 public:
@@ -67,6 +77,10 @@ public:
     /// window. A later start past the window, or a rush joined since, makes the end stand.
     std::optional<KeptEntry> EndedAhead;
     std::shared_ptr<StrikeRushModel> RushEndedAhead;
+    /// Kept from a join while the rush joined runs, only where the join holds a rush ended ahead.
+    std::optional<StrikeRushBeforeJoin> BeforeJoin;
+    /// The window's start of a rush let go with its starter paid: a rush of that window joined again pays no starter.
+    std::optional<DateTime> StarterPaidFor;
     /// The events' end records, kept from the write of the mark that the end is reported until the collector has
     /// them.
     std::vector<KeptEndRecord> EndRecords;

@@ -300,9 +300,11 @@ TEST_F(StrikeRushControllerTest, ARushFoundOverWithNothingToClaimIsReportedOnceB
 
 /// A start whose clock runs a year ahead finds the joined rush over, with nothing to claim, and another in its place.
 /// Put right inside the rush's window, the clock finds the rush back as it was, and it goes on; its end is reported
-/// once, by a start past its window again. A rush joined on the clock ahead makes that end stand at once.
+/// once, by a start past its window again. A rush joined on the clock ahead, with its starter paid there, is let go
+/// then with its own one end, and its window pays no second starter.
 TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClockIsRightAndEndsOnce) {
     TrackedEvents events;
+    const RewardSettings starter{.Type = RewardType::Coin, .Quantity = 30};
     const DateTime ahead = Friday(9).AddDays(366);
     for (const bool joinedAhead : {false, true}) {
         SCOPED_TRACE(joinedAhead ? "joined ahead" : "not joined ahead");
@@ -312,20 +314,25 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
         const int played = State().EventsPlayedCount;
 
         StrikeRushController& there = RestartAt(ahead);
-        EXPECT_NE(there.StartDate(), Friday(8));
-        if (joinedAhead) there.OnLevelCompleted(Won);
+        const DateTime aheadStart = there.StartDate();
+        EXPECT_NE(aheadStart, Friday(8));
+        if (joinedAhead) {
+            there.OnLevelCompleted(Won);
+            UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
+        }
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-        EXPECT_EQ(events.Take("live_ops_event_ended").size(), joinedAhead ? 1u : 0u);
+        EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "the kept rush's end waits";
 
         StrikeRushController& back = RestartAt(Friday(10));
-        EXPECT_EQ(back.IsEnrolled(), !joinedAhead);
-        if (joinedAhead) {
-            EXPECT_NE(State().CurrentStrikeRush->StartDate, Friday(8)) << "the end stands";
-            State() = StrikeRushState();
-            continue;
-        }
+        ASSERT_TRUE(back.IsEnrolled());
         EXPECT_EQ(back.StartDate(), Friday(8));
+        EXPECT_EQ(back.Model()->Points, 6);
+        EXPECT_EQ(back.Model()->MultiplierIndex, 2) << "the streak comes back with it";
         EXPECT_EQ(State().EventsPlayedCount, played);
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const std::vector<Json> letGo = events.Take("live_ops_event_ended");
+        ASSERT_EQ(letGo.size(), joinedAhead ? 1u : 0u);
+        if (joinedAhead) EXPECT_EQ(letGo[0]["players_score"].AsInt(), 1) << "the rush joined ahead ends once";
         back.OnLevelCompleted(Won);
         EXPECT_EQ(back.Model()->Points, 16);
         back.ClaimAllUnclaimedSoloMilestonesRewards();
@@ -337,8 +344,48 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
         ASSERT_EQ(ended.size(), 1u);
         EXPECT_EQ(ended[0]["players_score"].AsInt(), 16);
         EXPECT_EQ(State().EventsPlayedCount, played + 1);
+
+        if (joinedAhead) {
+            // The clock ahead again: its window's rush is joined anew, and its starter is not paid a second time.
+            StrikeRushController& again = RestartAt(ahead);
+            EXPECT_EQ(again.StartDate(), aheadStart);
+            const int coins = Player().Coins();
+            again.OnLevelCompleted(Won);
+            UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
+            again.ClaimAllUnclaimedSoloMilestonesRewards();
+            EXPECT_EQ(Player().Coins(), coins);
+            EXPECT_TRUE(again.Model()->SoloMilestones[0]->IsClaimed());
+        }
         State() = StrikeRushState();
     }
+}
+
+/// A rush joined on the right clock is never let go: not when the clock is then set back a day or a week, nor when a
+/// rush that a start the day after found over was kept before the join, whose end the join makes stand.
+TEST_F(StrikeRushControllerTest, ARushJoinedOnTheRightClockStaysWhateverTheClockDoesAfter) {
+    TrackedEvents events;
+    Boot().OnLevelCompleted(Won);
+    _controller->ClaimAllUnclaimedSoloMilestonesRewards();
+    // Saturday's rush is joined; Friday's, found over then, ends for good with that join.
+    StrikeRushController& later = RestartAt(Friday(24 + 9));
+    ASSERT_EQ(later.StartDate(), Friday(32));
+    later.OnLevelCompleted(Won);
+    later.OnLevelCompleted(Won);
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["event_id"].AsString(), "Strike Rush_26-03-06_attempt_1");
+    EXPECT_FALSE(State().BeforeJoin);
+
+    for (const DateTime clock : {Friday(10), Friday(24 + 9).AddDays(-7), Friday(24 + 11)}) {
+        SCOPED_TRACE(clock.ToIso());
+        RestartAt(clock);
+        EXPECT_EQ(State().CurrentStrikeRush->StartDate, Friday(32));
+        EXPECT_EQ(State().CurrentStrikeRush->Points, 6);
+    }
+    EXPECT_TRUE(_controller->IsEnrolled());
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
 }
 
 /// A start whose clock runs a year ahead finds the joined rush over with its checkpoints' rewards to claim, and hears

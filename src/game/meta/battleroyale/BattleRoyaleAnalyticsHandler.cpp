@@ -146,8 +146,7 @@ void BattleRoyaleAnalyticsHandler::SendEventProgressAnalytics(bool isWin) const 
     record.Track();
 }
 
-void BattleRoyaleAnalyticsHandler::SendEventEndAnalytics() {
-    if (_state.EndRecordSent) return;
+Json BattleRoyaleAnalyticsHandler::EndRecordParameters() const {
     EventEndAnalyticsData record;
     record.EventName = EventName;
     record.EventID = RunEventId();
@@ -164,12 +163,17 @@ void BattleRoyaleAnalyticsHandler::SendEventEndAnalytics() {
         reward->ProductID = CoinProduct;
         record.RewardsGranted.push_back(std::move(reward));
     }
+    return record.Parameters();
+}
+
+void BattleRoyaleAnalyticsHandler::SendEventEndAnalytics() {
+    if (_state.EndRecordSent) return;
     // The mark and the record reach the disk in one write, and only then does the record go: a kill before the write
     // leaves the run to end again at the next start, and one after it leaves the record to be sent again, under the
     // same id, so that the collector counts it once.
     _state.EndRecordSent = true;
     _state.EndRecordId = Guid::NewGuid().ToString();
-    _state.EndRecord = record.Parameters().Dump();
+    _state.EndRecord = EndRecordParameters().Dump();
     PfdSaveGame::SetDirty<BattleRoyaleState>();
     SendTheEndRecordOnceWrittenAsync();
 }
@@ -210,9 +214,11 @@ void BattleRoyaleAnalyticsHandler::SendEndIfRunExpired() {
 }
 
 void BattleRoyaleAnalyticsHandler::TakeBackAnEndOfAClockThatRanAhead() {
+    const DateTime now = BattleRoyaleServices::Clock()->UtcNow();
+    if (_state.BeforeJoin && (!_state.BeforeJoin->EndedAhead || _state.BeforeJoin->EndedAhead->StandsForGood(now)))
+        LetTheRunHeldOverAJoinStand();
     if (!_state.EndedAhead) return;
     const KeptEntry& kept = *_state.EndedAhead;
-    const DateTime now = BattleRoyaleServices::Clock()->UtcNow();
     if (_state.LastEnrollmentTime == kept.JoinedAt && kept.ComesBack(now)) {
         BattleRoyaleLogger::Log("The clock stands again inside the window of the run whose end a start past it found: "
                                 "the run goes on.");
@@ -231,6 +237,66 @@ void BattleRoyaleAnalyticsHandler::LetAHeldEndStand() {
     state->EndedAhead.reset();
     PfdSaveGame::SetDirty<BattleRoyaleState>();
     SendKeptEndRecord();
+}
+
+void BattleRoyaleAnalyticsHandler::KeepWhatAJoinReplaces(DateTime windowStart) {
+    // What an earlier join held ran its course on the clock of this one.
+    LetTheRunHeldOverAJoinStand();
+    if (!_state.EndedAhead) return;
+    const DateTime next = _model.NextStartAt(_state.EndedAhead->WindowEnd);
+    if (next == DateTime() || windowStart <= next + KeptEntry::JoinedAheadSlack()) return LetAHeldEndStand();
+    BattleRoyaleLogger::Log("A run well past the next window is joined: the run whose end a start past its window "
+                            "found is kept over the join.");
+    auto before = std::make_shared<BattleRoyaleState>(DeepCopy(_state));
+    // The records kept for the collector stay with the state that sends them.
+    before->EndRecords.clear();
+    _state.BeforeJoin = std::move(before);
+    // Its held record goes with it: the run joined now has a record of its own to keep.
+    _state.EndedAhead.reset();
+    ForgetKeptEndRecord(_state);
+}
+
+void BattleRoyaleAnalyticsHandler::LetTheRunHeldOverAJoinStand() {
+    if (!_state.BeforeJoin) return;
+    const std::shared_ptr<BattleRoyaleState> before = std::exchange(_state.BeforeJoin, nullptr);
+    PfdSaveGame::SetDirty<BattleRoyaleState>();
+    if (!before->EndedAhead || before->EndRecord.empty()) return;
+    try {
+        // Held, it never went: it goes now under an id of its own, kept until the collector has it.
+        EndRecordsKeptIn<BattleRoyaleState>::KeepAndSend(BattleRoyaleServices::Save(), {Json::Parse(before->EndRecord)},
+                                                         "Battle royale end");
+    } catch (const std::exception& error) {
+        BattleRoyaleLogger::LogError("The end record held for the run kept over a join cannot be read", error);
+    }
+}
+
+bool BattleRoyaleAnalyticsHandler::HoldsARunJoinedOnAClockAhead() const {
+    if (!_state.BeforeJoin || !_state.BeforeJoin->EndedAhead) return false;
+    const KeptEntry& kept = *_state.BeforeJoin->EndedAhead;
+    const DateTime now = BattleRoyaleServices::Clock()->UtcNow();
+    // Only while the kept run would come back: a clock merely set back proves nothing of a clock ahead, and the run
+    // joined on the right clock must not be lost to it.
+    if (_state.BeforeJoin->LastEnrollmentTime != kept.JoinedAt || !kept.ComesBack(now)) return false;
+    const DateTime next = _model.NextStartAt(now);
+    const DateTime joined = _model.WindowStartAt(_state.LastEnrollmentTime);
+    return next != DateTime() && joined != DateTime() && joined > next + KeptEntry::JoinedAheadSlack() &&
+           !_state.EndRecordSent && (_state.LastResult == Result::None || _state.LastResult == Result::Progressed) &&
+           _state.LastClaimedRewardTime < _state.LastEnrollmentTime;
+}
+
+void BattleRoyaleAnalyticsHandler::LetGoARunJoinedOnAClockAhead() {
+    if (!HoldsARunJoinedOnAClockAhead()) return;
+    BattleRoyaleLogger::Log("The run was joined on a clock that had run ahead, and its window has not begun on this "
+                            "one: it is let go, and the run kept over the join is back.");
+    // Its start went, so its end goes too, once, kept with the state that lets it go.
+    const Json record = EndRecordParameters();
+    const std::shared_ptr<BattleRoyaleState> before = std::exchange(_state.BeforeJoin, nullptr);
+    before->EndRecords = std::move(_state.EndRecords);
+    before->EventEndTime = _state.EventEndTime;
+    _state = *before;
+    PfdSaveGame::SetDirty<BattleRoyaleState>();
+    if (!EndRecordsKeptIn<BattleRoyaleState>::KeepAndSend(BattleRoyaleServices::Save(), {record}, "Battle royale end"))
+        Analytics::CustomEvent(EventEndAnalyticsData().AnalyticEventName(), record);
 }
 
 void BattleRoyaleAnalyticsHandler::OnMainScreenOpened() {

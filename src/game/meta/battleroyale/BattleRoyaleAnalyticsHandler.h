@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/Json.h"
+#include "core/time/DateTime.h"
 
 namespace pitfold {
 
@@ -53,6 +54,19 @@ public:
     void TakeBackAnEndOfAClockThatRanAhead();
     /// A run joined lets a held end stand, and sends its record.
     static void LetAHeldEndStand();
+    /// A join of the window starting at `windowStart` keeps the run that it replaces, with its held end, when that
+    /// window lies well past the next one after the run's, as a join on a clock that had run ahead would; any other
+    /// join lets the held end stand.
+    void KeepWhatAJoinReplaces(DateTime windowStart);
+    /// The run held over a join ends for good, and its held record goes.
+    void LetTheRunHeldOverAJoinStand();
+    /// A start inside the window of the run held over a join, before its end was found, finds the run joined since in
+    /// a window well past this clock's next one, neither ended nor paid: the join was made on a clock that had run
+    /// ahead.
+    bool HoldsARunJoinedOnAClockAhead() const;
+    /// Lets that run go with its one end record, and puts back the run held over the join. The bots' field must be
+    /// the run's own, for its record.
+    void LetGoARunJoinedOnAClockAhead();
     void OnMainScreenOpened();
     void OnMainScreenClosed();
     /// "RovidodiRov_26-03-06_attempt_1": today's date, and the run of the day.
@@ -68,6 +82,8 @@ public:
 
 private:
     int BotsSurvivingCurrentStage() const;
+    /// The end record's parameters as the run stands.
+    Json EndRecordParameters() const;
     /// The id of the run's start, progress and end records: the date and attempt of its enrolment, so that a run
     /// played past midnight keeps one id.
     std::string RunEventId() const;

@@ -61,6 +61,12 @@ BattleRoyaleController::BattleRoyaleController() {
     _botsSystem = std::make_unique<BattleRoyaleBotsSystem>(
         std::make_shared<BattleRoyaleBotsBehaviour>(_model->BotsConfig, _model->NumberOfStages),
         std::make_shared<DefaultBotProfileService>(), _model.get());
+    // A run joined on a clock that had run ahead goes before anything is set up for it, with its own field for its
+    // record, and the run that its join replaced is back.
+    if (BattleRoyaleAnalyticsHandler(_model.get(), _state.get(), _botsSystem.get()).HoldsARunJoinedOnAClockAhead()) {
+        _botsSystem->Initialize(_model->BotsConfig.BotsCount, _state->LastBotSystemSeed);
+        BattleRoyaleAnalyticsHandler(_model.get(), _state.get(), _botsSystem.get()).LetGoARunJoinedOnAClockAhead();
+    }
     if (_model->IsEnrolled(*_state) || _state->LastResult == Result::Won)
         _botsSystem->Initialize(_model->BotsConfig.BotsCount, _state->LastBotSystemSeed);
 

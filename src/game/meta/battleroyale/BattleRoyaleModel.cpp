@@ -86,6 +86,14 @@ DateTime BattleRoyaleModel::WindowEndAt(DateTime time) const {
     return MetaEventUtils::GetEventEndTime(ScheduleId, time, _startDateAndDuration);
 }
 
+DateTime BattleRoyaleModel::WindowStartAt(DateTime time) const {
+    return MetaEventUtils::GetEventStartTime(ScheduleId, time, _startDateAndDuration);
+}
+
+DateTime BattleRoyaleModel::NextStartAt(DateTime time) const {
+    return MetaEventUtils::GetNextEventStartTime(time, _startDateAndDuration);
+}
+
 bool BattleRoyaleModel::CanEnroll() const {
     return IsWithinTime(BattleRoyaleServices::Clock()->UtcNow().AddMinutes(CooldownMinutes()));
 }

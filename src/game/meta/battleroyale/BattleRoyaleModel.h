@@ -49,6 +49,10 @@ public:
     bool IsEnrolled(const BattleRoyaleState& state) const;
     /// The end of the window that holds `time`, or the zero time outside every window.
     DateTime WindowEndAt(DateTime time) const;
+    /// The start of the window that holds `time`, or the zero time outside every window.
+    DateTime WindowStartAt(DateTime time) const;
+    /// The start of the first window after `time`, or the zero time without a schedule.
+    DateTime NextStartAt(DateTime time) const;
     /// Whether a whole cooldown still fits in the window.
     bool CanEnroll() const;
     bool IsPlayerOnCooldown(const BattleRoyaleState& state, DateTime now) const;

@@ -33,6 +33,7 @@ void BattleRoyaleState::Describe(Fields& fields) {
     fields("EndRecord", EndRecord, Mark::LocalOnly);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
     fields("EndedAhead", EndedAhead, Mark::LocalOnly);
+    fields("BeforeJoin", BeforeJoin, Mark::LocalOnly);
 }
 
 void BattleRoyaleState::SetFromBackend(const OrderedMap<std::string, std::string>& playerData) {

@@ -58,6 +58,10 @@ public:
     /// have run ahead of the player's, and put right inside the window it finds the run going on. A later start past
     /// the window, or a run joined, lets the end stand.
     std::optional<KeptEntry> EndedAhead;
+    /// The state as a join found it, with the run that it replaced and that run's held end: a clock that had run ahead
+    /// may join a window that has not begun on the right clock. Back inside the kept run's window, a start lets such a
+    /// run go, neither ended nor paid, and the kept run comes back. Written only while a join holds a run.
+    std::shared_ptr<BattleRoyaleState> BeforeJoin;
 };
 ENUM_NAMES(BattleRoyaleState::Result, None, Failed, Progressed, Won)
 

@@ -82,6 +82,17 @@ protected:
         return enrolled;
     }
 
+    /// A start at that clock that joins the day's run there, with what it changed written.
+    void JoinAt(DateTime clock) {
+        Clock::Set(clock);
+        const auto controller = std::make_shared<BattleRoyaleController>();
+        controller->BadgeViewModel()->OnEnrollButtonClicked();
+        // The join's screens have no interface to open on here.
+        TakeErrors();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        controller->EndLifetime();
+    }
+
     bool CompleteStage(std::optional<DateTime> started) {
         BattleRoyaleCompleteStageCommand command(
             Model.get(), &State(), [started] { return started; }, [] { return Clock::UtcNow(); });
@@ -445,6 +456,60 @@ TEST_F(BattleRoyaleRulesTest, AnEndFoundByAClockAheadComesUndoneInsideTheWindowA
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
     EXPECT_EQ(ended[0]["players_score"].AsInt(), 4) << "the run's own end, as it stood at its window's close";
+}
+
+/// A start whose clock runs a year ahead finds the run over, and the player joins the day's run there. Put right inside
+/// the first run's window, a start lets the run joined ahead go, with its one end, and the first run goes on with its
+/// streak; it ends once, with its own end, after its window.
+TEST_F(BattleRoyaleRulesTest, ARunJoinedOnAClockAheadIsLetGoAndTheRunItReplacedComesBackWithItsStreak) {
+    EnrolInARunOfThreeWins();
+    TrackedEvents tracked;
+    const DateTime ahead = Friday(9).AddDays(366);
+    JoinAt(ahead);
+    ASSERT_EQ(State().LastEnrollmentTime, ahead);
+    EXPECT_EQ(State().LastConsecutiveWins, 0);
+    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << "the first run's end waits";
+
+    EXPECT_TRUE(StartAt(Friday(10)));
+    EXPECT_EQ(State().LastEnrollmentTime, Friday(9));
+    EXPECT_EQ(State().LastConsecutiveWins, 3);
+    EXPECT_EQ(State().LastResult, Result::Progressed);
+    EXPECT_EQ(State().TotalEventsPlayed, 1);
+    EXPECT_FALSE(State().EndRecordSent);
+    EXPECT_FALSE(State().BeforeJoin);
+    const std::vector<Json> letGo = tracked.Take("live_ops_event_ended");
+    ASSERT_EQ(letGo.size(), 1u) << "the run joined ahead ends once";
+    EXPECT_EQ(letGo[0]["event_id"].AsString(), "RovidodiRov_" + ahead.ToString("yy-MM-dd") + "_attempt_1");
+    EXPECT_TRUE(StartAt(Friday(11)));
+    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
+
+    State().LastConsecutiveWins = 4;
+    StartAt(Friday(9).AddDays(1));
+    StartAt(Friday(10).AddDays(1));
+    const std::vector<Json> ended = tracked.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["event_id"].AsString(), "RovidodiRov_26-03-06_attempt_1");
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 4);
+}
+
+/// A run found over by a start a week on, the player away, and the day's run joined then: the join lets the first
+/// run's end stand, and a clock then set back a week, inside the first run's window, lets no run go.
+TEST_F(BattleRoyaleRulesTest, ARunJoinedAWeekOnStaysWhenTheClockIsSetBackAWeek) {
+    EnrolInARunOfThreeWins();
+    TrackedEvents tracked;
+    const DateTime weekOn = Friday(9).AddDays(7);
+    JoinAt(weekOn);
+    const std::vector<Json> ended = tracked.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["event_id"].AsString(), "RovidodiRov_26-03-06_attempt_1");
+    State().LastConsecutiveWins = 2;
+    State().LastResult = Result::Progressed;
+
+    EXPECT_FALSE(StartAt(Friday(10)));
+    EXPECT_EQ(State().LastEnrollmentTime, weekOn);
+    EXPECT_TRUE(StartAt(weekOn.AddHours(1)));
+    EXPECT_EQ(State().LastConsecutiveWins, 2);
+    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
 }
 
 TEST_F(BattleRoyaleRulesTest, AWonRunReportsTheSharedPotAndItsEnd) {

@@ -225,8 +225,8 @@ void BattleRoyaleBadgeViewModel::OnEnrollPopupCloseButtonClicked() {
 }
 
 void BattleRoyaleBadgeViewModel::OnEnrollButtonClicked() {
-    BattleRoyaleAnalyticsHandler::LetAHeldEndStand();
     const DateTime now = Now();
+    _analyticsHandler.KeepWhatAJoinReplaces(Model.WindowStartAt(now));
     State.LastEnrollmentTime = now;
     State.LastBotSystemSeed = Random::Range(0, INT_MAX);
     State.LastResult = Result::None;

@@ -215,7 +215,11 @@ void BattleRoyaleAnalyticsHandler::SendEndIfRunExpired() {
 
 void BattleRoyaleAnalyticsHandler::TakeBackAnEndOfAClockThatRanAhead() {
     const DateTime now = BattleRoyaleServices::Clock()->UtcNow();
-    if (_state.BeforeJoin && (!_state.BeforeJoin->EndedAhead || _state.BeforeJoin->EndedAhead->StandsForGood(now)))
+    // Every level builds the scene again: on the clock of the join, inside the joined run's window, that says nothing
+    // of the right clock. Past both windows, the clock ran on from the held run's.
+    const bool joinedRuns = _model.IsEnrolled(_state) && _model.IsWithinTime(now);
+    if (_state.BeforeJoin &&
+        (!_state.BeforeJoin->EndedAhead || (_state.BeforeJoin->EndedAhead->StandsForGood(now) && !joinedRuns)))
         LetTheRunHeldOverAJoinStand();
     if (!_state.EndedAhead) return;
     const KeptEntry& kept = *_state.EndedAhead;

@@ -289,20 +289,27 @@ void StrikeRushController::LetTheRushHeldOverAJoinStand() {
 void StrikeRushController::LetGoARushJoinedOnAClockAhead(DateTime now) {
     if (!_state->BeforeJoin) return;
     const StrikeRushBeforeJoin& before = *_state->BeforeJoin;
-    if (!before.EndedAhead || !before.RushEndedAhead || before.EndedAhead->StandsForGood(now))
+    const std::shared_ptr<StrikeRushModel> joined = _state->CurrentStrikeRush;
+    if (!before.EndedAhead || !before.RushEndedAhead) return LetTheRushHeldOverAJoinStand();
+    if (before.EndedAhead->StandsForGood(now)) {
+        // Every level builds the scene again: on the clock of the join, inside the joined rush's window, that says
+        // nothing of the right clock. Past both windows, the clock ran on from the held rush's.
+        if (joined && joined->IsEnrolled && now >= joined->StartDate && now < joined->EndDate) return;
         return LetTheRushHeldOverAJoinStand();
+    }
     // Only while the held rush would come back: a clock merely set back proves nothing of a clock ahead, and the
     // rush joined on the right clock must not be lost to it.
     if (!before.EndedAhead->ComesBack(now)) return;
-    const std::shared_ptr<StrikeRushModel> joined = _state->CurrentStrikeRush;
     const DateTime next = NextWindowStart(now);
-    if (!joined || !joined->IsEnrolled || next == DateTime() || joined->StartDate <= next + KeptEntry::JoinedAheadSlack() ||
-        joined->HasReportedEnd || joined->HasViewedFinishedEvent || PaidBeyondTheStarter(*joined))
+    if (!joined || !joined->IsEnrolled || next == DateTime() ||
+        joined->StartDate <= next + KeptEntry::JoinedAheadSlack() || joined->HasReportedEnd ||
+        joined->HasViewedFinishedEvent || PaidBeyondTheStarter(*joined))
         return;
     StrikeRushLogger::Log("<b>The rush was joined on a clock that had run ahead, and its window has not begun on this "
                           "one: it is let go, and the rush held over the join is back.</b>");
     // Its start went, so its end goes too, once.
-    const Json record = std::make_shared<StrikeRushAnalyticsHandler>(joined, CreateBotService(joined, true))->EndRecord();
+    const Json record =
+        std::make_shared<StrikeRushAnalyticsHandler>(joined, CreateBotService(joined, true))->EndRecord();
     // Its starter was paid for that window: joined there again, the rush does not pay it twice.
     if (StarterPaid(*joined)) _state->StarterPaidFor = joined->StartDate;
     std::optional<StrikeRushBeforeJoin> held = std::exchange(_state->BeforeJoin, std::nullopt);

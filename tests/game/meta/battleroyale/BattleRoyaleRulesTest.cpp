@@ -466,8 +466,12 @@ TEST_F(BattleRoyaleRulesTest, ARunJoinedOnAClockAheadIsLetGoAndTheRunItReplacedC
     TrackedEvents tracked;
     const DateTime ahead = Friday(9).AddDays(366);
     JoinAt(ahead);
+    State().LastConsecutiveWins = 1;
+    State().LastResult = Result::Progressed;
+    // The scene built again after a level there, and a later start on that clock.
+    EXPECT_TRUE(StartAt(ahead));
+    EXPECT_TRUE(StartAt(ahead.AddHours(1)));
     ASSERT_EQ(State().LastEnrollmentTime, ahead);
-    EXPECT_EQ(State().LastConsecutiveWins, 0);
     EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << "the first run's end waits";
 
     EXPECT_TRUE(StartAt(Friday(10)));

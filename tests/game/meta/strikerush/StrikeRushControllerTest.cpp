@@ -319,6 +319,10 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
         if (joinedAhead) {
             there.OnLevelCompleted(Won);
             UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
+            // The scene built again after the level, and a later start on that clock.
+            Boot();
+            RestartAt(ahead.AddMinutes(30));
+            EXPECT_TRUE(State().BeforeJoin);
         }
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "the kept rush's end waits";

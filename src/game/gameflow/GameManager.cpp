@@ -367,7 +367,11 @@ void GameManager::OnLivesTimer(DateTime now) {
     if (!HasGameInit || !PfdSaveGame::TryGet<PlayerState>()) return;
 
     PlayerState& player = Player();
-    if (PlayerTimers::FollowTheClock(player, now, IApp::Settings().SecondsPerLiveRegen))
+    // The moment that the timers last saw is saved as one runs out, so that a start on a clock set back to before it
+    // runs none of them again.
+    const DateTime seen = player.TimersClock;
+    if (PlayerTimers::FollowTheClock(player, now, IApp::Settings().SecondsPerLiveRegen) ||
+        PlayerTimers::IsClockWorthKeeping(player, seen))
         PfdSaveGame::SetDirty<PlayerState>();
     const bool unlimited = PlayerBonusesHelper::HasInfiniteLives();
     const auto isShort = [&] { return player.Lives() < IApp::Settings().MaxLives(); };

@@ -66,8 +66,10 @@ protected:
         };
     }
 
-    /// Each case on its own: nothing that an earlier one kept of the clock is owed to the next.
-    static void ForgetTheTimersClock() {
+    /// Each case on its own: no timer runs, and nothing that an earlier one kept of the clock is owed to the next.
+    static void ForgetTheTimers() {
+        for (const GrantedTimer& timer : GrantedTimers)
+            Player().*timer.end = DateTime();
         Player().TimersClock = DateTime();
         Player().TimersSetBackSeconds = 0;
         Player().TimersRightClock = DateTime();
@@ -269,8 +271,7 @@ TEST_F(GameResourcesTest, ATimerGrantedOnAClockAheadRunsOnTheRightClockForWhatIt
     for (const GrantedTimer& timer : GrantedTimers) {
         for (const Road& road : RoadsBack()) {
             SCOPED_TRACE(fmt::format("{}, {}", timer.name, road.name));
-            Player().*timer.end = DateTime();
-            ForgetTheTimersClock();
+            ForgetTheTimers();
             Clock::Set(ahead);
             resources.GrantRewards(timer.reward, 15, "test");
             ASSERT_EQ(Player().*timer.end, ahead + TimeSpan::FromMinutes(15));
@@ -297,9 +298,7 @@ TEST_F(GameResourcesTest, ATimerRunningOnTheRightClockRunsOnThereAfterAGrantOnAC
         const bool lives = timer.end == &PlayerState::UnlimitedLivesTimer;
         for (const Road& road : RoadsBack()) {
             SCOPED_TRACE(fmt::format("{}, {}", timer.name, road.name));
-            for (const GrantedTimer& other : GrantedTimers)
-                Player().*other.end = DateTime();
-            ForgetTheTimersClock();
+            ForgetTheTimers();
             Clock::Set(right);
             resources.GrantRewards(timer.reward, 60, "test");
             const DateTime end = Player().*timer.end;
@@ -375,6 +374,146 @@ TEST_F(GameResourcesTest, NoTimerThatRanOutRunsAgainWhateverASaveHoldsOfAClockSe
         PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife);
         for (const auto timer : timers) EXPECT_LE(Player().*timer, Clock::UtcNow()) << "runs again";
         Clock::Set(now);
+    }
+}
+
+TEST_F(GameResourcesTest, TimeBoughtAndLivedThroughOnAClockAheadIsNotGivenBackByAFurtherLeapAndTheRightClock) {
+    const int perLife = IApp::Settings().SecondsPerLiveRegen;
+    const auto follow = [&] { PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife); };
+    const DateTime right = Clock::UtcNow();
+    const DateTime ahead = right.AddDays(364);
+    for (const GrantedTimer& timer : GrantedTimers) {
+        SCOPED_TRACE(timer.name);
+        ForgetTheTimers();
+        Clock::Set(right);
+        follow();
+        // An hour bought on a clock ahead and lived through there; then the clock leaps two months further, where
+        // the day's gift adds a quarter of an hour, and comes back to the right clock.
+        Clock::Set(ahead);
+        follow();
+        resources.GrantRewards(timer.reward, 60, "test");
+        Clock::Advance(TimeSpan::FromMinutes(120));
+        follow();
+        Clock::Set(ahead.AddDays(60));
+        follow();
+        resources.GrantRewards(timer.reward, 15, "test");
+        Clock::Set(right + TimeSpan::FromMinutes(130));
+        follow();
+        EXPECT_EQ(Player().*timer.end - Clock::UtcNow(), TimeSpan::FromMinutes(15)) << "the gift alone";
+    }
+}
+
+TEST_F(GameResourcesTest, ATimerThatRanOutRunsNoSecondTimeOnAClockSetBackToBeforeItsEndWhicheverRoadBringsItBack) {
+    const int perLife = IApp::Settings().SecondsPerLiveRegen;
+    const auto follow = [&] { PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife); };
+    const DateTime bought = Clock::UtcNow();
+    for (const GrantedTimer& timer : GrantedTimers) {
+        for (const Road& road : RoadsBack()) {
+            SCOPED_TRACE(fmt::format("{}, {}", timer.name, road.name));
+            ForgetTheTimers();
+            // Bought for an hour, and seen run out a minute after its end: the moment is one to save.
+            Clock::Set(bought);
+            resources.GrantRewards(timer.reward, 60, "test");
+            Clock::Set(bought + TimeSpan::FromMinutes(61));
+            const DateTime seen = Player().TimersClock;
+            follow();
+            EXPECT_TRUE(PlayerTimers::IsClockWorthKeeping(Player(), seen)) << "saved as it runs out";
+            const DateTime ranOut = Player().TimersClock;
+            Clock::Advance(TimeSpan::FromSeconds(1));
+            follow();
+            EXPECT_FALSE(PlayerTimers::IsClockWorthKeeping(Player(), ranOut)) << "and not again while none runs";
+
+            // Back to half a minute after the purchase, then on to the right clock again.
+            Clock::Set(bought + TimeSpan::FromSeconds(30));
+            road.bringBack(timer);
+            follow();
+            EXPECT_LE(Player().*timer.end, Clock::UtcNow()) << "runs again on the clock set back";
+            Clock::Advance(TimeSpan::FromMinutes(5));
+            follow();
+            EXPECT_LE(Player().*timer.end, Clock::UtcNow()) << "runs again as that clock runs on";
+            Clock::Set(bought + TimeSpan::FromMinutes(70));
+            road.bringBack(timer);
+            follow();
+            EXPECT_LE(Player().*timer.end, Clock::UtcNow()) << "runs again once the clock is right";
+        }
+    }
+}
+
+TEST_F(GameResourcesTest, ATimerRunningWhenTheClockIsSetBackBehindTheLatestItShowedLosesNothingOnceItIsRight) {
+    const int perLife = IApp::Settings().SecondsPerLiveRegen;
+    const auto follow = [&] { PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife); };
+    const DateTime bought = Clock::UtcNow();
+    // Where a clock is set back to, ten minutes after the purchase: behind the latest moment shown but after the
+    // purchase, or behind the purchase too; and a traveller's clock after two months away, through which another
+    // timer ran out.
+    const struct {
+        const char* name;
+        DateTime to;
+        bool away = false;
+    } moves[] = {
+        {"to half a minute after the purchase", bought + TimeSpan::FromSeconds(30)},
+        {"a day back", bought.AddDays(-1)},
+        {"two hours back, after two months away", bought - TimeSpan::FromHours(2), true},
+    };
+    for (const GrantedTimer& timer : GrantedTimers) {
+        for (const auto& move : moves) {
+            for (const Road& road : RoadsBack()) {
+                SCOPED_TRACE(fmt::format("{}, {}, {}", timer.name, move.name, road.name));
+                ForgetTheTimers();
+                Clock::Set(bought);
+                if (move.away) {
+                    Player().TimersClock = bought.AddDays(-60);
+                    Player().*timer.end = bought.AddDays(-59);
+                    follow();
+                    ASSERT_TRUE(Player().TimersBeforeLeap.has_value());
+                }
+                resources.GrantRewards(timer.reward, 60, "test");
+                const DateTime end = Player().*timer.end;
+                Clock::Advance(TimeSpan::FromMinutes(10));
+                follow();
+                // Five minutes played on the clock set back; the right clock has run on by as much.
+                Clock::Set(move.to);
+                follow();
+                EXPECT_EQ(Player().*timer.end - Clock::UtcNow(), TimeSpan::FromMinutes(50))
+                    << "keeps what it had left at the latest moment shown";
+                Clock::Advance(TimeSpan::FromMinutes(5));
+                follow();
+                Clock::Set(bought + TimeSpan::FromMinutes(15));
+                road.bringBack(timer);
+                follow();
+                EXPECT_EQ(Player().*timer.end, end) << "runs on to its end on the right clock";
+                EXPECT_EQ(Player().TimersSetBackSeconds, 0);
+            }
+        }
+    }
+}
+
+TEST_F(GameResourcesTest, TimersReadOnTheDevicesOwnClockDaysAheadOfTheOneTheGameThenGoesByAreNotHeldBack) {
+    const int perLife = IApp::Settings().SecondsPerLiveRegen;
+    const auto follow = [&] { PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife); };
+    const DateTime bought = Clock::UtcNow();
+    for (const GrantedTimer& timer : GrantedTimers) {
+        for (const Road& road : RoadsBack()) {
+            SCOPED_TRACE(fmt::format("{}, {}", timer.name, road.name));
+            ForgetTheTimers();
+            Clock::Set(bought);
+            resources.GrantRewards(timer.reward, 60, "test");
+            Player().SetLives(3);
+            const DateTime nextLife = bought + TimeSpan::FromMinutes(20);
+            Player().LivesTimer = nextLife;
+            const DateTime end = Player().*timer.end;
+            Clock::Advance(TimeSpan::FromMinutes(1));
+            follow();
+            // A start reads them while the clock is still the device's own, five days on; the services' answer then
+            // brings the game's clock back to where it stood.
+            Clock::Set(bought.AddDays(5));
+            road.bringBack(timer);
+            Clock::Set(bought + TimeSpan::FromMinutes(2));
+            follow();
+            EXPECT_EQ(Player().*timer.end, end) << "runs on as it did";
+            EXPECT_EQ(Player().LivesTimer, nextLife) << "no life comes early";
+            EXPECT_EQ(Player().TimersSetBackSeconds, 0);
+        }
     }
 }
 

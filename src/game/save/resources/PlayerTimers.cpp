@@ -41,13 +41,13 @@ constexpr GrantedTimer HeldTimers[] = {
 /// The backend's answers move the game's clock by a little each time: only a clock set back by more counts.
 const TimeSpan Slack = TimeSpan::FromMinutes(1);
 
-/// Keeps, on a grant that comes on a clock too far on from the last one to be time that passed, what each timer that
-/// was running at the last grant had then, if it has run out on this clock. Should this clock be one that ran ahead,
-/// the player lived by the other, and a start back on it gives that time back; should it be the right one, that time
-/// is over on it, and only a clock set back to the last grant's time finds it again, as it would have without this
-/// grant. A timer still running here was never lost, and is left to the clock that it runs on.
-void KeepTheTimersBeforeALeap(PlayerState& player, DateTime now) {
-    TimersBeforeALeap kept{.Clock = player.TimersClock};
+/// Keeps, once the clock stands too far on from the latest that the timers saw to be time that passed, what each timer
+/// that was running then had, if it has run out on this clock. Should this clock be one that ran ahead, the player
+/// lived by the other, and a start back on it gives that time back; should it be the right one, that time is over on
+/// it, and only a clock set back to before the move finds it again. A timer still running here was never lost, and is
+/// left to the clock that it runs on. Tells whether it kept any.
+bool KeepTheTimersBeforeALeap(PlayerState& player, DateTime now) {
+    TimersBeforeALeap kept{.Clock = player.TimersClock, .Landing = now};
     bool any = false;
     for (const GrantedTimer& timer : GrantedTimers) {
         const DateTime end = player.*timer.End;
@@ -56,9 +56,10 @@ void KeepTheTimersBeforeALeap(PlayerState& player, DateTime now) {
         any = true;
     }
     player.TimersBeforeLeap = any ? std::optional(kept) : std::nullopt;
+    return any;
 }
 
-/// Once the clock is set back after such a grant, each timer kept then runs on for what it had on that earlier clock,
+/// Once the clock is set back after such a move, each timer kept then runs on for what it had on that earlier clock,
 /// counted from now, on top of what the set-back left it: the time granted on the later clock ran there, while what
 /// was kept had run out there, so neither counts the other's time. It is taken once, whatever it gives, as the clock
 /// that it is taken on is the one that the timers follow from then on.
@@ -76,15 +77,18 @@ void TakeBackTheTimersBeforeALeap(PlayerState& player, DateTime now) {
     }
 }
 
-} // namespace
-
-void NoteGranted(PlayerState& player, DateTime now) {
-    if (player.TimersClock != DateTime() && now - player.TimersClock > LongestGap())
-        KeepTheTimersBeforeALeap(player, now);
-    player.TimersClock = std::max(player.TimersClock, now);
+/// Moves the clock that the timers follow on to now, keeping what they had before a move too long to be time that
+/// passed. Tells whether it kept any.
+bool MoveOn(PlayerState& player, DateTime now) {
+    if (now <= player.TimersClock) return false;
+    const bool kept = player.TimersClock != DateTime() && now - player.TimersClock > LongestGap() &&
+                      KeepTheTimersBeforeALeap(player, now);
+    player.TimersClock = now;
+    return kept;
 }
 
-bool FollowTheClock(PlayerState& player, DateTime now) {
+/// Follows the clock as `FollowTheClock` does, and moves the clock that the timers follow on to now where `movesOn`.
+bool Follow(PlayerState& player, DateTime now, bool movesOn) {
     bool changed = false;
     // Moves each timer that runs past `from`, and ends no later than `until`, by `by`: none then ends before now.
     const auto moveTimers = [&](TimeSpan by, DateTime from, DateTime until) {
@@ -108,15 +112,27 @@ bool FollowTheClock(PlayerState& player, DateTime now) {
     }
     const TimeSpan setBack = TimeSpan::FromSeconds(double(player.TimersSetBackSeconds));
     if (player.TimersClock - now > Slack) {
-        // Each timer keeps what it had left at the last grant, or at the latest moment that a clock set back showed,
-        // counted from now; one that had run out by then stays out. How far they moved is kept, and where the right
-        // clock stood, so that the clock put right again gives it back: in whole seconds, as it is kept, so that the
-        // timers move forward again by just as much.
+        // Each timer keeps what it had left at the latest moment that the clock showed, counted from now; one that
+        // had run out by then stays out. How far they moved is kept, and where the right clock stood, so that the
+        // clock put right again gives it back: in whole seconds, as it is kept, so that the timers move forward again
+        // by just as much.
         const TimeSpan by = TimeSpan::FromSeconds(std::floor((player.TimersClock - now).TotalSeconds()));
         moveTimers(-by, now, DateTime::MaxValue());
+        const std::optional<TimersBeforeALeap> leap = player.TimersBeforeLeap;
         TakeBackTheTimersBeforeALeap(player, now);
-        if (setBack == TimeSpan::Zero()) player.TimersRightClock = player.TimersClock;
-        player.TimersSetBackSeconds = int64_t((setBack + by).TotalSeconds());
+        // Back by more than such a move from where that move took the clock, the clock that ran ahead is put right:
+        // the one that the timers ran on before it is the right one, and only a clock behind that one is set back. A
+        // shorter move back, as a traveller's after a long time away, is set back from the latest moment as any other.
+        DateTime right = player.TimersClock;
+        TimeSpan back = by;
+        if (leap && setBack == TimeSpan::Zero() && leap->Landing != DateTime() && now + LongestGap() < leap->Landing) {
+            right = leap->Clock;
+            back = TimeSpan::FromSeconds(std::floor(std::max(right - now, TimeSpan::Zero()).TotalSeconds()));
+        }
+        if (setBack > TimeSpan::Zero() || back > Slack) {
+            if (setBack == TimeSpan::Zero()) player.TimersRightClock = right;
+            player.TimersSetBackSeconds = int64_t((setBack + back).TotalSeconds());
+        }
         player.TimersClock = now;
     } else if (setBack > TimeSpan::Zero() && now + Slack >= player.TimersRightClock) {
         // The clock stands again where it stood before it was set back, and on by the time that it ran behind: each
@@ -135,12 +151,27 @@ bool FollowTheClock(PlayerState& player, DateTime now) {
         if (now - player.TimersClock <= Slack) player.TimersRightClock += now - player.TimersClock;
         player.TimersClock = now;
     }
+    // On the right clock, the timers follow the latest moment that the game showed them, so that a clock set back to
+    // any moment before that is seen as set back, and gives back no time that ran out after it.
+    if (movesOn && player.TimersSetBackSeconds == 0) changed |= MoveOn(player, now);
     changed |= KeepWithinLongestRun(player, now);
     return changed;
 }
 
+} // namespace
+
+void NoteGranted(PlayerState& player, DateTime now) {
+    // While the timers are held back, the clock that they follow runs on from the set-back one.
+    if (player.TimersSetBackSeconds == 0) MoveOn(player, now);
+    else player.TimersClock = std::max(player.TimersClock, now);
+}
+
+bool FollowTheClock(PlayerState& player, DateTime now) {
+    return Follow(player, now, false);
+}
+
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife) {
-    bool changed = FollowTheClock(player, now);
+    bool changed = Follow(player, now, true);
     if (const DateTime latestLife = now.AddSeconds(std::max(secondsPerLife, 0));
         player.LivesTimer - latestLife > Slack) {
         player.LivesTimer = latestLife;
@@ -148,6 +179,14 @@ bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife) {
         changed = true;
     }
     return changed;
+}
+
+bool IsClockWorthKeeping(const PlayerState& player, DateTime before) {
+    const DateTime now = player.TimersClock;
+    return std::ranges::any_of(GrantedTimers, [&](const GrantedTimer& timer) {
+        const DateTime end = player.*timer.End;
+        return end > before && end <= now;
+    });
 }
 
 TimeSpan LongestRun() {
@@ -159,7 +198,7 @@ TimeSpan LongestGap() {
 }
 
 bool KeepWithinLongestRun(PlayerState& player, DateTime now) {
-    // A clock set back since the last grant is for `FollowTheClock` to follow; until it has, the grant's time counts.
+    // A clock set back since the timers last saw it is for `FollowTheClock` to follow; until it has, that moment counts.
     const DateTime latest = std::min(std::max(now, player.TimersClock), DateTime::MaxValue() - LongestRun()) +
                             LongestRun();
     bool changed = false;

@@ -11,30 +11,41 @@ class PlayerState;
 /// longer than it was granted for, and no life waits longer than one refill.
 namespace PlayerTimers {
 
-/// Notes the moment at which a timed reward lengthens one of the timers, before it does. A grant further on than
-/// `LongestGap` from the last one keeps what the timers had at that one, which the first clock set back after it gives
-/// back.
+/// Notes the moment at which a timed reward lengthens one of the timers, before it does, as a moment that the clock
+/// showed them.
 void NoteGranted(PlayerState& player, DateTime now);
 
-/// Brings the timers back to the clock when it stands before the last grant, forward again by as much once the clock
-/// stands again where it stood before, each within the longest that it may run from now; the first time it brings them
-/// back after a grant that kept what they had on an earlier clock, each runs on by that too. Records what changed for
-/// upload, and tells whether anything did; the clock that it keeps in the state for that may move without it. Once it
-/// has run, no timer ends further from now than `LongestRun` and a minute.
+/// Brings the timers back to the clock when it stands before the latest moment that the game showed them, forward
+/// again by as much once the clock stands again where it stood before, each within the longest that it may run from
+/// now; set back by more than `LongestGap` from where a move on by more than that took the clock, it is behind only if
+/// it stands behind the moment before the move, and the first clock set back after such a move gives back, once, what
+/// the timers had before it. Records what changed for upload, and tells whether anything did. Once it has run, no
+/// timer ends further from now than `LongestRun` and a minute.
+///
+/// This form is for timers read or handed over: a save at load, whose clock may still be the device's own until the
+/// services first answer, the services' copy, or what goes up to them. It does not move the clock that the timers
+/// follow on, so that a clock that the game does not go by yet takes no moment from them.
 bool FollowTheClock(PlayerState& player, DateTime now);
 
-/// As above, and the next life within one refill of now.
+/// As above, on the clock that the game goes by as it plays or grants: it also follows that clock on to now, keeping
+/// what the timers had before a move on by more than `LongestGap`, and brings the next life within one refill of now.
+/// The clock that it keeps in the state for that may move without telling of a change (see `IsClockWorthKeeping`).
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife);
+
+/// Tells whether the clock that the timers follow has moved on, since it stood at `before`, past the end of a timer:
+/// saved then, a clock set back to before that end finds no time to run again.
+bool IsClockWorthKeeping(const PlayerState& player, DateTime before);
 
 /// The longest that a timed reward runs from now: no grant takes a timer further.
 TimeSpan LongestRun();
 
-/// The longest time between two grants that is taken to have passed on the clock of the first: a clock that has moved
-/// on by more may have run ahead, and is not trusted to have run the timers out.
+/// The longest move on of the clock that is taken to be time that passed: a clock that has moved on by more may have
+/// run ahead, and is not trusted to have run the timers out.
 TimeSpan LongestGap();
 
-/// Brings each timer that ends further from the later of now and the last grant than `LongestRun` back to there, as
-/// one that a save or the services hand over may. Records what changed for upload, and tells whether anything did.
+/// Brings each timer that ends further from the later of now and the clock that the timers follow than `LongestRun`
+/// back to there, as one that a save or the services hand over may. Records what changed for upload, and tells
+/// whether anything did.
 bool KeepWithinLongestRun(PlayerState& player, DateTime now);
 
 } // namespace PlayerTimers

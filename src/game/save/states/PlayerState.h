@@ -10,11 +10,13 @@
 
 namespace pitfold {
 
-/// The granted timers' ends as they stood on the clock of a grant, kept by the next grant when that came on a clock
+/// The granted timers' ends as they stood at the latest moment that the clock showed them, kept when it next stood
 /// further on than `PlayerTimers::LongestGap`: each one that was running then and had run out on the later clock, and
 /// none for the others.
 struct TimersBeforeALeap {
     DateTime Clock;
+    /// Where the clock stood once it had moved on; none in a state kept before it was noted.
+    DateTime Landing;
     DateTime UnlimitedLivesTimer;
     DateTime UnlimitedBonusChronoTimer;
     DateTime UnlimitedBonusLightningTimer;
@@ -22,6 +24,7 @@ struct TimersBeforeALeap {
 
     void Describe(Fields& fields) {
         fields("Clock", Clock);
+        fields("Landing", Landing);
         fields("UnlimitedLivesTimer", UnlimitedLivesTimer);
         fields("UnlimitedBonusChronoTimer", UnlimitedBonusChronoTimer);
         fields("UnlimitedBonusLightningTimer", UnlimitedBonusLightningTimer);
@@ -125,8 +128,9 @@ public:
     DateTime UnlimitedBonusChronoTimer;
     DateTime UnlimitedBonusLightningTimer;
     DateTime SpecialItemX2Timer;
-    /// When a timed reward last lengthened one of the timers above, by this device's clock; while the clock is set
-    /// back, the latest moment that it has shown.
+    /// The latest moment that the clock the game goes by showed the timers above as it played or granted; while the
+    /// clock is set back, the latest that the set-back clock has shown. Older saves hold the moment of the last grant
+    /// here.
     DateTime TimersClock;
     /// How far the clock stands behind the latest it showed before it was set back, in seconds: the timers above were
     /// moved back by as much, and move forward again by it once the clock is right again.
@@ -134,8 +138,8 @@ public:
     /// While they are moved back, the latest moment that the right clock can have shown them: the clock that stands
     /// there again is right, and they move forward again.
     DateTime TimersRightClock;
-    /// What the timers had on the clock before one that had moved on too far to be time between two grants, until a
-    /// clock set back after it takes it: a clock that ran ahead and is put right again loses none of them.
+    /// What the timers had on the clock before one that had moved on too far to be time that passed, until a clock
+    /// set back after it takes it: a clock that ran ahead and is put right again loses none of them.
     std::optional<TimersBeforeALeap> TimersBeforeLeap;
 
     OrderedMap<std::string, int> BonusInventory;

@@ -25,8 +25,17 @@ protected:
         if (Game) EXPECT_THAT(Game->Errors(), IsEmpty());
     }
 
-    void Launch(const char* clock) {
+    void Launch(const std::string& clock) {
         Game.emplace(DataFolder(), std::vector<std::string>{"--clock", clock});
+    }
+
+    /// The game's clock, as its state tells it.
+    DateTime Now() {
+        return DateTime::TryParseUtc(Game->Do("stats")["utc"].StringOr("")).value_or(DateTime());
+    }
+
+    static DateTime UnlimitedLives(const Json& state) {
+        return DateTime::TryParseUtc(state["UnlimitedLivesTimer"].StringOr("")).value_or(DateTime());
     }
 
     /// Answers what home opens by itself, the day's gift among it, and claims the gift from its button if it has not
@@ -39,6 +48,17 @@ protected:
             Game->ClaimTodaysDailyReward();
             ASSERT_TRUE(Game->CloseOthersUntil(""));
         }
+    }
+
+    /// Starts on the Friday past level 60, wins a level there, and takes the day's gift on home.
+    void StartPastLevel60OnFriday() {
+        Launch(Friday);
+        Game->Do("until playing");
+        Game->Do("skip 59");
+        Game->Do("until home");
+        ASSERT_TRUE(Game->CloseOthersUntil(""));
+        Game->Do("advance 1");
+        SettleHome();
     }
 
     void Quit() {
@@ -73,13 +93,7 @@ protected:
 };
 
 TEST_F(TimersJourney, UnlimitedLivesGrantedAYearAheadHoldNoProgressBackOnceTheClockIsRight) {
-    Launch(Friday);
-    Game->Do("until playing");
-    Game->Do("skip 59");
-    Game->Do("until home");
-    ASSERT_TRUE(Game->CloseOthersUntil(""));
-    Game->Do("advance 1");
-    SettleHome();
+    StartPastLevel60OnFriday();
     ASSERT_GT(UnlimitedLivesPaid()["DailyRewards"], 0) << "the first day's gift";
     Quit();
 
@@ -108,14 +122,39 @@ TEST_F(TimersJourney, UnlimitedLivesGrantedAYearAheadHoldNoProgressBackOnceTheCl
     const Json stored = OnServer("Main");
     EXPECT_EQ(stored["Score"], wonBefore + 1);
     EXPECT_EQ(stored["Score"], Saved("PlayerState.save")["Score"]);
-    const auto lives = [](const Json& state) {
-        return DateTime::TryParseUtc(state["UnlimitedLivesTimer"].StringOr("")).value_or(DateTime());
-    };
+    const auto lives = UnlimitedLives;
     EXPECT_GT(lives(stored), DateTime::Utc(2027, 1, 8, 11)) << "not lost";
     // The lives follow the clock as the start reads them; the level and what comes after it take a few minutes.
     EXPECT_LE(lives(stored), DateTime::Utc(2027, 1, 8, 11, 20) + TimeSpan::FromMinutes(paidBack))
         << "and no longer than granted";
     EXPECT_EQ(lives(stored), lives(Saved("PlayerState.save")));
+}
+
+TEST_F(TimersJourney, UnlimitedLivesThatRanOutRunNoSecondTimeOnAStartWithTheClockSetBackToBeforeTheirEnd) {
+    StartPastLevel60OnFriday();
+    ASSERT_EQ(UnlimitedLivesPaid()["DailyRewards"], 15) << "the day's gift";
+    const DateTime gift = Now();
+    // Left on home until they have run out, with what the level added to them, and a while after.
+    Game->Do("away 3600");
+    Game->Do("wait 5");
+    const DateTime left = Now();
+    Quit();
+    const DateTime end = UnlimitedLives(Saved("PlayerState.save"));
+    ASSERT_GT(end, DateTime::Utc(2027, 1, 8, 10));
+    ASSERT_LT(end, left);
+    ASSERT_GT(end - TimeSpan::FromMinutes(10), gift);
+
+    // A start on a clock set back to ten minutes before their end, after the gift: they stay spent, there and once
+    // the clock is right again.
+    for (const DateTime clock : {end - TimeSpan::FromMinutes(10), DateTime::Utc(2027, 1, 8, 12)}) {
+        SCOPED_TRACE(clock.ToIso());
+        Launch(clock.ToIso());
+        SettleHome();
+        const DateTime now = Now();
+        Quit();
+        EXPECT_LE(UnlimitedLives(Saved("PlayerState.save")), now + TimeSpan::FromMinutes(1)) << "they run again";
+        EXPECT_LE(UnlimitedLives(OnServer("Main")), now + TimeSpan::FromMinutes(1)) << "on the services";
+    }
 }
 
 } // namespace

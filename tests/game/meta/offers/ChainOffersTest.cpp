@@ -385,62 +385,135 @@ std::map<std::string, std::map<std::string, int>> ChainRecords(TrackedEvents& ev
     return records;
 }
 
-// Each week's chain reports one start and one end: claimed through or not, its window closed while the game runs or
-// while it does not, and whatever the launches in its week and after it.
-TEST_F(ChainOffersTest, EachChainReportsOneStartAndOneEndWhateverTheLaunches) {
+/// One moment of a player's week, for the table of chain records below.
+struct ChainStep {
+    enum Kind {
+        /// A start of the game scene.
+        Launch,
+        /// A start that first takes the services' copy of the chain, as this device last sent it.
+        SyncedLaunch,
+        /// A start that first takes the services' copy that another device sent, with `Claims` claimed.
+        Download,
+        /// `Claims` slots of the chain held claimed, one after another.
+        Claim,
+        /// The window closes while the game runs: the countdown's next tick finds it over.
+        CloseRunning,
+    };
+    Kind What;
+    DateTime At;
+    int Claims = 0;
+};
+
+// Each week's chain reports one start and one end, the end with what the chain had when it ended: claimed through or
+// not, its window closed while the game runs or while it does not, whatever the launches in its week and after it,
+// and a chain that another device brought.
+TEST_F(ChainOffersTest, EachChainReportsOneStartAndOneEndWithWhatItHadWhateverTheLaunches) {
     SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(3, 0) + "]");
     SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
+    using enum ChainStep::Kind;
+    const ChainStep closeRunning{CloseRunning, At(7, 8, 1)};
+    const ChainStep twoStartsAfter[] = {{Launch, At(7, 10)}, {Launch, At(7, 11)}};
     const struct {
         const char* what;
-        int claims;
-        /// The game runs as the window closes.
-        bool running;
+        std::vector<ChainStep> steps;
+        /// The records of this week's chain that another device sent: its start, and its end.
+        int startsThere = 0, endsThere = 0;
     } cases[] = {
-        {"claimed through, running at the close", 3, true},
-        {"claimed through, away at the close", 3, false},
-        {"a slot claimed, running at the close", 1, true},
-        {"a slot claimed, away at the close", 1, false},
-        {"nothing claimed, away at the close", 0, false},
+        {"claimed through, running at the close",
+         {{Launch, At(0, 10)}, {Claim, {}, 3}, {Launch, At(0, 12)}, closeRunning, twoStartsAfter[0], twoStartsAfter[1]}},
+        {"claimed through, away at the close",
+         {{Launch, At(0, 10)}, {Claim, {}, 3}, {Launch, At(0, 12)}, twoStartsAfter[0], twoStartsAfter[1]}},
+        {"a slot claimed, running at the close",
+         {{Launch, At(0, 10)}, {Claim, {}, 1}, {Launch, At(0, 12)}, closeRunning, twoStartsAfter[0], twoStartsAfter[1]}},
+        {"a slot claimed, away at the close",
+         {{Launch, At(0, 10)}, {Claim, {}, 1}, {Launch, At(0, 12)}, twoStartsAfter[0], twoStartsAfter[1]}},
+        {"nothing claimed, away at the close", {{Launch, At(0, 10)}, {Launch, At(0, 12)}, twoStartsAfter[0], twoStartsAfter[1]}},
+        {"claimed through on another device and brought by the download",
+         {{Download, At(0, 10), 3}, closeRunning, twoStartsAfter[0], twoStartsAfter[1]},
+         1,
+         1},
+        {"a slot claimed here, claimed through on another device and brought by the download",
+         {{Launch, At(0, 10)}, {Claim, {}, 1}, {Download, At(0, 12), 3}, twoStartsAfter[0], twoStartsAfter[1]},
+         0,
+         1},
     };
-    const std::string week = "Chained Offers_25-06-16_attempt_1", next = "Chained Offers_25-06-23_attempt_1";
-    for (const auto& [what, claims, running] : cases) {
+    for (const auto& [what, steps, startsThere, endsThere] : cases) {
         PfdSaveGame::Close();
         Files::DeleteFolder(SaveFolder());
         OpenSave();
         TrackedEvents events;
         std::shared_ptr<ChainOffersController> controller;
-        const auto launch = [&](DateTime at) { Relaunch(controller, at); };
-        launch(At(0, 10));
-        for (int claim = 0; claim < claims; ++claim) {
-            State().ClaimRewardFromSlot(State().GetCurrentSlot());
-            RunSeconds(1);
+        // The claims of each week's chain, as made here and brought from the other device.
+        std::map<std::string, int> claimed;
+        const auto chainId = [] { return ChainOffersAnalyticsHandler::GetEventId(State()); };
+        const auto take = [](ChainOffersState& state) { return state.CreateServerSnapshot()->Dump(); };
+        for (const ChainStep& step : steps) {
+            switch (step.What) {
+            case Launch: Relaunch(controller, step.At); break;
+            case SyncedLaunch:
+            case Download: {
+                if (controller) controller->Dispose();
+                std::string stored = take(State());
+                Clock::Set(step.At);
+                if (step.What == Download) {
+                    const auto [start, end] = ChainOffersScheduleProcessor::GetStartAndEndDate("1_8_168", step.At);
+                    stored = ToJson(ChainOffersBackendState{.CurrentSlotIndex = step.Claims % 3,
+                                                            .NumberOfSlotsClaimed = step.Claims,
+                                                            .EnrollmentDate = start.ToUnixSeconds() + 60,
+                                                            .ChainOfferId = "Test"})
+                                 .Dump();
+                    claimed[fmt::format("Chained Offers_{}_attempt_1", start.ToString("yy-MM-dd"))] = step.Claims;
+                }
+                State().ProcessServerSnapshot(stored);
+                controller = std::make_shared<ChainOffersController>();
+                RunSeconds(1);
+                break;
+            }
+            case Claim:
+                for (int claim = 0; claim < step.Claims; ++claim) {
+                    State().ClaimRewardFromSlot(State().GetCurrentSlot());
+                    ++claimed[chainId()];
+                    RunSeconds(1);
+                }
+                break;
+            case CloseRunning: {
+                Clock::Set(step.At);
+                const std::shared_ptr<Timer>& countdown = controller->ViewModel()->GetTimer();
+                countdown->CalculateRemainingTime();
+                countdown->Update(1);
+                RunSeconds(1);
+                break;
+            }
+            }
         }
-        launch(At(0, 12));
-        std::map<std::string, std::map<std::string, int>> records;
-        const auto take = [&] {
-            for (auto& [name, ids] : ChainRecords(events))
-                for (const auto& [id, count] : ids)
-                    records[name][id] += count;
-        };
-        if (running) {
-            // The window closes while the game runs: the countdown's next tick finds it over.
-            Clock::Set(At(7, 8, 1));
-            const std::shared_ptr<Timer>& countdown = controller->ViewModel()->GetTimer();
-            countdown->CalculateRemainingTime();
-            countdown->Update(1);
-            RunSeconds(1);
-            take();
-            EXPECT_EQ(records["live_ops_event_ended"][week], 1) << what << ": by the close";
-        }
-        launch(At(7, 10));
-        launch(At(7, 11));
-        controller->Dispose();
+        if (controller) controller->Dispose();
         RunSeconds(1);
-        take();
-        EXPECT_EQ(records["live_ops_event_started"][week], 1) << what;
-        EXPECT_EQ(records["live_ops_event_ended"][week], 1) << what;
-        EXPECT_EQ(records["live_ops_event_started"][next], 1) << what;
-        EXPECT_EQ(records["live_ops_event_ended"][next], 0) << what << ": its window is open";
+        const DateTime last = Clock::UtcNow();
+        std::map<std::string, int> starts, ends;
+        std::map<std::string, std::vector<int>> scores;
+        for (const Json& record : events.Take("live_ops_event_started"))
+            ++starts[record["event_id"].AsString()];
+        for (const Json& record : events.Take("live_ops_event_ended")) {
+            ++ends[record["event_id"].AsString()];
+            scores[record["event_id"].AsString()].push_back(record["players_score"].AsInt());
+        }
+        const auto recorded = [](const std::map<std::string, int>& records, const std::string& id) {
+            return records.contains(id) ? records.at(id) : 0;
+        };
+        const std::string week = "Chained Offers_25-06-16_attempt_1";
+        EXPECT_EQ(recorded(starts, week) + startsThere, 1) << what;
+        EXPECT_EQ(recorded(ends, week) + endsThere, 1) << what;
+        for (const auto& [id, count] : starts) {
+            EXPECT_EQ(count, 1) << what << ": starts of " << id;
+            // Each window is a week, from Monday 08:00, and those of the table are all of 2025 or 2026.
+            const DateTime monday = DateTime::Parse("20" + id.substr(15, 8) + "T08:00:00Z");
+            const bool over = last > monday.AddDays(7);
+            if (id != week || !endsThere) EXPECT_EQ(recorded(ends, id), over ? 1 : 0) << what << ": ends of " << id;
+        }
+        for (const auto& [id, count] : ends) {
+            EXPECT_EQ(count, 1) << what << ": ends of " << id;
+            EXPECT_EQ(scores[id], std::vector<int>{claimed[id]}) << what << ": what " << id << " had when it ended";
+        }
     }
     TakeWarnings();
 }

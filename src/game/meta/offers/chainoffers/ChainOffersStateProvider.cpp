@@ -89,10 +89,13 @@ void HydrateStateFromBackend(ChainOffersState& state, const ChainOffersConfigObj
     // A chain of this window that the services bring, and this device did not hold, was enrolled where its start
     // was reported.
     if (another && !kept) state.StartReported = true;
+    const bool completedHere = state.IsCompleted();
     if (!kept || backendState.NumberOfSlotsClaimed >= state.NumberOfSlotsClaimed) {
         state.CurrentSlotIndex = backendState.CurrentSlotIndex;
         state.NumberOfSlotsClaimed = backendState.NumberOfSlotsClaimed;
     }
+    // The claim that took the chain to its last slot on another device reported its end there.
+    if (!completedHere && state.IsCompleted()) state.EndReported = true;
     if (!state.Slots.empty()) {
         state.Validate();
         // The fresh chain left its first slot Claimable; only the downloaded current one may be.

@@ -406,7 +406,8 @@ struct ChainStep {
 
 // Each week's chain reports one start and one end, the end with what the chain had when it ended: claimed through or
 // not, its window closed while the game runs or while it does not, whatever the launches in its week and after it,
-// and a chain that another device brought.
+// a clock that ran ahead and was put right, a clock set back into an earlier week and then on past both, and a chain
+// that another device brought.
 TEST_F(ChainOffersTest, EachChainReportsOneStartAndOneEndWithWhatItHadWhateverTheLaunches) {
     SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(3, 0) + "]");
     SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
@@ -428,6 +429,33 @@ TEST_F(ChainOffersTest, EachChainReportsOneStartAndOneEndWithWhatItHadWhateverTh
         {"a slot claimed, away at the close",
          {{Launch, At(0, 10)}, {Claim, {}, 1}, {Launch, At(0, 12)}, twoStartsAfter[0], twoStartsAfter[1]}},
         {"nothing claimed, away at the close", {{Launch, At(0, 10)}, {Launch, At(0, 12)}, twoStartsAfter[0], twoStartsAfter[1]}},
+        {"a start a week ahead, the clock put right and a slot claimed, running at the close",
+         {{Launch, At(0, 10)},
+          {Claim, {}, 1},
+          {Launch, At(8, 10)},
+          {Claim, {}, 1},
+          {Launch, At(1, 10)},
+          {Claim, {}, 1},
+          closeRunning,
+          twoStartsAfter[0],
+          twoStartsAfter[1]}},
+        {"a synced start a week ahead, the clock put right and a slot claimed, away at the close",
+         {{SyncedLaunch, At(0, 10)},
+          {Claim, {}, 1},
+          {SyncedLaunch, At(8, 10)},
+          {SyncedLaunch, At(1, 10)},
+          {Claim, {}, 1},
+          {SyncedLaunch, At(7, 10)},
+          {SyncedLaunch, At(7, 11)}}},
+        {"a start a year ahead, the clock put right and a slot claimed",
+         {{Launch, At(0, 10)},
+          {Claim, {}, 1},
+          {Launch, At(8 + 364, 10)},
+          {Claim, {}, 2},
+          {Launch, At(1, 10)},
+          {Claim, {}, 1},
+          twoStartsAfter[0],
+          twoStartsAfter[1]}},
         {"claimed through on another device and brought by the download",
          {{Download, At(0, 10), 3}, closeRunning, twoStartsAfter[0], twoStartsAfter[1]},
          1,
@@ -436,6 +464,15 @@ TEST_F(ChainOffersTest, EachChainReportsOneStartAndOneEndWithWhatItHadWhateverTh
          {{Launch, At(0, 10)}, {Claim, {}, 1}, {Download, At(0, 12), 3}, twoStartsAfter[0], twoStartsAfter[1]},
          0,
          1},
+        {"the week before's chain taken up again by a clock set back, then the clock on past both weeks",
+         {{SyncedLaunch, At(-6, 10)},
+          {Claim, {}, 1},
+          {SyncedLaunch, At(1, 10)},
+          {Claim, {}, 1},
+          {SyncedLaunch, At(-6, 12)},
+          {Claim, {}, 1},
+          {SyncedLaunch, At(15, 10)},
+          {SyncedLaunch, At(15, 11)}}},
     };
     for (const auto& [what, steps, startsThere, endsThere] : cases) {
         PfdSaveGame::Close();

@@ -42,8 +42,9 @@ bool ChainOffersController::TryInitializeController() {
         _state = PfdSaveGame::TryGet<ChainOffersState>();
         if (!_state) throw std::runtime_error("The chain offers state is not loaded.");
         const DateTime now = ChainOffersProxy::GetSecuredDateTime();
-        // The chain held ends with its window, whether or not the game ran then, and whatever comes next.
-        if (now > _state->EndDate) ChainOffersStateProvider::EndTheChainOfAClosedWindow(*_state);
+        // Each chain ends with its window, whether or not the game ran then, and whatever comes next: once the window
+        // has closed for good, as far as the device can tell.
+        _state->EndTheChainsOfClosedWindows(now);
         SendKeptRecords();
         if (!_config) {
             ChainOffersLogger::LogWarning("Chain Offers Controller not initialized: config object is null");

@@ -25,6 +25,12 @@ namespace {
 /// Windows are a week long: this covers a clock that went a couple of months either way.
 constexpr size_t MaxKeptChains = 8;
 
+/// How the chain held ends as it stands: completed once every slot is claimed, else expired.
+EventEndAnalyticsData::EndReasonType EndReason(const ChainOffersState& state) {
+    using Reason = EventEndAnalyticsData::EndReasonType;
+    return state.IsCompleted() ? Reason::Completed : Reason::Expired;
+}
+
 } // namespace
 
 void ChainOffersKeptChain::Describe(Fields& fields) {
@@ -36,6 +42,9 @@ void ChainOffersKeptChain::Describe(Fields& fields) {
     fields("EnrollmentDate", EnrollmentDate);
     fields("StartReported", StartReported);
     fields("EndReported", EndReported);
+    fields("EndDate", EndDate);
+    fields("EndRecord", EndRecord);
+    fields("EndFoundAt", EndFoundAt);
 }
 
 void ChainOffersBackendState::Describe(Fields& fields) {
@@ -60,6 +69,7 @@ void ChainOffersState::Describe(Fields& fields) {
     fields("KeptChains", KeptChains, Mark::Replace);
     fields("StartReported", StartReported);
     fields("EndReported", EndReported);
+    fields("EndFoundAt", EndFoundAt);
     fields("EndRecords", EndRecords, Mark::Replace);
 }
 
@@ -222,6 +232,10 @@ void ChainOffersState::KeepChainProgress() {
     std::erase_if(KeptChains, [&](const ChainOffersKeptChain& kept) {
         return kept.StartDate == StartDate && kept.ChainOfferId == ChainOfferId;
     });
+    // Put aside, the chain keeps what it has until it comes back: its end record, should it end there, says so.
+    std::optional<Json> endRecord;
+    if (!Slots.empty() && HasReportedStart() && !HasReportedEnd())
+        endRecord = ChainOffersAnalyticsHandler::EventEndRecord(*this, EndReason(*this));
     KeptChains.push_back({.StartDate = StartDate,
                           .ChainOfferId = ChainOfferId,
                           .CurrentSlotIndex = CurrentSlotIndex,
@@ -229,9 +243,14 @@ void ChainOffersState::KeepChainProgress() {
                           .HasSeenAutomaticScreen = HasSeenAutomaticScreen,
                           .EnrollmentDate = EnrollmentDate,
                           .StartReported = HasReportedStart(),
-                          .EndReported = HasReportedEnd()});
-    // The windows furthest back go first.
+                          .EndReported = HasReportedEnd(),
+                          .EndDate = EndDate,
+                          .EndRecord = std::move(endRecord),
+                          .EndFoundAt = EndFoundAt});
+    // The windows furthest back go first. A chain that goes can never come back, so it ends there.
     std::ranges::sort(KeptChains, std::greater{}, &ChainOffersKeptChain::StartDate);
+    for (size_t i = MaxKeptChains; i < KeptChains.size(); ++i)
+        if (KeptChains[i].EndRecord) KeptEndRecords::Keep(EndRecords, *KeptChains[i].EndRecord);
     if (KeptChains.size() > MaxKeptChains) KeptChains.resize(MaxKeptChains);
 }
 
@@ -266,10 +285,40 @@ bool ChainOffersState::HasReportedEnd() const {
 bool ChainOffersState::KeepEndRecord() {
     if (Slots.empty() || !HasReportedStart() || HasReportedEnd()) return false;
     EndReported = true;
-    using EndReason = EventEndAnalyticsData::EndReasonType;
-    KeptEndRecords::Keep(EndRecords, ChainOffersAnalyticsHandler::EventEndRecord(
-                                         *this, IsCompleted() ? EndReason::Completed : EndReason::Expired));
+    EndFoundAt.reset();
+    KeptEndRecords::Keep(EndRecords, ChainOffersAnalyticsHandler::EventEndRecord(*this, EndReason(*this)));
     return true;
+}
+
+bool ChainOffersState::EndTheChainsOfClosedWindows(DateTime now) {
+    bool changed = false, kept = false;
+    // Found past its window a second time, the chain's end stands; the clock back inside it brings the chain back.
+    const auto follow = [&](DateTime start, DateTime end, std::optional<DateTime>& foundAt, const auto& endTheChain) {
+        if (now > end) {
+            changed = true;
+            if (!foundAt) {
+                foundAt = now;
+                return;
+            }
+            foundAt.reset();
+            endTheChain();
+            kept = true;
+        } else if (foundAt && now >= start) {
+            foundAt.reset();
+            changed = true;
+        }
+    };
+    if (!Slots.empty() && HasReportedStart() && !HasReportedEnd())
+        follow(StartDate, EndDate, EndFoundAt, [this] { KeepEndRecord(); });
+    for (ChainOffersKeptChain& chain : KeptChains)
+        if (chain.EndRecord)
+            follow(chain.StartDate, chain.EndDate, chain.EndFoundAt, [&] {
+                KeptEndRecords::Keep(EndRecords, *chain.EndRecord);
+                chain.EndRecord.reset();
+                chain.EndReported = true;
+            });
+    if (changed) PfdSaveGame::SetDirty<ChainOffersState>();
+    return kept;
 }
 
 void ChainOffersState::SaveAndSyncWithBackend() {

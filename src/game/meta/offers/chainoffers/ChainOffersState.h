@@ -34,6 +34,13 @@ struct ChainOffersKeptChain {
     /// Whether its start record and its end record have been kept; a chain kept by an older file had sent its start.
     std::optional<bool> StartReported;
     std::optional<bool> EndReported;
+    /// The end of its window.
+    DateTime EndDate;
+    /// Its end record as the chain stood when another took its place, for a chain that had started and not ended: it
+    /// goes once the chain's window has closed for good, and is dropped if the chain comes back.
+    std::optional<Json> EndRecord;
+    /// When a start first found the clock past its window, as `ChainOffersState::EndFoundAt`.
+    std::optional<DateTime> EndFoundAt;
 
     void Describe(Fields& fields);
 };
@@ -83,6 +90,11 @@ public:
     /// until a write of the state lets it go, as completed once every slot is claimed and else as expired. True if it
     /// kept one.
     bool KeepEndRecord();
+    /// At a start: ends the chains, held or kept aside, whose windows have closed for good. The clock is the player's
+    /// to move, so a start that finds the clock past a chain's window only marks when it did: the clock may have run
+    /// ahead, and put right it brings the chain back to be claimed on. A later start that finds the clock past the
+    /// window again ends the chain, with what it had then. True if it kept an end record.
+    bool EndTheChainsOfClosedWindows(DateTime now);
 
     std::string ChainOfferId;
     DateTime StartDate;
@@ -99,6 +111,8 @@ public:
     std::vector<ChainOffersKeptChain> KeptChains;
     std::optional<bool> StartReported;
     std::optional<bool> EndReported;
+    /// When a start first found the clock past the window of the chain held, which has not ended yet.
+    std::optional<DateTime> EndFoundAt;
     /// The start and end records of the chains, kept from the write that holds their marks until the collector has
     /// them.
     std::vector<KeptEndRecord> EndRecords;

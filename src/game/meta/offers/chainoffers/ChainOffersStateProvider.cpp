@@ -47,8 +47,7 @@ bool HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObje
     const bool anotherChain = state.StartDate != config.StartDate || state.ChainOfferId != chain.ChainOfferId;
     std::optional<ChainOffersKeptChain> kept;
     if (anotherChain) {
-        // A chain that another takes the place of after its window has closed has ended, while the game ran or not.
-        if (state.EndDate <= ChainOffersProxy::GetSecuredDateTime()) EndTheChainOfAClosedWindow(state);
+        // A chain that another takes the place of ends once a start finds its window closed for good, kept aside.
         state.KeepChainProgress();
         kept = state.TakeKeptChain(config.StartDate, chain.ChainOfferId);
         state.CurrentSlotIndex = kept ? kept->CurrentSlotIndex : 0;
@@ -71,6 +70,7 @@ bool HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObje
     if (anotherChain) {
         state.StartReported = kept && kept->StartReported.value_or(true);
         state.EndReported = kept && kept->EndReported.value_or(state.IsCompleted());
+        state.EndFoundAt = kept ? kept->EndFoundAt : std::nullopt;
     }
     state.EnrollmentDate = kept ? kept->EnrollmentDate : ChainOffersProxy::GetSecuredDateTime().ToUnixSeconds();
     if (kept && !state.Slots.empty()) {

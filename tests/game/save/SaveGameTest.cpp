@@ -302,6 +302,18 @@ TEST_F(SaveGameTest, AStateWhoseRecordMovedOutIsReadBackWithoutAWarning) {
             EXPECT_FALSE(state->WasReadOutOfBounds()) << type.Name();
 }
 
+// The records that an event keeps until the collector has them are this device's to send: a state's form for the
+// services leaves them out, so that another device that downloads it never sends them again.
+TEST_F(SaveGameTest, NoStatesFormForTheServicesCarriesTheRecordsItKeepsToSend) {
+    const auto serializer = PfdSaveGame::CreateSerializer();
+    for (const StateType& type : PfdSaveGame::AllStateTypes()) {
+        const Json local = serializer->Snapshot(*type.Create(), false);
+        const Json uploaded = serializer->Snapshot(*type.Create(), true);
+        for (const char* kept : {"EndRecords", "EndRecord"})
+            if (local.Contains(kept)) EXPECT_FALSE(uploaded.Contains(kept)) << type.Name() << "." << kept;
+    }
+}
+
 TEST_F(SaveGameTest, ANullWhereAMapOrARecordBelongsIsRefusedAndNotReadAsAnEmptyOne) {
     Player().SetInventoryCount("Magnet", 3);
     SetCoins(50);

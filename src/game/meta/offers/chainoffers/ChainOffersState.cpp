@@ -70,7 +70,7 @@ void ChainOffersState::Describe(Fields& fields) {
     fields("StartReported", StartReported);
     fields("EndReported", EndReported);
     fields("EndFoundAt", EndFoundAt);
-    fields("EndRecords", EndRecords, Mark::Replace);
+    fields("EndRecords", EndRecords, Mark::LocalOnly | Mark::Replace);
 }
 
 std::optional<Json> ChainOffersState::CreateServerSnapshot() {

@@ -406,14 +406,15 @@ struct ChainStep {
 
 // Each week's chain reports one start and one end, the end with what the chain had when it ended: claimed through or
 // not, its window closed while the game runs or while it does not, whatever the launches in its week and after it,
-// a clock that ran ahead and was put right, a clock set back into an earlier week and then on past both, and a chain
-// that another device brought.
+// a clock that ran ahead and was put right the same day, a clock set back into an earlier week and then on past both,
+// and a chain that another device brought.
 TEST_F(ChainOffersTest, EachChainReportsOneStartAndOneEndWithWhatItHadWhateverTheLaunches) {
     SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(3, 0) + "]");
     SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
     using enum ChainStep::Kind;
     const ChainStep closeRunning{CloseRunning, At(7, 8, 1)};
-    const ChainStep twoStartsAfter[] = {{Launch, At(7, 10)}, {Launch, At(7, 11)}};
+    // Starts past the window, the second a day on from the first.
+    const ChainStep twoStartsAfter[] = {{Launch, At(7, 10)}, {Launch, At(8, 11)}};
     const struct {
         const char* what;
         std::vector<ChainStep> steps;
@@ -434,6 +435,8 @@ TEST_F(ChainOffersTest, EachChainReportsOneStartAndOneEndWithWhatItHadWhateverTh
           {Claim, {}, 1},
           {Launch, At(8, 10)},
           {Claim, {}, 1},
+          // A level played there builds the scene again on that clock.
+          {Launch, At(8, 10, 20)},
           {Launch, At(1, 10)},
           {Claim, {}, 1},
           closeRunning,
@@ -443,15 +446,17 @@ TEST_F(ChainOffersTest, EachChainReportsOneStartAndOneEndWithWhatItHadWhateverTh
          {{SyncedLaunch, At(0, 10)},
           {Claim, {}, 1},
           {SyncedLaunch, At(8, 10)},
+          {SyncedLaunch, At(8, 10, 20)},
           {SyncedLaunch, At(1, 10)},
           {Claim, {}, 1},
           {SyncedLaunch, At(7, 10)},
-          {SyncedLaunch, At(7, 11)}}},
+          {SyncedLaunch, At(8, 11)}}},
         {"a start a year ahead, the clock put right and a slot claimed",
          {{Launch, At(0, 10)},
           {Claim, {}, 1},
           {Launch, At(8 + 364, 10)},
           {Claim, {}, 2},
+          {Launch, At(8 + 364, 13)},
           {Launch, At(1, 10)},
           {Claim, {}, 1},
           twoStartsAfter[0],
@@ -472,7 +477,7 @@ TEST_F(ChainOffersTest, EachChainReportsOneStartAndOneEndWithWhatItHadWhateverTh
           {SyncedLaunch, At(-6, 12)},
           {Claim, {}, 1},
           {SyncedLaunch, At(15, 10)},
-          {SyncedLaunch, At(15, 11)}}},
+          {SyncedLaunch, At(16, 11)}}},
     };
     for (const auto& [what, steps, startsThere, endsThere] : cases) {
         PfdSaveGame::Close();

@@ -14,6 +14,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/schedule/ClockSetBack.h"
 
 namespace pitfold {
 
@@ -292,14 +293,18 @@ bool ChainOffersState::KeepEndRecord() {
 
 bool ChainOffersState::EndTheChainsOfClosedWindows(DateTime now) {
     bool changed = false, kept = false;
-    // Found past its window a second time, the chain's end stands; the clock back inside it brings the chain back.
+    // Found past its window again a day on, the chain's end stands: every level builds the scene again, on the clock
+    // that found it, which says nothing of the right clock, while a clock that has stood there a day is the one the
+    // player lives by. The clock back inside the window brings the chain back.
     const auto follow = [&](DateTime start, DateTime end, std::optional<DateTime>& foundAt, const auto& endTheChain) {
         if (now > end) {
-            changed = true;
-            if (!foundAt) {
+            if (!foundAt || now < *foundAt) {
                 foundAt = now;
+                changed = true;
                 return;
             }
+            if (now - *foundAt < ClockSetBack::LongestStay()) return;
+            changed = true;
             foundAt.reset();
             endTheChain();
             kept = true;

@@ -93,7 +93,7 @@ public:
     /// At a start: ends the chains, held or kept aside, whose windows have closed for good. The clock is the player's
     /// to move, so a start that finds the clock past a chain's window only marks when it did: the clock may have run
     /// ahead, and put right it brings the chain back to be claimed on. A later start that finds the clock past the
-    /// window again ends the chain, with what it had then. True if it kept an end record.
+    /// window still, a day on from that mark, ends the chain with what it had then. True if it kept an end record.
     bool EndTheChainsOfClosedWindows(DateTime now);
 
     std::string ChainOfferId;

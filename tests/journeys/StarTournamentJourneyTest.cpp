@@ -308,36 +308,138 @@ TEST_F(StarTournamentJourney, EachTournamentWhoseStartWentSendsOneEndRecordHowev
     }
 }
 
-/// A save of a version that marked no start, with a tournament running whose invitation it answered: that version
-/// sent the start then, and the tournament's progress sends none again.
-TEST_F(StarTournamentJourney, ARunningTournamentOfAnOlderSaveWhoseInvitationWasAnsweredSendsNoSecondStart) {
-    {
-        DrivenGame& first = StartAt("2027-01-04T09:00:00Z");
-        AnswerTheFirstInvitation(first, "startButton");
-        first.Do("key Escape");
-        first.Do("wait 3");
-        ASSERT_EQ(Sent(first)["live_ops_event_started"].size(), 1u);
-        first.Quit();
-        Game.reset();
+/// Saves of versions that marked no start, or marked a tournament by its id alone, with a tournament running. One
+/// whose invitation that version saw answered sent its start then, and sends none again; one whose invitation had not
+/// closed, with the answer left by an earlier tournament's, and the second tournament of a day whose first had ended
+/// under that same id, had sent none, and send theirs once with their progress.
+TEST_F(StarTournamentJourney, ARunningTournamentOfAnOlderSaveSendsItsStartOnceWhereThatVersionSentNone) {
+    struct Case {
+        const char* Name;
+        /// The marks that the older version left in the tournament's dictionary, in place of this one's.
+        std::map<std::string, std::string> Marks;
+        bool Joined;
+        int Starts;
+    };
+    const std::string id = "StarTournament_27-01-04_attempt_1";
+    const Case cases[] = {
+        {"no mark, answered", {}, true, 0},
+        {"no mark, an earlier tournament's answer", {}, false, 1},
+        {"its id", {{"start_reported", id}}, true, 0},
+        {"its id, ended under it", {{"start_reported", id}, {"end_reported", id}}, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TempFolder folder;
+        const auto at = [&folder](const char* clock) {
+            return std::make_unique<DrivenGame>(
+                folder.Path(), std::vector<std::string>{"--clock", clock, "--remote", "NEWSTARBOTS_ENABLED=false",
+                                                        "--remote", "RATING_POPUP_ENABLED=false", "--remote",
+                                                        "DAILY_REWARD_ENABLED=false"});
+        };
+        {
+            const auto first = at("2027-01-04T09:00:00Z");
+            AnswerTheFirstInvitation(*first, "startButton");
+            first->Do("key Escape");
+            first->Do("wait 3");
+            ASSERT_EQ(Sent(*first)["live_ops_event_started"].size(), 1u);
+            first->Quit();
+        }
+        // What the older version wrote: its marks, and no record kept.
+        const std::filesystem::path file = SaveFile(folder.Path(), "StarTournamentState.save");
+        Json saved = Read(file);
+        ASSERT_TRUE(saved["AnalyticsDict"].Contains("is_auto_start"));
+        Json dict = Json::Object();
+        for (const auto& [name, value] : saved["AnalyticsDict"].Members())
+            if (name != "start_reported" && name != "end_reported") dict.Set(name, value);
+        for (const auto& [name, value] : c.Marks)
+            dict.Set(name, value);
+        saved.Set("AnalyticsDict", std::move(dict));
+        saved.Set("HasJoinedTournament", c.Joined);
+        saved.Set("EndRecords", Json::Array());
+        std::ofstream(file) << saved.Dump();
+
+        // The start goes at the first launch, if at all, and at no later one.
+        for (const bool firstLaunch : {true, false}) {
+            const auto later = at(firstLaunch ? "2027-01-04T11:00:00Z" : "2027-01-04T13:00:00Z");
+            later->Do("until home");
+            later->Do("advance 2");
+            later->Do("wait 3");
+            auto sent = Sent(*later);
+            EXPECT_THAT(sent["live_ops_event_progress"], testing::Not(IsEmpty())) << "the tournament runs on";
+            EXPECT_EQ(sent["live_ops_event_started"][id], firstLaunch ? c.Starts : 0) << firstLaunch;
+            EXPECT_THAT(later->Errors(), IsEmpty());
+            later->Quit();
+        }
     }
-    // What the older version wrote: no mark of the start, and no record kept.
-    const std::filesystem::path file = SaveFile(DataFolder(), "StarTournamentState.save");
-    Json saved = Read(file);
-    ASSERT_TRUE(saved["AnalyticsDict"].Contains("is_auto_start"));
-    Json dict = Json::Object();
-    for (const auto& [name, value] : saved["AnalyticsDict"].Members())
-        if (name != "start_reported") dict.Set(name, value);
-    saved.Set("AnalyticsDict", std::move(dict));
-    saved.Set("EndRecords", Json::Array());
-    std::ofstream(file) << saved.Dump();
+}
+
+/// Windows that follow one another begin two tournaments on one day, whose records share its id: a tournament joined
+/// in the last hours of Monday's window, on the Wednesday, and Wednesday's, joined once that one is over. Each sends
+/// its start and its end once.
+TEST_F(StarTournamentJourney, TwoTournamentsBegunOnOneDayEachSendTheirStartAndTheirEndOnce) {
+    DrivenGame& first = StartAt("2027-01-06T05:00:00Z");
+    AnswerTheFirstInvitation(first, "startButton");
+    first.Do("key Escape");
+    first.Do("advance 1");
+    first.Do("wait 3");
+    const std::string id = "StarTournament_27-01-06_attempt_1";
+    auto sent = Sent(first);
+    EXPECT_EQ(sent["live_ops_event_started"][id], 1);
+    first.Quit();
+
+    std::map<std::string, int> started, ended;
+    for (const char* clock : {"2027-01-06T09:00:00Z", "2027-01-08T09:00:00Z"}) {
+        DrivenGame& game = StartAt(clock);
+        game.Do("until home");
+        game.Do("advance 3");
+        game.Do("wait 3");
+        sent = Sent(game);
+        started[clock] = sent["live_ops_event_started"][id];
+        ended[clock] = sent["live_ops_event_ended"][id];
+        EXPECT_THAT(game.Errors(), IsEmpty());
+        game.Quit();
+    }
+    EXPECT_EQ(started["2027-01-06T09:00:00Z"], 1) << "Wednesday's tournament starts";
+    EXPECT_EQ(ended["2027-01-06T09:00:00Z"], 1) << "Monday's ends";
+    EXPECT_EQ(started["2027-01-08T09:00:00Z"], 0);
+    EXPECT_EQ(ended["2027-01-08T09:00:00Z"], 1) << "Wednesday's ends";
+}
+
+/// The start's write fails on a disk that is full for a moment. The start goes once a later write holds it, in that
+/// same run, and the progress made while it waited follows it: none of it comes first, and none is dropped.
+TEST_F(StarTournamentJourney, AStartWhoseWriteFailedGoesOnceALaterWriteHoldsItWithTheProgressMadeMeanwhileAfterIt) {
+    DrivenGame& game = StartAt("2027-01-04T09:00:00Z", {"--disk-room", "50000000"});
+    game.Do("until playing");
+    game.Do("skip 29");
+    game.Do("until StarTournamentPopUp");
+    game.Do("wait 2");
+    if (game.Do("ui")["buttons"].Dump().find("disableButton") != std::string::npos) game.Press("disableButton");
+    const std::filesystem::path filler = DataFolder() / "filler";
+    std::ofstream(filler).close();
+    std::filesystem::resize_file(filler, 60'000'000);
+    game.Press("startButton");
+    game.Do("wait 2");
+    std::filesystem::remove(filler);
+    game.Do("key Escape");
+    game.Do("advance 2");
+    game.Do("wait 3");
+    std::vector<std::string> records;
+    const Json all = game.Do("events");
+    for (const Json& event : all["events"].Items())
+        if (Text(event["data"]["event_name"]) == "StarTournament" && event["name"].AsString() != "menu_closed" &&
+            event["name"].AsString() != "live_ops_event_invitation")
+            records.push_back(event["name"].AsString());
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front(), "live_ops_event_started") << testing::PrintToString(records);
+    EXPECT_EQ(std::ranges::count(records, "live_ops_event_started"), 1) << testing::PrintToString(records);
+    EXPECT_GE(std::ranges::count(records, "live_ops_event_progress"), 2) << testing::PrintToString(records);
+    game.Quit();
 
     DrivenGame& later = StartAt("2027-01-04T11:00:00Z");
     later.Do("until home");
-    later.Do("advance 2");
+    later.Do("advance 1");
     later.Do("wait 3");
-    auto sent = Sent(later);
-    EXPECT_THAT(sent["live_ops_event_progress"], testing::Not(IsEmpty())) << "the tournament runs on";
-    EXPECT_THAT(sent["live_ops_event_started"], IsEmpty());
+    EXPECT_THAT(Sent(later)["live_ops_event_started"], IsEmpty());
     EXPECT_THAT(later.Errors(), IsEmpty());
 }
 

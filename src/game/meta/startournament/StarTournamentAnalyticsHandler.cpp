@@ -8,40 +8,17 @@
 #include "game/save/states/PlayerState.h"
 #include "game/telemetry/liveops/KeptEndRecords.h"
 #include "game/util/ITime.h"
-#include "sdk/analytics/Analytics.h"
 
 namespace pitfold::StarTournamentAnalyticsHandler {
 namespace {
 
 constexpr const char* UnknownId = "StarTournament_unknown_attempt_1";
-/// The id of the tournament whose start was reported.
+/// The mark of the tournament whose start was reported.
 constexpr const char* StartReported = "start_reported";
-/// The id of the tournament whose end record was kept.
+/// The mark of the tournament whose end record was kept.
 constexpr const char* EndReported = "end_reported";
 /// Written by the invitation as it closes, which an older version that kept no mark sent the start from.
 constexpr const char* AutoStart = "is_auto_start";
-
-/// The progress records made while the start's write is under way: they go once it is over, so that none comes
-/// ahead of the start.
-struct ProgressAfterTheStart {
-    int StartsWriting = 0;
-    std::vector<std::pair<std::string, Json>> Records;
-};
-
-ProgressAfterTheStart& WaitingProgress() {
-    static ProgressAfterTheStart waiting;
-    return waiting;
-}
-
-void StartWritten(bool written) {
-    ProgressAfterTheStart& waiting = WaitingProgress();
-    if (--waiting.StartsWriting > 0) return;
-    // With the write failed the start goes at a later launch, and this progress would come ahead of it.
-    if (written)
-        for (const auto& [name, parameters] : waiting.Records)
-            Analytics::CustomEvent(name, parameters);
-    waiting.Records.clear();
-}
 
 DateTime Now() {
     return StarTournamentServices::Clock()->UtcNow();
@@ -55,6 +32,29 @@ bool IsInWindow() {
 
 const StarTournamentState& State() {
     return PfdSaveGame::Get<StarTournamentState>();
+}
+
+/// What tells this tournament from every other: its id, and the moment it began. The id is the day that it began, and
+/// windows that follow one another begin two tournaments on one day; their records share the id, and each has its own
+/// mark. A tournament of an older save, begun before that moment was kept, is marked with none, which stays its own.
+std::string Mark() {
+    return fmt::format("{} begun {}", GetEventId(), State().TournamentBegunAt.ToIso());
+}
+
+bool IsMarked(const char* mark) {
+    return State().AnalyticsDict[mark].StringOr() == Mark();
+}
+
+/// An earlier version marked a tournament by its id alone. A start mark of the running tournament's id is its own,
+/// but where the end mark has that id too, a tournament of that day has ended, and this is the next one of the day:
+/// both marks are the ended one's, and this one's start never went.
+void TakeTheIdMarks(StarTournamentState& state) {
+    const std::string started = state.AnalyticsDict[StartReported].StringOr();
+    if (state.CurrentStarTournament == 0 || started.empty() || started.find(' ') != std::string::npos) return;
+    const std::string id = GetEventId();
+    if (started != id || state.AnalyticsDict[EndReported].StringOr() == id) return;
+    state.AnalyticsDict.Set(StartReported, Mark());
+    PfdSaveGame::SetDirty<StarTournamentState>();
 }
 
 template <class Record>
@@ -116,9 +116,8 @@ void SendEventStartAnalytics() {
     // A tournament is joined from its invitation or from its board, whichever shows first: its start goes once, under
     // the id that its progress and its end go under.
     StarTournamentState& state = PfdSaveGame::Get<StarTournamentState>();
-    const std::string id = GetEventId();
-    if (state.AnalyticsDict[StartReported].StringOr() == id) return;
-    state.AnalyticsDict.Set(StartReported, id);
+    if (IsMarked(StartReported)) return;
+    state.AnalyticsDict.Set(StartReported, Mark());
     const auto manager = StarTournamentServices::Manager();
     EventStartAnalyticsData record;
     FillEventKeys(record);
@@ -128,25 +127,26 @@ void SendEventStartAnalytics() {
         HoursGapHelper::GetHoursSinceLastEventEndTime(manager ? manager->GetPreviousEventEndTime(Now()) : std::nullopt);
     // The record reaches the disk with its mark in one write, and only then goes: a kill before the write leaves
     // neither, and the start goes at its next occasion; one after it leaves the record to go again under the same id.
-    ++WaitingProgress().StartsWriting;
     if (!EndRecordsKeptIn<StarTournamentState>::KeepStartAndSend(StarTournamentServices::Save(), record.Parameters(),
-                                                                 "Star Tournament start", StartWritten)) {
+                                                                 "Star Tournament start")) {
         PfdSaveGame::SetDirty<StarTournamentState>();
         record.Track();
-        StartWritten(true);
     }
 }
 
-void TakeTheStartOfAnOlderSave() {
+void TakeTheMarksOfAnOlderSave() {
     const auto state = PfdSaveGame::TryGet<StarTournamentState>();
-    if (!state || state->AnalyticsDict.Contains(StartReported)) return;
+    if (!state) return;
+    TakeTheIdMarks(*state);
+    if (state->AnalyticsDict.Contains(StartReported)) return;
     // A version that kept no mark sent the start as the invitation closed, which leaves its answer behind. That answer
-    // stays from one tournament to the next, so a running tournament whose invitation has not closed yet, after one
-    // that did, cannot be told apart: it is taken as reported too.
-    if (!state->AnalyticsDict.Contains(AutoStart) || state->CurrentStarTournament == 0 ||
-        state->StarTournamentStartDate == DateTime())
-        return;
-    state->AnalyticsDict.Set(StartReported, GetEventId());
+    // stays from one tournament to the next, so that it may be an earlier tournament's: a start pressed there, with
+    // this one not joined, is, and this start never went. Otherwise the answer cannot be told apart from this
+    // tournament's own, and the start is taken as reported.
+    const Json& answer = state->AnalyticsDict[AutoStart];
+    if (!answer.IsBool() || state->CurrentStarTournament == 0 || state->StarTournamentStartDate == DateTime()) return;
+    if (!answer.AsBool() && !state->HasJoinedTournament) return;
+    state->AnalyticsDict.Set(StartReported, Mark());
     PfdSaveGame::SetDirty<StarTournamentState>();
 }
 
@@ -165,9 +165,12 @@ void SendEventProgressAnalytics(int playerRank, const std::shared_ptr<SocialEven
     record.BotsScore = BotAnalyticsHelper::GetBotsPoints(playerRank - 1, Scores(rankingInfos));
     record.Difficulty = State().LastTournamentDifficultyTiers;
     record.EventCount = State().NumberOfStarTournamentJoined;
-    if (ProgressAfterTheStart& waiting = WaitingProgress(); waiting.StartsWriting > 0)
-        waiting.Records.emplace_back(record.AnalyticEventName(), record.Parameters());
-    else
+    // While the start waits for a write, the progress is kept behind it and goes after it once a write holds both:
+    // sent now it would come first, and a write that fails or never answers would leave the start for a later launch.
+    using Kept = EndRecordsKeptIn<StarTournamentState>;
+    if (!Kept::HoldsOneBack(StarTournamentServices::Save()) ||
+        !Kept::KeepAndSendAfterTheHeld(StarTournamentServices::Save(), record.Parameters(), record.AnalyticEventName(),
+                                       "Star Tournament progress"))
         record.Track();
 }
 
@@ -176,13 +179,12 @@ std::optional<Json> EventEndRecord(int playerRank, const std::shared_ptr<SocialE
                                    const std::vector<RewardSettings>& rewardsToGrant, bool rewardsClaimed,
                                    bool tookPart) {
     StarTournamentState& state = PfdSaveGame::Get<StarTournamentState>();
-    const std::string id = GetEventId();
-    if (state.AnalyticsDict[EndReported].StringOr() == id) return std::nullopt;
+    if (IsMarked(EndReported)) return std::nullopt;
     // A player who took part has started the tournament, if nothing has sent its start yet; the start goes first.
     if (tookPart) SendEventStartAnalytics();
     // Every tournament whose start went ends once, in a window or not: only the start waits for one.
-    if (state.AnalyticsDict[StartReported].StringOr() != id) return std::nullopt;
-    state.AnalyticsDict.Set(EndReported, id);
+    if (!IsMarked(StartReported)) return std::nullopt;
+    state.AnalyticsDict.Set(EndReported, Mark());
     EventEndAnalyticsData record;
     FillEventKeys(record);
     record.EventCount = State().NumberOfStarTournamentJoined;

@@ -24,11 +24,11 @@ struct StarTournamentProgressAnalyticsData : EventProgressAnalyticsData {
 
 void SendEventInvitationAnalytics();
 /// Keeps the start record with the mark that it is reported, writes both at once and sends the record only then; the
-/// progress made meanwhile follows it. Once for a tournament, and only while a window is open.
+/// progress made meanwhile is kept behind it and follows it. Once for a tournament, and only while a window is open.
 void SendEventStartAnalytics();
-/// Marks the start of the running tournament of a save that an older version left, which kept no mark, as reported
-/// where that version sent it.
-void TakeTheStartOfAnOlderSave();
+/// Takes over the marks of a save that an older version left: one that marked a tournament by its id alone, and one
+/// that kept no mark, whose start of the running tournament is marked as reported where that version sent it.
+void TakeTheMarksOfAnOlderSave();
 void SendEventProgressAnalytics(int playerRank, const std::shared_ptr<SocialEventPlayersData>& player,
                                 const SocialEventPlayers& rankingInfos, int starsWon);
 /// The end record of the tournament as it stands, for the caller to keep with the mark of its end, which this sets:

@@ -95,7 +95,7 @@ Task<> StarTournamentManager::PreInitializeAsync() {
     }
     // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again.
     EndRecordsKeptIn<StarTournamentState>::SendKept(StarTournamentServices::Save());
-    StarTournamentAnalyticsHandler::TakeTheStartOfAnOlderSave();
+    StarTournamentAnalyticsHandler::TakeTheMarksOfAnOlderSave();
     _isPreInitialized =
         State().CurrentStarTournament != 0 || (TournamentEnabled() && IsOnline() && Config::Initialized);
 }
@@ -308,6 +308,7 @@ Task<> StarTournamentManager::StartStarTournament(EventStartDateAndDuration wind
     CurrentStarTournamentPlayfabKey = state.CurrentStarTournamentPlayFabKey = EVENT_ID;
     state.CurrentStarTournament = 1;
     state.StarTournamentStartDate = Now().ToLocalTime().Date();
+    state.TournamentBegunAt = Now();
     SetEndTournamentDateTime(GetNextDayOfWeekAtTime(Now(), window.EndDay(), window.EndHour(), window.EndMinute()));
     Log::Info("{}End day: {} End hour: {} End date: {}", DEBUG_PREFIX, EnumName(window.EndDay()), window.EndHour(),
               endTournamentDateTime.ToString());

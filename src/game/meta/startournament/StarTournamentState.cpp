@@ -14,6 +14,7 @@ void StarTournamentState::Describe(Fields& fields) {
     fields("CurrentGamesPlayedSinceTournamentOver", CurrentGamesPlayedSinceTournamentOver);
     fields("StarTournamentStartDate", StarTournamentStartDate);
     fields("StarTournamentEndDate", StarTournamentEndDate);
+    fields("TournamentBegunAt", TournamentBegunAt);
     fields("LastTournamentEndDate", LastTournamentEndDate);
     fields("AnalyticsDict", AnalyticsDict);
     fields("NextDifficultyIndex", NextDifficultyIndex);

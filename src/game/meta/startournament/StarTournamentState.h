@@ -23,6 +23,9 @@ public:
     int CurrentGamesPlayedSinceTournamentOver = 0;
     DateTime StarTournamentStartDate;
     DateTime StarTournamentEndDate;
+    /// The moment that the running tournament began, on the clock of its start: two tournaments begun on one day share
+    /// the day's id, and this tells their records' marks apart. Set by the start alone.
+    DateTime TournamentBegunAt;
     /// The end of the last tournament that the player saw through, on whatever clock: no tournament of the window that
     /// ended then starts again, so that a clock that ran ahead and came back pays no place twice.
     DateTime LastTournamentEndDate;

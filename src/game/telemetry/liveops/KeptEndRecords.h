@@ -87,6 +87,20 @@ public:
         return KeepAndSendNamed(save, {record}, KeptEndRecords::StartName(), std::move(reason), std::move(afterwards));
     }
 
+    /// As `KeepAndSend`, for a record of the kind `name` that must not come ahead of one kept before it and still held
+    /// back, as the progress made while an instance's start waits for its write: it goes after that one, once a write
+    /// holds them both.
+    static bool KeepAndSendAfterTheHeld(const std::shared_ptr<ISaveGame>& save, const Json& record,
+                                        const std::string& name, std::string reason) {
+        return KeepAndSendNamed(save, {record}, name, std::move(reason));
+    }
+
+    /// Whether the state keeps a record that no write of this process has held yet.
+    static bool HoldsOneBack(const std::shared_ptr<ISaveGame>& save) {
+        const std::shared_ptr<T> state = save ? save->Get<T>() : nullptr;
+        return state && KeptEndRecords::AnyUnwritten(state->EndRecords);
+    }
+
     /// Sends what the state keeps and the collector has not confirmed: at start, and once an end's write stands.
     static void SendKept(const std::shared_ptr<ISaveGame>& save) {
         const std::shared_ptr<T> state = save ? save->Get<T>() : nullptr;

@@ -181,6 +181,7 @@ TEST_F(SoloEventTest, JoiningStartsTheWindowsEntryAtTheFirstDifficulty) {
     EXPECT_EQ(Saved().EventsPlayedCount, 1);
     EXPECT_EQ(Saved().State, Manager().State()) << "the saved entry is the manager's";
     EXPECT_EQ(Manager().EventId(), "cooking_party_2026-03-02_stage_1");
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     const std::vector<Json> started = events.Take("live_ops_event_started");
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0]["event_id"].AsString(), "cooking_party_2026-03-02_stage_1");
@@ -337,6 +338,56 @@ TEST_F(SoloEventTest, AnEntryLeftAtTheNextStartAfterItTimedOutReportsItsEndOnceW
     EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
     EXPECT_EQ(ended[0]["players_score"].AsInt(), 5);
 }
+
+/// The names of the live-ops records in the order in which they went.
+class RecordOrder : public Object {
+public:
+    RecordOrder() {
+        AnalyticsEventTracker::EventTracked.Subscribe(this, [this](const AnalyticsEvent& event) {
+            if (event.EventName().starts_with("live_ops_event_")) Names.push_back(event.EventName());
+        });
+    }
+    std::vector<std::string> Names;
+};
+
+/// Whichever way the last entry's end was left waiting, for a time-out found as the game ran or for an entry left
+/// after a launch found its time-out, the join of the next window sends it ahead of the new entry's start, and each
+/// once.
+class SoloEventJoinAfterAnEndTest : public SoloEventTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SoloEventJoinAfterAnEndTest, AJoinSendsTheLastEntrysEndAheadOfTheNewEntrysStart) {
+    const bool foundByALaunch = GetParam();
+    const DateTime wednesday = DateTime::Utc(2026, 3, 4, 9, 0);
+    Join();
+    if (foundByALaunch) {
+        Win(25);
+        Relaunch(wednesday);
+        ASSERT_TRUE(Manager().ClaimRewards(0));
+        Lose(0);
+        Manager().OnSceneLoaded();
+        ASSERT_FALSE(Manager().IsParticipating());
+    } else {
+        Win(5);
+        Clock::Set(wednesday);
+        Manager().OnSceneLoaded();
+        ASSERT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut);
+    }
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    const RecordOrder order;
+    Manager().CacheAvailability();
+    Manager().Join();
+    TakeWarnings();
+    ASSERT_EQ(Manager().EventId(), "cooking_party_2026-03-04_stage_1");
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_THAT(order.Names, ElementsAre("live_ops_event_ended", "live_ops_event_started"));
+    Relaunch(wednesday.AddHours(1));
+    EXPECT_THAT(order.Names, ElementsAre("live_ops_event_ended", "live_ops_event_started")) << "and no more";
+}
+
+INSTANTIATE_TEST_SUITE_P(SoloEventTest, SoloEventJoinAfterAnEndTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "LeftAfterALaunchFoundItsTimeOut" : "TimedOutAsTheGameRan");
+                         });
 
 // A start with the clock a year ahead times out the entry; put right inside the entry's window, the clock finds it
 // running as it was, with the milestone claimed meanwhile still claimed. Outside the window the time-out stands.

@@ -105,14 +105,15 @@ void SoloEventManager::Join(Action onSuccess, Action onFailure) {
     SetCurrentGamesPlayedSinceEventEnded(0);
     SetCurrentGamesPlayedSinceEventEndedOrRewardCollected(0);
     SetCurrentHasPlayerOpenedProgressionScreenSinceCollectingAllRewards(false);
+    // The last entry's record goes with the state that has joined the next, and ahead of the new entry's start, which
+    // is kept after it.
+    if (waiting) SendEndRecord(*waiting);
     TrackJoined();
     RedrawViews(*this);
     if (onSuccess) onSuccess();
     saved.HasOnboardingPopupBeenShown = false;
     saved.HasProgressionScreenBeenShownSincePlayerLost = false;
     PfdSaveGame::SetDirty<SoloEventState>();
-    // The last entry's record goes with the state that has joined the next.
-    if (waiting) SendEndRecord(*waiting);
     if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::JoinedEvent);
 }
 

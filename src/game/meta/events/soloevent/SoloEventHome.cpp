@@ -218,7 +218,11 @@ void SoloEventManager::TrackJoined() const {
     record.EventCount = Saved().EventsPlayedCount;
     if (const auto ended = Saved().LastEventEndedTime)
         record.HoursGap = float(NumberFormat::Round((Clock::UtcNow() - *ended).TotalHours(), 2));
-    record.Track();
+    // Kept with the join and sent once its write stands, after any end record kept before it: the last entry's end
+    // goes first.
+    if (!EndRecordsKeptIn<SoloEventState>::KeepStartAndSend(SoloEventServices::Save(), record.Parameters(),
+                                                            "Solo event start"))
+        record.Track();
 }
 
 void SoloEventManager::TrackProgress(bool wonLastLevel, int pointsEarned) const {

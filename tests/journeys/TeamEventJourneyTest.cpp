@@ -446,6 +446,50 @@ TEST_P(TeamEventsOnAClockAhead, AnEndSeenThereIsNeitherJoinedNorPaidAgainOnceThe
 INSTANTIATE_TEST_SUITE_P(Clock, TeamEventsOnAClockAhead, testing::ValuesIn(ClocksAhead),
                          [](const testing::TestParamInfo<ClockAhead>& info) { return std::string(info.param.Name); });
 
+/// A team of one joins the team event and the battle on a Friday a year ahead; the clock set right lets the event go
+/// and sets the battle aside, and once the clock is a year ahead again the player joins both once more. Each instance
+/// sends one start, however often it is joined.
+TEST_F(TeamEventJourney, AnEventLetGoAndABattleSetAsideStartOnceWhenJoinedAgain) {
+    constexpr std::string_view Event = "TeamGardening_28-01-03", Battle = "TB-2028010708";
+    const std::vector<std::string> battle{"--remote", "TEAM_BATTLE_MIN_TEAM_MEMBERS=1", "--remote",
+                                          "LADDER_ENABLED=false", "--remote", "DAILY_REWARD_ENABLED=false"};
+    TeamEventsPaid seen;
+    const auto playOn = [&](const char* clock) {
+        SCOPED_TRACE(clock);
+        const auto game = Launch(clock, battle);
+        ClaimWhatTheTeamsEventsOffer(*game, true);
+        game->Do("reseed");
+        game->Do("advance 2");
+        ClaimWhatTheTeamsEventsOffer(*game, true);
+        seen.Take(*game);
+        game->Quit();
+    };
+    {
+        const auto game = Launch("2028-01-07T09:00:00Z", battle);
+        FoundTeam(*game);
+        for (int step = 0; step < 8 && !game->Try("until startButton 1")["ok"].AsBool(); ++step) {
+            game->CloseOthersUntil("TeamBattleBadge");
+            game->Try("tap TeamBattleBadge");
+        }
+        game->Press("startButton");
+        game->Press("continueButton");
+        game->Do("until TeamBattleMain");
+        game->Press("TeamBattleMain/closeButton");
+        game->Do("reseed");
+        game->Do("advance 2");
+        seen.Take(*game);
+        game->Quit();
+    }
+    ASSERT_EQ(TeamEventsPaid::Of(seen.Started, Event), 1) << testing::PrintToString(seen.Started);
+    ASSERT_EQ(TeamEventsPaid::Of(seen.Started, Battle), 1) << testing::PrintToString(seen.Started);
+    playOn("2027-01-08T12:00:00Z");
+    playOn("2028-01-07T12:00:00Z");
+    EXPECT_EQ(TeamEventsPaid::Of(seen.Started, Event), 1) << testing::PrintToString(seen.Started);
+    EXPECT_EQ(TeamEventsPaid::Of(seen.Started, Battle), 1) << testing::PrintToString(seen.Started);
+    for (const auto& [id, count] : seen.Started)
+        EXPECT_EQ(count, 1) << id << " started twice";
+}
+
 /// A wide window's page column is short: while the team event's bar shows, the chat between it and the request for
 /// lives still shows two messages whole.
 TEST(TeamEventJourneyChat, AWideWindowShowsTwoWholeMessagesBetweenTheEventsBarAndTheLivesBar) {

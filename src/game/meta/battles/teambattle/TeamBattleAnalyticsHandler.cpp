@@ -121,6 +121,14 @@ void TeamBattleAnalyticsHandler::OnFeatureOnboarded() {
 void TeamBattleAnalyticsHandler::TrackStarted() {
     const TeamBattleDTO* battle = Battle();
     if (!battle) return;
+    // A battle set aside on a clock set back keeps its record, and is joined again once its window comes: it starts
+    // once however often it is joined. The mark is saved with the onboarding.
+    TeamBattleState& state = _model->BattleState();
+    if (const std::shared_ptr<TeamBattleEventData> record = state.BattleData(battle->EventId)) {
+        if (record->StartReported) return;
+        record->StartReported = true;
+        state.SetAsDirty();
+    }
     EventStartAnalyticsData data;
     data.EventName = EventName;
     data.EventID = battle->EventId;

@@ -15,6 +15,7 @@ void TeamBattleEventData::Describe(Fields& fields) {
     fields("SeedPlayerActivityScore", SeedPlayerActivityScore);
     fields("EndRecordId", EndRecordId);
     fields("EndRecord", EndRecord);
+    fields("StartReported", StartReported);
 }
 
 void TeamBattleState::Describe(Fields& fields) {

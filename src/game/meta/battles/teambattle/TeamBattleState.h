@@ -27,6 +27,9 @@ public:
     /// neither loses it nor lets a start that works the end out again send a second one.
     std::string EndRecordId;
     std::string EndRecord;
+    /// The battle's start record went: a battle set aside on a clock set back, and joined again once its window
+    /// comes, has started already.
+    bool StartReported = false;
 };
 
 /// The team battle's saved state, synced with the backend, which reads the player's items from it.

@@ -54,12 +54,14 @@ std::vector<std::pair<std::string, int>> Ranking(const TeamEventData& eventData)
     return ranking;
 }
 
+std::string EventIdOf(const TeamEventData& event) {
+    return fmt::format("{}_{}_attempt_1", EventName,
+                       DateTime(event.StartTimestamp, DateTimeKind::Utc).ToString("yy-MM-dd"));
+}
+
 std::string GetEventId() {
     const std::shared_ptr<TeamEventManager> manager = TeamEventServices::Manager();
-    if (manager && manager->CurrentTeamEventData())
-        return fmt::format(
-            "{}_{}_attempt_1", EventName,
-            DateTime(manager->CurrentTeamEventData()->StartTimestamp, DateTimeKind::Utc).ToString("yy-MM-dd"));
+    if (manager && manager->CurrentTeamEventData()) return EventIdOf(*manager->CurrentTeamEventData());
     if (const auto state = PfdSaveGame::TryGet<TeamEventState>(); state && state->CurrentTeamEventStartTimestamp > 0)
         return fmt::format("{}_{}_attempt_{}", EventName,
                            DateTime(state->CurrentTeamEventStartTimestamp, DateTimeKind::Utc).ToString("yy-MM-dd"),

@@ -20,6 +20,8 @@ std::optional<Json> EventEndRecord(const TeamEventData& eventData);
 void SendMenuClosedAnalytics(float timeSpentInSeconds);
 /// "TeamGardening_25-03-17_attempt_1" for an event that began on 17 March 2025.
 std::string GetEventId();
+/// The id of that event, as `GetEventId` gives it while the event is the current one.
+std::string EventIdOf(const TeamEventData& event);
 
 /// The members who brought points, most first; ties keep the backend's order.
 std::vector<std::pair<std::string, int>> Ranking(const TeamEventData& eventData);

@@ -402,6 +402,7 @@ void TeamEventManager::OnTeamResultsReceivedFromServer(
     if (eventData && State().PlayerIsInTeamEvent && nextTeamEventTimestamp != -1 &&
         eventData->StartTimestamp > nextTeamEventTimestamp && NothingClaimedOfTheEvent()) {
         Log::Info("Team Event: the player's event starts after the next one, and is let go");
+        LetGoEventStarted(*eventData);
         eventData.reset();
         difficultyVariation.reset();
     }
@@ -449,14 +450,26 @@ void TeamEventManager::JoinTeamEvent(bool isInMenu) {
     ++state.NumberOfTeamEventJoined;
     // The player takes part from here on, whether or not the join popup ever shows: the event starts for them now.
     // The start record reaches the disk with the join in one write, and only then goes: a kill before the write joins
-    // the event again at the next start, and one after it leaves the record to go again under the same id.
+    // the event again at the next start, and one after it leaves the record to go again under the same id. An event
+    // let go on a clock set back, and joined again once the clock reaches it, has started already.
+    const bool started = std::erase(state.LetGoEventIds, TeamEventAnalyticsHandler::GetEventId()) > 0;
     const Json record = TeamEventAnalyticsHandler::EventStartRecord();
     if (isInMenu)
         if (const Ref<TeamEventButton> badge = TeamEventServices::Badge()) badge->SetRedNotificationIcon(true);
     SetDataDirty();
-    if (!EndRecordsKeptIn<TeamEventState>::KeepStartAndSend(TeamEventServices::Save(), record, "Team event start"))
+    if (!started &&
+        !EndRecordsKeptIn<TeamEventState>::KeepStartAndSend(TeamEventServices::Save(), record, "Team event start"))
         Analytics::CustomEvent(EventStartAnalyticsData().AnalyticEventName(), record);
     if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::JoinedEvent);
+}
+
+void TeamEventManager::LetGoEventStarted(const TeamEventData& event) {
+    // Only the latest few: a clock that keeps leaping ahead and back must not grow the state without end.
+    constexpr size_t kept = 4;
+    std::vector<std::string>& ids = State().LetGoEventIds;
+    ids.push_back(TeamEventAnalyticsHandler::EventIdOf(event));
+    if (ids.size() > kept) ids.erase(ids.begin(), ids.end() - kept);
+    SetDataDirty();
 }
 
 int TeamEventManager::TeamRewardsReached() const {

@@ -145,6 +145,8 @@ private:
     void OnPlayfabInit();
     void LoadPreviousTeamEventInfosWhenPlayerIsParticipating();
     void JoinTeamEvent(bool isInMenu);
+    /// Remembers that the event let go has started, so that joining it again sends no second start.
+    void LetGoEventStarted(const TeamEventData& event);
     static bool NothingClaimedOfTheEvent();
     void ResetTeamEventForPlayer(bool updateUi);
     void ResetTeamEventAndRecheckIfNewOneIsAvailable();

@@ -19,6 +19,7 @@ void TeamEventState::Describe(Fields& fields) {
     fields("CurrentProgress", CurrentProgress);
     fields("LastEventEndedTime", LastEventEndedTime);
     fields("HasSentEndAnalyticsForThisEvent", HasSentEndAnalyticsForThisEvent);
+    fields("LetGoEventIds", LetGoEventIds, Mark::Replace);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 

@@ -35,6 +35,9 @@ public:
     int CurrentProgress = 0;
     std::optional<DateTime> LastEventEndedTime;
     bool HasSentEndAnalyticsForThisEvent = false;
+    /// The ids of the events let go on a clock set back, whose start went: joined again once the clock reaches them,
+    /// they start no more. The latest few.
+    std::vector<std::string> LetGoEventIds;
     /// The event's end record, kept from the write of the mark that it is reported until the collector has it, and the
     /// start record of the event joined, kept from the write of the join.
     std::vector<KeptEndRecord> EndRecords;

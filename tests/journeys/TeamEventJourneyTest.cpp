@@ -76,6 +76,19 @@ protected:
         game.Press("homeTab");
     }
 
+    /// A new player founds a team of one, which joins the team event by itself, and joins the battle from its badge.
+    static void FoundTeamAndJoinTheBattle(DrivenGame& game) {
+        FoundTeam(game);
+        for (int step = 0; step < 8 && !game.Try("until startButton 1")["ok"].AsBool(); ++step) {
+            game.CloseOthersUntil("TeamBattleBadge");
+            game.Try("tap TeamBattleBadge");
+        }
+        game.Press("startButton");
+        game.Press("continueButton");
+        game.Do("until TeamBattleMain");
+        game.Press("TeamBattleMain/closeButton");
+    }
+
     /// Plays the next level and pages on from its end until the team event's screen shows, as it does by itself after
     /// the first level won once the event is over.
     static void PlayOnToTheEventsScreen(DrivenGame& game) {
@@ -379,15 +392,7 @@ TEST_P(TeamEventsOnAClockAhead, AnEndSeenThereIsNeitherJoinedNorPaidAgainOnceThe
     {
         // A team of one takes part in both on Friday, past the event's first checkpoint and the battle's first step.
         const auto game = Launch("2027-01-08T09:00:00Z", battle);
-        FoundTeam(*game);
-        for (int step = 0; step < 8 && !game->Try("until startButton 1")["ok"].AsBool(); ++step) {
-            game->CloseOthersUntil("TeamBattleBadge");
-            game->Try("tap TeamBattleBadge");
-        }
-        game->Press("startButton");
-        game->Press("continueButton");
-        game->Do("until TeamBattleMain");
-        game->Press("TeamBattleMain/closeButton");
+        FoundTeamAndJoinTheBattle(*game);
         game->Do("reseed");
         game->Do("advance 8");
         seen.Take(*game);
@@ -466,15 +471,7 @@ TEST_F(TeamEventJourney, AnEventLetGoAndABattleSetAsideStartOnceWhenJoinedAgain)
     };
     {
         const auto game = Launch("2028-01-07T09:00:00Z", battle);
-        FoundTeam(*game);
-        for (int step = 0; step < 8 && !game->Try("until startButton 1")["ok"].AsBool(); ++step) {
-            game->CloseOthersUntil("TeamBattleBadge");
-            game->Try("tap TeamBattleBadge");
-        }
-        game->Press("startButton");
-        game->Press("continueButton");
-        game->Do("until TeamBattleMain");
-        game->Press("TeamBattleMain/closeButton");
+        FoundTeamAndJoinTheBattle(*game);
         game->Do("reseed");
         game->Do("advance 2");
         seen.Take(*game);

@@ -664,7 +664,9 @@ TEST_F(ClassicRaceTest, ARaceJoinedAYearAheadIsLetGoOnTheRightClockAndTheRaceTha
     TakeErrors();
 }
 
-TEST_F(ClassicRaceTest, ARacesJoinPaysItsLivesOnceThoughTheJoinOnAClockAheadWasLetGo) {
+/// Each trip ahead joins that clock's race, which pays its lives there and is let go on the right clock; however many
+/// trips were made, each of those races pays nothing more when the real clock comes to it.
+TEST_F(ClassicRaceTest, ARacesJoinPaysItsLivesOnceThoughJoinsOnClocksAheadWereLetGo) {
     ClassicRaceTunables::Remote::GrantUnlimitedLivesForFirstStage().SetValue(30);
     const auto joinPays = [](ClassicRaceManager& race) {
         const DateTime before = Player().UnlimitedLivesTimer;
@@ -683,28 +685,37 @@ TEST_F(ClassicRaceTest, ARacesJoinPaysItsLivesOnceThoughTheJoinOnAClockAheadWasL
     ASSERT_TRUE(joinPays(race)) << "the first join of a race pays its lives";
     race.OnLevelWon();
 
-    // A year ahead the race is over; the player joins that clock's race, which pays its lives there.
-    ClassicRaceManager& ahead = relaunchFromTheFiles(Monday.AddDays(364));
-    ASSERT_TRUE(ahead.CurrentEntryIsFinished());
-    ahead.Leave();
-    ASSERT_TRUE(joinPays(ahead));
-    const DateTime aheadWindow = ahead.CurrentEntryStartTimeUtc();
-    ASSERT_EQ(aheadWindow.Year(), 2027);
+    // Two trips a year ahead, a week apart: each finds the race over, and joins that clock's race, which pays its lives
+    // there; the right clock lets it go.
+    std::vector<DateTime> windowsAhead;
+    for (const int days : {364, 371}) {
+        SCOPED_TRACE(days);
+        ClassicRaceManager& ahead = relaunchFromTheFiles(Monday.AddDays(days));
+        ASSERT_TRUE(ahead.CurrentEntryIsFinished());
+        ahead.Leave();
+        ASSERT_TRUE(joinPays(ahead));
+        windowsAhead.push_back(ahead.CurrentEntryStartTimeUtc());
+        ASSERT_EQ(windowsAhead.back().Year(), 2027);
+        ClassicRaceManager& back = relaunchFromTheFiles(Monday.AddHours(windowsAhead.size()));
+        ASSERT_EQ(back.CurrentEntryStartTimeUtc().Year(), 2026) << "the race joined ahead is let go";
+    }
+    ASSERT_LT(windowsAhead[0], windowsAhead[1]);
 
-    // The right clock lets that race go; the next day's race is another race, and pays.
-    ClassicRaceManager& back = relaunchFromTheFiles(Monday.AddHours(1));
-    ASSERT_EQ(back.CurrentEntryStartTimeUtc().Year(), 2026) << "the race joined ahead is let go";
+    // The next day's race is another race, and pays.
     ClassicRaceManager& nextDay = relaunchFromTheFiles(Monday.AddDays(1).AddHours(1));
     if (nextDay.IsParticipating()) nextDay.Leave();
     EXPECT_TRUE(joinPays(nextDay));
-    ASSERT_LT(nextDay.CurrentEntryStartTimeUtc(), aheadWindow);
+    ASSERT_LT(nextDay.CurrentEntryStartTimeUtc(), windowsAhead[0]);
 
-    // The real clock comes to the race joined ahead: its lives were paid.
-    ClassicRaceManager& again = relaunchFromTheFiles(Monday.AddDays(364).AddHours(1));
-    if (again.IsParticipating()) again.Leave();
-    EXPECT_FALSE(again.ShouldGrantUnlimitedLivesOnJoin()) << "nor promised on its invitation";
-    EXPECT_FALSE(joinPays(again)) << "the lives of that race are paid once";
-    EXPECT_EQ(again.CurrentEntryStartTimeUtc(), aheadWindow);
+    // The real clock comes to each race joined ahead: its lives were paid.
+    for (size_t trip = 0; trip < windowsAhead.size(); ++trip) {
+        SCOPED_TRACE(trip);
+        ClassicRaceManager& again = relaunchFromTheFiles(windowsAhead[trip].AddHours(1));
+        if (again.IsParticipating()) again.Leave();
+        EXPECT_FALSE(again.ShouldGrantUnlimitedLivesOnJoin()) << "nor promised on its invitation";
+        EXPECT_FALSE(joinPays(again)) << "the lives of that race are paid once";
+        EXPECT_EQ(again.CurrentEntryStartTimeUtc(), windowsAhead[trip]);
+    }
     TakeErrors();
 }
 

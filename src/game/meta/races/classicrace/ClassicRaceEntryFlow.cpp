@@ -10,6 +10,7 @@
 #include "game/meta/races/classicrace/ClassicRaceServices.h"
 #include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
+#include "game/meta/shared/PaidWindows.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -214,16 +215,12 @@ bool ClassicRaceManager::ShouldGrantUnlimitedLivesOnJoin() const {
 
 bool ClassicRaceManager::JoinLivesPaidFor(DateTime windowStart) const {
     if (!ClassicRaceServices::Save()) return false;
-    return std::ranges::find(SavedState().JoinLivesPaid, windowStart) != SavedState().JoinLivesPaid.end();
+    return PaidWindows::Has(SavedState().JoinLivesPaid, windowStart);
 }
 
-void ClassicRaceManager::MarkTheJoinLives(DateTime windowStart, bool paid) {
+void ClassicRaceManager::MarkTheJoinLivesPaid(DateTime windowStart) {
     if (!ClassicRaceServices::Save()) return;
-    // A window before the one joined now comes back only with the clock set back; only the later ones, which a clock
-    // that ran ahead joined, are left to mark.
-    std::vector<DateTime>& marks = SavedState().JoinLivesPaid;
-    std::erase_if(marks, [windowStart](DateTime mark) { return mark < windowStart; });
-    if (paid && !JoinLivesPaidFor(windowStart)) marks.push_back(windowStart);
+    PaidWindows::Add(SavedState().JoinLivesPaid, windowStart);
     PfdSaveGame::SetDirty<ClassicRaceEventState>();
 }
 
@@ -307,10 +304,9 @@ void ClassicRaceManager::OnGetSocialEventDataSuccess(const SocialEventData& soci
     };
     state->CurrentEntryState = std::make_shared<ClassicRaceEntry>(data);
 
-    const bool grantLives = ShouldGrantUnlimitedLivesOnJoin();
-    // The mark stays with the race's saved state whatever a let-go puts back of the race itself.
-    MarkTheJoinLives(settings.EventStartTimeUtc, grantLives);
-    if (grantLives) {
+    if (ShouldGrantUnlimitedLivesOnJoin()) {
+        // The mark stays with the race's saved state whatever a let-go puts back of the race itself.
+        MarkTheJoinLivesPaid(settings.EventStartTimeUtc);
         const int minutes = GrantedUnlimitedLivesForFirstStageDurationInMinutes();
         Log::Info("{} Granting unlimited lives for {} minutes on join.", LogTag, minutes);
         ClassicRaceServices::Resources()->GrantRewards(RewardType::UnlimitedLives, minutes, JoinLivesSource,

@@ -43,9 +43,9 @@ public:
     std::optional<ClassicRaceEntryEndedAhead> EntryEndedAhead;
     /// Kept from a join while the entry joined runs.
     std::optional<ClassicRaceBeforeJoin> BeforeJoin;
-    /// The starts of the windows whose join paid the unlimited lives of the first stage, from the window joined last
-    /// on: a race pays them once, whatever the clock does, and a race joined on a clock ahead and let go again leaves
-    /// no trace of that join in the race state that comes back.
+    /// The starts of the windows whose join paid the unlimited lives of the first stage, as `PaidWindows` keeps them:
+    /// a race pays them once, whatever the clock does, and a race joined on a clock ahead and let go again leaves no
+    /// trace of that join in the race state that comes back.
     std::vector<DateTime> JoinLivesPaid;
     /// The entries' end records, kept from the write of the state that has left the entry, or of the end that
     /// `EntryEndedAhead` held, until the collector has them.

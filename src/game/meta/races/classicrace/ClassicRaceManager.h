@@ -253,9 +253,8 @@ private:
     /// clock, its reward is not claimed and it has not ended. It is let go with its one end report, and what the join
     /// replaced comes back.
     void LetGoAnEntryJoinedOnAClockAhead();
-    /// A join of the window that starts at `windowStart`, which pays its lives when `paid`, keeps the marks of the
-    /// windows from that one on.
-    void MarkTheJoinLives(DateTime windowStart, bool paid);
+    /// The join of the window that starts at `windowStart` pays its lives.
+    void MarkTheJoinLivesPaid(DateTime windowStart);
     /// Where an end's report waits while that end may be taken back, or none.
     KeptEntry* EndReportsHeldWith() const;
     void ForgetCompletedEventsOfOtherWeeks();

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "core/time/DateTime.h"
+
+namespace pitfold {
+
+/// The starts of the windows of an event whose once-a-window reward has been paid. The device's clock is the
+/// player's to move, so a window may be paid on a clock that ran ahead and come round again on the right one, after
+/// any number of trips back and forth: every paid window is kept, and none is forgotten because the clock has passed
+/// it. Only the count is bounded, by dropping the earliest windows, which only a clock set back by months could show
+/// again.
+namespace PaidWindows {
+
+inline constexpr size_t Kept = 64;
+
+bool Has(const std::vector<DateTime>& paid, DateTime windowStart);
+/// Adds `windowStart`, once, and keeps the `Kept` latest starts in order.
+void Add(std::vector<DateTime>& paid, DateTime windowStart);
+
+} // namespace PaidWindows
+} // namespace pitfold

@@ -155,9 +155,10 @@ void StrikeRushAnalyticsHandler::OnStrikeRushScreenClosed() {
 
 GrantedRewardList StrikeRushAnalyticsHandler::PopulateRewardsGranted() const {
     GrantedRewardList granted;
-    // The starter checkpoint is listed too: it pays like the others, only sooner, as its flight lands.
+    // The starter checkpoint is listed too: it pays like the others, only sooner, as its flight lands; unless another
+    // rush of the window paid it.
     for (const auto& milestone : _model->SoloMilestones)
-        if (milestone->IsDone())
+        if (milestone->IsDone() && !(milestone->Id == 0 && _model->StarterPaidInAnotherRush))
             for (const RewardAmount& reward : RewardAmountsOf(milestone->Rewards()))
                 granted.push_back(Granted(reward, milestone->Id + 1, milestone->IsClaimed()));
     // The place is the one that the record reports and that the claim pays, where the opponents are known; the last

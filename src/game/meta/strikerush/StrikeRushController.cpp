@@ -10,6 +10,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/meta/shared/PaidWindows.h"
 #include "game/meta/strikerush/StrikeRushAnalytics.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
 #include "game/meta/strikerush/StrikeRushBotService.h"
@@ -176,6 +177,10 @@ void StrikeRushController::InitializeModel() {
     _logicService = nullptr;
     _botService = nullptr;
     const DateTime now = StrikeRushProxy::GetSecuredDateTime();
+    if (_state->StarterPaidFor) {
+        PaidWindows::Add(_state->StartersPaid, *std::exchange(_state->StarterPaidFor, std::nullopt));
+        PfdSaveGame::SetDirty<StrikeRushState>();
+    }
     LetGoARushJoinedOnAClockAhead(now);
     TakeBackARushEndedAhead(now);
     const std::shared_ptr<StrikeRushModel> stored = _state->CurrentStrikeRush;
@@ -310,8 +315,9 @@ void StrikeRushController::LetGoARushJoinedOnAClockAhead(DateTime now) {
     // Its start went, so its end goes too, once.
     const Json record =
         std::make_shared<StrikeRushAnalyticsHandler>(joined, CreateBotService(joined, true))->EndRecord();
-    // Its starter was paid for that window: joined there again, the rush does not pay it twice.
-    if (StarterPaid(*joined)) _state->StarterPaidFor = joined->StartDate;
+    // Its starter was paid for that window: joined there again, the rush does not pay it twice. A starter paid now
+    // is marked as it pays; this keeps the mark of one paid before that.
+    if (StarterPaid(*joined)) PaidWindows::Add(_state->StartersPaid, joined->StartDate);
     std::optional<StrikeRushBeforeJoin> held = std::exchange(_state->BeforeJoin, std::nullopt);
     _state->EndedAhead = std::move(held->EndedAhead);
     _state->RushEndedAhead = std::move(held->RushEndedAhead);
@@ -334,8 +340,6 @@ void StrikeRushController::CreateNewStrikeRush(int previousTier, int previousRan
     if (!_strikeRushTimer) throw std::invalid_argument("Timer cannot be null");
     std::shared_ptr<StrikeRushModel> model = StrikeRushModelProvider::CreateModel(*_config);
     if (!model) throw std::logic_error("Failed to create StrikeRushModel");
-    // A later window than the one whose starter was paid ahead: that window is over on any clock that shows this.
-    if (_state->StarterPaidFor && model->StartDate > *_state->StarterPaidFor) _state->StarterPaidFor.reset();
     // The screens' memories belong to the event that ended.
     _state->CurrentStrikeRushViewModelSaved = nullptr;
     _state->BadgeViewModelSavedModel = nullptr;
@@ -549,6 +553,8 @@ void StrikeRushController::OnPlayerEnrolled() {
 }
 
 void StrikeRushController::OnProgressAdded(StrikeRushOutcomeList outcomes) {
+    // A starter that another rush of the window paid is settled before the badge sees it, so none flies in.
+    if (SettleAStarterPaidBefore()) SaveStrikeRush();
     // Without opponents there is no rank to check, but the screens still show the points.
     if (_botService)
         if (std::optional<StrikeRushOutcomes> rank = _botService->CheckPlayerRank(_model->Points)) {
@@ -687,11 +693,16 @@ void StrikeRushController::ReportEnd() {
 void StrikeRushController::ClaimAllUnclaimedSoloMilestonesRewards() {
     if (!_model) return;
     const bool owed = OwesRewardsAtItsEnd();
+    SettleAStarterPaidBefore();
     std::vector<RewardSettings> rewards = _model->GetUnclaimedSoloMilestonesRewards();
     // The starter checkpoint pays when its flight lands; if that never came, it pays with the others.
+    bool starter = false;
     for (const auto& milestone : _model->SoloMilestones)
-        if (milestone->Id == 0 && milestone->IsCompleted() && !StarterPaidBefore())
+        if (milestone->Id == 0 && milestone->IsCompleted()) {
             rewards.insert(rewards.end(), milestone->Rewards().begin(), milestone->Rewards().end());
+            starter = true;
+        }
+    if (starter) PaidWindows::Add(_state->StartersPaid, _model->StartDate);
     ClaimRewardsAndSave(rewards, [model = _model] { model->ClaimAllUnclaimedSoloMilestonesRewards(); });
     if (owed && !OwesRewardsAtItsEnd()) ReportEnd();
 }
@@ -729,8 +740,14 @@ void StrikeRushController::GrantRewards(const RewardSettings& reward, const std:
         manager->Inventory()->DebouncedSendInventoryChanges({}, true);
 }
 
-bool StrikeRushController::StarterPaidBefore() const {
-    return _model && _state->StarterPaidFor == _model->StartDate;
+bool StrikeRushController::SettleAStarterPaidBefore() {
+    if (!_model || !PaidWindows::Has(_state->StartersPaid, _model->StartDate)) return false;
+    const auto starter = std::ranges::find(_model->SoloMilestones, 0, &StrikeRushSoloMilestone::Id);
+    if (starter == _model->SoloMilestones.end() || !(*starter)->IsCompleted()) return false;
+    StrikeRushLogger::Log("The starter of this window was paid in another rush of it: it is settled unpaid.");
+    (*starter)->ChangeState(StrikeRushSoloMilestoneState::Claimed);
+    _model->StarterPaidInAnotherRush = true;
+    return true;
 }
 
 void StrikeRushController::UIStrikeRushBadgeAnimateRewardFinished(const RewardSettings& reward) {
@@ -743,8 +760,12 @@ void StrikeRushController::GrantStarterReward(const RewardSettings& reward) {
     if (!_model || _model->SoloMilestones.empty()) return;
     const auto starter = std::ranges::find(_model->SoloMilestones, 0, &StrikeRushSoloMilestone::Id);
     if (starter == _model->SoloMilestones.end() || !(*starter)->IsCompleted()) return;
-    if (!StarterPaidBefore()) GrantRewards(reward, EventId);
-    (*starter)->ChangeState(StrikeRushSoloMilestoneState::Claimed);
+    // The window is marked with the grant, in the same save as the claim.
+    if (!SettleAStarterPaidBefore()) {
+        GrantRewards(reward, EventId);
+        PaidWindows::Add(_state->StartersPaid, _model->StartDate);
+        (*starter)->ChangeState(StrikeRushSoloMilestoneState::Claimed);
+    }
     SaveStrikeRush();
 }
 

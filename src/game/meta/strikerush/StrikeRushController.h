@@ -160,8 +160,9 @@ private:
     std::shared_ptr<StrikeRushBotService> CreateBotService(std::shared_ptr<StrikeRushModel> model, bool temporary);
     void ClaimRewardsAndSave(const std::vector<RewardSettings>& rewards, const std::function<void()>& claimStep);
     void GrantStarterReward(const RewardSettings& reward);
-    /// The starter of this rush's window was paid in a rush of it that a start let go.
-    bool StarterPaidBefore() const;
+    /// A starter done but not claimed, whose window's starter another rush of that window paid, is claimed unpaid and
+    /// the rush says so. Answers whether it was.
+    bool SettleAStarterPaidBefore();
     void ApplyDebugTimeOffset(double seconds);
     static void GetRewards(const std::vector<RewardSettings>& rewards);
     static void GrantRewards(const RewardSettings& reward, const std::string& eventId);

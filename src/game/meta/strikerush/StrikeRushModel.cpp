@@ -243,6 +243,7 @@ void StrikeRushModel::Describe(Fields& fields) {
     fields("CurrentDifficultyBotTier", CurrentDifficultyBotTier);
     fields("HasViewedFinishedEvent", HasViewedFinishedEvent);
     fields("HasReportedEnd", HasReportedEnd);
+    fields("StarterPaidInAnotherRush", StarterPaidInAnotherRush);
     fields.WithDefault("LastLeaderboardRank", LastLeaderboardRank, Json(-1));
     fields("WinStreak", WinStreak);
     fields("LastPointsAdded", LastPointsAdded);

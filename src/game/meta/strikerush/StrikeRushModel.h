@@ -137,6 +137,8 @@ public:
     bool HasViewedFinishedEvent = false;
     /// The end has been reported: once, when the finished rush owed nothing more.
     bool HasReportedEnd = false;
+    /// The starter was settled unpaid, its window's starter having been paid in another rush of that window.
+    bool StarterPaidInAnotherRush = false;
     int LastLeaderboardRank = -1;
     int WinStreak = 0;
     int LastPointsAdded = 0;

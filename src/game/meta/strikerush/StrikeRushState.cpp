@@ -51,7 +51,8 @@ void StrikeRushState::Describe(Fields& fields) {
     fields("EndedAhead", EndedAhead, Mark::LocalOnly);
     fields("RushEndedAhead", RushEndedAhead, Mark::LocalOnly);
     fields("BeforeJoin", BeforeJoin, Mark::LocalOnly);
-    fields("StarterPaidFor", StarterPaidFor, Mark::LocalOnly);
+    fields("StartersPaid", StartersPaid);
+    fields("StarterPaidFor", StarterPaidFor, Mark::LocalOnly | Mark::ReadOnly);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 

@@ -79,7 +79,10 @@ public:
     std::shared_ptr<StrikeRushModel> RushEndedAhead;
     /// Kept from a join while the rush joined runs, only where the join holds a rush ended ahead.
     std::optional<StrikeRushBeforeJoin> BeforeJoin;
-    /// The window's start of a rush let go with its starter paid: a rush of that window joined again pays no starter.
+    /// The starts of the windows whose starter has been paid, as `PaidWindows` keeps them: a rush of such a window,
+    /// joined again after a rush of it was let go, or on another device, pays no starter.
+    std::vector<DateTime> StartersPaid;
+    /// The one window that earlier builds kept on the device alone; read into `StartersPaid` at the next start.
     std::optional<DateTime> StarterPaidFor;
     /// The events' end records, kept from the write of the mark that the end is reported until the collector has
     /// them.

@@ -282,7 +282,8 @@ Task<> UIStrikeRushBadge::HandleRewardAnimation(std::vector<RewardSettings> rewa
     _animatedReward.reset();
     if (rewards.empty()) co_return;
     if (!milestones.empty()) {
-        if (milestones.front()->Id == 0) {
+        // Only a starter still to pay is presented and flies in.
+        if (milestones.front()->Id == 0 && milestones.front()->IsCompleted()) {
             rewardUnlockedText->SetText(starterReward.Get());
             _animatedReward = rewards.front();
         } else {

@@ -10,6 +10,7 @@
 #include "game/config/Rewards.h"
 #include "game/framework/IPopupManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
+#include "game/meta/strikerush/StrikeRushAnalytics.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
 #include "game/meta/strikerush/StrikeRushController.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
@@ -390,6 +391,59 @@ TEST_F(StrikeRushControllerTest, ARushJoinedOnTheRightClockStaysWhateverTheClock
     EXPECT_TRUE(_controller->IsEnrolled());
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
+}
+
+/// A rush joined a year ahead pays its starter there, and is let go on the right clock. Whatever comes between, a
+/// second trip ahead that joins nothing or a new install that has only the services' copy of the state, the rush of
+/// that window joined when the real clock comes to it pays no second starter, and neither flies it in nor lists it as
+/// paid.
+TEST_F(StrikeRushControllerTest, AWindowsStarterPaidOnAClockAheadIsNotPaidAgainWhateverComesBetween) {
+    const RewardSettings starter{.Type = RewardType::Coin, .Quantity = 30};
+    const DateTime ahead = Friday(9).AddDays(366);
+    for (const bool reinstall : {false, true}) {
+        SCOPED_TRACE(reinstall ? "a new install" : "a second trip ahead");
+        State() = StrikeRushState();
+        RestartAt(Friday(9)).OnLevelCompleted(Won);
+        _controller->OnLevelCompleted(Won);
+        _controller->ClaimAllUnclaimedSoloMilestonesRewards();
+
+        StrikeRushController& there = RestartAt(ahead);
+        const DateTime aheadStart = there.StartDate();
+        const int coins = Player().Coins();
+        there.OnLevelCompleted(Won);
+        UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
+        ASSERT_EQ(Player().Coins(), coins + 30) << "the starter pays there";
+        ASSERT_EQ(RestartAt(Friday(10)).StartDate(), Friday(8)) << "the rush joined ahead is let go";
+        if (reinstall)
+            State() = FromJson<StrikeRushState>(ToJson(State(), {.OmitLocalOnly = true}));
+        else
+            RestartAt(ahead.AddDays(14));
+        RestartAt(Friday(11)).ClaimAllUnclaimedSoloMilestonesRewards();
+        RestartAt(Friday(24 + 9));
+
+        StrikeRushController& again = RestartAt(ahead);
+        ASSERT_EQ(again.StartDate(), aheadStart);
+        const int before = Player().Coins();
+        const float lives = UnlimitedLivesMinutes();
+        again.OnLevelCompleted(Won);
+        std::vector<RewardSettings> flown;
+        Object view;
+        again.BadgeViewModel()->OnMilestoneRewardAnimationRequested.Listen(
+            Owner(&view), [&](std::vector<RewardSettings> rewards, StrikeRushSoloMilestones) -> Task<> {
+                flown.insert(flown.end(), rewards.begin(), rewards.end());
+                return {};
+            });
+        Await(again.BadgeViewModel()->ProcessPendingOutcomes());
+        EXPECT_THAT(flown, IsEmpty()) << "no starter flies in";
+        UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
+        again.ClaimAllUnclaimedSoloMilestonesRewards();
+        EXPECT_EQ(Player().Coins(), before) << "the starter of that window is paid once";
+        EXPECT_EQ(UnlimitedLivesMinutes(), lives) << "by its flight or with the others";
+        EXPECT_TRUE(again.Model()->SoloMilestones[0]->IsClaimed());
+        const Json record = std::make_shared<StrikeRushAnalyticsHandler>(again.Model(), nullptr)->EndRecord();
+        for (const Json& reward : record["rewards_granted"].Items())
+            EXPECT_NE(reward["step"].AsInt(), 1) << "the starter is not reported as granted: " << reward.ToText();
+    }
 }
 
 /// A start whose clock runs a year ahead finds the joined rush over with its checkpoints' rewards to claim, and hears

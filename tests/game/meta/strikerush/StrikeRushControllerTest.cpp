@@ -365,16 +365,16 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
     }
 }
 
-/// A rush joined on the right clock is never let go: not when the clock is then set back a day or a week, nor when a
-/// rush that a start the day after found over was kept before the join, whose end the join makes stand.
+/// A rush joined on the right clock a week after the last one is never let go: not when the clock is then set back into
+/// the last one's window, nor when it comes forward again; the last rush, found over at that join, ends for good with
+/// it.
 TEST_F(StrikeRushControllerTest, ARushJoinedOnTheRightClockStaysWhateverTheClockDoesAfter) {
     TrackedEvents events;
     Boot().OnLevelCompleted(Won);
     _controller->ClaimAllUnclaimedSoloMilestonesRewards();
-    // Saturday's rush is joined; Friday's, found over then, ends for good with that join.
-    StrikeRushController& later = RestartAt(Friday(24 + 9));
-    ASSERT_EQ(later.StartDate(), Friday(32));
-    later.OnLevelCompleted(Won);
+    const DateTime weekOn = Friday(8).AddDays(7);
+    StrikeRushController& later = RestartAt(Friday(9).AddDays(7));
+    ASSERT_EQ(later.StartDate(), weekOn);
     later.OnLevelCompleted(Won);
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     const std::vector<Json> ended = events.Take("live_ops_event_ended");
@@ -382,11 +382,11 @@ TEST_F(StrikeRushControllerTest, ARushJoinedOnTheRightClockStaysWhateverTheClock
     EXPECT_EQ(ended[0]["event_id"].AsString(), "Strike Rush_26-03-06_attempt_1");
     EXPECT_FALSE(State().BeforeJoin);
 
-    for (const DateTime clock : {Friday(10), Friday(24 + 9).AddDays(-7), Friday(24 + 11)}) {
+    for (const DateTime clock : {Friday(10), Friday(11).AddDays(6), Friday(10).AddDays(7)}) {
         SCOPED_TRACE(clock.ToIso());
         RestartAt(clock);
-        EXPECT_EQ(State().CurrentStrikeRush->StartDate, Friday(32));
-        EXPECT_EQ(State().CurrentStrikeRush->Points, 6);
+        EXPECT_EQ(State().CurrentStrikeRush->StartDate, weekOn);
+        EXPECT_EQ(State().CurrentStrikeRush->Points, 1);
     }
     EXPECT_TRUE(_controller->IsEnrolled());
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));

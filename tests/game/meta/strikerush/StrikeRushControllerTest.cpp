@@ -446,6 +446,22 @@ TEST_F(StrikeRushControllerTest, AWindowsStarterPaidOnAClockAheadIsNotPaidAgainW
     }
 }
 
+/// Earlier builds kept one paid window on the device alone; a save of theirs still keeps that window's starter paid.
+TEST_F(StrikeRushControllerTest, TheStarterMarkOfAnEarlierBuildsSaveStillHolds) {
+    Json saved = ToJson(State());
+    saved.Set("StarterPaidFor", Json(Friday(8).ToIso()));
+    State() = FromJson<StrikeRushState>(saved);
+    StrikeRushController& rush = Boot();
+    const int coins = Player().Coins();
+    const float lives = UnlimitedLivesMinutes();
+    rush.OnLevelCompleted(Won);
+    UIStrikeRushBadge::OnAnimateRewardFinished.Raise({.Type = RewardType::Coin, .Quantity = 30});
+    rush.ClaimAllUnclaimedSoloMilestonesRewards();
+    EXPECT_EQ(Player().Coins(), coins);
+    EXPECT_EQ(UnlimitedLivesMinutes(), lives);
+    EXPECT_THAT(ToJson(State())["StartersPaid"].Items(), ElementsAre(Json(Friday(8).ToIso())));
+}
+
 /// A start whose clock runs a year ahead finds the joined rush over with its checkpoints' rewards to claim, and hears
 /// its end there. Put right inside the window, the clock finds the rush going on, its end not yet counted; the end is
 /// counted and reported once, when it comes.

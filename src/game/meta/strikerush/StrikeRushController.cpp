@@ -251,9 +251,17 @@ void StrikeRushController::TakeBackARushEndedAhead(DateTime now) {
 void StrikeRushController::TakeBackAnEndHeardAhead(StrikeRushModel& rush, DateTime now) {
     // The testers' tools end a rush on a clock of their own, which this one does not show.
     if (!rush.HasViewedFinishedEvent || now >= rush.EndDate || rush.DebugTimeOffsetSeconds != 0) return;
+    // An end heard within a month of the next window's start is taken for the right clock's, which a clock set back
+    // after it does not undo; only one heard further on, as a clock that had run ahead hears it, is taken back. A rush
+    // that an earlier build ended has no such moment, and is taken back as before.
+    if (rush.EndHeardAt != DateTime()) {
+        const DateTime next = NextWindowStart(rush.EndDate);
+        if (rush.EndHeardAt <= std::max(next, rush.EndDate) + KeptEntry::JoinedAheadSlack()) return;
+    }
     StrikeRushLogger::Log("<b>The clock stands again inside the window of the rush whose end a start past it heard: "
                           "the rush goes on.</b>");
     rush.HasViewedFinishedEvent = false;
+    rush.EndHeardAt = DateTime();
     _state->EventsPlayedCount = std::max(_state->EventsPlayedCount - 1, 0);
     // The saved screens hold the end that they showed.
     _state->CurrentStrikeRushViewModelSaved = nullptr;
@@ -590,6 +598,7 @@ void StrikeRushController::OnEventFinished() {
     if (!_model->HasViewedFinishedEvent) {
         ++_state->EventsPlayedCount;
         _model->HasViewedFinishedEvent = true;
+        _model->EndHeardAt = StrikeRushProxy::GetSecuredDateTime();
         if (!OwesRewardsAtItsEnd()) ReportEnd();
     }
     _model->HasViewedFinishedEvent = true;

@@ -124,7 +124,8 @@ private:
     /// run ahead. That rush is let go with its one end record, and the held rush is put back to come back.
     void LetGoARushJoinedOnAClockAhead(DateTime now);
     /// A start whose clock ran past the held rush's end, with its rewards still to claim, heard that end there. A
-    /// clock back inside the window takes it back: the rush goes on, and its end is counted when it comes.
+    /// clock back inside the window takes it back where the end was heard more than a month past the window, as a clock
+    /// that had run ahead hears it: the rush goes on, and its end is counted when it comes.
     void TakeBackAnEndHeardAhead(StrikeRushModel& rush, DateTime now);
     /// Keeps end records with the state as it stands, and sends them once that is written.
     static void SendEndRecords(const std::vector<Json>& records);

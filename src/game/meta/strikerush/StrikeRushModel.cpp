@@ -68,7 +68,8 @@ void StrikeRushStateFlags::Describe(Fields& fields) {
 }
 
 bool StrikeRushModel::IsFinished() const {
-    return StrikeRushProxy::GetSecuredDateTime() > EndDate;
+    // An end heard stays heard on a clock set back inside the window, unless a start takes it back.
+    return HasViewedFinishedEvent || StrikeRushProxy::GetSecuredDateTime() > EndDate;
 }
 
 bool StrikeRushModel::CanEnroll() const {
@@ -242,6 +243,7 @@ void StrikeRushModel::Describe(Fields& fields) {
     fields("PlayerLevelWhenEnroll", PlayerLevelWhenEnroll);
     fields("CurrentDifficultyBotTier", CurrentDifficultyBotTier);
     fields("HasViewedFinishedEvent", HasViewedFinishedEvent);
+    fields("EndHeardAt", EndHeardAt);
     fields("HasReportedEnd", HasReportedEnd);
     fields("StarterPaidInAnotherRush", StarterPaidInAnotherRush);
     fields.WithDefault("LastLeaderboardRank", LastLeaderboardRank, Json(-1));

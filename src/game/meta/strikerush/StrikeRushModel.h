@@ -72,7 +72,7 @@ struct StrikeRushStateFlags {
 /// multiplier and streak, the solo track, and which of its screens have been seen.
 class StrikeRushModel {
 public:
-    /// Now is after the end; the end itself still counts as running.
+    /// Now is after the end, or the end has been heard; the end itself still counts as running.
     bool IsFinished() const;
     /// More minutes are left than the threshold.
     bool CanEnroll() const;
@@ -135,6 +135,8 @@ public:
     int PlayerLevelWhenEnroll = 0;
     int CurrentDifficultyBotTier = 0;
     bool HasViewedFinishedEvent = false;
+    /// The clock that first heard the end; the empty date before that, and in a rush kept by an earlier build.
+    DateTime EndHeardAt;
     /// The end has been reported: once, when the finished rush owed nothing more.
     bool HasReportedEnd = false;
     /// The starter was settled unpaid, its window's starter having been paid in another rush of that window.

@@ -496,6 +496,37 @@ TEST_F(StrikeRushControllerTest, ARushFoundOverWithRewardsByAClockAheadGoesOnWhe
     EXPECT_EQ(State().EventsPlayedCount, played + 1);
 }
 
+/// A rush whose end the right clock heard, a day or two weeks past its window, with its rewards still to claim, stays
+/// over when the clock is then set back inside its window: no win counts into it, and it ends and pays once.
+TEST_F(StrikeRushControllerTest, ARushWhoseEndTheRightClockHeardStaysOverWhenTheClockIsSetBackIntoItsWindow) {
+    TrackedEvents events;
+    for (const int days : {1, 14}) {
+        SCOPED_TRACE(days);
+        State() = StrikeRushState();
+        RestartAt(Friday(9)).OnLevelCompleted(Won);
+        _controller->OnLevelCompleted(Won);
+        const int played = State().EventsPlayedCount;
+        StrikeRushController& over = RestartAt(Friday(9).AddDays(days));
+        ASSERT_EQ(over.StartDate(), Friday(8));
+        ASSERT_TRUE(over.HasPendingRewards());
+
+        StrikeRushController& back = RestartAt(Friday(10));
+        EXPECT_TRUE(back.IsFinished()) << "its end stands";
+        EXPECT_EQ(State().EventsPlayedCount, played + 1);
+        back.OnLevelCompleted(Won);
+        EXPECT_EQ(State().CurrentStrikeRush->Points, 6) << "no win counts into a rush that is over";
+
+        StrikeRushController& again = RestartAt(Friday(9).AddDays(days).AddHours(1));
+        again.ClaimAllUnclaimedSoloMilestonesRewards();
+        again.ClaimUnclaimedLeaderboardRewards();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const std::vector<Json> ended = events.Take("live_ops_event_ended");
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(ended[0]["players_score"].AsInt(), 6);
+        EXPECT_EQ(State().EventsPlayedCount, played + 1);
+    }
+}
+
 /// The player's clock may be set back before the rush that the state holds: the morning before its window, the day
 /// before with none, or the Friday before with a rush of its own. No rush shows there and no win counts, the held one
 /// is kept, and it goes on where it was once the clock is right again.

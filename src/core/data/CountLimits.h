@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 /// How far the counters of a player's saved state may go. Far beyond any real play, and far enough from the end of
 /// their type that the sums and level numbers worked out from them cannot overflow. The game keeps to them when it
@@ -22,6 +23,16 @@ constexpr double MaxExactNumber = 9'007'199'254'740'992.0;
 /// The longest text of a state: far beyond any id, name, description or address that the game writes, and far short
 /// of what would fill a state past what the services take.
 constexpr size_t MaxTextBytes = 16 * 1024;
+
+/// The longest record that a state keeps to send on, under a member named `Record` or `EndRecord`: an event's end
+/// record names each reward it paid, and a chain of offers claimed through names about a hundred (some 19 KB). Far
+/// beyond that, and still short of what would fill a state past what the services take.
+constexpr size_t MaxRecordBytes = 256 * 1024;
+
+/// The longest text that a member of this name may hold.
+constexpr size_t MaxTextBytesOf(std::string_view member) {
+    return member == "Record" || member == "EndRecord" ? MaxRecordBytes : MaxTextBytes;
+}
 
 /// The most that an id, a name or a key may take as a member of a request to the services, which refuse a longer one.
 constexpr size_t MaxShortTextBytes = 256;

@@ -2,7 +2,20 @@
 
 #include <set>
 
+#include "core/data/CountLimits.h"
+#include "core/io/Files.h"
+#include "game/meta/battleroyale/BattleRoyaleState.h"
+#include "game/meta/battles/teambattle/TeamBattleState.h"
+#include "game/meta/events/flashevent/FlashEventState.h"
+#include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/meta/ladder/LadderEventState.h"
+#include "game/meta/offers/chainoffers/ChainOffersState.h"
+#include "game/meta/races/classicrace/ClassicRaceEventState.h"
+#include "game/meta/races/solorace/RaceSoloEventState.h"
+#include "game/meta/social/teamevent/TeamEventState.h"
+#include "game/meta/startournament/StarTournamentState.h"
+#include "game/meta/strikerush/StrikeRushState.h"
+#include "game/save/files/JsonSaveGameSerializer.h"
 #include "game/telemetry/liveops/KeptEndRecords.h"
 #include "sdk/analytics/AnalyticsEventTracker.h"
 #include "support/SavedGameTest.h"
@@ -87,6 +100,122 @@ TEST_F(KeptEndRecordsTest, AKeptRecordThatCannotBeReadIsDroppedUnsent) {
     EndRecordsKeptIn<LadderEventState>::SendKept(PfdSaveGame::Instance);
     EXPECT_THAT(Kept(), IsEmpty());
     EXPECT_THAT(tracked.Ids("live_ops_event_ended"), IsEmpty());
+    TakeWarnings();
+}
+
+/// An end record of the form the events write, naming `rewards` rewards paid: some 190 bytes each.
+std::string EndRecordNaming(int rewards) {
+    Json granted = Json::Array();
+    for (int i = 0; i < rewards; ++i)
+        granted.Add(Json::Object({{"product_id", "Bonus_Enlarge"},
+                                  {"claimed", true},
+                                  {"rewards", Json::Array({Json::Object({{"reward_type", "Bonus_Enlarge"},
+                                                                         {"quantity", i + 1},
+                                                                         {"duration_minutes", 0},
+                                                                         {"source", "live_ops_event_reward"}})})}}));
+    return Json::Object({{"event_name", "Chained Offers"},
+                         {"event_id", "Chained Offers_25-06-16_attempt_1"},
+                         {"end_reason", "Completed"},
+                         {"rewards_granted", granted}})
+        .Dump();
+}
+
+/// Each place where a state keeps a record to send on, as a text, from which a reopened save reads it back.
+struct KeptRecordPlace {
+    const char* what;
+    std::function<void(const std::string& record)> keep;
+    std::function<std::string()> read;
+};
+
+template <class T>
+KeptRecordPlace KeptIn(const char* what) {
+    return {what,
+            [](const std::string& record) {
+                PfdSaveGame::Get<T>().EndRecords.push_back({.Id = "kept", .Record = record});
+                PfdSaveGame::SetDirty<T>();
+            },
+            [] {
+                const auto& kept = PfdSaveGame::Get<T>().EndRecords;
+                return kept.empty() ? std::string("(none)") : kept[0].Record;
+            }};
+}
+
+std::vector<KeptRecordPlace> EveryKeptRecordPlace() {
+    return {
+        KeptIn<LadderEventState>("ladder"),
+        KeptIn<TeamEventState>("team event"),
+        KeptIn<ChainOffersState>("chain of offers"),
+        KeptIn<StrikeRushState>("strike rush"),
+        KeptIn<SoloEventState>("solo event"),
+        KeptIn<FlashEventState>("flash duel"),
+        KeptIn<RaceSoloEventState>("solo race"),
+        KeptIn<ClassicRaceEventState>("classic race"),
+        KeptIn<BattleRoyaleState>("battle royale"),
+        KeptIn<StarTournamentState>("star tournament"),
+        {"battle royale run",
+         [](const std::string& record) {
+             PfdSaveGame::Get<BattleRoyaleState>().EndRecordId = "kept";
+             PfdSaveGame::Get<BattleRoyaleState>().EndRecord = record;
+             PfdSaveGame::SetDirty<BattleRoyaleState>();
+         },
+         [] { return PfdSaveGame::Get<BattleRoyaleState>().EndRecord; }},
+        {"team battle",
+         [](const std::string& record) {
+             auto battle = std::make_shared<TeamBattleEventData>();
+             battle->EndRecordId = "kept";
+             battle->EndRecord = record;
+             PfdSaveGame::Get<TeamBattleState>().EventsData["battle"] = battle;
+             PfdSaveGame::SetDirty<TeamBattleState>();
+         },
+         [] {
+             const auto battle = PfdSaveGame::Get<TeamBattleState>().BattleData("battle");
+             return battle ? battle->EndRecord : std::string("(none)");
+         }},
+    };
+}
+
+/// A record that waits for the collector is read whole at the next load, however many rewards it names, in every state
+/// that keeps one: read as empty, it would be dropped as unreadable and the end never counted. A text beyond any that
+/// a record reaches is still read as empty.
+TEST_F(KeptEndRecordsTest, EveryKeptRecordAtItsLargestIsReadWholeAfterTheSaveIsOpenedAgain) {
+    // Several times the largest that shipped content makes: a chain of offers claimed through, about a hundred rewards.
+    const std::string largest = EndRecordNaming(1000);
+    ASSERT_GT(largest.size(), 8 * CountLimits::MaxTextBytes);
+    ASSERT_LT(largest.size(), CountLimits::MaxRecordBytes);
+    const std::string beyond(CountLimits::MaxRecordBytes + 1, 'x');
+    for (const KeptRecordPlace& place : EveryKeptRecordPlace()) {
+        for (const std::string* record : {&largest, &beyond}) {
+            place.keep(*record);
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+            OpenSave();
+            const std::string read = place.read();
+            EXPECT_TRUE(read == (record == &largest ? largest : std::string()))
+                << place.what << ": a record of " << record->size() << " bytes read as one of " << read.size();
+            PfdSaveGame::Close();
+            Files::DeleteFolder(SaveFolder());
+            OpenSave();
+        }
+    }
+    TakeWarnings();
+}
+
+/// Only the record itself may run past the bound of other text: a kept record's name, or any other text, may not.
+TEST_F(KeptEndRecordsTest, TheLargerBoundIsTheRecordsAlone) {
+    const std::string overlong(CountLimits::MaxTextBytes + 1, 'x');
+    EXPECT_FALSE(HoldsOverlongText(Json::Object({{"EndRecords", Json::Array({Json::Object({{"Record", overlong}})})}})));
+    EXPECT_FALSE(HoldsOverlongText(Json::Object({{"EndRecord", overlong}})));
+    EXPECT_TRUE(HoldsOverlongText(Json::Object({{"EndRecords", Json::Array({Json::Object({{"Name", overlong}})})}})));
+    EXPECT_TRUE(HoldsOverlongText(Json::Object({{"Record", Json::Array({overlong})}})));
+    EXPECT_TRUE(HoldsOverlongText(Json::Object({{"EventId", overlong}})));
+    EXPECT_TRUE(HoldsOverlongText(Json::Array({overlong})));
+
+    Kept().push_back({.Id = "kept", .Record = EndRecordNaming(10), .Name = overlong});
+    PfdSaveGame::SetDirty<LadderEventState>();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    OpenSave();
+    ASSERT_EQ(Kept().size(), 1u);
+    EXPECT_EQ(Kept()[0].Name, "");
+    EXPECT_EQ(Kept()[0].Record, EndRecordNaming(10));
     TakeWarnings();
 }
 

@@ -11,8 +11,9 @@
 namespace pitfold {
 namespace {
 
-void EmptyOverlongTexts(Json& json) {
-    if (json.IsString() && json.AsString().size() > CountLimits::MaxTextBytes) json = std::string();
+/// `bound` is the longest text that `json` may be, as the member that holds it is named.
+void EmptyOverlongTexts(Json& json, size_t bound = CountLimits::MaxTextBytes) {
+    if (json.IsString() && json.AsString().size() > bound) json = std::string();
     if (json.IsArray() && json.Size() > CountLimits::MaxListItems) json = Json::Array();
     if (json.IsArray())
         for (Json& item : json.EditItems())
@@ -21,8 +22,21 @@ void EmptyOverlongTexts(Json& json) {
         std::erase_if(json.EditMembers(),
                       [](const JsonMember& member) { return member.Name.size() > CountLimits::MaxTextBytes; });
         for (JsonMember& member : json.EditMembers())
-            EmptyOverlongTexts(member.Value);
+            EmptyOverlongTexts(member.Value, CountLimits::MaxTextBytesOf(member.Name));
     }
+}
+
+bool HoldsTextLongerThan(const Json& json, size_t bound) {
+    if (json.IsString()) return json.AsString().size() > bound;
+    if (json.IsArray())
+        return std::ranges::any_of(json.Items(),
+                                   [](const Json& item) { return HoldsTextLongerThan(item, CountLimits::MaxTextBytes); });
+    if (json.IsObject())
+        return std::ranges::any_of(json.Members(), [](const JsonMember& member) {
+            return member.Name.size() > CountLimits::MaxTextBytes ||
+                   HoldsTextLongerThan(member.Value, CountLimits::MaxTextBytesOf(member.Name));
+        });
+    return false;
 }
 
 /// No text or list that the game writes is that long: kept, it would be sent up with the state and make every upload
@@ -148,13 +162,7 @@ bool HoldsOverlongList(const Json& json) {
 }
 
 bool HoldsOverlongText(const Json& json) {
-    if (json.IsString()) return json.AsString().size() > CountLimits::MaxTextBytes;
-    if (json.IsArray()) return std::ranges::any_of(json.Items(), HoldsOverlongText);
-    if (json.IsObject())
-        return std::ranges::any_of(json.Members(), [](const JsonMember& member) {
-            return member.Name.size() > CountLimits::MaxTextBytes || HoldsOverlongText(member.Value);
-        });
-    return false;
+    return HoldsTextLongerThan(json, CountLimits::MaxTextBytes);
 }
 
 void JsonSaveGameSerializer::PrepareForSerialization(Described& state) const {

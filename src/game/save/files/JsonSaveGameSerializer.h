@@ -4,7 +4,8 @@
 
 namespace pitfold {
 
-/// Whether a text, or a member's name, anywhere in `json` is longer than any that a state of the game holds.
+/// Whether a text, or a member's name, anywhere in `json` is longer than any that a state of the game holds: a record
+/// kept to send on may be longer than other text (`CountLimits::MaxTextBytesOf`).
 bool HoldsOverlongText(const Json& json);
 /// Whether a list anywhere in `json` is longer than any that a state of the game holds.
 bool HoldsOverlongList(const Json& json);

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/data/CountLimits.h"
 #include "core/io/Files.h"
 #include "core/time/Clock.h"
 #include "game/backend/ConnectivityManager.h"
@@ -240,6 +241,43 @@ TEST_F(ChainOffersTest, ASavedChainKeepsItsSlotsButStartsThemOverFromItsCurrentO
         fmt::format(
             R"({{"CurrentSlotIndex":3,"NumberOfSlotsClaimed":3,"EnrollmentDate":{},"ChainOfferId":"ChainOffer_01"}})",
             read.EnrollmentDate));
+}
+
+// The longest chain shipped, claimed through, ends with a record of every reward it paid, longer than any other text
+// of a state. Still waiting for the collector when the game stops (offline, or killed before it went), it is read whole
+// at the next start and sent once from there.
+TEST_F(ChainOffersTest, TheEndRecordOfTheLongestChainClaimedThroughIsKeptWholeUntilItGoes) {
+    ChainOffersState& state = State();
+    ChainOffersStateProvider::CreateNewEventState(state, ShippedConfig());
+    ASSERT_EQ(state.Slots.size(), 51u);
+    state.StartReported = true;
+    state.NumberOfSlotsClaimed = int(state.Slots.size());
+    state.CurrentSlotIndex = int(state.Slots.size()) - 1;
+    ASSERT_TRUE(state.IsCompleted());
+    ASSERT_TRUE(state.KeepEndRecord());
+    ASSERT_EQ(state.EndRecords.size(), 1u);
+    const KeptEndRecord kept = state.EndRecords[0];
+    EXPECT_GT(kept.Record.size(), CountLimits::MaxTextBytes) << "the case this holds: longer than any other text";
+    // The start that kept it wrote it and stopped before it went: a start after it holds nothing back.
+    KeptEndRecords::Written({kept.Id});
+    PfdSaveGame::SetDirty<ChainOffersState>();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    OpenSave();
+
+    ASSERT_EQ(State().EndRecords.size(), 1u);
+    EXPECT_EQ(State().EndRecords[0].Id, kept.Id);
+    EXPECT_EQ(State().EndRecords[0].Record.size(), kept.Record.size()) << "read whole";
+    EXPECT_TRUE(State().EndRecords[0].Record == kept.Record);
+    TrackedEvents events;
+    EndRecordsKeptIn<ChainOffersState>::SendKept(PfdSaveGame::Instance);
+    EndRecordsKeptIn<ChainOffersState>::SendKept(PfdSaveGame::Instance);
+    const std::vector<Json> sent = events.Take("live_ops_event_ended");
+    ASSERT_EQ(sent.size(), 1u) << "sent once";
+    const Json record = Json::Parse(kept.Record);
+    const std::vector<JsonMember>& members = record.Members();
+    ASSERT_FALSE(members.empty());
+    for (size_t i = 0; i < members.size(); ++i)
+        EXPECT_EQ(sent[0][members[i].Name], members[i].Value) << members[i].Name;
 }
 
 TEST_F(ChainOffersTest, ASnapshotOfThisWeekBringsItsProgressAndOneOfAnEarlierWeekDoesNot) {

@@ -517,6 +517,47 @@ TEST_F(GameResourcesTest, TimersReadOnTheDevicesOwnClockDaysAheadOfTheOneTheGame
     }
 }
 
+TEST_F(GameResourcesTest, ATimerRunningOnTheRightClockBeforeALeapRunsOnThereWhateverTheClockAheadDidMeanwhile) {
+    const int perLife = IApp::Settings().SecondsPerLiveRegen;
+    const auto follow = [&] { PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife); };
+    const DateTime right = Clock::UtcNow();
+    const DateTime ahead = right.AddDays(365);
+    // What the clock does once it has leapt a year ahead, before it is put right.
+    const struct {
+        const char* name;
+        std::vector<DateTime> clocks;
+    } moves[] = {
+        {"leaps two months further", {ahead.AddDays(60)}},
+        {"is set back an hour", {ahead - TimeSpan::FromHours(1)}},
+        {"is set back an hour, then leaps two months further",
+         {ahead - TimeSpan::FromHours(1), ahead.AddDays(60)}},
+        {"leaps two months further, then is set back a day", {ahead.AddDays(60), ahead.AddDays(59)}},
+    };
+    for (const GrantedTimer& timer : GrantedTimers) {
+        for (const auto& move : moves) {
+            SCOPED_TRACE(fmt::format("{}, the clock ahead {}", timer.name, move.name));
+            ForgetTheTimers();
+            // An hour bought on the right clock and ten minutes played; then the clock a year ahead.
+            Clock::Set(right);
+            resources.GrantRewards(timer.reward, 60, "test");
+            const DateTime end = Player().*timer.end;
+            Clock::Advance(TimeSpan::FromMinutes(10));
+            follow();
+            Clock::Set(ahead);
+            follow();
+            for (const DateTime clock : move.clocks) {
+                Clock::Set(clock);
+                follow();
+            }
+            Clock::Set(right + TimeSpan::FromMinutes(11));
+            follow();
+            EXPECT_EQ(Player().*timer.end, end) << "runs on to its end on the right clock";
+            EXPECT_EQ(Player().TimersSetBackSeconds, 0);
+            EXPECT_FALSE(Player().TimersBeforeLeap.has_value()) << "given back once";
+        }
+    }
+}
+
 TEST_F(GameResourcesTest, ATimerRunningWhenTheClockIsSetBackRunsOnToItsEndOnceTheClockIsRightAgain) {
     const int perLife = IApp::Settings().SecondsPerLiveRegen;
     const struct {

@@ -45,8 +45,11 @@ const TimeSpan Slack = TimeSpan::FromMinutes(1);
 /// that was running then had, if it has run out on this clock. Should this clock be one that ran ahead, the player
 /// lived by the other, and a start back on it gives that time back; should it be the right one, that time is over on
 /// it, and only a clock set back to before the move finds it again. A timer still running here was never lost, and is
-/// left to the clock that it runs on. Tells whether it kept any.
+/// left to the clock that it runs on. What an earlier such move kept stays as it is, and is what a clock put right
+/// gives back: the timers then ran on the clock before that move, and the later move starts from one already ahead.
+/// Tells whether it kept any.
 bool KeepTheTimersBeforeALeap(PlayerState& player, DateTime now) {
+    if (player.TimersBeforeLeap) return false;
     TimersBeforeALeap kept{.Clock = player.TimersClock, .Landing = now};
     bool any = false;
     for (const GrantedTimer& timer : GrantedTimers) {
@@ -59,10 +62,10 @@ bool KeepTheTimersBeforeALeap(PlayerState& player, DateTime now) {
     return any;
 }
 
-/// Once the clock is set back after such a move, each timer kept then runs on for what it had on that earlier clock,
-/// counted from now, on top of what the set-back left it: the time granted on the later clock ran there, while what
-/// was kept had run out there, so neither counts the other's time. It is taken once, whatever it gives, as the clock
-/// that it is taken on is the one that the timers follow from then on.
+/// Once the clock is set back to before such a move, each timer kept then runs on for what it had on that earlier
+/// clock, counted from now, on top of what the set-back left it: the time granted on the later clock ran there, while
+/// what was kept had run out there, so neither counts the other's time. It is taken once, whatever it gives, as the
+/// clock that it is taken on is the one that the timers follow from then on.
 void TakeBackTheTimersBeforeALeap(PlayerState& player, DateTime now) {
     if (!player.TimersBeforeLeap) return;
     const TimersBeforeALeap kept = *std::exchange(player.TimersBeforeLeap, std::nullopt);
@@ -118,20 +121,29 @@ bool Follow(PlayerState& player, DateTime now, bool movesOn) {
         // by just as much.
         const TimeSpan by = TimeSpan::FromSeconds(std::floor((player.TimersClock - now).TotalSeconds()));
         moveTimers(-by, now, DateTime::MaxValue());
-        const std::optional<TimersBeforeALeap> leap = player.TimersBeforeLeap;
-        TakeBackTheTimersBeforeALeap(player, now);
         // Back by more than such a move from where that move took the clock, the clock that ran ahead is put right:
-        // the one that the timers ran on before it is the right one, and only a clock behind that one is set back. A
-        // shorter move back, as a traveller's after a long time away, is set back from the latest moment as any other.
+        // the one that the timers ran on before it is the right one, and only a clock behind that one is set back;
+        // what a clock set back while it stood ahead held back was held on the wrong clock, and is owed no more. A
+        // shorter move back, as a traveller's after a long time away or a clock ahead set back by an hour, is set
+        // back from the latest moment as any other, and leaves what the move kept for the clock put right. A state
+        // kept before the landing was noted gives it back at the first set-back.
+        const std::optional<TimersBeforeALeap> leap = player.TimersBeforeLeap;
+        const bool beforeTheLeap = leap && (leap->Landing == DateTime() || now + LongestGap() < leap->Landing);
         DateTime right = player.TimersClock;
         TimeSpan back = by;
-        if (leap && setBack == TimeSpan::Zero() && leap->Landing != DateTime() && now + LongestGap() < leap->Landing) {
+        TimeSpan held = setBack;
+        if (beforeTheLeap && leap->Landing != DateTime()) {
             right = leap->Clock;
             back = TimeSpan::FromSeconds(std::floor(std::max(right - now, TimeSpan::Zero()).TotalSeconds()));
+            held = TimeSpan::Zero();
         }
-        if (setBack > TimeSpan::Zero() || back > Slack) {
-            if (setBack == TimeSpan::Zero()) player.TimersRightClock = right;
-            player.TimersSetBackSeconds = int64_t((setBack + back).TotalSeconds());
+        if (beforeTheLeap) TakeBackTheTimersBeforeALeap(player, now);
+        if (held > TimeSpan::Zero() || back > Slack) {
+            if (held == TimeSpan::Zero()) player.TimersRightClock = right;
+            player.TimersSetBackSeconds = int64_t((held + back).TotalSeconds());
+        } else {
+            player.TimersSetBackSeconds = 0;
+            player.TimersRightClock = DateTime();
         }
         player.TimersClock = now;
     } else if (setBack > TimeSpan::Zero() && now + Slack >= player.TimersRightClock) {

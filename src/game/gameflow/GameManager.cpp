@@ -367,10 +367,11 @@ void GameManager::OnLivesTimer(DateTime now) {
     if (!HasGameInit || !PfdSaveGame::TryGet<PlayerState>()) return;
 
     PlayerState& player = Player();
-    // The moment that the timers last saw is saved as one runs out, so that a start on a clock set back to before it
-    // runs none of them again.
+    // Until the services have answered, the clock is the device's own, and moves the timers on only at a grant. The
+    // moment that the timers last saw is saved as one runs out, so that a start on a clock set back to before it runs
+    // none of them again.
     const DateTime seen = player.TimersClock;
-    if (PlayerTimers::FollowTheClock(player, now, IApp::Settings().SecondsPerLiveRegen) ||
+    if (PlayerTimers::FollowTheClock(player, now, IApp::Settings().SecondsPerLiveRegen, PlayerTimers::TheGamesClock()) ||
         PlayerTimers::IsClockWorthKeeping(player, seen))
         PfdSaveGame::SetDirty<PlayerState>();
     const bool unlimited = PlayerBonusesHelper::HasInfiniteLives();

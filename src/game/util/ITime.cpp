@@ -18,6 +18,7 @@ float PlayfabTime::RealTimeSinceStartup() const {
 void PlayfabTime::UpdateBaseTime(DateTime serverTime) {
     _serverTime = serverTime;
     _systemTimeAtSet = Clock::UtcNow();
+    _answered = true;
 }
 
 DateTime DeviceTime::UtcNow() const {

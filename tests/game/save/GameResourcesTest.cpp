@@ -11,6 +11,7 @@
 #include "game/save/resources/PlayerTimers.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/ui/home/UIHome.h"
+#include "game/util/ITime.h"
 #include "support/SavedGameTest.h"
 
 namespace pitfold {
@@ -515,6 +516,43 @@ TEST_F(GameResourcesTest, TimersReadOnTheDevicesOwnClockDaysAheadOfTheOneTheGame
             EXPECT_EQ(Player().TimersSetBackSeconds, 0);
         }
     }
+}
+
+TEST_F(GameResourcesTest, PlayOnTheDevicesOwnClockDaysAheadOfTheServicesHoldsNoTimerBackOnceTheyAnswer) {
+    const int perLife = IApp::Settings().SecondsPerLiveRegen;
+    // The game's time as a start finds it: the device's own until the services first answer.
+    const auto services = std::make_shared<PlayfabTime>();
+    const std::shared_ptr<ITime> before = std::exchange(ITime::Default, services);
+    const auto tick = [&] {
+        PlayerTimers::FollowTheClock(Player(), ITime::Default->UtcNow(), perLife, PlayerTimers::TheGamesClock());
+    };
+    const DateTime bought = Clock::UtcNow();
+    for (const GrantedTimer& timer : GrantedTimers) {
+        SCOPED_TRACE(timer.name);
+        ForgetTheTimers();
+        Clock::Set(bought);
+        services->UpdateBaseTime(bought);
+        resources.GrantRewards(timer.reward, 60, "test");
+        Player().SetLives(3);
+        const DateTime nextLife = bought + TimeSpan::FromMinutes(20);
+        Player().LivesTimer = nextLife;
+        const DateTime end = Player().*timer.end;
+        Clock::Advance(TimeSpan::FromMinutes(1));
+        tick();
+
+        // Played offline on a device whose clock stands five days on, and then the services answer with theirs.
+        ITime::Default = std::make_shared<PlayfabTime>();
+        Clock::Set(bought.AddDays(5));
+        tick();
+        ITime::Default = services;
+        services->UpdateBaseTime(bought + TimeSpan::FromMinutes(2));
+        tick();
+        EXPECT_EQ(Player().*timer.end, end) << "runs on as it did";
+        EXPECT_EQ(Player().LivesTimer, nextLife) << "no life comes early";
+        EXPECT_EQ(Player().TimersSetBackSeconds, 0);
+    }
+    ITime::Default = before;
+    Clock::Set(bought);
 }
 
 TEST_F(GameResourcesTest, ATimerRunningOnTheRightClockBeforeALeapRunsOnThereWhateverTheClockAheadDidMeanwhile) {

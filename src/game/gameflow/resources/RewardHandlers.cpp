@@ -35,7 +35,7 @@ void Commit(GameRecordType change) {
 /// from now.
 void Extend(DateTime& end, int minutes, GameRecordType change) {
     const DateTime now = ITime::Default->UtcNow();
-    PlayerTimers::FollowTheClock(Player(), now, IApp::Settings().SecondsPerLiveRegen);
+    PlayerTimers::FollowTheClock(Player(), now, IApp::Settings().SecondsPerLiveRegen, PlayerTimers::TheGamesClock());
     PlayerTimers::NoteGranted(Player(), now);
     end = std::max(end, now) + std::min(TimeSpan::FromMinutes(minutes), PlayerTimers::LongestRun());
     PlayerTimers::KeepWithinLongestRun(Player(), now);

@@ -7,6 +7,7 @@
 
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/ITime.h"
 
 namespace pitfold::PlayerTimers {
 namespace {
@@ -172,6 +173,11 @@ bool Follow(PlayerState& player, DateTime now, bool movesOn) {
 
 } // namespace
 
+SeenOn TheGamesClock() {
+    return ITime::Default && ITime::Default->IsTheBackendsTime() ? SeenOn::TheServicesClock
+                                                                 : SeenOn::TheDevicesOwnClock;
+}
+
 void NoteGranted(PlayerState& player, DateTime now) {
     // While the timers are held back, the clock that they follow runs on from the set-back one.
     if (player.TimersSetBackSeconds == 0) MoveOn(player, now);
@@ -182,8 +188,8 @@ bool FollowTheClock(PlayerState& player, DateTime now) {
     return Follow(player, now, false);
 }
 
-bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife) {
-    bool changed = Follow(player, now, true);
+bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife, SeenOn seenOn) {
+    bool changed = Follow(player, now, seenOn == SeenOn::TheServicesClock);
     if (const DateTime latestLife = now.AddSeconds(std::max(secondsPerLife, 0));
         player.LivesTimer - latestLife > Slack) {
         player.LivesTimer = latestLife;

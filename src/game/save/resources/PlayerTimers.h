@@ -27,10 +27,20 @@ void NoteGranted(PlayerState& player, DateTime now);
 /// follow on, so that a clock that the game does not go by yet takes no moment from them.
 bool FollowTheClock(PlayerState& player, DateTime now);
 
-/// As above, on the clock that the game goes by as it plays or grants: it also follows that clock on to now, keeping
-/// what the timers had before a move on by more than `LongestGap`, and brings the next life within one refill of now.
-/// The clock that it keeps in the state for that may move without telling of a change (see `IsClockWorthKeeping`).
-bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife);
+/// The clock that a moment of play was read on: the services' once they have answered, and until then the device's
+/// own, which nothing has checked.
+enum class SeenOn { TheServicesClock, TheDevicesOwnClock };
+
+/// The clock that the game's time (`ITime::Default`) stands on now.
+SeenOn TheGamesClock();
+
+/// As above, on the clock that the game goes by as it plays or grants, and brings the next life within one refill of
+/// now. On the services' clock it also follows that clock on to now, keeping what the timers had before a move on by
+/// more than `LongestGap`; the device's own clock, which may stand days off the services' until they answer, moves it
+/// on only at a grant (`NoteGranted`), so that the services' clock behind it is not taken for a clock set back. The
+/// clock that it keeps in the state for that may move without telling of a change (see `IsClockWorthKeeping`).
+bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife,
+                    SeenOn seenOn = SeenOn::TheServicesClock);
 
 /// Tells whether the clock that the timers follow has moved on, since it stood at `before`, past the end of a timer:
 /// saved then, a clock set back to before that end finds no time to run again.

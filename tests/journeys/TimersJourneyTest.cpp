@@ -157,5 +157,28 @@ TEST_F(TimersJourney, UnlimitedLivesThatRanOutRunNoSecondTimeOnAStartWithTheCloc
     }
 }
 
+TEST_F(TimersJourney, UnlimitedLivesLivedThroughOnHomeRunNoSecondTimeOnAStartWithTheClockSetBackAfterTheGameWasKilled) {
+    StartPastLevel60OnFriday();
+    ASSERT_EQ(UnlimitedLivesPaid()["DailyRewards"], 15) << "the day's gift";
+    const DateTime gift = Now();
+    // Away for ten minutes and then on home for a while, and killed while they run, as a phone may do with a game
+    // left open.
+    Game->Do("away 600");
+    Game->Do("wait 5");
+    const DateTime left = Now();
+    const DateTime end = UnlimitedLives(Saved("PlayerState.save"));
+    ASSERT_GT(end - TimeSpan::FromMinutes(2), left);
+    Game->Kill();
+    Game.reset();
+
+    // A start on a clock set back to a minute after the gift: what was lived through before stays spent.
+    Launch((gift + TimeSpan::FromMinutes(1)).ToIso());
+    SettleHome();
+    const DateTime now = Now();
+    Quit();
+    EXPECT_LE(UnlimitedLives(Saved("PlayerState.save")) - now, end - left + TimeSpan::FromMinutes(1))
+        << "runs for what it had left when the game was killed";
+}
+
 } // namespace
 } // namespace pitfold

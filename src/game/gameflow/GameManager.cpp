@@ -368,12 +368,14 @@ void GameManager::OnLivesTimer(DateTime now) {
 
     PlayerState& player = Player();
     // Until the services have answered, the clock is the device's own, and moves the timers on only at a grant. The
-    // moment that the timers last saw is saved as one runs out, so that a start on a clock set back to before it runs
-    // none of them again.
-    const DateTime seen = player.TimersClock;
-    if (PlayerTimers::FollowTheClock(player, now, IApp::Settings().SecondsPerLiveRegen, PlayerTimers::TheGamesClock()) ||
-        PlayerTimers::IsClockWorthKeeping(player, seen))
+    // moment that the timers last saw is saved as one runs out, and once a minute as the clock runs on, so that a start
+    // on a clock set back to before it runs no time lived through again, whichever way the game was left.
+    const PlayerTimers::SeenOn seenOn = PlayerTimers::TheGamesClock();
+    if (PlayerTimers::FollowTheClock(player, now, IApp::Settings().SecondsPerLiveRegen, seenOn) ||
+        PlayerTimers::IsClockWorthKeeping(player, _timersClockMarked)) {
         PfdSaveGame::SetDirty<PlayerState>();
+        _timersClockMarked = player.TimersClock;
+    }
     const bool unlimited = PlayerBonusesHelper::HasInfiniteLives();
     const auto isShort = [&] { return player.Lives() < IApp::Settings().MaxLives(); };
     if (!unlimited && isShort() && player.LivesTimer <= now) {

@@ -144,6 +144,9 @@ private:
     Lifespan _playing;
     std::string _levelFailedReason;
     double _timeLooseFocus = 0;
+    /// Where the clock that the timers follow stood when the player's state was last marked for saving by the lives'
+    /// tick.
+    DateTime _timersClockMarked;
 };
 
 } // namespace pitfold

@@ -201,6 +201,7 @@ bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife, SeenO
 
 bool IsClockWorthKeeping(const PlayerState& player, DateTime before) {
     const DateTime now = player.TimersClock;
+    if (now < before || now - before >= KeepingInterval()) return true;
     return std::ranges::any_of(GrantedTimers, [&](const GrantedTimer& timer) {
         const DateTime end = player.*timer.End;
         return end > before && end <= now;
@@ -209,6 +210,10 @@ bool IsClockWorthKeeping(const PlayerState& player, DateTime before) {
 
 TimeSpan LongestRun() {
     return TimeSpan::FromDays(ValueBounds::MaxTimerDays);
+}
+
+TimeSpan KeepingInterval() {
+    return TimeSpan::FromMinutes(1);
 }
 
 TimeSpan LongestGap() {

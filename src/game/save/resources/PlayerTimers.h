@@ -42,9 +42,13 @@ SeenOn TheGamesClock();
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife,
                     SeenOn seenOn = SeenOn::TheServicesClock);
 
-/// Tells whether the clock that the timers follow has moved on, since it stood at `before`, past the end of a timer:
-/// saved then, a clock set back to before that end finds no time to run again.
+/// Tells whether the clock that the timers follow has moved since the state was last marked for saving, when it stood
+/// at `before`: back, on by `KeepingInterval` or more, or on past the end of a timer. Saved then, a start on a clock
+/// set back to before that moment finds no time lived through to run again.
 bool IsClockWorthKeeping(const PlayerState& player, DateTime before);
+
+/// The longest that the clock that the timers follow moves on as the game plays before it is worth saving.
+TimeSpan KeepingInterval();
 
 /// The longest that a timed reward runs from now: no grant takes a timer further.
 TimeSpan LongestRun();

@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "core/text/Text.h"
@@ -388,6 +390,59 @@ INSTANTIATE_TEST_SUITE_P(SoloEventTest, SoloEventJoinAfterAnEndTest, testing::Bo
                          [](const testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "LeftAfterALaunchFoundItsTimeOut" : "TimedOutAsTheGameRan");
                          });
+
+// A join that follows an entry's end, killed after each of its writes: whatever the disk holds of the join, the next
+// launch has the old entry's end and the new entry's start gone, each once, and none for a join that the disk lost.
+TEST_F(SoloEventTest, AJoinKilledAfterAnyWriteKeepsTheOldEntrysEndAndTheNewEntrysStart) {
+    const DateTime wednesday = DateTime::Utc(2026, 3, 4, 9, 0);
+    const std::string monday = "cooking_party_2026-03-02_stage_1";
+    const std::string joined = "cooking_party_2026-03-04_stage_1";
+    std::optional<TrackedEvents> events;
+    const auto ids = [&](const std::string& name) {
+        std::multiset<std::string> found;
+        for (const Json& record : events->Take(name))
+            found.insert(record["event_id"].AsString());
+        return found;
+    };
+    const auto freshManager = [] {
+        if (SoloEventManager::Instance()) Manager().GetNode()->Destroy();
+        RunFrames();
+        Prefab<>(std::string("prefabs/SoloEventManager")).Instantiate();
+        Start();
+    };
+    const int writes = CutEachWrite(
+        [&] {
+            events.emplace();
+            Clock::Set(MondayMorning);
+            Player().SetLevel(39);
+            freshManager();
+            Manager().Join();
+            Win(5);
+            Clock::Set(wednesday);
+            Manager().OnSceneLoaded();
+            ASSERT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut);
+            Manager().CacheAvailability();
+        },
+        [&] {
+            Manager().Join();
+            TakeWarnings();
+            RunSeconds(1);
+        },
+        [&](int cut) {
+            std::multiset<std::string> started = ids("live_ops_event_started");
+            std::multiset<std::string> ended = ids("live_ops_event_ended");
+            freshManager();
+            RunSeconds(1);
+            TakeWarnings();
+            const bool diskHoldsTheJoin = Manager().IsParticipating() && Manager().EventId() == joined;
+            started.merge(ids("live_ops_event_started"));
+            ended.merge(ids("live_ops_event_ended"));
+            EXPECT_EQ(started.count(joined) >= 1, diskHoldsTheJoin) << "cut " << cut;
+            if (diskHoldsTheJoin) EXPECT_GE(ended.count(monday), 1u) << "cut " << cut;
+            events.reset();
+        });
+    EXPECT_GE(writes, 1);
+}
 
 // A start with the clock a year ahead times out the entry; put right inside the entry's window, the clock finds it
 // running as it was, with the milestone claimed meanwhile still claimed. Outside the window the time-out stands.

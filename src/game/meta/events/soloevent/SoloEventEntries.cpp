@@ -105,10 +105,9 @@ void SoloEventManager::Join(Action onSuccess, Action onFailure) {
     SetCurrentGamesPlayedSinceEventEnded(0);
     SetCurrentGamesPlayedSinceEventEndedOrRewardCollected(0);
     SetCurrentHasPlayerOpenedProgressionScreenSinceCollectingAllRewards(false);
-    // The last entry's record goes with the state that has joined the next, and ahead of the new entry's start, which
-    // is kept after it.
-    if (waiting) SendEndRecord(*waiting);
-    TrackJoined();
+    // The last entry's record goes with the state that has joined the next, and ahead of the new entry's start: both
+    // are kept with the join and reach the disk in the same write, so that no kill leaves the join without its start.
+    TrackJoined(waiting);
     RedrawViews(*this);
     if (onSuccess) onSuccess();
     saved.HasOnboardingPopupBeenShown = false;

@@ -212,17 +212,22 @@ std::string SoloEventManager::EventId() const {
     return fmt::format("cooking_party_{}_stage_1", day.ToString("yyyy-MM-dd"));
 }
 
-void SoloEventManager::TrackJoined() const {
+void SoloEventManager::TrackJoined(const std::optional<Json>& endBefore) const {
     EventStartAnalyticsData record;
     FillCommon(*this, record);
     record.EventCount = Saved().EventsPlayedCount;
     if (const auto ended = Saved().LastEventEndedTime)
         record.HoursGap = float(NumberFormat::Round((Clock::UtcNow() - *ended).TotalHours(), 2));
     // Kept with the join and sent once its write stands, after any end record kept before it: the last entry's end
-    // goes first.
-    if (!EndRecordsKeptIn<SoloEventState>::KeepStartAndSend(SoloEventServices::Save(), record.Parameters(),
-                                                            "Solo event start"))
+    // goes first. The end is kept here without a write of its own, which would hold the join and the end but not the
+    // start: the one write that follows holds all three.
+    const std::shared_ptr<ISaveGame> save = SoloEventServices::Save();
+    const std::shared_ptr<SoloEventState> state = save ? save->Get<SoloEventState>() : nullptr;
+    if (state && endBefore) KeptEndRecords::Keep(state->EndRecords, *endBefore);
+    if (!EndRecordsKeptIn<SoloEventState>::KeepStartAndSend(save, record.Parameters(), "Solo event start")) {
+        if (endBefore) SendEndRecord(*endBefore);
         record.Track();
+    }
 }
 
 void SoloEventManager::TrackProgress(bool wonLastLevel, int pointsEarned) const {

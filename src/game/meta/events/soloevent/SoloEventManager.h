@@ -160,7 +160,8 @@ public:
 
     // ---- Analytics
     std::string EventId() const;
-    void TrackJoined() const;
+    /// Sends the new entry's start, after `endBefore`, the end record of the entry before it, where one waits.
+    void TrackJoined(const std::optional<Json>& endBefore) const;
     void TrackProgress(bool wonLastLevel, int pointsEarned) const;
     void TrackEnded(EventEndAnalyticsData::EndReasonType endReason) const;
     /// The end record of the current entry as it stands.

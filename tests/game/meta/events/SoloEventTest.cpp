@@ -205,6 +205,7 @@ TEST_F(SoloEventTest, WonLevelsAddTheirItemsAndLostOrQuitLevelsAddNone) {
     EXPECT_EQ(Manager().ItemsCollectedDuringLevel, 0);
     Win(0);
     EXPECT_EQ(Manager().CurrentLocalPlayerScore(), 3);
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     const std::vector<Json> progress = events.Take("live_ops_event_progress");
     ASSERT_EQ(progress.size(), 2u) << "a win without items reports nothing";
     EXPECT_EQ(progress[0]["points_earned"].AsInt(), 3);
@@ -351,6 +352,21 @@ public:
     }
     std::vector<std::string> Names;
 };
+
+// The levels played while the entry's start waits for its write are reported after it, once a write holds them all,
+// in order.
+TEST_F(SoloEventTest, ProgressMadeWhileTheStartWaitsForItsWriteGoesAfterIt) {
+    const RecordOrder order;
+    Join();
+    Win(3);
+    Lose(1);
+    EXPECT_THAT(order.Names, IsEmpty()) << "nothing before the join's write";
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_THAT(order.Names,
+                ElementsAre("live_ops_event_started", "live_ops_event_progress", "live_ops_event_progress"));
+    Win(2);
+    EXPECT_EQ(order.Names.size(), 4u) << "once the start is written, progress goes at once";
+}
 
 /// Whichever way the last entry's end was left waiting, for a time-out found as the game ran or for an entry left
 /// after a launch found its time-out, the join of the next window sends it ahead of the new entry's start, and each

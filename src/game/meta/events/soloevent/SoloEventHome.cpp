@@ -240,7 +240,13 @@ void SoloEventManager::TrackProgress(bool wonLastLevel, int pointsEarned) const 
     record.Difficulty = CurrentDifficultyIndex() + 1;
     record.EventCount = Saved().EventsPlayedCount;
     record.LevelStatus = wonLastLevel ? "completed" : "failed";
-    record.Track();
+    // While the entry's start waits for its write, the progress is kept behind it and goes after it once a write holds
+    // both: sent now, it would reach the collector ahead of the start.
+    using Kept = EndRecordsKeptIn<SoloEventState>;
+    if (!Kept::HoldsOneBack(SoloEventServices::Save()) ||
+        !Kept::KeepAndSendAfterTheHeld(SoloEventServices::Save(), record.Parameters(), record.AnalyticEventName(),
+                                       "Solo event progress"))
+        record.Track();
 }
 
 void SoloEventManager::TrackEnded(EventEndAnalyticsData::EndReasonType endReason) const {

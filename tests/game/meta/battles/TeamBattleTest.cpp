@@ -55,6 +55,15 @@ protected:
     }
 
     TeamBattleState& State() const { return model->BattleState(); }
+    /// As a new launch of the player of the team "red" would: what was not written is lost.
+    void Relaunch() {
+        OpenSave();
+        Await(PfdSaveGame::Instance->LoadOrCreateNewAsync<TeamBattleState>());
+        PfdSaveGame::Get<PlayFabTeamState>().TeamID = "red";
+        model = std::make_shared<TeamBattleModel>(std::static_pointer_cast<TeamBattleConfig>(model->Config),
+                                                  PfdSaveGame::Instance->Get<TeamBattleState>());
+        logic = std::make_shared<TeamBattleLogicService>(model, std::make_shared<TeamBattleAnalyticsHandler>(model));
+    }
     TeamBattleEventData& Record() const { return *State().CurrentBattle(); }
 
     /// A battle whose players and teams have these counts, in this order.
@@ -226,6 +235,50 @@ TEST_F(TeamBattleTest, KeepsTheEndRecordWithTheEndAndSendsItUnderOneIdUntilTheCo
     EXPECT_TRUE(State().BattleData("battle")->EndRecord.empty());
 }
 
+// The battle's start goes only once the mark that it went is on the disk, with the record kept there: a kill before
+// the write leaves neither, and one after it sends the kept record again under its id, never a second start. The
+// battle's record is made for the mark where the onboarding has not made it yet.
+TEST_F(TeamBattleTest, TheStartGoesOnceItsMarkIsWrittenAndAgainUnderItsIdUntilTheCollectorHasIt) {
+    TrackedEvents tracked;
+    const auto& sent = tracked.Ids("live_ops_event_started");
+    const auto start = [&] {
+        Relaunch();
+        State().CachedDTO = Battle({{"me", 0}}, {{"red", 0}});
+    };
+    State().EventsData.clear();
+    State().CachedDTO = Battle({{"me", 0}}, {{"red", 0}});
+    TeamBattleAnalyticsHandler(model).TrackStarted();
+    ASSERT_TRUE(State().BattleData("battle"));
+    EXPECT_TRUE(State().BattleData("battle")->StartReported);
+    EXPECT_THAT(sent, testing::IsEmpty()) << "nothing goes before the mark is on the disk";
+
+    // Killed before the write: the next start has no mark, and the start goes once, after its own write.
+    start();
+    ASSERT_FALSE(State().BattleData("battle") && State().BattleData("battle")->StartReported);
+    State().CurrentEventId = "battle";
+    TeamBattleAnalyticsHandler(model).TrackStarted();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    ASSERT_EQ(sent.size(), 1u);
+    const EventId id = sent[0];
+
+    // Started again once the write stood: the mark holds, and the disk keeps the record under its id, to go again at
+    // each launch until the collector has it; within this process it is on its way already.
+    start();
+    TeamBattleAnalyticsHandler(model).TrackStarted();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_EQ(sent.size(), 1u) << "no second start";
+    ASSERT_EQ(State().EndRecords.size(), 1u);
+    EXPECT_EQ(State().EndRecords[0].Id, id);
+
+    AnalyticsEventTracker::EventDelivered.Raise(id);
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    start();
+    TeamBattleAnalyticsHandler(model).TrackStarted();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_THAT(State().EndRecords, testing::IsEmpty()) << "nothing is kept once the collector has it";
+}
+
 TEST_F(TeamBattleTest, KeepsTheItemsOfEachBattleAcrossLaunches) {
     Record().CollectedItems.SetCurrent(12);
     Record().LastClaimedMilestone = 1;
@@ -307,12 +360,7 @@ TEST_F(TeamBattleTest, EveryRecordOfTheBattleTellsTheFirstMembersScoreAsTheAnswe
     // After a start the record has it.
     PfdSaveGame::SetDirty<TeamBattleState>();
     Await(PfdSaveGame::Instance->SaveSingleStateAsync<TeamBattleState>("test"));
-    OpenSave();
-    Await(PfdSaveGame::Instance->LoadOrCreateNewAsync<TeamBattleState>());
-    PfdSaveGame::Get<PlayFabTeamState>().TeamID = "red";
-    model = std::make_shared<TeamBattleModel>(std::static_pointer_cast<TeamBattleConfig>(model->Config),
-                                              PfdSaveGame::Instance->Get<TeamBattleState>());
-    logic = std::make_shared<TeamBattleLogicService>(model, std::make_shared<TeamBattleAnalyticsHandler>(model));
+    Relaunch();
     fetch(200, 41);
     EXPECT_EQ(previous(), 26) << "the first fetch after a start";
     EXPECT_TRUE(State().CachedBattle()->IsFirstMember);

@@ -1,4 +1,5 @@
 #include "game/meta/battles/teambattle/TeamBattleAnalyticsHandler.h"
+#include "game/meta/battles/teambattle/TeamBattleServices.h"
 
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/HeldRewardList.h"
@@ -122,9 +123,11 @@ void TeamBattleAnalyticsHandler::TrackStarted() {
     const TeamBattleDTO* battle = Battle();
     if (!battle) return;
     // A battle set aside on a clock set back keeps its record, and is joined again once its window comes: it starts
-    // once however often it is joined. The mark is saved with the onboarding.
+    // once however often it is joined. The battle onboarded has its record made here if the onboarding did not.
     TeamBattleState& state = _model->BattleState();
-    if (const std::shared_ptr<TeamBattleEventData> record = state.BattleData(battle->EventId)) {
+    const std::shared_ptr<TeamBattleEventData> record =
+        battle->EventId == state.CurrentEventId ? state.CurrentBattle() : state.BattleData(battle->EventId);
+    if (record) {
         if (record->StartReported) return;
         record->StartReported = true;
         state.SetAsDirty();
@@ -141,7 +144,12 @@ void TeamBattleAnalyticsHandler::TrackStarted() {
     Json info = BattleInfo(*battle);
     info.Set("b_first_member_activated", battle->IsFirstMember);
     data.CustomParameters.Set("Team_battle_info", std::move(info));
-    data.Track();
+    // The record is kept with its mark and goes once a write holds both, and again at each start until the collector
+    // has it: sent ahead of the write, a kill would lose the mark and the next onboarding would start it again.
+    if (!record ||
+        !EndRecordsKeptIn<TeamBattleState>::KeepStartAndSend(TeamBattleServices::Save(), data.Parameters(),
+                                                             "Team battle start"))
+        data.Track();
 }
 
 void TeamBattleAnalyticsHandler::OnTeamBattleProgress() {
@@ -161,7 +169,12 @@ void TeamBattleAnalyticsHandler::OnTeamBattleProgress() {
     data.TeamID = TeamId();
     data.Difficulty = GetDifficulty();
     data.CustomParameters.Set("Team_battle_info", BattleInfo(*battle));
-    data.Track();
+    // Behind a start that waits for its write, as the start must come first.
+    using Kept = EndRecordsKeptIn<TeamBattleState>;
+    if (!Kept::HoldsOneBack(TeamBattleServices::Save()) ||
+        !Kept::KeepAndSendAfterTheHeld(TeamBattleServices::Save(), data.Parameters(), data.AnalyticEventName(),
+                                       "Team battle progress"))
+        data.Track();
 }
 
 Json TeamBattleAnalyticsHandler::EndRecord(const TeamBattleDTO* battle,

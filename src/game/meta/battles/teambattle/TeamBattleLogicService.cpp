@@ -147,6 +147,7 @@ Task<> TeamBattleLogicService::SendTheEndRecordOnceWrittenAsync() {
 }
 
 void TeamBattleLogicService::SendKeptEndRecords() {
+    EndRecordsKeptIn<TeamBattleState>::SendKept(TeamBattleServices::Save());
     for (const auto& [eventId, data] : State().EventsData) {
         const auto battle = std::dynamic_pointer_cast<TeamBattleEventData>(data);
         if (!battle || battle->EndRecordId.empty()) continue;

@@ -25,6 +25,7 @@ void TeamBattleState::Describe(Fields& fields) {
     fields("EventsData", _savedBattles, Mark::Replace);
     fields("LastEndedEventExpiresAt", LastEndedEventExpiresAt);
     fields("CanMyPlayerContribute", CanMyPlayerContribute);
+    fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 
 void TeamBattleState::OnBeforeSerialize() {

@@ -3,6 +3,7 @@
 #include "game/meta/battles/teambattle/TeamBattleDTO.h"
 #include "game/meta/template/LastSeenValue.h"
 #include "game/meta/template/online/OnlineFeatureState.h"
+#include "game/telemetry/liveops/KeptEndRecords.h"
 
 namespace pitfold {
 
@@ -51,6 +52,8 @@ public:
 
     /// Whether the backend counts the player's items in the current battle.
     bool CanMyPlayerContribute = false;
+    /// The battles' start records, each kept with the mark that its start went until the collector has it.
+    std::vector<KeptEndRecord> EndRecords;
     /// Swallowed in the level being played; never saved.
     int ItemsCollectedDuringLevel = 0;
 

@@ -109,6 +109,27 @@ TEST_F(EventStatesTest, ATeamRewardFlagOutsideTheThreeIsRefused) {
     EXPECT_THROW(team.SetRewardClaimed(-1, true), std::out_of_range);
 }
 
+// However long a list of team events let go a download or a file brings, the state keeps the latest few, as play does.
+TEST_F(EventStatesTest, ALongListOfTeamEventsLetGoIsCutToTheLatestFewFromADownloadOrAFile) {
+    std::vector<Json> items;
+    for (int i = 0; i < 10; ++i)
+        items.emplace_back(fmt::format("event-{}", i));
+    const Json ids = Json::Array(items);
+    const auto latest = ElementsAre("event-6", "event-7", "event-8", "event-9");
+    Json download = Json::Object();
+    download.Set("LetGoEventIds", ids);
+    ASSERT_TRUE(PfdSaveGame::Overwrite(PfdSaveGame::Get<TeamEventState>(), download.Dump()));
+    EXPECT_THAT(PfdSaveGame::Get<TeamEventState>().LetGoEventIds, latest) << "a download";
+
+    PfdSaveGame::Get<TeamEventState>().LetGoEventIds.clear();
+    for (const Json& id : ids.Items())
+        PfdSaveGame::Get<TeamEventState>().LetGoEventIds.push_back(id.AsString());
+    PfdSaveGame::SetDirty<TeamEventState>();
+    Await(PfdSaveGame::Instance->SaveSingleStateAsync<TeamEventState>("test"));
+    OpenSave();
+    EXPECT_THAT(PfdSaveGame::Get<TeamEventState>().LetGoEventIds, latest) << "a file";
+}
+
 TEST_F(EventStatesTest, TheBattleRoyaleRecordFromTheOlderRoadReplacesTheStoredOneOnlyWhenItReads) {
     PfdSaveGame::Get<BattleRoyaleState>().TotalEventsPlayed = 4;
     BattleRoyaleState::SetFromBackend({{"other", "1"}});

@@ -464,11 +464,7 @@ void TeamEventManager::JoinTeamEvent(bool isInMenu) {
 }
 
 void TeamEventManager::LetGoEventStarted(const TeamEventData& event) {
-    // Only the latest few: a clock that keeps leaping ahead and back must not grow the state without end.
-    constexpr size_t kept = 4;
-    std::vector<std::string>& ids = State().LetGoEventIds;
-    ids.push_back(TeamEventAnalyticsHandler::EventIdOf(event));
-    if (ids.size() > kept) ids.erase(ids.begin(), ids.end() - kept);
+    State().KeepLetGo(TeamEventAnalyticsHandler::EventIdOf(event));
     SetDataDirty();
 }
 

@@ -27,4 +27,14 @@ void TeamEventState::SetRewardClaimed(int index, bool value) {
     RewardsClaimed.at(size_t(index)) = value;
 }
 
+void TeamEventState::OnAfterDeserialize() {
+    if (LetGoEventIds.size() > MaxLetGoEventIds)
+        LetGoEventIds.erase(LetGoEventIds.begin(), LetGoEventIds.end() - MaxLetGoEventIds);
+}
+
+void TeamEventState::KeepLetGo(std::string id) {
+    LetGoEventIds.push_back(std::move(id));
+    OnAfterDeserialize();
+}
+
 } // namespace pitfold

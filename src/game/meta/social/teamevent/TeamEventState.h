@@ -7,10 +7,13 @@
 namespace pitfold {
 
 /// The team event: whether the player is in it, and which of the team's three rewards were claimed.
-class TeamEventState : public IGameState {
+class TeamEventState : public IGameState, public IGameStateSerializationListener {
 public:
     std::string_view ServerStateKey() const override { return "TeamEvents"; }
     void Describe(Fields& fields) override;
+    void OnBeforeSerialize() override {}
+    /// Keeps only the latest `MaxLetGoEventIds` of a file or a download, as play does.
+    void OnAfterDeserialize() override;
 
     /// Throws `std::out_of_range` for an index other than 0, 1 or 2.
     void SetRewardClaimed(int index, bool value);
@@ -36,8 +39,11 @@ public:
     std::optional<DateTime> LastEventEndedTime;
     bool HasSentEndAnalyticsForThisEvent = false;
     /// The ids of the events let go on a clock set back, whose start went: joined again once the clock reaches them,
-    /// they start no more. The latest few.
+    /// they start no more. The latest few: a clock that keeps leaping ahead and back must not grow the state without end.
     std::vector<std::string> LetGoEventIds;
+    static constexpr size_t MaxLetGoEventIds = 4;
+    /// Adds `id` as the latest let go, dropping the oldest past the most kept.
+    void KeepLetGo(std::string id);
     /// The event's end record, kept from the write of the mark that it is reported until the collector has it, and the
     /// start record of the event joined, kept from the write of the join.
     std::vector<KeptEndRecord> EndRecords;

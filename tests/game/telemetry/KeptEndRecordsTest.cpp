@@ -94,6 +94,34 @@ TEST_F(KeptEndRecordsTest, ARecordKeptAfterAnotherWaitsForAWriteThatHoldsIt) {
     EXPECT_EQ(Kept()[1].Name, KeptEndRecords::StartName()) << "kept as what it is";
 }
 
+/// While every write fails, the progress kept behind a start piles up no further than the most of one kind, the
+/// oldest going first; the start and the end stay.
+TEST_F(KeptEndRecordsTest, ProgressHeldWhileWritesFailIsCappedAtTheLatestAndNeverCostsTheStartOrTheEnd) {
+    TrackedEvents tracked;
+    using Records = EndRecordsKeptIn<LadderEventState>;
+    const std::string progress = "live_ops_event_progress";
+    const auto disk = std::make_shared<CutShortDisk>(0);
+    Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(
+        std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(), disk)));
+    ASSERT_TRUE(Records::KeepAndSend(PfdSaveGame::Instance, {Json::Object({{"event_name", "end"}})}, "test"));
+    ASSERT_TRUE(Records::KeepStartAndSend(PfdSaveGame::Instance, Json::Object({{"event_name", "start"}}), "test"));
+    const int levels = int(KeptEndRecords::MaxOfOneKind) + 20;
+    for (int level = 0; level < levels; ++level) {
+        ASSERT_TRUE(Records::HoldsOneBack(PfdSaveGame::Instance));
+        ASSERT_TRUE(Records::KeepAndSendAfterTheHeld(
+            PfdSaveGame::Instance, Json::Object({{"event_name", fmt::format("level {}", level)}}), progress, "test"));
+        RunSeconds(1);
+    }
+    TakeErrors();
+    ASSERT_EQ(Kept().size(), KeptEndRecords::MaxOfOneKind + 2);
+    EXPECT_EQ(Kept()[0].Name, "") << "the end";
+    EXPECT_EQ(Kept()[1].Name, KeptEndRecords::StartName());
+    EXPECT_THAT(Kept()[2].Record, testing::HasSubstr(fmt::format("level {}", levels - KeptEndRecords::MaxOfOneKind)))
+        << "the oldest progress went first";
+    EXPECT_THAT(Kept().back().Record, testing::HasSubstr(fmt::format("level {}", levels - 1)));
+    EXPECT_THAT(tracked.Ids(progress), IsEmpty()) << "nothing went while no write took";
+}
+
 TEST_F(KeptEndRecordsTest, AKeptRecordThatCannotBeReadIsDroppedUnsent) {
     TrackedEvents tracked;
     Kept().push_back({.Id = "kept", .Record = "{not a record"});

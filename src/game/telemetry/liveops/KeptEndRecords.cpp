@@ -1,5 +1,6 @@
 #include "game/telemetry/liveops/KeptEndRecords.h"
 
+#include <algorithm>
 #include <set>
 
 #include "core/Log.h"
@@ -96,6 +97,16 @@ bool KeptEndRecords::SendEach(std::vector<KeptEndRecord>& kept) {
         return false;
     });
     return kept.size() != before;
+}
+
+void KeptEndRecords::KeepTheLatest(std::vector<KeptEndRecord>& kept, const std::string& name, size_t most) {
+    if (name.empty() || name == StartName() || name == EventEndAnalyticsData().AnalyticEventName()) return;
+    size_t count = size_t(std::ranges::count(kept, name, &KeptEndRecord::Name));
+    std::erase_if(kept, [&](const KeptEndRecord& record) {
+        if (count <= most || record.Name != name) return false;
+        --count;
+        return true;
+    });
 }
 
 bool KeptEndRecords::Forget(std::vector<KeptEndRecord>& kept, const EventId& id) {

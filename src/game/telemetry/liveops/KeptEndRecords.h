@@ -59,6 +59,11 @@ public:
     /// Sends each of `kept` that this process has not sent, but for those held back until their write, and forgets
     /// those that the collector has and those that cannot be read; true if it forgot one.
     static bool SendEach(std::vector<KeptEndRecord>& kept);
+    /// The most records of one kind, other than starts and ends, that a state keeps: while writes fail, the progress
+    /// of every level played piles up behind a start.
+    static constexpr size_t MaxOfOneKind = 50;
+    /// Forgets the oldest records named `name` in `kept` until no more than `most` are left; starts and ends stay.
+    static void KeepTheLatest(std::vector<KeptEndRecord>& kept, const std::string& name, size_t most);
     /// Forgets the record of `id`; true if `kept` held it.
     static bool Forget(std::vector<KeptEndRecord>& kept, const EventId& id);
     /// Calls `delivered` with the id of each record that the collector confirms from now on, for as long as the
@@ -92,6 +97,8 @@ public:
     /// holds them both.
     static bool KeepAndSendAfterTheHeld(const std::shared_ptr<ISaveGame>& save, const Json& record,
                                         const std::string& name, std::string reason) {
+        if (const std::shared_ptr<T> state = save ? save->Get<T>() : nullptr)
+            KeptEndRecords::KeepTheLatest(state->EndRecords, name, KeptEndRecords::MaxOfOneKind - 1);
         return KeepAndSendNamed(save, {record}, name, std::move(reason));
     }
 

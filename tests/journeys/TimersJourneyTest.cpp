@@ -161,10 +161,9 @@ TEST_F(TimersJourney, UnlimitedLivesLivedThroughOnHomeRunNoSecondTimeOnAStartWit
     StartPastLevel60OnFriday();
     ASSERT_EQ(UnlimitedLivesPaid()["DailyRewards"], 15) << "the day's gift";
     const DateTime gift = Now();
-    // Away for ten minutes and then on home for a while, and killed while they run, as a phone may do with a game
-    // left open.
-    Game->Do("away 600");
-    Game->Do("wait 5");
+    // Five minutes on home, the lives ticking on, and killed while they run, as a phone may do with a game left open.
+    // (A jump of the clock in one tick was saved before; minutes lived tick by tick were not.)
+    Game->Do("wait 300");
     const DateTime left = Now();
     const DateTime end = UnlimitedLives(Saved("PlayerState.save"));
     ASSERT_GT(end - TimeSpan::FromMinutes(2), left);

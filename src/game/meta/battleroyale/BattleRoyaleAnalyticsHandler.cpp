@@ -207,19 +207,23 @@ void BattleRoyaleAnalyticsHandler::SendEndIfRunExpired() {
     if (_model.IsEnrolled(_state) && _model.IsWithinTime(now)) return;
     // A clock set back before the run began shows another window than the run's, which lies ahead of it still.
     if (now < _state.LastEnrollmentTime) return;
-    _state.EndedAhead = KeptEntry{.FoundAt = now,
-                                  .JoinedAt = _state.LastEnrollmentTime,
-                                  .WindowEnd = _model.WindowEndAt(_state.LastEnrollmentTime)};
+    // A launch's clock may have run ahead of the player's; found while the game runs, the end is that of the clock it
+    // has run on.
+    if (!_state.SetUpSinceLoaded)
+        _state.EndedAhead = KeptEntry{.FoundAt = now,
+                                      .JoinedAt = _state.LastEnrollmentTime,
+                                      .WindowEnd = _model.WindowEndAt(_state.LastEnrollmentTime)};
     SendEventEndAnalytics();
 }
 
-void BattleRoyaleAnalyticsHandler::TakeBackAnEndOfAClockThatRanAhead() {
+void BattleRoyaleAnalyticsHandler::TakeBackAnEndOfAClockThatRanAhead(bool launch) {
     const DateTime now = BattleRoyaleServices::Clock()->UtcNow();
-    // Every level builds the scene again: on the clock of the join, inside the joined run's window, that says nothing
-    // of the right clock. Past both windows, the clock ran on from the held run's.
+    // Every level builds the scene again: on the clock of the launch, that says nothing of the right clock, with a run
+    // joined there or not. A launch inside the joined run's window says nothing of it either; past both windows, the
+    // clock ran on from the held run's.
     const bool joinedRuns = _model.IsEnrolled(_state) && _model.IsWithinTime(now);
-    if (_state.BeforeJoin &&
-        (!_state.BeforeJoin->EndedAhead || (_state.BeforeJoin->EndedAhead->StandsForGood(now) && !joinedRuns)))
+    if (_state.BeforeJoin && (!_state.BeforeJoin->EndedAhead ||
+                              (launch && _state.BeforeJoin->EndedAhead->StandsForGood(now) && !joinedRuns)))
         LetTheRunHeldOverAJoinStand();
     if (!_state.EndedAhead) return;
     const KeptEntry& kept = *_state.EndedAhead;
@@ -229,7 +233,7 @@ void BattleRoyaleAnalyticsHandler::TakeBackAnEndOfAClockThatRanAhead() {
         _state.EndedAhead.reset();
         _state.EndRecordSent = false;
         ForgetKeptEndRecord(_state);
-    } else if (_state.LastEnrollmentTime != kept.JoinedAt || kept.StandsForGood(now)) {
+    } else if (_state.LastEnrollmentTime != kept.JoinedAt || (launch && kept.StandsForGood(now))) {
         _state.EndedAhead.reset();
         PfdSaveGame::SetDirty<BattleRoyaleState>();
     }

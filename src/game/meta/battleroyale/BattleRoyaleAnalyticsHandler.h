@@ -45,13 +45,13 @@ public:
     static void SendKeptEndRecord();
     /// The collector has the record sent under `id`.
     static void OnRecordDelivered(const std::string& id);
-    /// A run neither lost nor won whose window has closed, with no level of it in play, ends as expired, its record
-    /// held back until a later start tells whether the clock ran ahead; a clock set back before the run began ends
-    /// nothing.
+    /// A run neither lost nor won whose window has closed, with no level of it in play, ends as expired. Found by a
+    /// launch, its record is held back until a later launch tells whether the clock ran ahead; found while the game
+    /// runs, it goes at once. A clock set back before the run began ends nothing.
     void SendEndIfRunExpired();
-    /// At start: an end held back comes undone if the clock stands again inside the run's window before it was found,
-    /// and stands for good past that window, or once another run has begun.
-    void TakeBackAnEndOfAClockThatRanAhead();
+    /// At set-up: an end held back comes undone if the clock stands again inside the run's window before it was found,
+    /// and stands for good at a `launch` past that window, or once another run has begun.
+    void TakeBackAnEndOfAClockThatRanAhead(bool launch);
     /// A run joined lets a held end stand, and sends its record.
     static void LetAHeldEndStand();
     /// A join of the window starting at `windowStart` keeps the run that it replaces, with its held end, when that

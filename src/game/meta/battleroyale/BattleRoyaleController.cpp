@@ -57,6 +57,8 @@ std::shared_ptr<BattleRoyaleController> BattleRoyaleController::Current() {
 BattleRoyaleController::BattleRoyaleController() {
     _model = BattleRoyaleModel::CreateFromConfig();
     _state = BattleRoyaleServices::Save()->Get<BattleRoyaleState>();
+    // The scene is built again after every level: only the first controller since the state was loaded is a launch.
+    const bool launch = !_state->SetUpSinceLoaded;
 
     _botsSystem = std::make_unique<BattleRoyaleBotsSystem>(
         std::make_shared<BattleRoyaleBotsBehaviour>(_model->BotsConfig, _model->NumberOfStages),
@@ -116,7 +118,7 @@ BattleRoyaleController::BattleRoyaleController() {
 
     // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again, unless it
     // is held back, or comes undone now.
-    _analyticsHandler->TakeBackAnEndOfAClockThatRanAhead();
+    _analyticsHandler->TakeBackAnEndOfAClockThatRanAhead(launch);
     BattleRoyaleAnalyticsHandler::SendKeptEndRecord();
     // A level still marked as started was left by a crash or a kill: it counts as lost, and its loss is recorded as a
     // lost level's end would have recorded it. No level is in play while the controller is made, so the mark goes in
@@ -132,6 +134,7 @@ BattleRoyaleController::BattleRoyaleController() {
     }
     // A run whose window closed while the player was away, or at home, ends here if nothing else ended it.
     _analyticsHandler->SendEndIfRunExpired();
+    _state->SetUpSinceLoaded = true;
 }
 
 BattleRoyaleController::~BattleRoyaleController() = default;

@@ -181,8 +181,10 @@ void StrikeRushController::InitializeModel() {
         PaidWindows::Add(_state->StartersPaid, *std::exchange(_state->StarterPaidFor, std::nullopt));
         PfdSaveGame::SetDirty<StrikeRushState>();
     }
-    LetGoARushJoinedOnAClockAhead(now);
-    TakeBackARushEndedAhead(now);
+    // The scene is built again after every level: only the first set-up since the state was loaded is a launch.
+    const bool launch = !std::exchange(_state->SetUpSinceLoaded, true);
+    LetGoARushJoinedOnAClockAhead(now, launch);
+    TakeBackARushEndedAhead(now, launch);
     const std::shared_ptr<StrikeRushModel> stored = _state->CurrentStrikeRush;
     int rank = -1;
 
@@ -212,16 +214,23 @@ void StrikeRushController::InitializeModel() {
         StrikeRushLogger::Log(
             "<b>Finished Strike Rush with no pending rewards detected. Checking if a new event should be created.</b>");
         // Found over with nothing left to claim, the rush ends here as its timer would have ended it in a running
-        // game: it is counted, and it has one end record. This start's clock may have run ahead of the player's, so
-        // the rush is kept as it stood and the record held back, until a later start past its window, or a rush
-        // joined, lets the end stand.
+        // game: it is counted, and it has one end record. A launch's clock may have run ahead of the player's, so
+        // the rush is kept as it stood and the record held back, until a later launch past its window, or a rush
+        // joined, lets the end stand. Found while the game runs, on the clock it has run on, the end stands at once.
         if (stored->EndDate <= now && stored->IsEnrolled && !stored->HasReportedEnd) {
             LetTheRushEndedAheadStand();
-            _state->RushEndedAhead = std::make_shared<StrikeRushModel>(DeepCopy(*stored));
-            _state->EndedAhead = KeptEntry{.FoundAt = now, .JoinedAt = stored->StartDate, .WindowEnd = stored->EndDate};
+            if (launch) {
+                _state->RushEndedAhead = std::make_shared<StrikeRushModel>(DeepCopy(*stored));
+                _state->EndedAhead =
+                    KeptEntry{.FoundAt = now, .JoinedAt = stored->StartDate, .WindowEnd = stored->EndDate};
+            }
             if (!std::exchange(stored->HasViewedFinishedEvent, true)) ++_state->EventsPlayedCount;
             stored->HasReportedEnd = true;
-            std::make_shared<StrikeRushAnalyticsHandler>(stored, ranking)->OnTimeOut(&*_state->EndedAhead);
+            const auto analytics = std::make_shared<StrikeRushAnalyticsHandler>(stored, ranking);
+            if (launch)
+                analytics->OnTimeOut(&*_state->EndedAhead);
+            else
+                SendEndRecords({analytics->EndRecord()});
         }
     }
     if (now < _config->StartDate || now > _config->EndDate) {
@@ -231,11 +240,13 @@ void StrikeRushController::InitializeModel() {
     CreateNewStrikeRush(stored ? stored->CurrentDifficultyBotTier : -1, rank);
 }
 
-void StrikeRushController::TakeBackARushEndedAhead(DateTime now) {
+void StrikeRushController::TakeBackARushEndedAhead(DateTime now, bool launch) {
     if (!_state->EndedAhead) return;
     const KeptEntry& kept = *_state->EndedAhead;
     const std::shared_ptr<StrikeRushModel> current = _state->CurrentStrikeRush;
-    if (kept.StandsForGood(now) || !_state->RushEndedAhead || (current && current->IsEnrolled))
+    // The scene built again on the clock of the launch that kept the rush says nothing of the right clock: a level
+    // played there without a join leaves the rush kept.
+    if ((launch && kept.StandsForGood(now)) || !_state->RushEndedAhead || (current && current->IsEnrolled))
         return LetTheRushEndedAheadStand();
     if (!kept.ComesBack(now)) return;
     StrikeRushLogger::Log("<b>The clock stands again inside the window of the rush that a start past it replaced: "
@@ -299,7 +310,7 @@ void StrikeRushController::LetTheRushHeldOverAJoinStand() {
     if (before->EndedAhead) SendEndRecords(before->EndedAhead->TakeHeldRecords());
 }
 
-void StrikeRushController::LetGoARushJoinedOnAClockAhead(DateTime now) {
+void StrikeRushController::LetGoARushJoinedOnAClockAhead(DateTime now, bool launch) {
     if (!_state->BeforeJoin) return;
     const StrikeRushBeforeJoin& before = *_state->BeforeJoin;
     const std::shared_ptr<StrikeRushModel> joined = _state->CurrentStrikeRush;
@@ -307,7 +318,7 @@ void StrikeRushController::LetGoARushJoinedOnAClockAhead(DateTime now) {
     if (before.EndedAhead->StandsForGood(now)) {
         // Every level builds the scene again: on the clock of the join, inside the joined rush's window, that says
         // nothing of the right clock. Past both windows, the clock ran on from the held rush's.
-        if (joined && joined->IsEnrolled && now >= joined->StartDate && now < joined->EndDate) return;
+        if (!launch || (joined && joined->IsEnrolled && now >= joined->StartDate && now < joined->EndDate)) return;
         return LetTheRushHeldOverAJoinStand();
     }
     // Only while the held rush would come back: a clock merely set back proves nothing of a clock ahead, and the

@@ -110,8 +110,9 @@ public:
 private:
     void InitializeModel();
     /// Puts back the rush that a start past its window replaced, if the clock stands inside that window again before
-    /// that start's time and no rush was joined since; or lets its end stand and sends what it held back.
-    void TakeBackARushEndedAhead(DateTime now);
+    /// that start's time and no rush was joined since; or lets its end stand and sends what it held back, at a
+    /// `launch` past the window or once a rush is joined, never at a set-up of the same run of the game.
+    void TakeBackARushEndedAhead(DateTime now, bool launch);
     void LetTheRushEndedAheadStand();
     /// A join of the rush whose window starts at `windowStart` keeps the rush ended ahead over it when that window lies
     /// well past the next one after the kept rush's, as a join on a clock that had run ahead would; any other join lets
@@ -121,8 +122,9 @@ private:
     void LetTheRushHeldOverAJoinStand();
     /// A start on a clock inside the window of the rush held over a join finds the rush joined starting well past this
     /// clock's next window, not ended and with nothing claimed but its starter: the join was made on a clock that had
-    /// run ahead. That rush is let go with its one end record, and the held rush is put back to come back.
-    void LetGoARushJoinedOnAClockAhead(DateTime now);
+    /// run ahead. That rush is let go with its one end record, and the held rush is put back to come back. Only a
+    /// `launch` past both windows lets the held rush's end stand.
+    void LetGoARushJoinedOnAClockAhead(DateTime now, bool launch);
     /// A start whose clock ran past the held rush's end, with its rewards still to claim, heard that end there. A
     /// clock back inside the window takes it back where the end was heard more than a month past the window, as a clock
     /// that had run ahead hears it: the rush goes on, and its end is counted when it comes.

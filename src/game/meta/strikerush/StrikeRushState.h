@@ -74,7 +74,8 @@ public:
     std::optional<DateTime> EventEndTime;
     /// A joined rush that a start found over and replaced, as it stood then, with its end record held back: that
     /// start's clock may have run ahead of the player's, and the rush comes back if the clock is put right inside its
-    /// window. A later start past the window, or a rush joined since, makes the end stand.
+    /// window. A later launch past the window, or a rush joined since, makes the end stand; the scene built again on the
+    /// same clock does not. Only a launch keeps a rush so: one found over while the game runs ends there.
     std::optional<KeptEntry> EndedAhead;
     std::shared_ptr<StrikeRushModel> RushEndedAhead;
     /// Kept from a join while the rush joined runs, only where the join holds a rush ended ahead.
@@ -87,6 +88,9 @@ public:
     /// The events' end records, kept from the write of the mark that the end is reported until the collector has
     /// them.
     std::vector<KeptEndRecord> EndRecords;
+    /// Set by the first set-up of the rush on this state as it was loaded. The later ones belong to the same run of the
+    /// game, the scene built again after a level, and their clock says nothing new of the player's. Not saved.
+    bool SetUpSinceLoaded = false;
 };
 
 } // namespace pitfold

@@ -71,9 +71,24 @@ protected:
         State().LastResult = Result::Progressed;
     }
 
+    /// The run as it stands written, and the save opened again as a new launch opens it.
+    static void Relaunch() {
+        PfdSaveGame::SetDirty<BattleRoyaleState>();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        OpenSave();
+        Player().SetLevel(60);
+    }
+
     /// A start of the game at that clock, as far as the run goes, with what it changed written; whether the player is
     /// in a run then.
     static bool StartAt(DateTime clock) {
+        Relaunch();
+        return BuildTheSceneAt(clock);
+    }
+
+    /// The scene built again at that clock after a level, the game still running, with what it changed written;
+    /// whether the player is in a run then.
+    static bool BuildTheSceneAt(DateTime clock) {
         Clock::Set(clock);
         const auto controller = std::make_shared<BattleRoyaleController>();
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
@@ -84,6 +99,7 @@ protected:
 
     /// A start at that clock that joins the day's run there, with what it changed written.
     void JoinAt(DateTime clock) {
+        Relaunch();
         Clock::Set(clock);
         const auto controller = std::make_shared<BattleRoyaleController>();
         controller->BadgeViewModel()->OnEnrollButtonClicked();
@@ -434,15 +450,20 @@ TEST_F(BattleRoyaleRulesTest, AClockSetBackBeforeTheRunEndsNothingAndTheRunGoesO
     EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
 }
 
-/// A start whose clock runs a year ahead finds the run's window closed. Its end record waits: put right inside the
-/// window, the clock finds the run going on, and the run has one end, its own, which a start past the window again
-/// sends.
+/// A start whose clock runs a year ahead finds the run's window closed. Its end record waits, through levels played
+/// there without a join, the scene built again after each: put right inside the window, the clock finds the run going
+/// on, and the run has one end, its own, which a start past the window again sends.
 TEST_F(BattleRoyaleRulesTest, AnEndFoundByAClockAheadComesUndoneInsideTheWindowAndTheRunEndsOnce) {
     EnrolInARunOfThreeWins();
     TrackedEvents tracked;
-    StartAt(Friday(9).AddDays(366));
+    const DateTime ahead = Friday(9).AddDays(366);
+    StartAt(ahead);
     EXPECT_TRUE(State().EndRecordSent);
     EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << "held back while the clock may have run ahead";
+    EXPECT_FALSE(BuildTheSceneAt(ahead.AddMinutes(3)));
+    EXPECT_FALSE(BuildTheSceneAt(ahead.AddMinutes(6)));
+    EXPECT_TRUE(State().EndedAhead);
+    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << "the scene built again tells nothing of the clock";
 
     EXPECT_TRUE(StartAt(Friday(10)));
     EXPECT_FALSE(State().EndRecordSent) << "the run goes on";
@@ -458,6 +479,22 @@ TEST_F(BattleRoyaleRulesTest, AnEndFoundByAClockAheadComesUndoneInsideTheWindowA
     EXPECT_EQ(ended[0]["players_score"].AsInt(), 4) << "the run's own end, as it stood at its window's close";
 }
 
+/// A run whose window closes while the game runs ends when the scene is next built: the clock has run on there, and
+/// its end goes at once.
+TEST_F(BattleRoyaleRulesTest, ARunWhoseWindowClosesWhileTheGameRunsEndsAtOnce) {
+    EnrolInARunOfThreeWins();
+    TrackedEvents tracked;
+    EXPECT_TRUE(StartAt(Friday(10)));
+    EXPECT_FALSE(BuildTheSceneAt(Friday(9).AddDays(1)));
+    EXPECT_FALSE(State().EndedAhead);
+    const std::vector<Json> ended = tracked.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 3);
+    StartAt(Friday(10).AddDays(1));
+    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
+}
+
 /// A start whose clock runs a year ahead finds the run over, and the player joins the day's run there. Put right inside
 /// the first run's window, a start lets the run joined ahead go, with its one end, and the first run goes on with its
 /// streak; it ends once, with its own end, after its window.
@@ -469,7 +506,7 @@ TEST_F(BattleRoyaleRulesTest, ARunJoinedOnAClockAheadIsLetGoAndTheRunItReplacedC
     State().LastConsecutiveWins = 1;
     State().LastResult = Result::Progressed;
     // The scene built again after a level there, and a later start on that clock.
-    EXPECT_TRUE(StartAt(ahead));
+    EXPECT_TRUE(BuildTheSceneAt(ahead));
     EXPECT_TRUE(StartAt(ahead.AddHours(1)));
     ASSERT_EQ(State().LastEnrollmentTime, ahead);
     EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << "the first run's end waits";

@@ -353,7 +353,7 @@ TEST_F(BattleRoyaleScreensTest, ARunThatOutlivesItsWindowEndsOnceUnderTheIdItSta
     EXPECT_THAT(events.Take("live_ops_event_ended"), testing::IsEmpty()) << "held until a later start tells the end";
     // A later start past the window lets the end stand.
     Clock::Set(Friday(23).AddHours(10));
-    Analytics->TakeBackAnEndOfAClockThatRanAhead();
+    Analytics->TakeBackAnEndOfAClockThatRanAhead(true);
     BattleRoyaleAnalyticsHandler::SendKeptEndRecord();
     const std::vector<Json> ended = events.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u);

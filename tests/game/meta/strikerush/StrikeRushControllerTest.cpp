@@ -300,9 +300,10 @@ TEST_F(StrikeRushControllerTest, ARushFoundOverWithNothingToClaimIsReportedOnceB
 }
 
 /// A start whose clock runs a year ahead finds the joined rush over, with nothing to claim, and another in its place.
-/// Put right inside the rush's window, the clock finds the rush back as it was, and it goes on; its end is reported
-/// once, by a start past its window again. A rush joined on the clock ahead, with its starter paid there, is let go
-/// then with its own one end, and its window pays no second starter.
+/// Levels played there without a join, the scene built again after each, leave it so. Put right inside the rush's
+/// window, the clock finds the rush back as it was, and it goes on; its end is reported once, by a start past its
+/// window again. A rush joined on the clock ahead, with its starter paid there, is let go then with its own one end,
+/// and its window pays no second starter.
 TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClockIsRightAndEndsOnce) {
     TrackedEvents events;
     const RewardSettings starter{.Type = RewardType::Coin, .Quantity = 30};
@@ -324,6 +325,12 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
             Boot();
             RestartAt(ahead.AddMinutes(30));
             EXPECT_TRUE(State().BeforeJoin);
+        } else {
+            // A level lost there, and one that the rush does not count.
+            there.OnLevelFailed();
+            Boot().OnLevelCompleted({.IsBreakTime = true});
+            EXPECT_FALSE(Boot().IsEnrolled());
+            EXPECT_TRUE(State().EndedAhead);
         }
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "the kept rush's end waits";
@@ -363,6 +370,25 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
         }
         State() = StrikeRushState();
     }
+}
+
+/// A rush whose window closes while the game runs ends when the scene is next built, its end sent at once: the clock
+/// has run on there.
+TEST_F(StrikeRushControllerTest, ARushFoundOverWhileTheGameRunsEndsAtOnce) {
+    TrackedEvents events;
+    Boot().OnLevelCompleted(Won);
+    _controller->ClaimAllUnclaimedSoloMilestonesRewards();
+    Clock::Set(Friday(24 + 9));
+    EXPECT_EQ(Boot().StartDate(), Friday(32));
+    EXPECT_FALSE(State().EndedAhead);
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["event_id"].AsString(), "Strike Rush_26-03-06_attempt_1");
+    RestartAt(Friday(24 + 10));
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
+    EXPECT_EQ(State().EventsPlayedCount, 1);
 }
 
 /// A rush joined on the right clock a week after the last one is never let go: not when the clock is then set back into

@@ -42,6 +42,12 @@ Task<> SendTheEndRecordOnceWrittenAsync() {
         BattleRoyaleAnalyticsHandler::SendKeptEndRecord();
 }
 
+/// An end found a month or more past its window was found on a clock that had run ahead, as a join there is taken to
+/// be: the scene built again on that clock keeps it. One found nearer the window is the right clock's.
+bool FoundOnAClockAhead(const KeptEntry& kept) {
+    return kept.FoundAt > kept.WindowEnd + KeptEntry::JoinedAheadSlack();
+}
+
 } // namespace
 
 Json BattleRoyaleEndOfLevelEvent::ToDictionary() const {
@@ -227,13 +233,15 @@ void BattleRoyaleAnalyticsHandler::TakeBackAnEndOfAClockThatRanAhead(bool launch
         LetTheRunHeldOverAJoinStand();
     if (!_state.EndedAhead) return;
     const KeptEntry& kept = *_state.EndedAhead;
+    // The scene built again on the clock ahead of the launch that kept the end says nothing of the right clock.
+    const bool stands = kept.StandsForGood(now) && (launch || !FoundOnAClockAhead(kept));
     if (_state.LastEnrollmentTime == kept.JoinedAt && kept.ComesBack(now)) {
         BattleRoyaleLogger::Log("The clock stands again inside the window of the run whose end a start past it found: "
                                 "the run goes on.");
         _state.EndedAhead.reset();
         _state.EndRecordSent = false;
         ForgetKeptEndRecord(_state);
-    } else if (_state.LastEnrollmentTime != kept.JoinedAt || (launch && kept.StandsForGood(now))) {
+    } else if (_state.LastEnrollmentTime != kept.JoinedAt || stands) {
         _state.EndedAhead.reset();
         PfdSaveGame::SetDirty<BattleRoyaleState>();
     }

@@ -50,7 +50,8 @@ public:
     /// runs, it goes at once. A clock set back before the run began ends nothing.
     void SendEndIfRunExpired();
     /// At set-up: an end held back comes undone if the clock stands again inside the run's window before it was found,
-    /// and stands for good at a `launch` past that window, or once another run has begun.
+    /// and stands for good at a `launch` past that window, or once another run has begun. A later set-up of the same
+    /// run of the game lets it stand only when it was found less than a month past the window.
     void TakeBackAnEndOfAClockThatRanAhead(bool launch);
     /// A run joined lets a held end stand, and sends its record.
     static void LetAHeldEndStand();

@@ -56,8 +56,9 @@ public:
     std::vector<KeptEndRecord> EndRecords;
     /// An end that a start found past the run's window, whose record is kept and not sent yet: that start's clock may
     /// have run ahead of the player's, and put right inside the window it finds the run going on. A later launch past
-    /// the window, or a run joined, lets the end stand; the scene built again on the same clock does not. Only a launch
-    /// keeps an end so: one found while the game runs stands at once.
+    /// the window, or a run joined, lets the end stand, and so does the scene built again after a level, unless the end
+    /// was found a month or more past the window, as on a clock that had run ahead. Only a launch keeps an end so: one
+    /// found while the game runs stands at once.
     std::optional<KeptEntry> EndedAhead;
     /// The state as a join found it, with the run that it replaced and that run's held end: a clock that had run ahead
     /// may join a window that has not begun on the right clock. Back inside the kept run's window, a start lets such a

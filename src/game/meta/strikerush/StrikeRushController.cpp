@@ -71,6 +71,12 @@ bool StarterPaid(const StrikeRushModel& rush) {
                                [](const auto& milestone) { return milestone->Id == 0 && milestone->IsClaimed(); });
 }
 
+/// An end found a month or more past its window was found on a clock that had run ahead, as a join there is taken to
+/// be: the scene built again on that clock keeps it. One found nearer the window is the right clock's.
+bool FoundOnAClockAhead(const KeptEntry& kept) {
+    return kept.FoundAt > kept.WindowEnd + KeptEntry::JoinedAheadSlack();
+}
+
 } // namespace
 
 StrikeRushController::StrikeRushController() = default;
@@ -226,6 +232,8 @@ void StrikeRushController::InitializeModel() {
             }
             if (!std::exchange(stored->HasViewedFinishedEvent, true)) ++_state->EventsPlayedCount;
             stored->HasReportedEnd = true;
+            // Written even where no rush of this clock takes its place and saves.
+            PfdSaveGame::SetDirty<StrikeRushState>();
             const auto analytics = std::make_shared<StrikeRushAnalyticsHandler>(stored, ranking);
             if (launch)
                 analytics->OnTimeOut(&*_state->EndedAhead);
@@ -244,10 +252,13 @@ void StrikeRushController::TakeBackARushEndedAhead(DateTime now, bool launch) {
     if (!_state->EndedAhead) return;
     const KeptEntry& kept = *_state->EndedAhead;
     const std::shared_ptr<StrikeRushModel> current = _state->CurrentStrikeRush;
-    // The scene built again on the clock of the launch that kept the rush says nothing of the right clock: a level
-    // played there without a join leaves the rush kept.
-    if ((launch && kept.StandsForGood(now)) || !_state->RushEndedAhead || (current && current->IsEnrolled))
-        return LetTheRushEndedAheadStand();
+    // The scene built again on the clock ahead of the launch that kept the rush says nothing of the right clock: a
+    // level played there without a join leaves the rush kept.
+    const bool stands = kept.StandsForGood(now) && (launch || !FoundOnAClockAhead(kept));
+    // Where no window has begun since on the clock ahead, the rush in the state is the kept one itself, ended there:
+    // only another window's rush joined is a join since.
+    const bool joinedSince = current && current->IsEnrolled && current->StartDate != kept.JoinedAt;
+    if (stands || !_state->RushEndedAhead || joinedSince) return LetTheRushEndedAheadStand();
     if (!kept.ComesBack(now)) return;
     StrikeRushLogger::Log("<b>The clock stands again inside the window of the rush that a start past it replaced: "
                           "the rush is back as it was.</b>");

@@ -111,7 +111,8 @@ private:
     void InitializeModel();
     /// Puts back the rush that a start past its window replaced, if the clock stands inside that window again before
     /// that start's time and no rush was joined since; or lets its end stand and sends what it held back, at a
-    /// `launch` past the window or once a rush is joined, never at a set-up of the same run of the game.
+    /// `launch` past the window or once a rush is joined, and at a later set-up of the same run of the game only when
+    /// the end was found less than a month past the window.
     void TakeBackARushEndedAhead(DateTime now, bool launch);
     void LetTheRushEndedAheadStand();
     /// A join of the rush whose window starts at `windowStart` keeps the rush ended ahead over it when that window lies

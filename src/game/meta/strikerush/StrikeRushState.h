@@ -74,8 +74,9 @@ public:
     std::optional<DateTime> EventEndTime;
     /// A joined rush that a start found over and replaced, as it stood then, with its end record held back: that
     /// start's clock may have run ahead of the player's, and the rush comes back if the clock is put right inside its
-    /// window. A later launch past the window, or a rush joined since, makes the end stand; the scene built again on the
-    /// same clock does not. Only a launch keeps a rush so: one found over while the game runs ends there.
+    /// window. A later launch past the window, or a rush joined since, makes the end stand, and so does the scene built
+    /// again after a level, unless the end was found a month or more past the window, as on a clock that had run ahead.
+    /// Only a launch keeps a rush so: one found over while the game runs ends there.
     std::optional<KeptEntry> EndedAhead;
     std::shared_ptr<StrikeRushModel> RushEndedAhead;
     /// Kept from a join while the rush joined runs, only where the join holds a rush ended ahead.

@@ -480,19 +480,32 @@ TEST_F(BattleRoyaleRulesTest, AnEndFoundByAClockAheadComesUndoneInsideTheWindowA
 }
 
 /// A run whose window closes while the game runs ends when the scene is next built: the clock has run on there, and
-/// its end goes at once.
-TEST_F(BattleRoyaleRulesTest, ARunWhoseWindowClosesWhileTheGameRunsEndsAtOnce) {
+/// its end goes at once. One that a start finds over a few hours past its window is held, as any found by a start,
+/// and the scene built again after a level there lets it stand: that clock is only hours on.
+TEST_F(BattleRoyaleRulesTest, ARunFoundOverWhileTheGameRunsOrHoursAfterItsWindowEndsThen) {
     EnrolInARunOfThreeWins();
     TrackedEvents tracked;
     EXPECT_TRUE(StartAt(Friday(10)));
     EXPECT_FALSE(BuildTheSceneAt(Friday(9).AddDays(1)));
     EXPECT_FALSE(State().EndedAhead);
-    const std::vector<Json> ended = tracked.Take("live_ops_event_ended");
+    std::vector<Json> ended = tracked.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
     EXPECT_EQ(ended[0]["players_score"].AsInt(), 3);
     StartAt(Friday(10).AddDays(1));
     EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
+
+    EnrolInARunOfThreeWins();
+    State().EndRecordSent = false;
+    StartAt(Friday(10).AddDays(2));
+    EXPECT_TRUE(State().EndedAhead);
+    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
+    BuildTheSceneAt(Friday(10, 5).AddDays(2));
+    EXPECT_FALSE(State().EndedAhead);
+    ended = tracked.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["event_id"].AsString(),
+              "RovidodiRov_" + Friday(10).AddDays(1).ToString("yy-MM-dd") + "_attempt_1");
 }
 
 /// A start whose clock runs a year ahead finds the run over, and the player joins the day's run there. Put right inside

@@ -299,17 +299,26 @@ TEST_F(StrikeRushControllerTest, ARushFoundOverWithNothingToClaimIsReportedOnceB
     EXPECT_EQ(State().EventsPlayedCount, 1);
 }
 
-/// A start whose clock runs a year ahead finds the joined rush over, with nothing to claim, and another in its place.
-/// Levels played there without a join, the scene built again after each, leave it so. Put right inside the rush's
-/// window, the clock finds the rush back as it was, and it goes on; its end is reported once, by a start past its
-/// window again. A rush joined on the clock ahead, with its starter paid there, is let go then with its own one end,
-/// and its window pays no second starter.
+/// A start whose clock runs a year ahead finds the joined rush over, with nothing to claim, and another in its place,
+/// or none where that clock stands between two windows. Levels played there without a join, the scene built again
+/// after each, leave it so. Put right inside the rush's window, the clock finds the rush back as it was, and it goes
+/// on; its end is reported once, by a start past its window again. A rush joined on the clock ahead, with its starter
+/// paid there, is let go then with its own one end, and its window pays no second starter.
 TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClockIsRightAndEndsOnce) {
     TrackedEvents events;
     const RewardSettings starter{.Type = RewardType::Coin, .Quantity = 30};
-    const DateTime ahead = Friday(9).AddDays(366);
-    for (const bool joinedAhead : {false, true}) {
-        SCOPED_TRACE(joinedAhead ? "joined ahead" : "not joined ahead");
+    const struct {
+        const char* name;
+        DateTime ahead;
+        bool joinedAhead;
+    } cases[] = {
+        {"not joined ahead", Friday(9).AddDays(366), false},
+        {"joined ahead", Friday(9).AddDays(366), true},
+        // A Wednesday, with no rush on offer.
+        {"no rush ahead", Friday(9).AddDays(362), false},
+    };
+    for (const auto& [name, ahead, joinedAhead] : cases) {
+        SCOPED_TRACE(name);
         RestartAt(Friday(9)).OnLevelCompleted(Won);
         _controller->OnLevelCompleted(Won);
         _controller->ClaimAllUnclaimedSoloMilestonesRewards();
@@ -318,6 +327,7 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
         StrikeRushController& there = RestartAt(ahead);
         const DateTime aheadStart = there.StartDate();
         EXPECT_NE(aheadStart, Friday(8));
+        EXPECT_FALSE(there.IsEnrolled());
         if (joinedAhead) {
             there.OnLevelCompleted(Won);
             UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
@@ -326,9 +336,9 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
             RestartAt(ahead.AddMinutes(30));
             EXPECT_TRUE(State().BeforeJoin);
         } else {
-            // A level lost there, and one that the rush does not count.
+            // A level lost there, one that the rush does not count, and a win where no rush is on offer.
             there.OnLevelFailed();
-            Boot().OnLevelCompleted({.IsBreakTime = true});
+            Boot().OnLevelCompleted(aheadStart == DateTime::MinValue() ? Won : LevelCompletedData{.IsBreakTime = true});
             EXPECT_FALSE(Boot().IsEnrolled());
             EXPECT_TRUE(State().EndedAhead);
         }

@@ -42,12 +42,6 @@ Task<> SendTheEndRecordOnceWrittenAsync() {
         BattleRoyaleAnalyticsHandler::SendKeptEndRecord();
 }
 
-/// An end found a month or more past its window was found on a clock that had run ahead, as a join there is taken to
-/// be: the scene built again on that clock keeps it. One found nearer the window is the right clock's.
-bool FoundOnAClockAhead(const KeptEntry& kept) {
-    return kept.FoundAt > kept.WindowEnd + KeptEntry::JoinedAheadSlack();
-}
-
 } // namespace
 
 Json BattleRoyaleEndOfLevelEvent::ToDictionary() const {
@@ -234,7 +228,7 @@ void BattleRoyaleAnalyticsHandler::TakeBackAnEndOfAClockThatRanAhead(bool launch
     if (!_state.EndedAhead) return;
     const KeptEntry& kept = *_state.EndedAhead;
     // The scene built again on the clock ahead of the launch that kept the end says nothing of the right clock.
-    const bool stands = kept.StandsForGood(now) && (launch || !FoundOnAClockAhead(kept));
+    const bool stands = kept.StandsForGood(now) && (launch || !kept.FoundOnAClockAhead());
     if (_state.LastEnrollmentTime == kept.JoinedAt && kept.ComesBack(now)) {
         BattleRoyaleLogger::Log("The clock stands again inside the window of the run whose end a start past it found: "
                                 "the run goes on.");

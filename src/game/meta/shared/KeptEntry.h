@@ -38,6 +38,9 @@ struct KeptEntry {
     /// player away for a week or two may well set the clock back after joining the window of the day, and that entry
     /// is the right clock's; a clock a month or more on is taken to have run ahead, as the timers take it.
     static TimeSpan JoinedAheadSlack() { return TimeSpan::FromDays(30); }
+    /// Found a month or more past the window, the end was found on a clock taken to have run ahead, as a join made that
+    /// far on is; one found nearer the window is taken for the right clock's.
+    bool FoundOnAClockAhead() const { return FoundAt > WindowEnd + JoinedAheadSlack(); }
     /// The clock stands again where the entry ran, before the end was found.
     bool ComesBack(DateTime now) const { return now >= JoinedAt && now < WindowEnd && now < FoundAt; }
     /// A later start finds the clock past the window again: whether put right after it or still ahead, the clock ran on

@@ -71,12 +71,6 @@ bool StarterPaid(const StrikeRushModel& rush) {
                                [](const auto& milestone) { return milestone->Id == 0 && milestone->IsClaimed(); });
 }
 
-/// An end found a month or more past its window was found on a clock that had run ahead, as a join there is taken to
-/// be: the scene built again on that clock keeps it. One found nearer the window is the right clock's.
-bool FoundOnAClockAhead(const KeptEntry& kept) {
-    return kept.FoundAt > kept.WindowEnd + KeptEntry::JoinedAheadSlack();
-}
-
 } // namespace
 
 StrikeRushController::StrikeRushController() = default;
@@ -254,7 +248,7 @@ void StrikeRushController::TakeBackARushEndedAhead(DateTime now, bool launch) {
     const std::shared_ptr<StrikeRushModel> current = _state->CurrentStrikeRush;
     // The scene built again on the clock ahead of the launch that kept the rush says nothing of the right clock: a
     // level played there without a join leaves the rush kept.
-    const bool stands = kept.StandsForGood(now) && (launch || !FoundOnAClockAhead(kept));
+    const bool stands = kept.StandsForGood(now) && (launch || !kept.FoundOnAClockAhead());
     // Where no window has begun since on the clock ahead, the rush in the state is the kept one itself, ended there:
     // only another window's rush joined is a join since.
     const bool joinedSince = current && current->IsEnrolled && current->StartDate != kept.JoinedAt;

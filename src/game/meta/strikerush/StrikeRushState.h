@@ -82,7 +82,7 @@ public:
     /// Kept from a join while the rush joined runs, only where the join holds a rush ended ahead.
     std::optional<StrikeRushBeforeJoin> BeforeJoin;
     /// The starts of the windows whose starter has been paid, as `PaidWindows` keeps them: a rush of such a window,
-    /// joined again after a rush of it was let go, or on another device, pays no starter.
+    /// joined again after a rush of it was let go, pays no starter. The services' copy of a rush does not carry them.
     std::vector<DateTime> StartersPaid;
     /// The one window that earlier builds kept on the device alone; read into `StartersPaid` at the next start.
     std::optional<DateTime> StarterPaidFor;

@@ -9,8 +9,10 @@
 #include "game/backend/sync/StateSyncDebugger.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/ladder/LadderEventState.h"
+#include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/meta/startournament/StarTournamentState.h"
+#include "game/meta/strikerush/StrikeRushState.h"
 #include "game/save/states/AccountState.h"
 #include "server/JsonPatch.h"
 #include "support/BackendTest.h"
@@ -327,6 +329,39 @@ TEST_F(StateSyncTest, ARefusedDownloadLeavesTheRevisionsAsTheyWereUntilTheDevice
     EXPECT_EQ(Player().ClientStateRevision, revision + 1);
     TakeWarnings();
     TakeErrors();
+}
+
+/// The windows whose once-a-window reward was paid, the strike rush's starter and the Sub Race's lives, go up with
+/// their states and come down to a new install, together with those that the install paid itself.
+TEST_F(StateSyncTest, TheWindowsWhoseRewardWasPaidReachANewInstallThroughTheServices) {
+    const DateTime friday = DateTime::Utc(2026, 3, 6).AddHours(8);
+    const std::vector<DateTime> rushes = {friday, friday.AddDays(364)};
+    const std::vector<DateTime> races = {friday, friday.AddDays(1), friday.AddDays(400)};
+    StrikeRushState& rush = PfdSaveGame::Get<StrikeRushState>();
+    rush.CurrentStrikeRush->StartDate = friday;
+    rush.CurrentStrikeRush->EndDate = friday.AddDays(1);
+    rush.CurrentStrikeRush->IsEnrolled = true;
+    rush.StartersPaid = rushes;
+    PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid = races;
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_EQ(FromJson<std::vector<DateTime>>(OnServer("StrikeRush")["StartersPaid"]), rushes);
+    EXPECT_EQ(FromJson<std::vector<DateTime>>(OnServer("ClassicRace")["JoinLivesPaid"]), races);
+
+    // A new install on another device, which has paid the starter of a window of its own before it syncs.
+    PfdSaveGame::Close();
+    Files::DeleteFolder(SaveFolder());
+    OpenSave();
+    const DateTime own = friday.AddDays(7);
+    PfdSaveGame::Get<StrikeRushState>().StartersPaid = {own};
+    LogIn();
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_THAT(PfdSaveGame::Get<StrikeRushState>().StartersPaid, ElementsAre(rushes[0], own, rushes[1]));
+    EXPECT_EQ(PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid, races);
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_THAT(FromJson<std::vector<DateTime>>(OnServer("StrikeRush")["StartersPaid"]),
+                ElementsAre(rushes[0], own, rushes[1]))
+        << "and what the install paid goes up beside them";
+    TakeWarnings();
 }
 
 TEST_F(StateSyncTest, StoredStatesBeyondWhatTheServicesHandBackGoAsideAndProgressGoesUpAgain) {

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "game/backend/hosted/IPlayfabInventory.h"
 #include "game/backend/hosted/IPlayfabManager.h"
+#include "game/meta/shared/PaidWindows.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/meta/strikerush/StrikeRushServices.h"
 #include "game/save/PfdSaveGame.h"
@@ -34,6 +35,7 @@ void StrikeRushBackendSnapshot::Describe(Fields& fields) {
     fields("HasSeenScreenAfterEventFinished", HasSeenScreenAfterEventFinished);
     fields("HasSeenScreenAfterFirstWin", HasSeenScreenAfterFirstWin);
     fields("HasSeenFirstPositionTooltip", HasSeenFirstPositionTooltip);
+    fields("StartersPaid", StartersPaid);
 }
 
 void StrikeRushBeforeJoin::Describe(Fields& fields) {
@@ -90,6 +92,7 @@ std::optional<StrikeRushBackendSnapshot> StrikeRushState::BuildBackendSnapshot()
         .HasSeenScreenAfterEventFinished = int(model.HasSeenScreenAfterEventFinished),
         .HasSeenScreenAfterFirstWin = int(model.HasSeenScreenAfterFirstWin),
         .HasSeenFirstPositionTooltip = int(model.HasSeenFirstPositionTooltip),
+        .StartersPaid = StartersPaid,
     };
 }
 
@@ -107,6 +110,10 @@ void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, c
                   .HasSeenBadgeAfterFinishedEvent = snapshot.HasSeenBadgeAfterFinishedEvent == 1,
                   .HasSeenInfoScreenAsFtue = snapshot.HasSeenInfoScreenAsFtue == 1};
     EventsPlayedCount = snapshot.EventsPlayedCount;
+    // A starter paid is never forgotten by a download: neither this device's, which an older build's upload may have
+    // left out, nor another device's.
+    for (const DateTime windowStart : snapshot.StartersPaid)
+        PaidWindows::Add(StartersPaid, windowStart);
 }
 
 void StrikeRushState::ProcessServerSnapshot(const std::string& json) {

@@ -33,6 +33,9 @@ struct StrikeRushBackendSnapshot {
     int HasSeenScreenAfterEventFinished = 0;
     int HasSeenScreenAfterFirstWin = 0;
     int HasSeenFirstPositionTooltip = 0;
+    /// The windows whose starter has been paid, so that another device, or a new install, pays none of them again.
+    /// Snapshots of earlier builds have none, and earlier builds pass over the member.
+    std::vector<DateTime> StartersPaid;
 
     void Describe(Fields& fields);
 };
@@ -60,7 +63,8 @@ public:
     void ProcessServerSnapshot(const std::string& json) override;
     std::optional<StrikeRushBackendSnapshot> BuildBackendSnapshot() const;
     static std::vector<int> BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones);
-    /// Applies a downloaded snapshot with the configuration of now.
+    /// Applies a downloaded snapshot with the configuration of now. The windows whose starter was paid are those the
+    /// device knows and those the snapshot brings, the latest `PaidWindows::Kept` of them.
     void ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, const StrikeRushConfigObject& config);
     /// Marks the state for the next upload, and asks the backend's inventory to send what is pending.
     static void SaveAndSyncWithBackend();
@@ -82,7 +86,7 @@ public:
     /// Kept from a join while the rush joined runs, only where the join holds a rush ended ahead.
     std::optional<StrikeRushBeforeJoin> BeforeJoin;
     /// The starts of the windows whose starter has been paid, as `PaidWindows` keeps them: a rush of such a window,
-    /// joined again after a rush of it was let go, pays no starter. The services' copy of a rush does not carry them.
+    /// joined again after a rush of it was let go, or on another device, pays no starter.
     std::vector<DateTime> StartersPaid;
     /// The one window that earlier builds kept on the device alone; read into `StartersPaid` at the next start.
     std::optional<DateTime> StarterPaidFor;

@@ -450,9 +450,12 @@ TEST_F(StrikeRushControllerTest, AWindowsStarterPaidOnAClockAheadIsNotPaidAgainW
         UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
         ASSERT_EQ(Player().Coins(), coins + 30) << "the starter pays there";
         ASSERT_EQ(RestartAt(Friday(10)).StartDate(), Friday(8)) << "the rush joined ahead is let go";
-        if (reinstall)
-            State() = FromJson<StrikeRushState>(ToJson(State(), {.OmitLocalOnly = true}));
-        else
+        if (reinstall) {
+            // What goes up to the services of the rush, and a new install takes in from them.
+            const std::string uploaded = State().CreateServerSnapshot()->Dump();
+            State() = StrikeRushState();
+            State().ProcessServerSnapshot(uploaded);
+        } else
             RestartAt(ahead.AddDays(14));
         RestartAt(Friday(11)).ClaimAllUnclaimedSoloMilestonesRewards();
         RestartAt(Friday(24 + 9));

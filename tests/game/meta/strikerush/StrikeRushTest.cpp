@@ -321,6 +321,48 @@ TEST(StrikeRushStateTest, TheSnapshotCarriesFlagsAsNumbersAndOnlyOneReadsAsTrue)
     EXPECT_FALSE(restored.CreateServerSnapshot());
 }
 
+/// The windows whose starter was paid go up with the rush, and a download keeps both what the device knew and what the
+/// services bring, the latest 64 of them; a snapshot of an earlier build, which has none, takes none away.
+TEST(StrikeRushStateTest, TheWindowsWhoseStarterWasPaidGoUpAndADownloadForgetsNoneOfThem) {
+    const auto windows = [](int first, int count) {
+        std::vector<DateTime> starts;
+        for (int week = first; week < first + count; ++week)
+            starts.push_back(Friday(8).AddDays(7 * week));
+        return starts;
+    };
+    StrikeRushConfigObject config;
+    config.SoloMilestones = {{.Id = "0", .PointsRequired = 1}, {.Id = "1", .PointsRequired = 5}};
+    StrikeRushState uploading;
+    uploading.CurrentStrikeRush = Track("CA");
+    uploading.CurrentStrikeRush->StartDate = Friday(8);
+    uploading.CurrentStrikeRush->EndDate = Friday(32);
+    uploading.StartersPaid = windows(0, 2);
+    const Json uploaded = Json::Parse(uploading.CreateServerSnapshot()->Dump());
+    ASSERT_TRUE(uploaded.Contains("StartersPaid"));
+    Json older = uploaded;
+    older.Remove("StartersPaid");
+
+    const struct {
+        const char* name;
+        std::vector<DateTime> own;
+        Json downloaded;
+        std::vector<DateTime> kept;
+    } rows[] = {
+        {"a new install", {}, uploaded, windows(0, 2)},
+        {"a device that paid another window", windows(5, 1), uploaded, {windows(0, 2)[0], windows(0, 2)[1], windows(5, 1)[0]}},
+        {"a snapshot of an earlier build", windows(3, 2), older, windows(3, 2)},
+        {"more than are kept", windows(2, 64), uploaded, windows(2, 64)},
+        {"the same windows", windows(0, 2), uploaded, windows(0, 2)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StrikeRushState device;
+        device.StartersPaid = row.own;
+        device.ApplySnapshot(FromJson<StrikeRushBackendSnapshot>(row.downloaded), config);
+        EXPECT_EQ(device.StartersPaid, row.kept);
+    }
+}
+
 class StrikeRushEndOfLevelTest : public EngineTest {};
 
 TEST_F(StrikeRushEndOfLevelTest, TheRowShowsTheMultiplierAtStakeCountedFromTheTopOfTheLadder) {

@@ -4,6 +4,7 @@
 
 #include "core/Environment.h"
 #include "core/time/Clock.h"
+#include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/social/bots/BotProgressionEngine.h"
 #include "game/backend/hosted/social/bots/BotTunables.h"
 #include "game/config/HeldRewardList.h"
@@ -723,6 +724,45 @@ TEST_F(StrikeRushScreensTest, EachOpeningOfTheRewardsShowsItsOwnRewardsOneCellFo
     EXPECT_EQ(CellsShowing({coins, coins, magnet}), 2);
     EXPECT_EQ(CellsShowing({chrono}), 1);
     EXPECT_EQ(CellsShowing({coins, magnet, chrono}), 3) << "the cells that the last opening hid show again";
+}
+
+/// The page's checkpoint bar shows the points gathered toward the current checkpoint over what that checkpoint needs on
+/// its own, the points of the ones before it left out, once its catch-up has played, and again as it opens next.
+TEST_F(StrikeRushScreensTest, TheCheckpointBarShowsThePointsTowardTheCurrentCheckpointOverWhatItNeeds) {
+    const struct {
+        const char* name;
+        std::vector<bool> wins;
+        bool allClaimed;
+        std::string shown;
+    } rows[] = {
+        {"no win yet", {}, false, "0/1"},
+        {"on a checkpoint: 1, 5 and 10 points", {true, true, true}, false, "0/20"},
+        {"between checkpoints: a loss, then a win at x1", {true, true, true, false, true}, false, "1/20"},
+        {"all claimed", {}, true, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        State() = StrikeRushState();
+        StrikeRushController& controller = RestartAt(Friday(9));
+        for (const bool win : row.wins)
+            win ? controller.OnLevelCompleted(Won) : controller.OnLevelFailed();
+        std::string shown = row.shown;
+        if (row.allClaimed) {
+            controller.OnLevelCompleted(Won);
+            controller.CompleteAllMilestones();
+            controller.ClaimAllUnclaimedSoloMilestonesRewards();
+            const int last = controller.Model()->SoloMilestones.back()->PointsRequired();
+            shown = fmt::format("{}/{}", last, last);
+        }
+        for (int opening = 0; opening < 2; ++opening) {
+            const Ref<UIScreenBase> screen = Await(controller.ViewModel()->OpenStrikeRushScreen());
+            RunSeconds(30);
+            EXPECT_EQ(screen->GetNode()->Find("popup/solo/bar/bar/label")->Get<TextLabel>()->GetText(), shown)
+                << "opening " << opening + 1;
+            screen->Close();
+            RunSeconds(1);
+        }
+    }
 }
 
 TEST_F(StrikeRushScreensTest, AnInvitationClosedByOtherMeansEndsItsFlowAsASkip) {

@@ -121,6 +121,12 @@ Task<> UIProgressionBar::AnimateReward(Action onComplete) {
     StopRewardParticles();
 }
 
+bool UIProgressionBar::Reached(const IProgressionBarMilestone& milestone) const {
+    // A milestone passed since the last look may have been claimed meanwhile, as a feature's flows claim them between
+    // two openings of its screen: it was reached all the same, and the bar fills through it to the progress of now.
+    return _viewModel->IsCompleted(milestone) || _viewModel->IsClaimed(milestone);
+}
+
 Task<> UIProgressionBar::AnimateProgress(int totalPointsAdded, std::vector<ProgressionBarMilestone> affected,
                                          Action onCompleteAnimation) {
     const UIProgressionBarAnimationsConfigSo& config = *_animationsConfig;
@@ -137,7 +143,7 @@ Task<> UIProgressionBar::AnimateProgress(int totalPointsAdded, std::vector<Progr
         const int max = _viewModel->LastViewedMilestone()->PointsRequired();
         co_await FillPointsBarAnimation(_viewModel->LastViewedProgress(), totalPointsAdded, max,
                                         config.soloProgressionPartialFillBar);
-        if (_viewModel->IsCompleted(*affected.front())) co_await AnimateReward([this] { SetCompletedAllRewards(); });
+        if (Reached(*affected.front())) co_await AnimateReward([this] { SetCompletedAllRewards(); });
         finish();
         co_return;
     }
@@ -158,7 +164,7 @@ Task<> UIProgressionBar::AnimateProgress(int totalPointsAdded, std::vector<Progr
             co_await FillPointsBarAnimation(0, _viewModel->CurrentProgress(), milestone.PointsRequired(),
                                             config.soloProgressionPartialFillBar);
             continue;
-        } else if (_viewModel->IsCompleted(milestone)) {
+        } else if (Reached(milestone)) {
             co_await FillPointsBarAnimation(0, milestone.PointsRequired(), milestone.PointsRequired(),
                                             config.soloProgressionFullFillBar);
         } else {

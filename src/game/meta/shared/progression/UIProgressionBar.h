@@ -34,6 +34,8 @@ private:
     void SetCompletedAllRewards();
     void PlayRewardParticlesBurst();
     void StopRewardParticles();
+    /// Completed, or claimed since.
+    bool Reached(const IProgressionBarMilestone& milestone) const;
     Task<> FillPointsBarAnimation(int start, int target, int max, float duration);
     Task<> AnimateReward(Action onComplete);
 

@@ -213,6 +213,7 @@ void StrikeRushController::InitializeModel() {
         }
         StrikeRushLogger::Log(
             "<b>Finished Strike Rush with no pending rewards detected. Checking if a new event should be created.</b>");
+        if (stored->EndDate <= now) PayAStarterLeftUnpaid(*stored);
         // Found over with nothing left to claim, the rush ends here as its timer would have ended it in a running
         // game: it is counted, and it has one end record. A launch's clock may have run ahead of the player's, so
         // the rush is kept as it stood and the record held back, until a later launch past its window, or a rush
@@ -773,6 +774,21 @@ bool StrikeRushController::SettleAStarterPaidBefore() {
     (*starter)->ChangeState(StrikeRushSoloMilestoneState::Claimed);
     _model->StarterPaidInAnotherRush = true;
     return true;
+}
+
+void StrikeRushController::PayAStarterLeftUnpaid(StrikeRushModel& rush) {
+    const auto starter = std::ranges::find(rush.SoloMilestones, 0, &StrikeRushSoloMilestone::Id);
+    if (starter == rush.SoloMilestones.end() || !(*starter)->IsCompleted()) return;
+    if (PaidWindows::Has(_state->StartersPaid, rush.StartDate)) {
+        StrikeRushLogger::Log("The starter of this window was paid in another rush of it: it is settled unpaid.");
+        rush.StarterPaidInAnotherRush = true;
+    } else {
+        StrikeRushLogger::Log("The rush ended with its starter unpaid: it is paid now.");
+        GetRewards((*starter)->Rewards());
+        PaidWindows::Add(_state->StartersPaid, rush.StartDate);
+    }
+    (*starter)->SetState(StrikeRushSoloMilestoneState::Claimed);
+    PfdSaveGame::SetDirty<StrikeRushState>();
 }
 
 void StrikeRushController::UIStrikeRushBadgeAnimateRewardFinished(const RewardSettings& reward) {

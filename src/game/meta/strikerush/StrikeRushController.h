@@ -167,6 +167,10 @@ private:
     /// A starter done but not claimed, whose window's starter another rush of that window paid, is claimed unpaid and
     /// the rush says so. Answers whether it was.
     bool SettleAStarterPaidBefore();
+    /// Pays the starter of a rush found over with nothing else to claim, whose flight never landed (a kill before it,
+    /// or a reward that does not fly): no results open for such a rush, and it would go unpaid. Settled unpaid where
+    /// another rush of its window paid it.
+    void PayAStarterLeftUnpaid(StrikeRushModel& rush);
     void ApplyDebugTimeOffset(double seconds);
     static void GetRewards(const std::vector<RewardSettings>& rewards);
     static void GrantRewards(const RewardSettings& reward, const std::string& eventId);

@@ -383,6 +383,43 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
     }
 }
 
+/// A rush over with its starter done but never flown in, and nothing else to claim, opens no results: the starter is
+/// paid as the rush is let go, by a start or by the scene built again while the game runs, once, and the end record
+/// lists it as claimed.
+TEST_F(StrikeRushControllerTest, AStarterThatNeverFlewInIsPaidOnceWhenItsRushEndsWithNothingElseToClaim) {
+    TrackedEvents events;
+    for (const bool launch : {true, false}) {
+        SCOPED_TRACE(launch ? "a start past the window" : "the scene built again past the window");
+        State() = StrikeRushState();
+        RestartAt(Friday(9)).OnLevelCompleted(Won);
+        ASSERT_TRUE(_controller->Model()->SoloMilestones[0]->IsCompleted()) << "its flight never lands";
+        ASSERT_FALSE(_controller->Model()->HasUnclaimedSoloMilestonesRewards());
+        // The unlimited lives that the player holds, as the clock past the window finds them.
+        Clock::Set(Friday(24 + 9));
+        const float lives = std::max(0.f, UnlimitedLivesMinutes());
+        Clock::Set(Friday(9));
+        StrikeRushController* next = nullptr;
+        if (launch) {
+            next = &RestartAt(Friday(24 + 9));
+        } else {
+            Clock::Set(Friday(24 + 9));
+            next = &Boot();
+        }
+        ASSERT_EQ(next->StartDate(), Friday(32));
+        EXPECT_EQ(UnlimitedLivesMinutes(), lives + 30) << "the starter is paid";
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        RestartAt(Friday(24 + 9));
+        EXPECT_EQ(UnlimitedLivesMinutes(), lives + 30) << "and only once";
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const std::vector<Json> ended = events.Take("live_ops_event_ended");
+        ASSERT_EQ(ended.size(), 1u);
+        bool listed = false;
+        for (const Json& reward : ended[0]["rewards_granted"].Items())
+            if (reward["step"].AsInt() == 1) listed = reward["claimed"].AsBool();
+        EXPECT_TRUE(listed) << ended[0].ToText();
+    }
+}
+
 /// A rush whose window closes while the game runs ends when the scene is next built, its end sent at once: the clock
 /// has run on there.
 TEST_F(StrikeRushControllerTest, ARushFoundOverWhileTheGameRunsEndsAtOnce) {

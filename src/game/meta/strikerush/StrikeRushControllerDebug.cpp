@@ -51,6 +51,10 @@ void StrikeRushController::LogOutcomes() const {
 
 Task<> StrikeRushController::Reset() {
     StrikeRushLogger::Log("<b>Reset Model</b>");
+    // A rush kept from a start past its window, or held over a join, would come back over the new one: their ends
+    // stand now, and their records go. The windows whose starter was paid stay paid.
+    LetTheRushHeldOverAJoinStand();
+    LetTheRushEndedAheadStand();
     _state->CurrentStrikeRush = nullptr;
     _state->CurrentStrikeRushViewModelSaved = nullptr;
     _state->BadgeViewModelSavedModel = nullptr;

@@ -10,6 +10,7 @@
 #include "game/config/HeldRewardList.h"
 #include "game/config/Rewards.h"
 #include "game/framework/IPopupManager.h"
+#include "game/gameflow/IApplication.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/strikerush/StrikeRushAnalytics.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
@@ -20,6 +21,7 @@
 #include "game/meta/strikerush/StrikeRushViewModel.h"
 #include "game/meta/strikerush/UIStrikeRushBadge.h"
 #include "game/meta/strikerush/UIStrikeRushPopups.h"
+#include "game/startup/PitfoldApplication.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenManager.h"
 #include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
@@ -380,6 +382,48 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
             EXPECT_TRUE(again.Model()->SoloMilestones[0]->IsClaimed());
         }
         State() = StrikeRushState();
+    }
+}
+
+/// The testers' reset starts the rush afresh: a rush kept by a start on a clock ahead, or held over a join there, does
+/// not come back over the new one when the clock is put right, and its end stands, reported once.
+TEST_F(StrikeRushControllerTest, AResetLetsNoKeptRushComeBack) {
+    TrackedEvents events;
+    const RewardSettings starter{.Type = RewardType::Coin, .Quantity = 30};
+    for (const bool joinedAhead : {false, true}) {
+        SCOPED_TRACE(joinedAhead ? "held over a join ahead" : "kept by a start ahead");
+        State() = StrikeRushState();
+        RestartAt(Friday(9)).OnLevelCompleted(Won);
+        _controller->OnLevelCompleted(Won);
+        _controller->ClaimAllUnclaimedSoloMilestonesRewards();
+        StrikeRushController& there = RestartAt(Friday(9).AddDays(366));
+        if (joinedAhead) {
+            there.OnLevelCompleted(Won);
+            UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
+            RestartAt(Friday(9).AddDays(366).AddMinutes(30));
+            ASSERT_TRUE(State().BeforeJoin);
+        } else {
+            ASSERT_TRUE(State().EndedAhead);
+        }
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        events.Take("live_ops_event_ended");
+
+        {
+            // The reset reloads the game; here the reload stops short of a new application.
+            const struct Reloads {
+                Reloads() { IApplication::RestartWith([]() -> Task<> { co_return; }); }
+                ~Reloads() { IApplication::RestartWith(&PitfoldApplication::RestartApplication); }
+            } reloads;
+            Await(_controller->Reset());
+        }
+        EXPECT_FALSE(State().EndedAhead);
+        EXPECT_FALSE(State().RushEndedAhead);
+        EXPECT_FALSE(State().BeforeJoin);
+        StrikeRushController& back = RestartAt(Friday(10));
+        EXPECT_FALSE(back.IsEnrolled()) << "the rush kept before the reset stays gone";
+        EXPECT_EQ(back.Model()->Points, 0);
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        EXPECT_EQ(events.Take("live_ops_event_ended").size(), 1u) << "the kept rush's end is reported once";
     }
 }
 

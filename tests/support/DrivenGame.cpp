@@ -1,6 +1,7 @@
 #include "support/DrivenGame.h"
 
 #include <csignal>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -52,7 +53,8 @@ Json DrivenGame::Try(const std::string& command) {
     Send(command);
     std::string line;
     for (int byte; (byte = std::fgetc(_answers)) != '\n'; line += char(byte))
-        if (byte == EOF) throw std::runtime_error("The game died during: " + command);
+        if (byte == EOF)
+            throw std::runtime_error(fmt::format("The game died during: {}. It {}.", command, HowItEnded(Reap())));
     return Json::Parse(line);
 }
 
@@ -253,10 +255,16 @@ std::vector<Json> DrivenGame::TakeEvents(std::string_view name) {
 }
 
 void DrivenGame::Quit() {
+    // A game that died during a command has been reaped there already.
+    if (!_process && _ended) {
+        EXPECT_EQ(*_ended, 0) << "The game did not end cleanly: it " << HowItEnded(*_ended) << ".";
+        return;
+    }
     Send("quit");
     while (std::fgetc(_answers) != EOF) {
     }
-    EXPECT_EQ(Reap(), 0) << "The game did not end cleanly.";
+    const int status = Reap();
+    EXPECT_EQ(status, 0) << "The game did not end cleanly: it " << HowItEnded(status) << ".";
 }
 
 void DrivenGame::Kill() {
@@ -270,7 +278,19 @@ int DrivenGame::Reap() {
     waitpid(std::exchange(_process, 0), &status, 0);
     std::fclose(std::exchange(_commands, nullptr));
     std::fclose(std::exchange(_answers, nullptr));
+    _ended = status;
     return status;
+}
+
+std::string DrivenGame::HowItEnded(int status) {
+    if (WIFEXITED(status)) return fmt::format("exited with code {}", WEXITSTATUS(status));
+    if (!WIFSIGNALED(status)) return fmt::format("ended with the status {}", status);
+    const int signal = WTERMSIG(status);
+    const char* name = sigabbrev_np(signal);
+    std::string how = fmt::format("was ended by the signal {} (SIG{})", signal, name ? name : "?");
+    if (signal == SIGKILL) how += ", as the kernel ends a process when memory runs out, or as kill -9 does";
+    if (WCOREDUMP(status)) how += ", and dumped its core";
+    return how;
 }
 
 } // namespace pitfold

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <source_location>
 
 #include "support/EngineTest.h"
@@ -80,15 +81,21 @@ public:
     /// The data of the analytics events of that name since the last call.
     std::vector<Json> TakeEvents(std::string_view name);
 
-    /// Closes as the window would, and fails the test unless the process ends cleanly.
+    /// Closes as the window would, and fails the test unless the process ends cleanly, saying how it ended.
     void Quit();
     void Kill();
     int Process() const { return _process; }
+
+    /// How a process ended, from the status that `waitpid` gives: its exit code, or the signal that ended it by number
+    /// and name, so that a reader tells the kernel's kill of a process for want of memory from a crash.
+    static std::string HowItEnded(int status);
 
 private:
     int Reap();
 
     int _process = 0;
+    /// The status of the process once it has been reaped.
+    std::optional<int> _ended;
     std::FILE* _commands = nullptr;
     std::FILE* _answers = nullptr;
 };

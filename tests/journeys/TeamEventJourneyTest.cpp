@@ -1,3 +1,4 @@
+#include "core/io/Files.h"
 #include "drive/driver/Driver.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +24,13 @@ bool Shows(DrivenGame& game, std::string_view screen) {
 bool ShowsExactly(DrivenGame& game, std::string_view text) {
     const Json ui = game.Do("ui");
     return std::ranges::any_of(ui["texts"].Items(), [&](const Json& shown) { return shown.AsString() == text; });
+}
+
+/// The state as the save file of that name holds it, wherever it lies under `folder`.
+Json ReadSave(const std::filesystem::path& folder, std::string_view name) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.path().filename() == name) return Json::Parse(Files::Read(entry.path()), entry.path().string());
+    throw std::runtime_error(fmt::format("no {} in {}", name, folder.string()));
 }
 
 bool HasButton(DrivenGame& game, std::string_view button) {
@@ -485,6 +493,11 @@ TEST_F(TeamEventJourney, AnEventLetGoAndABattleSetAsideStartOnceWhenJoinedAgain)
     EXPECT_EQ(TeamEventsPaid::Of(seen.Started, Battle), 1) << testing::PrintToString(seen.Started);
     for (const auto& [id, count] : seen.Started)
         EXPECT_EQ(count, 1) << id << " started twice";
+    // Each battle joined counts once among those played, however often it is joined.
+    const auto battles =
+        std::ranges::count_if(seen.Started, [](const auto& started) { return started.first.starts_with("TB-"); });
+    EXPECT_EQ(ReadSave(Device(), "TeamBattleState.save")["TotalEventsPlayed"], Json(int(battles)))
+        << testing::PrintToString(seen.Started);
 }
 
 /// A wide window's page column is short: while the team event's bar shows, the chat between it and the request for

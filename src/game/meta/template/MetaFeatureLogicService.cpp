@@ -129,7 +129,7 @@ void MetaFeatureLogicService::Onboard() {
     state.LastResult = MetaFeatureResult::NoResult();
     state.ShownFinishedBadge = false;
     state.PostFinishProgressionStepDone = false;
-    ++state.TotalEventsPlayed;
+    if (JoinsANewEvent()) ++state.TotalEventsPlayed;
     state.SetAsDirty();
     OnOnboard();
     if (AnalyticsHandler) AnalyticsHandler->OnFeatureOnboarded();

@@ -58,6 +58,9 @@ protected:
     virtual void OnOnboard() {}
     virtual void OnClaimPendingRewards() {}
     virtual void OnFeatureEnded() {}
+    /// Whether an onboarding now joins an event that the player has not joined before. One joined again, as an event
+    /// that a clock set back put aside, is the same event and is counted once.
+    virtual bool JoinsANewEvent() const { return true; }
 
 private:
     void LevelEnded(bool quit);

@@ -47,6 +47,7 @@ std::shared_ptr<TeamBattleEventData> TeamBattleState::CurrentBattle() {
     // A record of the template's own kind knows only how far the battle's end has gone.
     auto battle = std::make_shared<TeamBattleEventData>();
     battle->EventStatus = data->EventStatus;
+    battle->Onboarded = data->Onboarded;
     EventsData[CurrentEventId] = battle;
     return battle;
 }

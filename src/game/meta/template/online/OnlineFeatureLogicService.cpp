@@ -186,7 +186,15 @@ void OnlineFeatureLogicService::OnOnboard() {
     OnlineFeatureState& state = OnlineState();
     if (!state.CachedDTO || state.CachedDTO->HasEventExpired() || state.HasSeenTheEndOf(*state.CachedDTO)) return;
     state.CurrentEventId = state.CachedDTO->EventId;
+    state.CurrentEventData()->Onboarded = true;
     state.SetAsDirty();
+}
+
+bool OnlineFeatureLogicService::JoinsANewEvent() const {
+    const OnlineFeatureState& state = OnlineState();
+    if (!state.CachedDTO) return true;
+    const auto found = state.EventsData.find(state.CachedDTO->EventId);
+    return found == state.EventsData.end() || !found->second || !found->second->Onboarded;
 }
 
 void OnlineFeatureLogicService::OnLevelCompleted(const LevelCompletedData&) {

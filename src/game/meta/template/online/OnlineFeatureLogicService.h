@@ -44,6 +44,8 @@ protected:
     void OnClaimPendingRewards() override { TryFinalizeEvent(); }
     void OnLevelCompleted(const LevelCompletedData& data) override;
     void OnOnboard() override;
+    /// An event whose record says that the player onboarded into it has been counted.
+    bool JoinsANewEvent() const override;
 
 private:
     OnlineFeatureState& OnlineState() const { return OnlineModel->OnlineState(); }

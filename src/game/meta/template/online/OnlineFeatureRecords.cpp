@@ -9,6 +9,7 @@ REGISTER_TYPE(OnlineFeatureEventData);
 
 void OnlineFeatureEventData::Describe(Fields& fields) {
     fields("EventStatus", EventStatus);
+    fields("Onboarded", Onboarded);
 }
 
 void OnlineFeatureDTO::Describe(Fields& fields) {

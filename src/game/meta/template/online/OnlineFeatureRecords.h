@@ -16,6 +16,9 @@ public:
     void Describe(Fields& fields) override;
 
     OnlineEventStatus EventStatus = OnlineEventStatus::Ongoing;
+    /// The player onboarded into the event, which counts it among the events played: once, however often it is
+    /// joined again, as one set aside on a clock set back is. Joining a team in its event is no onboarding.
+    bool Onboarded = false;
 };
 
 /// An event as the backend describes it. A feature derives from it with what its event carries.

@@ -65,7 +65,7 @@ public:
         team.CachedTeamEntries["team"].MembersCount = members;
     }
     /// The next fetch answers with this status, and an event when it is given one.
-    void Answer(std::optional<int> status, std::string eventId = {}, DateTime expires = {}) {
+    void Answer(std::optional<int> status, std::string eventId = {}, DateTime expires = {}, DateTime created = {}) {
         service->next = [=] {
             auto response = std::make_shared<OnlineFeatureDataResponse>();
             response->StatusCode = status;
@@ -73,6 +73,7 @@ public:
             if (expires != DateTime()) {
                 response->DTO = std::make_shared<OnlineFeatureDTO>();
                 response->DTO->EventId = eventId;
+                response->DTO->CreatedAt = created;
                 response->DTO->ExpiresAt = expires;
             }
             return response;
@@ -210,6 +211,38 @@ TEST_F(OnlineFeatureTest, AnEventEndsOnceItsFinalRewardsAreGrantedAndSeen) {
     EXPECT_EQ(service->progressed, 1) << "an ended event takes no more progress";
     service->FinishedScreenClosed();
     EXPECT_EQ(State().CurrentEventData()->EventStatus, OnlineEventStatus::FinalRewardsClaimed);
+}
+
+// An event joined on a clock that ran ahead is set aside once the clock is back before the window ahead of it, and
+// joined again when the clock reaches it: the same event, with its record, counted once among those played.
+TEST_F(OnlineFeatureTest, AnEventSetAsideAndJoinedAgainIsCountedOnce) {
+    const DateTime ahead = Now().AddDays(30);
+    Answer(200, "event-1", ahead.AddDays(2), ahead);
+    // A player who joins a team in its event has its record with no onboarding: the badge's onboarding counts it.
+    ASSERT_TRUE(Fetch());
+    State().CurrentEventId = "event-1";
+    State().CurrentEventData();
+    Joined();
+    ASSERT_EQ(State().TotalEventsPlayed, 1);
+
+    Await(service->RefreshOnlineDataAsync(true));
+    ASSERT_EQ(State().CurrentEventId, "") << "set aside";
+    ASSERT_TRUE(State().EventsData.contains("event-1")) << "with its record";
+
+    Clock::Advance(TimeSpan::FromDays(30));
+    ASSERT_TRUE(Fetch());
+    service->Onboard();
+    EXPECT_EQ(State().CurrentEventId, "event-1");
+    EXPECT_EQ(State().TotalEventsPlayed, 1);
+    service->Onboard();
+    EXPECT_EQ(State().TotalEventsPlayed, 1) << "an onboarding again in the event joined";
+
+    Answer(200, "event-2", Now().AddDays(9), Now().AddDays(7));
+    Clock::Advance(TimeSpan::FromDays(7));
+    ASSERT_TRUE(Fetch());
+    service->Onboard();
+    EXPECT_EQ(State().CurrentEventId, "event-2");
+    EXPECT_EQ(State().TotalEventsPlayed, 2) << "the next event counts";
 }
 
 /// A badge on the online feature, with the alert on the screen.

@@ -57,6 +57,12 @@ void RequireTimersInRange(const std::string& key, const Json& document) {
         throw Refusal::Invalid(fmt::format("{} in the state {} ends too late.", member, key));
 }
 
+/// Nor is a list longer than the game keeps it, or than any that play fills, which every device would cut or refuse.
+void RequireListsInBounds(const std::string& key, const Json& document) {
+    if (const std::string member = ValueBounds::FirstListTooLong(key, document); !member.empty())
+        throw Refusal::Invalid(fmt::format("{} in the state {} holds too many items.", member, key));
+}
+
 enum class Policy { Ignore = 1, Flag, Download, ForceUpload };
 ENUM_NAMES(Policy, Ignore, Flag, Download, ForceUpload)
 
@@ -177,6 +183,7 @@ void Store(Call& call, const std::string& player, const std::string& key, const 
                                   key, MaxStateDepth));
     RequireCountsInRange(key, document);
     RequireTimersInRange(key, document);
+    RequireListsInBounds(key, document);
     if (key == ChainOffers::StateKey) ChainOffers::RequireFairProgress(db, call.Overrides(), player, document);
     db.Run("INSERT OR REPLACE INTO states (player, key, document, hash) VALUES (?, ?, ?, ?)",
            {player, key, text, *hash});

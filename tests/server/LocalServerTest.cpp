@@ -157,6 +157,16 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
         state.Set(timer, end);
         return client.Request(1, Uploads("Main", state));
     };
+    const auto letGo = [&](int count) {
+        Json ids = Json::Array();
+        for (int id = 0; id < count; ++id)
+            ids.Add(fmt::format("TeamGardening_27-{:02}-01", id % 12 + 1));
+        return Json::Object({{"PlayerIsInTeamEvent", false}, {"LetGoEventIds", ids}});
+    };
+    // Small enough to fit what the services keep, far longer than any list that play fills.
+    Json gifts = Json::Array();
+    for (size_t gift = 0; gift <= CountLimits::MaxListItems; ++gift)
+        gifts.Add(0);
     const std::tuple<const char*, std::string, Json, std::string, int> cases[] = {
         {"malformed", set, "{\"UserId\":", client.Bearer(), 400},
         {"too deep", set, std::string(100'000, '['), client.Bearer(), 400},
@@ -193,6 +203,14 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
         {"an index below none", set,
          client.Request(1, Uploads("Solo", Json::Parse(R"({"State": {"JoinSessionIndex": -2}})"))), client.Bearer(),
          400},
+        {"more team events let go than the game keeps", set, client.Request(1, Uploads("TeamEvents", letGo(5))),
+         client.Bearer(), 400},
+        {"forty thousand team events let go", set, client.Request(1, Uploads("TeamEvents", letGo(40'000))),
+         client.Bearer(), 400},
+        {"a list longer than any that play fills", set,
+         client.Request(1, Uploads("Team", Json::Object({{"Gifts", gifts}}))), client.Bearer(), 400},
+        {"such a list within a list", set,
+         client.Request(1, Uploads("Team", Json::Object({{"Gifts", Json::Array({gifts})}}))), client.Bearer(), 400},
         {"a state nested past what its answers may hold", set, client.Request(1, Uploads("Team", Nested(100))),
          client.Bearer(), 400},
         {"a score that the states do not hold", entry, score, "", 409},
@@ -218,6 +236,8 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
     Json longest = top;
     longest.Set("UnlimitedLivesTimer", Clock::UtcNow().AddDays(ValueBounds::MaxTimerDays).ToIso());
     EXPECT_EQ(Upload(client, 2, Uploads("Main", longest)).Status, 200);
+    // And the latest team events let go that the game keeps.
+    EXPECT_EQ(Upload(client, 3, Uploads("TeamEvents", letGo(4))).Status, 200);
 }
 
 TEST_F(LocalServerTest, StoresOnlyStatesThatReadBackAndServeAsTheyWereSent) {

@@ -184,6 +184,18 @@ std::optional<std::string> FindOutside(std::string_view state, const Json& json,
     return std::nullopt;
 }
 
+std::optional<std::string> FindTooLong(std::string_view state, const Json& json, std::string_view name) {
+    if (json.IsArray()) {
+        if (json.Size() > MaxItemsOf(state, name)) return std::string(name.empty() ? "a list" : name);
+        for (const Json& item : json.Items())
+            if (auto found = FindTooLong(state, item, name)) return found;
+    }
+    if (json.IsObject())
+        for (const JsonMember& member : json.Members())
+            if (auto found = FindTooLong(state, member.Value, member.Name)) return found;
+    return std::nullopt;
+}
+
 } // namespace
 
 Range RangeOf(Kind kind) {
@@ -214,6 +226,10 @@ bool Clamp(std::string_view state, Json& document) {
 
 std::string FirstOutOfBounds(std::string_view state, const Json& document) {
     return FindOutside(state, document, {}, Kind::Any).value_or(std::string());
+}
+
+std::string FirstListTooLong(std::string_view state, const Json& document) {
+    return FindTooLong(state, document, {}).value_or(std::string());
 }
 
 bool IsTimerEnd(std::string_view state, std::string_view member) {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/data/CountLimits.h"
 #include "core/data/Json.h"
 #include "core/time/DateTime.h"
 
@@ -48,6 +49,29 @@ bool Clamp(std::string_view state, Json& document);
 
 /// The name of the first member of `document` that holds a number beyond its kind's range; empty when there is none.
 std::string FirstOutOfBounds(std::string_view state, const Json& document);
+
+/// A list of a state that the game keeps shorter than any list may be.
+struct ListBound {
+    std::string_view State;
+    std::string_view Member;
+    size_t MaxItems;
+};
+
+inline constexpr ListBound ListBounds[] = {
+    // The team events let go on a clock set back: the latest few are enough to keep them from starting again.
+    {"TeamEvents", "LetGoEventIds", 4},
+};
+
+/// The most items that the list `member` of `state` may hold: its own bound, or `CountLimits::MaxListItems`.
+constexpr size_t MaxItemsOf(std::string_view state, std::string_view member) {
+    for (const ListBound& bound : ListBounds)
+        if (bound.State == state && bound.Member == member) return bound.MaxItems;
+    return CountLimits::MaxListItems;
+}
+
+/// The name of the first member of `document` that holds a list longer than `MaxItemsOf` allows; empty when there is
+/// none. A list within a list goes by its holder's name.
+std::string FirstListTooLong(std::string_view state, const Json& document);
 
 /// The longest that a timed reward (unlimited lives or boosters, doubled items) may run from now, in days: far beyond
 /// what play grants, and short of the years ahead that a wrong clock or a tampered file may give.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/ValueBounds.h"
 #include "core/time/DateTime.h"
 #include "game/save/IGameState.h"
 #include "game/telemetry/liveops/KeptEndRecords.h"
@@ -41,7 +42,7 @@ public:
     /// The ids of the events let go on a clock set back, whose start went: joined again once the clock reaches them,
     /// they start no more. The latest few: a clock that keeps leaping ahead and back must not grow the state without end.
     std::vector<std::string> LetGoEventIds;
-    static constexpr size_t MaxLetGoEventIds = 4;
+    static constexpr size_t MaxLetGoEventIds = ValueBounds::MaxItemsOf("TeamEvents", "LetGoEventIds");
     /// Adds `id` as the latest let go, dropping the oldest past the most kept.
     void KeepLetGo(std::string id);
     /// The event's end record, kept from the write of the mark that it is reported until the collector has it, and the

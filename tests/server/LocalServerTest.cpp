@@ -886,6 +886,9 @@ protected:
 TEST_F(ChainOffersRouteTest, TakesClaimsInTurnAndEachPaidSlotOnlyForAPurchaseOfItsOwn) {
     Player player{Open("buyer", "phone")};
     EXPECT_EQ(player.UploadState(Chain(3, 3)), 200) << "three free slots";
+    Json ended = Chain(3, 3);
+    ended.Set("EndReported", true);
+    EXPECT_EQ(player.UploadState(ended), 200) << "the same claims, with the mark that the chain's end went";
     EXPECT_EQ(player.UploadState(Chain(4, 4)), 403) << "past the paid slot, unbought";
     ASSERT_EQ(Buy(player.client, "order-1", FirstPaid).Status, 200);
     EXPECT_EQ(player.UploadState(Chain(4, 4)), 200);

@@ -432,6 +432,9 @@ struct ChainStep {
         SyncedLaunch,
         /// A start that first takes the services' copy that another device sent, with `Claims` claimed.
         Download,
+        /// A start that first takes the services' copy of the table's week's chain as another device sent it, with
+        /// `Claims` claimed and the chain's end sent there as its window closed while that device ran.
+        EndedThere,
         /// `Claims` slots of the chain held claimed, one after another.
         Claim,
         /// The window closes while the game runs: the countdown's next tick finds it over.
@@ -507,6 +510,14 @@ TEST_F(ChainOffersTest, EachChainReportsOneStartAndOneEndWithWhatItHadWhateverTh
          {{Launch, At(0, 10)}, {Claim, {}, 1}, {Download, At(0, 12), 3}, twoStartsAfter[0], twoStartsAfter[1]},
          0,
          1},
+        {"a slot claimed here, its end sent by another device running at the close, and brought by the next start",
+         {{Launch, At(0, 10)}, {Claim, {}, 1}, {EndedThere, At(7, 10), 2}, {Launch, At(8, 11)}},
+         0,
+         1},
+        {"a slot claimed here, a start past the window, and its end sent by another device brought by the next",
+         {{Launch, At(0, 10)}, {Claim, {}, 1}, {Launch, At(7, 10)}, {EndedThere, At(8, 11), 2}, {Launch, At(9, 12)}},
+         0,
+         1},
         {"the week before's chain taken up again by a clock set back, then the clock on past both weeks",
          {{SyncedLaunch, At(-6, 10)},
           {Claim, {}, 1},
@@ -531,10 +542,20 @@ TEST_F(ChainOffersTest, EachChainReportsOneStartAndOneEndWithWhatItHadWhateverTh
             switch (step.What) {
             case Launch: Relaunch(controller, step.At); break;
             case SyncedLaunch:
-            case Download: {
+            case Download:
+            case EndedThere: {
                 if (controller) controller->Dispose();
                 std::string stored = take(State());
                 Clock::Set(step.At);
+                if (step.What == EndedThere) {
+                    stored = ToJson(ChainOffersBackendState{.CurrentSlotIndex = step.Claims % 3,
+                                                            .NumberOfSlotsClaimed = step.Claims,
+                                                            .EnrollmentDate = At(0, 8).ToUnixSeconds() + 60,
+                                                            .ChainOfferId = "Test",
+                                                            .EndReported = true})
+                                 .Dump();
+                    claimed["Chained Offers_25-06-16_attempt_1"] = step.Claims;
+                }
                 if (step.What == Download) {
                     const auto [start, end] = ChainOffersScheduleProcessor::GetStartAndEndDate("1_8_168", step.At);
                     stored = ToJson(ChainOffersBackendState{.CurrentSlotIndex = step.Claims % 3,
@@ -594,6 +615,59 @@ TEST_F(ChainOffersTest, EachChainReportsOneStartAndOneEndWithWhatItHadWhateverTh
             EXPECT_EQ(count, 1) << what << ": ends of " << id;
             EXPECT_EQ(scores[id], std::vector<int>{claimed[id]}) << what << ": what " << id << " had when it ended";
         }
+    }
+    TakeWarnings();
+}
+
+// A chain put aside unended by the build that marked the chains' records, before a chain kept aside kept its window's
+// end and its end record, ends once its window has closed for good, with the claims it holds and the rewards of its
+// slots where the configuration still has the chain. A chain whose marks say that its end went, or that it never
+// started, sends none; nor does one of a file older still, without marks, whose end may have gone as its window
+// closed while the game ran.
+TEST_F(ChainOffersTest, AChainKeptAsideByAnOlderFileEndsOnceWhereItsMarksSayItHasNot) {
+    SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(3, 0) + "]");
+    SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
+    const std::string week = "Chained Offers_25-06-16_attempt_1";
+    const struct {
+        const char* what;
+        std::optional<bool> started, ended;
+        int ends;
+    } cases[] = {
+        {"marked started and not ended", true, false, 1},
+        {"marked started and ended", true, true, 0},
+        {"marked never started", false, false, 0},
+        {"from before the marks", std::nullopt, std::nullopt, 0},
+    };
+    for (const auto& [what, started, ended, ends] : cases) {
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        TrackedEvents events;
+        std::shared_ptr<ChainOffersController> controller;
+        Relaunch(controller, At(7, 10));
+        State().KeptChains = {{.StartDate = At(0, 8),
+                               .ChainOfferId = "Test",
+                               .CurrentSlotIndex = 2,
+                               .NumberOfSlotsClaimed = 2,
+                               .EnrollmentDate = At(0, 8).ToUnixSeconds() + 60,
+                               .StartReported = started,
+                               .EndReported = ended}};
+        PfdSaveGame::SetDirty<ChainOffersState>();
+        Relaunch(controller, At(8, 11));
+        EXPECT_THAT(ChainRecords(events)["live_ops_event_ended"], testing::IsEmpty())
+            << what << ": the first start past the window only notes it";
+        Relaunch(controller, At(9, 12));
+        Relaunch(controller, At(10, 12));
+        controller->Dispose();
+        RunSeconds(1);
+        std::vector<Json> sent;
+        for (const Json& record : events.Take("live_ops_event_ended"))
+            if (record["event_id"] == week) sent.push_back(record);
+        ASSERT_EQ(sent.size(), size_t(ends)) << what;
+        if (ends == 0) continue;
+        EXPECT_EQ(sent[0]["players_score"], 2) << what;
+        EXPECT_EQ(sent[0]["rewards_collected"], 2) << what << ": the rewards of its first two slots";
+        EXPECT_EQ(sent[0]["end_reason"].StringOr(), "expired") << what;
     }
     TakeWarnings();
 }

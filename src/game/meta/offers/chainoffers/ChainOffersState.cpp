@@ -25,6 +25,8 @@ namespace {
 
 /// Windows are a week long: this covers a clock that went a couple of months either way.
 constexpr size_t MaxKeptChains = 8;
+/// A window's length where the schedule no longer tells it.
+constexpr int DaysInAWindow = 7;
 
 /// How the chain held ends as it stands: completed once every slot is claimed, else expired.
 EventEndAnalyticsData::EndReasonType EndReason(const ChainOffersState& state) {
@@ -53,6 +55,7 @@ void ChainOffersBackendState::Describe(Fields& fields) {
     fields("NumberOfSlotsClaimed", NumberOfSlotsClaimed);
     fields("EnrollmentDate", EnrollmentDate);
     fields("ChainOfferId", ChainOfferId);
+    fields("EndReported", EndReported);
 }
 
 void ChainOffersState::Describe(Fields& fields) {
@@ -75,10 +78,14 @@ void ChainOffersState::Describe(Fields& fields) {
 }
 
 std::optional<Json> ChainOffersState::CreateServerSnapshot() {
-    return ToJson(ChainOffersBackendState{.CurrentSlotIndex = CurrentSlotIndex,
-                                          .NumberOfSlotsClaimed = NumberOfSlotsClaimed,
-                                          .EnrollmentDate = EnrollmentDate,
-                                          .ChainOfferId = ChainOfferId});
+    Json copy = ToJson(ChainOffersBackendState{.CurrentSlotIndex = CurrentSlotIndex,
+                                               .NumberOfSlotsClaimed = NumberOfSlotsClaimed,
+                                               .EnrollmentDate = EnrollmentDate,
+                                               .ChainOfferId = ChainOfferId,
+                                               .EndReported = true});
+    // Only a chain whose end went carries the mark: the copy of any other is as older versions write it.
+    if (Slots.empty() || !HasReportedEnd()) copy.Remove("EndReported");
+    return copy;
 }
 
 void ChainOffersState::ProcessServerSnapshot(const std::string& json) {
@@ -91,6 +98,8 @@ void ChainOffersState::ProcessServerSnapshot(const std::string& json) {
             return LogWarning("[State] The backend's chain progress is out of bounds and is not taken.");
         }
         const auto snapshot = FromJson<ChainOffersBackendState>(document);
+        // Before the chain held can go aside with an end record to send, which the other device sent already.
+        if (TakeTheEndSentElsewhere(snapshot)) PfdSaveGame::SetDirty<ChainOffersState>();
         const std::optional<ChainOffersConfigObject> config = ChainOffersProxy::GetConfigObject();
         if (!config) throw std::runtime_error("There is no chain offers configuration.");
         // Only a snapshot enrolled within this window is of this window's chain: one enrolled after its end is of a
@@ -292,7 +301,8 @@ bool ChainOffersState::KeepEndRecord() {
 }
 
 bool ChainOffersState::EndTheChainsOfClosedWindows(DateTime now) {
-    bool changed = false, kept = false;
+    bool changed = GiveOlderKeptChainsTheirEnd();
+    bool kept = false;
     // Found past its window again a day on, the chain's end stands: every level builds the scene again, on the clock
     // that found it, which says nothing of the right clock, while a clock that has stood there a day is the one the
     // player lives by. The clock back inside the window brings the chain back.
@@ -324,6 +334,80 @@ bool ChainOffersState::EndTheChainsOfClosedWindows(DateTime now) {
             });
     if (changed) PfdSaveGame::SetDirty<ChainOffersState>();
     return kept;
+}
+
+bool ChainOffersState::GiveOlderKeptChainsTheirEnd() {
+    // The build that marked a chain's records, before it kept the window's end and the end record with a chain put
+    // aside, put aside unended only a chain whose window was still open, as a clock set back does. Its end is owed,
+    // with what the chain holds, once its window closes for good. A chain of a file older still, with no marks, may
+    // have sent its end as its window closed while the game ran, which nothing in the file tells: it is left as it is.
+    const auto owed = [](const ChainOffersKeptChain& chain) {
+        return chain.EndReported == false && chain.StartReported.value_or(true) && !chain.EndRecord &&
+               chain.EndDate == DateTime();
+    };
+    if (std::ranges::none_of(KeptChains, owed)) return false;
+    std::optional<ChainOffersConfigObject> config;
+    try {
+        config = ChainOffersProxy::GetConfigObject();
+    } catch (const std::exception& error) {
+        LogWarning(fmt::format("[State] There is no configuration for the slots of a kept chain: {}", error.what()));
+    }
+    for (ChainOffersKeptChain& chain : KeptChains) {
+        if (!owed(chain)) continue;
+        chain.EndDate = chain.StartDate.AddDays(DaysInAWindow);
+        try {
+            const auto [start, end] =
+                ChainOffersScheduleProcessor::GetStartAndEndDate(ChainOffersProxy::ScheduleString(), chain.StartDate);
+            if (start == chain.StartDate) chain.EndDate = end;
+        } catch (const std::exception& error) {
+            LogWarning(fmt::format("[State] The schedule cannot be read: {}", error.what()));
+        }
+        // The chain as it stood, with its slots if the configuration still has it, so that its end lists what it paid.
+        ChainOffersState ended;
+        ended.StartDate = chain.StartDate;
+        ended.EndDate = chain.EndDate;
+        ended.ChainOfferId = chain.ChainOfferId;
+        ended.NumberOfSlotsClaimed = chain.NumberOfSlotsClaimed;
+        ended.CurrentSlotIndex = chain.CurrentSlotIndex;
+        ended.EnrollmentDate = chain.EnrollmentDate;
+        if (config)
+            for (const ChainOffersConfigObjectByLayout& layout : config->ChainOffersConfigs)
+                if (layout.ChainOfferId == chain.ChainOfferId) {
+                    try {
+                        ended.Slots = ChainOffersStateProvider::CreateSlotsFromConfig(layout.Slots);
+                    } catch (const std::exception& error) {
+                        LogWarning(fmt::format("[State] The slots of a kept chain cannot be made: {}", error.what()));
+                    }
+                    break;
+                }
+        chain.EndRecord = ChainOffersAnalyticsHandler::EventEndRecord(ended, EndReason(ended));
+    }
+    return true;
+}
+
+bool ChainOffersState::TakeTheEndSentElsewhere(const ChainOffersBackendState& copy) {
+    if (!copy.EndReported.value_or(false)) return false;
+    // The copy names its chain by its id and its enrolment, which lies in the chain's window.
+    const DateTime enrolled = DateTime::FromUnixSeconds(copy.EnrollmentDate);
+    const auto holds = [&](std::string_view id, DateTime start, DateTime end) {
+        return id == copy.ChainOfferId && start <= enrolled && enrolled < end;
+    };
+    if (!Slots.empty() && holds(ChainOfferId, StartDate, EndDate)) {
+        if (HasReportedEnd()) return false;
+        ChainOffersLogger::Log("[State] The chain's end went from another device.");
+        EndReported = true;
+        EndFoundAt.reset();
+        return true;
+    }
+    for (ChainOffersKeptChain& chain : KeptChains)
+        if (holds(chain.ChainOfferId, chain.StartDate, chain.EndDate) && chain.EndReported != true) {
+            ChainOffersLogger::Log("[State] The end of a chain kept aside went from another device.");
+            chain.EndReported = true;
+            chain.EndRecord.reset();
+            chain.EndFoundAt.reset();
+            return true;
+        }
+    return false;
 }
 
 void ChainOffersState::SaveAndSyncWithBackend() {

@@ -18,6 +18,9 @@ struct ChainOffersBackendState {
     /// Unix seconds, on the server's clock, at which the chain was built from the configuration.
     int64_t EnrollmentDate = 0;
     std::string ChainOfferId;
+    /// Whether the chain's end record went, from the device that sent it, so that another device sends it no second
+    /// time. A copy written by an older version holds none, and an older version reading it passes it by.
+    std::optional<bool> EndReported;
 
     void Describe(Fields& fields);
 };
@@ -95,6 +98,9 @@ public:
     /// ahead, and put right it brings the chain back to be claimed on. A later start that finds the clock past the
     /// window still, a day on from that mark, ends the chain with what it had then. True if it kept an end record.
     bool EndTheChainsOfClosedWindows(DateTime now);
+    /// Marks as ended the chain, held or kept aside, that the services' copy says has sent its end from another
+    /// device. True if it marked one.
+    bool TakeTheEndSentElsewhere(const ChainOffersBackendState& copy);
 
     std::string ChainOfferId;
     DateTime StartDate;
@@ -122,6 +128,9 @@ public:
 
 private:
     void AdvanceToNextSlot();
+    /// Gives a chain kept aside unended by an older file the window's end and the end record that it lacks. True if
+    /// it gave any.
+    bool GiveOlderKeptChainsTheirEnd();
 
     bool _readOutOfBounds = false;
 };

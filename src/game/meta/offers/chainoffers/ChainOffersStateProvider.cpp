@@ -94,8 +94,13 @@ void HydrateStateFromBackend(ChainOffersState& state, const ChainOffersConfigObj
         state.CurrentSlotIndex = backendState.CurrentSlotIndex;
         state.NumberOfSlotsClaimed = backendState.NumberOfSlotsClaimed;
     }
-    // The claim that took the chain to its last slot on another device reported its end there.
+    // The claim that took the chain to its last slot on another device reported its end there, as did the close of
+    // its window while the other device ran, which its copy tells.
     if (!completedHere && state.IsCompleted()) state.EndReported = true;
+    if (backendState.EndReported.value_or(false) && !state.HasReportedEnd()) {
+        state.EndReported = true;
+        state.EndFoundAt.reset();
+    }
     if (!state.Slots.empty()) {
         state.Validate();
         // The fresh chain left its first slot Claimable; only the downloaded current one may be.

@@ -163,6 +163,12 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
             ids.Add(fmt::format("TeamGardening_27-{:02}-01", id % 12 + 1));
         return Json::Object({{"PlayerIsInTeamEvent", false}, {"LetGoEventIds", ids}});
     };
+    const auto windows = [](int count) {
+        Json starts = Json::Array();
+        for (int week = 0; week < count; ++week)
+            starts.Add(fmt::format("2026-{:02}-{:02}T08:00:00", week / 28 + 1, week % 28 + 1));
+        return starts;
+    };
     // Small enough to fit what the services keep, far longer than any list that play fills.
     Json gifts = Json::Array();
     for (size_t gift = 0; gift <= CountLimits::MaxListItems; ++gift)
@@ -207,6 +213,9 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
          client.Bearer(), 400},
         {"forty thousand team events let go", set, client.Request(1, Uploads("TeamEvents", letGo(40'000))),
          client.Bearer(), 400},
+        {"more Sub Race windows paid than the game keeps", set,
+         client.Request(1, Uploads("ClassicRace", Json::Object({{"JoinLivesPaid", windows(65)}}))), client.Bearer(),
+         400},
         {"a list longer than any that play fills", set,
          client.Request(1, Uploads("Team", Json::Object({{"Gifts", gifts}}))), client.Bearer(), 400},
         {"such a list within a list", set,
@@ -238,6 +247,8 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
     EXPECT_EQ(Upload(client, 2, Uploads("Main", longest)).Status, 200);
     // And the latest team events let go that the game keeps.
     EXPECT_EQ(Upload(client, 3, Uploads("TeamEvents", letGo(4))).Status, 200);
+    // And the latest Sub Race windows paid that the game keeps.
+    EXPECT_EQ(Upload(client, 4, Uploads("ClassicRace", Json::Object({{"JoinLivesPaid", windows(64)}}))).Status, 200);
 }
 
 TEST_F(LocalServerTest, StoresOnlyStatesThatReadBackAndServeAsTheyWereSent) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/data/ValueBounds.h"
 #include "core/time/DateTime.h"
 
 namespace pitfold {
@@ -14,6 +15,8 @@ namespace pitfold {
 namespace PaidWindows {
 
 inline constexpr size_t Kept = 64;
+// The services refuse a longer list of the windows that a synced state keeps.
+static_assert(Kept == ValueBounds::MaxItemsOf("ClassicRace", "JoinLivesPaid"));
 
 bool Has(const std::vector<DateTime>& paid, DateTime windowStart);
 /// Adds `windowStart`, once, and keeps the `Kept` latest starts in order.

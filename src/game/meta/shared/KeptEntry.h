@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "core/time/DateTime.h"
 #include "game/backend/hosted/social/SocialEventData.h"
 
@@ -38,9 +40,23 @@ struct KeptEntry {
     /// player away for a week or two may well set the clock back after joining the window of the day, and that entry
     /// is the right clock's; a clock a month or more on is taken to have run ahead, as the timers take it.
     static TimeSpan JoinedAheadSlack() { return TimeSpan::FromDays(30); }
-    /// Found a month or more past the window, the end was found on a clock taken to have run ahead, as a join made that
-    /// far on is; one found nearer the window is taken for the right clock's.
-    bool FoundOnAClockAhead() const { return FoundAt > WindowEnd + JoinedAheadSlack(); }
+    /// Whether an end found at `foundAt` was found on a clock taken to have run ahead: a month or more past the start of
+    /// the window after the entry's (`nextStart`, the default date without one), as a join made that far on is. One
+    /// found nearer is the right clock's, and a clock set back after it takes nothing back. Every end kept or heard
+    /// ahead is judged by this one bound.
+    static bool FoundOnAClockAhead(DateTime foundAt, DateTime windowEnd, DateTime nextStart) {
+        return foundAt > std::max(nextStart, windowEnd) + JoinedAheadSlack();
+    }
+    bool FoundOnAClockAhead(DateTime nextStart) const { return FoundOnAClockAhead(FoundAt, WindowEnd, nextStart); }
+    /// Whether a set-up at `now` lets the kept end stand, `nextStart` as above. One found on the right clock stands at
+    /// the next set-up, wherever its clock stands. One found on a clock ahead stands only at a launch past the window
+    /// that is not that clock's again: one set back from it, or a month or more on from it. A launch soon after the
+    /// one that found it, on that clock still (a restart after a kill), and the scene built again after a level there,
+    /// say nothing of the right clock.
+    bool StandsAtASetUp(DateTime now, DateTime nextStart, bool launch) const {
+        if (!FoundOnAClockAhead(nextStart)) return true;
+        return launch && StandsForGood(now) && (now < FoundAt || now > FoundAt + JoinedAheadSlack());
+    }
     /// The clock stands again where the entry ran, before the end was found.
     bool ComesBack(DateTime now) const { return now >= JoinedAt && now < WindowEnd && now < FoundAt; }
     /// A later start finds the clock past the window again: whether put right after it or still ahead, the clock ran on

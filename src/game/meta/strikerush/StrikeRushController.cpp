@@ -247,9 +247,9 @@ void StrikeRushController::TakeBackARushEndedAhead(DateTime now, bool launch) {
     if (!_state->EndedAhead) return;
     const KeptEntry& kept = *_state->EndedAhead;
     const std::shared_ptr<StrikeRushModel> current = _state->CurrentStrikeRush;
-    // The scene built again on the clock ahead of the launch that kept the rush says nothing of the right clock: a
-    // level played there without a join leaves the rush kept.
-    const bool stands = kept.StandsForGood(now) && (launch || !kept.FoundOnAClockAhead());
+    // The scene built again on the clock ahead of the launch that kept the rush, or a launch there again, says nothing
+    // of the right clock: a level played there without a join leaves the rush kept.
+    const bool stands = kept.StandsAtASetUp(now, NextWindowStart(kept.WindowEnd), launch);
     // Where no window has begun since on the clock ahead, the rush in the state is the kept one itself, ended there:
     // only another window's rush joined is a join since.
     const bool joinedSince = current && current->IsEnrolled && current->StartDate != kept.JoinedAt;
@@ -271,10 +271,9 @@ void StrikeRushController::TakeBackAnEndHeardAhead(StrikeRushModel& rush, DateTi
     // An end heard within a month of the next window's start is taken for the right clock's, which a clock set back
     // after it does not undo; only one heard further on, as a clock that had run ahead hears it, is taken back. A rush
     // that an earlier build ended has no such moment, and is taken back as before.
-    if (rush.EndHeardAt != DateTime()) {
-        const DateTime next = NextWindowStart(rush.EndDate);
-        if (rush.EndHeardAt <= std::max(next, rush.EndDate) + KeptEntry::JoinedAheadSlack()) return;
-    }
+    if (rush.EndHeardAt != DateTime() &&
+        !KeptEntry::FoundOnAClockAhead(rush.EndHeardAt, rush.EndDate, NextWindowStart(rush.EndDate)))
+        return;
     StrikeRushLogger::Log("<b>The clock stands again inside the window of the rush whose end a start past it heard: "
                           "the rush goes on.</b>");
     rush.HasViewedFinishedEvent = false;
@@ -322,35 +321,64 @@ void StrikeRushController::LetGoARushJoinedOnAClockAhead(DateTime now, bool laun
     const std::shared_ptr<StrikeRushModel> joined = _state->CurrentStrikeRush;
     if (!before.EndedAhead || !before.RushEndedAhead) return LetTheRushHeldOverAJoinStand();
     if (before.EndedAhead->StandsForGood(now)) {
-        // Every level builds the scene again: on the clock of the join, inside the joined rush's window, that says
-        // nothing of the right clock. Past both windows, the clock ran on from the held rush's.
-        if (!launch || (joined && joined->IsEnrolled && now >= joined->StartDate && now < joined->EndDate)) return;
+        // Every level builds the scene again: on the clock of the join, that says nothing of the right clock.
+        if (!launch) return;
+        // Put right past the held rush's window, the clock shows the rush joined ahead as not begun: it goes, and the
+        // held rush ends as its window ended.
+        if (WasJoinedAhead(joined, now)) return LetGoARushJoinedAheadPastTheHeldOne();
+        // A launch inside the joined rush's window says nothing of the held one; past both windows, the clock ran on
+        // from the held rush's.
+        if (joined && joined->IsEnrolled && now >= joined->StartDate && now < joined->EndDate) return;
         return LetTheRushHeldOverAJoinStand();
     }
     // Only while the held rush would come back: a clock merely set back proves nothing of a clock ahead, and the
     // rush joined on the right clock must not be lost to it.
-    if (!before.EndedAhead->ComesBack(now)) return;
-    const DateTime next = NextWindowStart(now);
-    if (!joined || !joined->IsEnrolled || next == DateTime() ||
-        joined->StartDate <= next + KeptEntry::JoinedAheadSlack() || joined->HasReportedEnd ||
-        joined->HasViewedFinishedEvent || PaidBeyondTheStarter(*joined))
-        return;
+    if (!before.EndedAhead->ComesBack(now) || !WasJoinedAhead(joined, now)) return;
     StrikeRushLogger::Log("<b>The rush was joined on a clock that had run ahead, and its window has not begun on this "
                           "one: it is let go, and the rush held over the join is back.</b>");
+    const Json record = LetGoTheRushJoinedAhead(joined);
+    std::optional<StrikeRushBeforeJoin> held = std::exchange(_state->BeforeJoin, std::nullopt);
+    _state->EndedAhead = std::move(held->EndedAhead);
+    _state->RushEndedAhead = std::move(held->RushEndedAhead);
+    _state->CurrentStrikeRush = std::make_shared<StrikeRushModel>();
+    PfdSaveGame::SetDirty<StrikeRushState>();
+    SendEndRecords({record});
+}
+
+void StrikeRushController::LetGoARushJoinedAheadPastTheHeldOne() {
+    StrikeRushLogger::Log("<b>The rush was joined on a clock that had run ahead, and its window has not begun on this "
+                          "one, which stands past the window of the rush held over the join: the rush joined is let "
+                          "go, and the held rush's end stands.</b>");
+    std::vector<Json> records{LetGoTheRushJoinedAhead(_state->CurrentStrikeRush)};
+    std::optional<StrikeRushBeforeJoin> held = std::exchange(_state->BeforeJoin, std::nullopt);
+    // The held rush was counted and its end found by the start that kept it; it stands again as that start left it,
+    // for the next rush to follow, and its held record goes.
+    std::shared_ptr<StrikeRushModel> ended = std::move(held->RushEndedAhead);
+    ended->HasViewedFinishedEvent = true;
+    ended->HasReportedEnd = true;
+    _state->CurrentStrikeRush = std::move(ended);
+    std::ranges::move(held->EndedAhead->TakeHeldRecords(), std::back_inserter(records));
+    PfdSaveGame::SetDirty<StrikeRushState>();
+    SendEndRecords(records);
+}
+
+bool StrikeRushController::WasJoinedAhead(const std::shared_ptr<StrikeRushModel>& joined, DateTime now) {
+    const DateTime next = NextWindowStart(now);
+    return joined && joined->IsEnrolled && next != DateTime() &&
+           joined->StartDate > next + KeptEntry::JoinedAheadSlack() && !joined->HasReportedEnd &&
+           !joined->HasViewedFinishedEvent && !PaidBeyondTheStarter(*joined);
+}
+
+Json StrikeRushController::LetGoTheRushJoinedAhead(const std::shared_ptr<StrikeRushModel>& joined) {
     // Its start went, so its end goes too, once.
     const Json record =
         std::make_shared<StrikeRushAnalyticsHandler>(joined, CreateBotService(joined, true))->EndRecord();
     // Its starter was paid for that window: joined there again, the rush does not pay it twice. A starter paid now
     // is marked as it pays; this keeps the mark of one paid before that.
     if (StarterPaid(*joined)) PaidWindows::Add(_state->StartersPaid, joined->StartDate);
-    std::optional<StrikeRushBeforeJoin> held = std::exchange(_state->BeforeJoin, std::nullopt);
-    _state->EndedAhead = std::move(held->EndedAhead);
-    _state->RushEndedAhead = std::move(held->RushEndedAhead);
-    _state->CurrentStrikeRush = std::make_shared<StrikeRushModel>();
     _state->CurrentStrikeRushViewModelSaved = nullptr;
     _state->BadgeViewModelSavedModel = nullptr;
-    PfdSaveGame::SetDirty<StrikeRushState>();
-    SendEndRecords({record});
+    return record;
 }
 
 void StrikeRushController::SendEndRecords(const std::vector<Json>& records) {

@@ -123,9 +123,17 @@ private:
     void LetTheRushHeldOverAJoinStand();
     /// A start on a clock inside the window of the rush held over a join finds the rush joined starting well past this
     /// clock's next window, not ended and with nothing claimed but its starter: the join was made on a clock that had
-    /// run ahead. That rush is let go with its one end record, and the held rush is put back to come back. Only a
-    /// `launch` past both windows lets the held rush's end stand.
+    /// run ahead. That rush is let go with its one end record, and the held rush is put back to come back. A `launch`
+    /// past the held rush's window lets it go too, or else, past both windows, lets the held rush's end stand.
     void LetGoARushJoinedOnAClockAhead(DateTime now, bool launch);
+    /// The same at a launch past the held rush's window: the rush joined is let go with its one end record, and the
+    /// held rush's end stands with its own.
+    void LetGoARushJoinedAheadPastTheHeldOne();
+    /// Whether `joined` starts well past the window after `now`, not ended and with nothing paid but its starter.
+    static bool WasJoinedAhead(const std::shared_ptr<StrikeRushModel>& joined, DateTime now);
+    /// The end record of a rush joined ahead and let go, its starter's window marked paid; the screens' memories of it
+    /// are dropped.
+    Json LetGoTheRushJoinedAhead(const std::shared_ptr<StrikeRushModel>& joined);
     /// A start whose clock ran past the held rush's end, with its rewards still to claim, heard that end there. A
     /// clock back inside the window takes it back where the end was heard more than a month past the window, as a clock
     /// that had run ahead hears it: the rush goes on, and its end is counted when it comes.

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <set>
 
 #include "core/Environment.h"
@@ -314,13 +315,16 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
         const char* name;
         DateTime ahead;
         bool joinedAhead;
+        bool launchedThereAgain;
     } cases[] = {
-        {"not joined ahead", Friday(9).AddDays(366), false},
-        {"joined ahead", Friday(9).AddDays(366), true},
+        {"not joined ahead", Friday(9).AddDays(366), false, false},
+        {"joined ahead", Friday(9).AddDays(366), true, false},
         // A Wednesday, with no rush on offer.
-        {"no rush ahead", Friday(9).AddDays(362), false},
+        {"no rush ahead", Friday(9).AddDays(362), false, false},
+        // A restart after a kill there, and one a day on.
+        {"launched there again", Friday(9).AddDays(366), false, true},
     };
-    for (const auto& [name, ahead, joinedAhead] : cases) {
+    for (const auto& [name, ahead, joinedAhead, launchedThereAgain] : cases) {
         SCOPED_TRACE(name);
         RestartAt(Friday(9)).OnLevelCompleted(Won);
         _controller->OnLevelCompleted(Won);
@@ -343,6 +347,10 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
             there.OnLevelFailed();
             Boot().OnLevelCompleted(aheadStart == DateTime::MinValue() ? Won : LevelCompletedData{.IsBreakTime = true});
             EXPECT_FALSE(Boot().IsEnrolled());
+            if (launchedThereAgain) {
+                RestartAt(ahead.AddMinutes(30));
+                RestartAt(ahead.AddDays(1));
+            }
             EXPECT_TRUE(State().EndedAhead);
         }
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
@@ -481,6 +489,98 @@ TEST_F(StrikeRushControllerTest, ARushFoundOverWhileTheGameRunsEndsAtOnce) {
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
     EXPECT_EQ(State().EventsPlayedCount, 1);
+}
+
+/// A rush kept by a start a year ahead, and the rush of that day joined there with its starter paid. The clock is then
+/// put right past the kept rush's window, on the Saturday with a rush of its own or the Wednesday after with none: the
+/// rush joined ahead is let go with its one end, the kept rush's end stands with its own, and the day's rush is
+/// offered. When the real clock comes to the window joined ahead, its starter is paid no second time.
+TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKeptRushsWindow) {
+    TrackedEvents events;
+    const RewardSettings starter{.Type = RewardType::Coin, .Quantity = 30};
+    const DateTime ahead = Friday(9).AddDays(366);
+    const struct {
+        const char* name;
+        DateTime back;
+        DateTime offered;
+    } cases[] = {
+        {"a Saturday", Friday(24 + 9), Friday(32)},
+        {"a Wednesday", Friday(9).AddDays(5), DateTime::MinValue()},
+    };
+    for (const auto& [name, back, offered] : cases) {
+        SCOPED_TRACE(name);
+        State() = StrikeRushState();
+        RestartAt(Friday(9)).OnLevelCompleted(Won);
+        _controller->OnLevelCompleted(Won);
+        _controller->ClaimAllUnclaimedSoloMilestonesRewards();
+        const int played = State().EventsPlayedCount;
+        StrikeRushController& there = RestartAt(ahead);
+        const DateTime aheadStart = there.StartDate();
+        there.OnLevelCompleted(Won);
+        UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        events.Take("live_ops_event_ended");
+
+        StrikeRushController& right = RestartAt(back);
+        EXPECT_FALSE(State().BeforeJoin);
+        EXPECT_EQ(right.StartDate(), offered) << "the day's rush is offered";
+        EXPECT_FALSE(right.IsEnrolled());
+        EXPECT_EQ(State().EventsPlayedCount, played + 1);
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        std::vector<Json> ended = events.Take("live_ops_event_ended");
+        ASSERT_EQ(ended.size(), 2u);
+        std::ranges::sort(ended, {}, [](const Json& record) { return record["event_id"].AsString(); });
+        EXPECT_EQ(ended[0]["event_id"].AsString(), "Strike Rush_26-03-06_attempt_1");
+        EXPECT_EQ(ended[0]["players_score"].AsInt(), 6) << "the kept rush's own end";
+        EXPECT_EQ(ended[1]["event_id"].AsString(), "Strike Rush_" + aheadStart.ToString("yy-MM-dd") + "_attempt_1");
+        EXPECT_EQ(ended[1]["players_score"].AsInt(), 1) << "the rush joined ahead ends once";
+        if (offered != DateTime::MinValue()) {
+            right.OnLevelCompleted(Won);
+            EXPECT_EQ(right.Model()->Points, 1);
+        }
+        RestartAt(back.AddHours(1));
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
+
+        StrikeRushController& again = RestartAt(ahead);
+        ASSERT_EQ(again.StartDate(), aheadStart);
+        const int coins = Player().Coins();
+        again.OnLevelCompleted(Won);
+        UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
+        again.ClaimAllUnclaimedSoloMilestonesRewards();
+        EXPECT_EQ(Player().Coins(), coins) << "the starter of that window is paid once";
+    }
+}
+
+/// A rush found over with nothing to claim by a start a day or two weeks past its window, the right clock's: a start
+/// with the clock then set back inside that window, with no level between, lets its end stand, and the rush neither
+/// comes back nor counts a win.
+TEST_F(StrikeRushControllerTest, ARushFoundOverOnTheRightClockStaysOverWhenTheClockIsSetBackIntoItsWindow) {
+    TrackedEvents events;
+    for (const int days : {1, 14}) {
+        SCOPED_TRACE(days);
+        State() = StrikeRushState();
+        RestartAt(Friday(9)).OnLevelCompleted(Won);
+        _controller->OnLevelCompleted(Won);
+        _controller->ClaimAllUnclaimedSoloMilestonesRewards();
+        const int played = State().EventsPlayedCount;
+        RestartAt(Friday(9).AddDays(days));
+        ASSERT_TRUE(State().EndedAhead);
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
+
+        StrikeRushController& back = RestartAt(Friday(10));
+        EXPECT_FALSE(back.IsEnrolled()) << "its end stands";
+        EXPECT_FALSE(State().EndedAhead);
+        EXPECT_EQ(State().EventsPlayedCount, played + 1);
+        GameEventsProxy::OnLevelCompleted.Raise(Won);
+        RestartAt(Friday(9).AddDays(days).AddHours(1));
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const std::vector<Json> ended = events.Take("live_ops_event_ended");
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(ended[0]["event_id"].AsString(), "Strike Rush_26-03-06_attempt_1");
+        EXPECT_EQ(ended[0]["players_score"].AsInt(), 6);
+    }
 }
 
 /// A rush joined on the right clock a week after the last one is never let go: not when the clock is then set back into

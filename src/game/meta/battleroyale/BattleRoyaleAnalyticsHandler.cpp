@@ -227,9 +227,10 @@ void BattleRoyaleAnalyticsHandler::TakeBackAnEndOfAClockThatRanAhead(bool launch
         LetTheRunHeldOverAJoinStand();
     if (!_state.EndedAhead) return;
     const KeptEntry& kept = *_state.EndedAhead;
-    // The scene built again on the clock ahead of the launch that kept the end says nothing of the right clock.
-    const bool stands = kept.StandsForGood(now) && (launch || !kept.FoundOnAClockAhead());
-    if (_state.LastEnrollmentTime == kept.JoinedAt && kept.ComesBack(now)) {
+    // The scene built again on the clock ahead of the launch that kept the end, or a launch there again, says nothing
+    // of the right clock; an end found on the right clock stands, however the clock is set back after it.
+    const bool stands = kept.StandsAtASetUp(now, _model.NextStartAt(kept.WindowEnd), launch);
+    if (_state.LastEnrollmentTime == kept.JoinedAt && !stands && kept.ComesBack(now)) {
         BattleRoyaleLogger::Log("The clock stands again inside the window of the run whose end a start past it found: "
                                 "the run goes on.");
         _state.EndedAhead.reset();
@@ -280,13 +281,15 @@ void BattleRoyaleAnalyticsHandler::LetTheRunHeldOverAJoinStand() {
     }
 }
 
-bool BattleRoyaleAnalyticsHandler::HoldsARunJoinedOnAClockAhead() const {
+bool BattleRoyaleAnalyticsHandler::HoldsARunJoinedOnAClockAhead(bool launch) const {
     if (!_state.BeforeJoin || !_state.BeforeJoin->EndedAhead) return false;
     const KeptEntry& kept = *_state.BeforeJoin->EndedAhead;
     const DateTime now = BattleRoyaleServices::Clock()->UtcNow();
-    // Only while the kept run would come back: a clock merely set back proves nothing of a clock ahead, and the run
-    // joined on the right clock must not be lost to it.
-    if (_state.BeforeJoin->LastEnrollmentTime != kept.JoinedAt || !kept.ComesBack(now)) return false;
+    // Only while the kept run would come back, or at a launch past its window, where it ends as its window ended: a
+    // clock merely set back proves nothing of a clock ahead, and the run joined on the right clock must not be lost to
+    // it.
+    if (_state.BeforeJoin->LastEnrollmentTime != kept.JoinedAt) return false;
+    if (!kept.ComesBack(now) && !(launch && kept.StandsForGood(now))) return false;
     const DateTime next = _model.NextStartAt(now);
     const DateTime joined = _model.WindowStartAt(_state.LastEnrollmentTime);
     return next != DateTime() && joined != DateTime() && joined > next + KeptEntry::JoinedAheadSlack() &&
@@ -294,8 +297,8 @@ bool BattleRoyaleAnalyticsHandler::HoldsARunJoinedOnAClockAhead() const {
            _state.LastClaimedRewardTime < _state.LastEnrollmentTime;
 }
 
-void BattleRoyaleAnalyticsHandler::LetGoARunJoinedOnAClockAhead() {
-    if (!HoldsARunJoinedOnAClockAhead()) return;
+void BattleRoyaleAnalyticsHandler::LetGoARunJoinedOnAClockAhead(bool launch) {
+    if (!HoldsARunJoinedOnAClockAhead(launch)) return;
     BattleRoyaleLogger::Log("The run was joined on a clock that had run ahead, and its window has not begun on this "
                             "one: it is let go, and the run kept over the join is back.");
     // Its start went, so its end goes too, once, kept with the state that lets it go.

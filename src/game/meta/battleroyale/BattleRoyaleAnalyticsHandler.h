@@ -61,13 +61,13 @@ public:
     void KeepWhatAJoinReplaces(DateTime windowStart);
     /// The run held over a join ends for good, and its held record goes.
     void LetTheRunHeldOverAJoinStand();
-    /// A start inside the window of the run held over a join, before its end was found, finds the run joined since in
-    /// a window well past this clock's next one, neither ended nor paid: the join was made on a clock that had run
-    /// ahead.
-    bool HoldsARunJoinedOnAClockAhead() const;
-    /// Lets that run go with its one end record, and puts back the run held over the join. The bots' field must be
-    /// the run's own, for its record.
-    void LetGoARunJoinedOnAClockAhead();
+    /// A start inside the window of the run held over a join, before its end was found, or a `launch` past that
+    /// window, finds the run joined since in a window well past this clock's next one, neither ended nor paid: the
+    /// join was made on a clock that had run ahead.
+    bool HoldsARunJoinedOnAClockAhead(bool launch) const;
+    /// Lets that run go with its one end record, and puts back the run held over the join, to come back inside its
+    /// window or to end as its window ended past it. The bots' field must be the run's own, for its record.
+    void LetGoARunJoinedOnAClockAhead(bool launch);
     void OnMainScreenOpened();
     void OnMainScreenClosed();
     /// "RovidodiRov_26-03-06_attempt_1": today's date, and the run of the day.

@@ -65,9 +65,11 @@ BattleRoyaleController::BattleRoyaleController() {
         std::make_shared<DefaultBotProfileService>(), _model.get());
     // A run joined on a clock that had run ahead goes before anything is set up for it, with its own field for its
     // record, and the run that its join replaced is back.
-    if (BattleRoyaleAnalyticsHandler(_model.get(), _state.get(), _botsSystem.get()).HoldsARunJoinedOnAClockAhead()) {
+    if (BattleRoyaleAnalyticsHandler(_model.get(), _state.get(), _botsSystem.get())
+            .HoldsARunJoinedOnAClockAhead(launch)) {
         _botsSystem->Initialize(_model->BotsConfig.BotsCount, _state->LastBotSystemSeed);
-        BattleRoyaleAnalyticsHandler(_model.get(), _state.get(), _botsSystem.get()).LetGoARunJoinedOnAClockAhead();
+        BattleRoyaleAnalyticsHandler(_model.get(), _state.get(), _botsSystem.get())
+            .LetGoARunJoinedOnAClockAhead(launch);
     }
     if (_model->IsEnrolled(*_state) || _state->LastResult == Result::Won)
         _botsSystem->Initialize(_model->BotsConfig.BotsCount, _state->LastBotSystemSeed);

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "core/time/Clock.h"
 #include "game/backend/hosted/social/bots/BotProfileService.h"
 #include "game/config/tunables/DVR.h"
@@ -462,8 +464,11 @@ TEST_F(BattleRoyaleRulesTest, AnEndFoundByAClockAheadComesUndoneInsideTheWindowA
     EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << "held back while the clock may have run ahead";
     EXPECT_FALSE(BuildTheSceneAt(ahead.AddMinutes(3)));
     EXPECT_FALSE(BuildTheSceneAt(ahead.AddMinutes(6)));
+    // A restart after a kill there, and one a day on.
+    StartAt(ahead.AddMinutes(30));
+    StartAt(ahead.AddDays(1));
     EXPECT_TRUE(State().EndedAhead);
-    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << "the scene built again tells nothing of the clock";
+    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << "the clock ahead tells nothing of the right one";
 
     EXPECT_TRUE(StartAt(Friday(10)));
     EXPECT_FALSE(State().EndRecordSent) << "the run goes on";
@@ -544,6 +549,60 @@ TEST_F(BattleRoyaleRulesTest, ARunJoinedOnAClockAheadIsLetGoAndTheRunItReplacedC
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["event_id"].AsString(), "RovidodiRov_26-03-06_attempt_1");
     EXPECT_EQ(ended[0]["players_score"].AsInt(), 4);
+}
+
+/// A run kept by a start a year ahead, and the day's run joined there. Put right past the kept run's window, a start
+/// lets the run joined ahead go with its one end, the kept run ends with its own, and the day's run is there to join;
+/// its join sends no end of any other run.
+TEST_F(BattleRoyaleRulesTest, ARunJoinedAheadIsLetGoOnTheRightClockPastTheKeptRunsWindow) {
+    EnrolInARunOfThreeWins();
+    TrackedEvents tracked;
+    const DateTime ahead = Friday(9).AddDays(366);
+    JoinAt(ahead);
+    State().LastConsecutiveWins = 1;
+    State().LastResult = Result::Progressed;
+    EXPECT_TRUE(StartAt(ahead.AddHours(1)));
+    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
+
+    const DateTime saturday = Friday(9).AddDays(1);
+    EXPECT_FALSE(StartAt(saturday));
+    EXPECT_FALSE(State().BeforeJoin);
+    EXPECT_FALSE(State().EndedAhead);
+    std::vector<Json> ended = tracked.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 2u);
+    std::ranges::sort(ended, {}, [](const Json& record) { return record["event_id"].AsString(); });
+    EXPECT_EQ(ended[0]["event_id"].AsString(), "RovidodiRov_26-03-06_attempt_1");
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 3) << "the kept run's own end";
+    EXPECT_EQ(ended[1]["event_id"].AsString(), "RovidodiRov_" + ahead.ToString("yy-MM-dd") + "_attempt_1");
+    EXPECT_EQ(ended[1]["players_score"].AsInt(), 1) << "the run joined ahead ends once";
+
+    JoinAt(saturday.AddHours(1));
+    EXPECT_EQ(State().LastEnrollmentTime, saturday.AddHours(1));
+    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
+    EXPECT_TRUE(StartAt(saturday.AddHours(2)));
+    StartAt(saturday.AddDays(1));
+    StartAt(saturday.AddDays(1).AddHours(1));
+    ended = tracked.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["event_id"].AsString().substr(0, 21), "RovidodiRov_26-03-07_");
+}
+
+/// A run found over by a start two hours past its window, the right clock's: a start with the clock then set back
+/// inside that window, with no level between, lets its end stand, once.
+TEST_F(BattleRoyaleRulesTest, ARunFoundOverOnTheRightClockStaysOverWhenTheClockIsSetBackIntoItsWindow) {
+    EnrolInARunOfThreeWins();
+    TrackedEvents tracked;
+    StartAt(Friday(9).AddDays(1));
+    ASSERT_TRUE(State().EndedAhead);
+    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
+    StartAt(Friday(10));
+    EXPECT_TRUE(State().EndRecordSent) << "the run stays over";
+    EXPECT_FALSE(State().EndedAhead);
+    StartAt(Friday(9).AddDays(1).AddHours(1));
+    const std::vector<Json> ended = tracked.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["event_id"].AsString(), "RovidodiRov_26-03-06_attempt_1");
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 3);
 }
 
 /// A run found over by a start a week on, the player away, and the day's run joined then: the join lets the first

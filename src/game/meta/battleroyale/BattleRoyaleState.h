@@ -55,14 +55,15 @@ public:
     /// confirms it.
     std::vector<KeptEndRecord> EndRecords;
     /// An end that a start found past the run's window, whose record is kept and not sent yet: that start's clock may
-    /// have run ahead of the player's, and put right inside the window it finds the run going on. A later launch past
-    /// the window, or a run joined, lets the end stand, and so does the scene built again after a level, unless the end
-    /// was found a month or more past the window, as on a clock that had run ahead. Only a launch keeps an end so: one
-    /// found while the game runs stands at once.
+    /// have run ahead of the player's, and put right inside the window it finds the run going on. An end found nearer
+    /// the window than `KeptEntry::FoundOnAClockAhead` allows stands at the next set-up; one found further on stands at
+    /// a later launch past the window off that clock (`KeptEntry::StandsAtASetUp`), or once a run is joined. Only a
+    /// launch keeps an end so: one found while the game runs stands at once.
     std::optional<KeptEntry> EndedAhead;
     /// The state as a join found it, with the run that it replaced and that run's held end: a clock that had run ahead
-    /// may join a window that has not begun on the right clock. Back inside the kept run's window, a start lets such a
-    /// run go, neither ended nor paid, and the kept run comes back. Written only while a join holds a run.
+    /// may join a window that has not begun on the right clock. Back inside the kept run's window, or at a launch past
+    /// it, a start lets such a run go, neither ended nor paid, and the kept run comes back, or ends as its window ended.
+    /// Written only while a join holds a run.
     std::shared_ptr<BattleRoyaleState> BeforeJoin;
     /// Set once the first controller made on this state as it was loaded is set up. The later ones belong to the same
     /// run of the game, the scene built again after a level, and their clock says nothing new of the player's. Not

@@ -42,7 +42,8 @@ struct StrikeRushBackendSnapshot {
 
 /// What a join replaced: the rush that a start past its window ended and kept, with its held end record. A clock that
 /// had run ahead may join a window that has not begun on the right clock; a start on the right clock, inside the kept
-/// rush's window, lets such a join go while nothing of it is claimed but its starter, and the kept rush comes back.
+/// rush's window or past it, lets such a join go while nothing of it is claimed but its starter, and the kept rush comes
+/// back, or ends as its window ended.
 struct StrikeRushBeforeJoin {
     std::optional<KeptEntry> EndedAhead;
     std::shared_ptr<StrikeRushModel> RushEndedAhead;
@@ -78,9 +79,9 @@ public:
     std::optional<DateTime> EventEndTime;
     /// A joined rush that a start found over and replaced, as it stood then, with its end record held back: that
     /// start's clock may have run ahead of the player's, and the rush comes back if the clock is put right inside its
-    /// window. A later launch past the window, or a rush joined since, makes the end stand, and so does the scene built
-    /// again after a level, unless the end was found a month or more past the window, as on a clock that had run ahead.
-    /// Only a launch keeps a rush so: one found over while the game runs ends there.
+    /// window. An end found nearer the window than `KeptEntry::FoundOnAClockAhead` allows stands at the next set-up; one
+    /// found further on stands at a later launch past the window off that clock (`KeptEntry::StandsAtASetUp`), or once
+    /// a rush is joined since. Only a launch keeps a rush so: one found over while the game runs ends there.
     std::optional<KeptEntry> EndedAhead;
     std::shared_ptr<StrikeRushModel> RushEndedAhead;
     /// Kept from a join while the rush joined runs, only where the join holds a rush ended ahead.

@@ -1,5 +1,7 @@
 #include "game/meta/battleroyale/BattleRoyaleState.h"
 
+#include <algorithm>
+
 #include "core/Log.h"
 #include "game/backend/hosted/IPlayfabInventory.h"
 #include "game/backend/hosted/IPlayfabManager.h"
@@ -43,10 +45,33 @@ void BattleRoyaleState::SetFromBackend(const OrderedMap<std::string, std::string
         BattleRoyaleLogger::Log("Setting Battle Royale state from backend: " + entry->second);
         auto state = std::make_shared<BattleRoyaleState>();
         ReadJson(Json::Parse(entry->second), *state);
+        if (const auto device = BattleRoyaleServices::Save()->Get<BattleRoyaleState>())
+            state->KeepWhatTheDeviceHolds(*device);
         BattleRoyaleServices::Save()->Replace<BattleRoyaleState>(std::move(state));
     } catch (const std::exception& error) {
         BattleRoyaleLogger::LogError("Battle Royale state from backend could not be read", error);
     }
+}
+
+void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device) {
+    const auto keep = [this](const KeptEndRecord& record) {
+        if (std::ranges::none_of(EndRecords, [&](const KeptEndRecord& kept) { return kept.Id == record.Id; }))
+            EndRecords.push_back(record);
+    };
+    for (const KeptEndRecord& record : device.EndRecords)
+        keep(record);
+    const bool sameRun = LastEnrollmentTime == device.LastEnrollmentTime;
+    if (sameRun && device.EndedAhead && !EndedAhead) {
+        // The run's end, held back on this device only: it may still come undone here, or go once it stands.
+        EndedAhead = device.EndedAhead;
+        EndRecordSent = true;
+        EndRecordId = device.EndRecordId;
+        EndRecord = device.EndRecord;
+    } else if (!device.EndRecordId.empty() && device.EndRecordId != EndRecordId) {
+        // An end that the collector has not confirmed goes on its way from here, under its own id.
+        keep({.Id = device.EndRecordId, .Record = device.EndRecord});
+    }
+    if (sameRun && device.BeforeJoin && !BeforeJoin) BeforeJoin = device.BeforeJoin;
 }
 
 void BattleRoyaleState::SaveAndSyncWithBackend() {

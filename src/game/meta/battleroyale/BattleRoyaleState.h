@@ -19,8 +19,12 @@ public:
     void Describe(Fields& fields) override;
 
     /// The older player-data road keeps the whole record under its key; a text that cannot be read is logged and
-    /// changes nothing.
+    /// changes nothing. What the device holds of its own stays with it (`KeepWhatTheDeviceHolds`).
     static void SetFromBackend(const OrderedMap<std::string, std::string>& playerData);
+    /// A record downloaded in place of `device`, the state as this device has it, keeps what only this device can send
+    /// or take back: every record that the collector has not confirmed, the run's end record among them, and, for the
+    /// same run, the end held back while the clock may have run ahead and what a join held over.
+    void KeepWhatTheDeviceHolds(const BattleRoyaleState& device);
     /// Notes the change for the backend at its time, marks this and the player dirty, and sends what is pending.
     static void SaveAndSyncWithBackend();
 

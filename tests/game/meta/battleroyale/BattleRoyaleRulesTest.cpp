@@ -625,6 +625,35 @@ TEST_F(BattleRoyaleRulesTest, ARunJoinedAWeekOnStaysWhenTheClockIsSetBackAWeek) 
     EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
 }
 
+/// The older road's record, downloaded at a start, replaces the run as another device left it, but not what only this
+/// device holds: a start record that the collector has not confirmed, and the run's end held back by a start a year
+/// ahead, which still comes undone on the right clock; an end record of a run that the download replaces goes, once.
+TEST_F(BattleRoyaleRulesTest, TheOlderRoadsRecordKeepsWhatOnlyTheDeviceHolds) {
+    EnrolInARunOfThreeWins();
+    TrackedEvents tracked;
+    const std::string sameRun = ToJson(State()).Dump();
+    StartAt(Friday(9).AddDays(366));
+    ASSERT_TRUE(State().EndedAhead);
+    KeptEndRecords::Keep(State().EndRecords, Json::Parse(R"({"event_id":"waiting"})"), KeptEndRecords::StartName());
+    BattleRoyaleState::SetFromBackend({{BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE, sameRun}});
+    EXPECT_TRUE(State().EndedAhead);
+    ASSERT_EQ(State().EndRecords.size(), 1u);
+    EXPECT_TRUE(StartAt(Friday(10))) << "the held end comes undone";
+    EXPECT_FALSE(State().EndRecordSent);
+    EXPECT_EQ(State().LastConsecutiveWins, 3);
+    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
+
+    StartAt(Friday(9).AddDays(366));
+    Json otherRun = Json::Parse(sameRun);
+    otherRun.Set("LastEnrollmentTime", Json(Friday(9).AddDays(2).ToIso()));
+    BattleRoyaleState::SetFromBackend({{BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE, otherRun.Dump()}});
+    EXPECT_FALSE(State().EndedAhead);
+    StartAt(Friday(9).AddDays(2));
+    const std::vector<Json> ended = tracked.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["event_id"].AsString(), "RovidodiRov_26-03-06_attempt_1");
+}
+
 TEST_F(BattleRoyaleRulesTest, AWonRunReportsTheSharedPotAndItsEnd) {
     Enrol();
     TrackedEvents tracked;

@@ -60,8 +60,10 @@ struct ListBound {
 inline constexpr ListBound ListBounds[] = {
     // The team events let go on a clock set back: the latest few are enough to keep them from starting again.
     {"TeamEvents", "LetGoEventIds", 4},
-    // The Sub Race windows whose join paid lives: the game keeps the latest 64 (`PaidWindows::Kept`).
+    // The windows whose Sub Race join paid lives, and whose strike rush starter was paid: the game keeps the latest
+    // 64 (`PaidWindows::Kept`).
     {"ClassicRace", "JoinLivesPaid", 64},
+    {"StrikeRush", "StartersPaid", 64},
 };
 
 /// The most items that the list `member` of `state` may hold: its own bound, or `CountLimits::MaxListItems`.

@@ -10,6 +10,7 @@
 #include "game/config/tunables/DVR.h"
 #include "game/meta/ladder/LadderEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
+#include "game/meta/shared/PaidWindows.h"
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/meta/startournament/StarTournamentState.h"
 #include "game/meta/strikerush/StrikeRushState.h"
@@ -361,6 +362,32 @@ TEST_F(StateSyncTest, TheWindowsWhoseRewardWasPaidReachANewInstallThroughTheServ
     EXPECT_THAT(FromJson<std::vector<DateTime>>(OnServer("StrikeRush")["StartersPaid"]),
                 ElementsAre(rushes[0], own, rushes[1]))
         << "and what the install paid goes up beside them";
+    TakeWarnings();
+}
+
+TEST_F(StateSyncTest, PaidWindowsReadLongerThanTheGameKeepsThemAreCutAndProgressStillGoesUp) {
+    ASSERT_TRUE(Sync().IsSuccess);
+    // As a damaged or edited save could hold them: a window more than the game keeps, one of them twice, out of order.
+    std::vector<DateTime> windows;
+    for (int day = 0; day <= int(PaidWindows::Kept); ++day)
+        windows.push_back(DateTime::Utc(2026, 1, 1).AddHours(8).AddDays(day));
+    std::ranges::reverse(windows);
+    windows.push_back(windows.front());
+    PfdSaveGame::Get<StrikeRushState>().StartersPaid = windows;
+    PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid = windows;
+    PfdSaveGame::SetDirty<StrikeRushState>();
+    PfdSaveGame::SetDirty<ClassicRaceEventState>();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    OpenSave();
+    std::ranges::sort(windows);
+    const std::vector<DateTime> latest(windows.end() - 1 - ptrdiff_t(PaidWindows::Kept), windows.end() - 1);
+    EXPECT_EQ(PfdSaveGame::Get<StrikeRushState>().StartersPaid, latest);
+    EXPECT_EQ(PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid, latest);
+    LogIn();
+    Player().SetLevel(7);
+    ASSERT_TRUE(Sync().IsSuccess) << "the services take what the game keeps";
+    EXPECT_EQ(OnServer("Main")["Score"], 7);
+    EXPECT_EQ(FromJson<std::vector<DateTime>>(OnServer("ClassicRace")["JoinLivesPaid"]), latest);
     TakeWarnings();
 }
 

@@ -10,7 +10,12 @@ bool Has(const std::vector<DateTime>& paid, DateTime windowStart) {
 
 void Add(std::vector<DateTime>& paid, DateTime windowStart) {
     if (!Has(paid, windowStart)) paid.push_back(windowStart);
+    Keep(paid);
+}
+
+void Keep(std::vector<DateTime>& paid) {
     std::ranges::sort(paid);
+    paid.erase(std::ranges::unique(paid).begin(), paid.end());
     if (paid.size() > Kept) paid.erase(paid.begin(), paid.end() - ptrdiff_t(Kept));
 }
 

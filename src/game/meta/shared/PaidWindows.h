@@ -17,10 +17,14 @@ namespace PaidWindows {
 inline constexpr size_t Kept = 64;
 // The services refuse a longer list of the windows that a synced state keeps.
 static_assert(Kept == ValueBounds::MaxItemsOf("ClassicRace", "JoinLivesPaid"));
+static_assert(Kept == ValueBounds::MaxItemsOf("StrikeRush", "StartersPaid"));
 
 bool Has(const std::vector<DateTime>& paid, DateTime windowStart);
 /// Adds `windowStart`, once, and keeps the `Kept` latest starts in order.
 void Add(std::vector<DateTime>& paid, DateTime windowStart);
+/// Puts a list read from a file or a download in order, once each, and keeps the `Kept` latest starts: the services
+/// refuse a state that holds more, so a longer list read as it stood would keep every later upload out.
+void Keep(std::vector<DateTime>& paid);
 
 } // namespace PaidWindows
 } // namespace pitfold

@@ -58,6 +58,10 @@ void StrikeRushState::Describe(Fields& fields) {
     fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 
+void StrikeRushState::OnAfterDeserialize() {
+    PaidWindows::Keep(StartersPaid);
+}
+
 std::vector<int> StrikeRushState::BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones) {
     std::vector<int> states;
     for (const auto& milestone : milestones)

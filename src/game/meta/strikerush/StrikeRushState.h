@@ -52,9 +52,12 @@ struct StrikeRushBeforeJoin {
 };
 
 /// The strike rush event that the player is in, what its screens showed last, and the flags that outlive an event.
-class StrikeRushState : public IGameState, public ISnapshotGameState {
+class StrikeRushState : public IGameState, public ISnapshotGameState, public IGameStateSerializationListener {
 public:
     void Describe(Fields& fields) override;
+    void OnBeforeSerialize() override {}
+    /// Keeps only the latest `PaidWindows::Kept` of `StartersPaid` from a file or a download, as play does.
+    void OnAfterDeserialize() override;
     std::string_view ServerStateKey() const override { return "StrikeRush"; }
     std::string_view LegacyNamespace() const override { return "Pitfold.Game.LocalSave.States.Meta"; }
 

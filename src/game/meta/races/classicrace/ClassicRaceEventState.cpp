@@ -1,5 +1,7 @@
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 
+#include "game/meta/shared/PaidWindows.h"
+
 namespace pitfold {
 
 void ClassicRaceEntryEndedAhead::Describe(Fields& fields) {
@@ -25,6 +27,10 @@ void ClassicRaceEventState::Describe(Fields& fields) {
     fields("BeforeJoin", BeforeJoin);
     fields("JoinLivesPaid", JoinLivesPaid);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
+}
+
+void ClassicRaceEventState::OnAfterDeserialize() {
+    PaidWindows::Keep(JoinLivesPaid);
 }
 
 } // namespace pitfold

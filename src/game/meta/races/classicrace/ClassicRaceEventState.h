@@ -28,10 +28,13 @@ struct ClassicRaceBeforeJoin {
 };
 
 /// The classic race: the manager's own state, and what its button and screen showed last.
-class ClassicRaceEventState : public IGameState {
+class ClassicRaceEventState : public IGameState, public IGameStateSerializationListener {
 public:
     std::string_view ServerStateKey() const override { return "ClassicRace"; }
     void Describe(Fields& fields) override;
+    void OnBeforeSerialize() override {}
+    /// Keeps only the latest `PaidWindows::Kept` of `JoinLivesPaid` from a file or a download, as play does.
+    void OnAfterDeserialize() override;
 
     std::shared_ptr<ClassicRaceLocalState> State = std::make_shared<ClassicRaceLocalState>();
     ClassicRaceButtonState ButtonState;

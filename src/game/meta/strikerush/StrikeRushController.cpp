@@ -735,6 +735,8 @@ bool StrikeRushController::OwesRewardsAtItsEnd() const {
 void StrikeRushController::ReportEnd() {
     // A rush that the player never entered had no start for them, and ends with no record either.
     if (!_model->IsEnrolled || std::exchange(_model->HasReportedEnd, true)) return;
+    // The record lists what the rush paid: a starter whose flight has not landed by now is paid, or settled, first.
+    PayAStarterLeftUnpaid(*_model);
     // A start that finds the event over has set nothing up yet, so the report is made from the model at hand. It
     // reaches the disk with the mark in one write, and only then goes: a kill before the write reports the end
     // again at the next start, and one after it leaves the record to go again under the same id, which the
@@ -816,7 +818,8 @@ void StrikeRushController::PayAStarterLeftUnpaid(StrikeRushModel& rush) {
         PaidWindows::Add(_state->StartersPaid, rush.StartDate);
     }
     (*starter)->SetState(StrikeRushSoloMilestoneState::Claimed);
-    PfdSaveGame::SetDirty<StrikeRushState>();
+    // Queued for the services with the goods, as a starter that flies in is.
+    StrikeRushState::SaveAndSyncWithBackend();
 }
 
 void StrikeRushController::UIStrikeRushBadgeAnimateRewardFinished(const RewardSettings& reward) {

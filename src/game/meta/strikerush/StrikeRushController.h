@@ -175,9 +175,10 @@ private:
     /// A starter done but not claimed, whose window's starter another rush of that window paid, is claimed unpaid and
     /// the rush says so. Answers whether it was.
     bool SettleAStarterPaidBefore();
-    /// Pays the starter of a rush found over with nothing else to claim, whose flight never landed (a kill before it,
-    /// or a reward that does not fly): no results open for such a rush, and it would go unpaid. Settled unpaid where
-    /// another rush of its window paid it.
+    /// Pays the starter of a rush that ends with its flight not landed (a kill before it, a reward that does not fly,
+    /// or the window closing first), before its end record is made, so that the record lists it: no results open for
+    /// such a rush with nothing else to claim, and it would go unpaid. Settled unpaid where another rush of its window
+    /// paid it.
     void PayAStarterLeftUnpaid(StrikeRushModel& rush);
     void ApplyDebugTimeOffset(double seconds);
     static void GetRewards(const std::vector<RewardSettings>& rewards);

@@ -22,6 +22,7 @@
 #include "game/meta/strikerush/StrikeRushViewModel.h"
 #include "game/meta/strikerush/UIStrikeRushBadge.h"
 #include "game/meta/strikerush/UIStrikeRushPopups.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/startup/PitfoldApplication.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenManager.h"
@@ -436,12 +437,15 @@ TEST_F(StrikeRushControllerTest, AResetLetsNoKeptRushComeBack) {
 }
 
 /// A rush over with its starter done but never flown in, and nothing else to claim, opens no results: the starter is
-/// paid as the rush is let go, by a start or by the scene built again while the game runs, once, and the end record
-/// lists it as claimed.
+/// paid as the rush ends, by a start or by the scene built again past the window, or by the timer while the game runs,
+/// once, ahead of the end record, which lists it as claimed.
 TEST_F(StrikeRushControllerTest, AStarterThatNeverFlewInIsPaidOnceWhenItsRushEndsWithNothingElseToClaim) {
     TrackedEvents events;
-    for (const bool launch : {true, false}) {
-        SCOPED_TRACE(launch ? "a start past the window" : "the scene built again past the window");
+    enum class Road { Start, SceneBuilt, Timer };
+    for (const Road road : {Road::Start, Road::SceneBuilt, Road::Timer}) {
+        SCOPED_TRACE(road == Road::Start        ? "a start past the window"
+                     : road == Road::SceneBuilt ? "the scene built again past the window"
+                                                : "the timer's end while the game runs");
         State() = StrikeRushState();
         RestartAt(Friday(9)).OnLevelCompleted(Won);
         ASSERT_TRUE(_controller->Model()->SoloMilestones[0]->IsCompleted()) << "its flight never lands";
@@ -451,10 +455,16 @@ TEST_F(StrikeRushControllerTest, AStarterThatNeverFlewInIsPaidOnceWhenItsRushEnd
         const float lives = std::max(0.f, UnlimitedLivesMinutes());
         Clock::Set(Friday(9));
         StrikeRushController* next = nullptr;
-        if (launch) {
+        if (road == Road::Start) {
             next = &RestartAt(Friday(24 + 9));
         } else {
             Clock::Set(Friday(24 + 9));
+            if (road == Road::Timer) {
+                _controller->EventTimer()->CalculateRemainingTime();
+                _controller->EventTimer()->Update(1.0f);
+                ASSERT_TRUE(_controller->Model()->HasReportedEnd) << "the timer ends the rush";
+                EXPECT_EQ(UnlimitedLivesMinutes(), lives + 30) << "the starter is paid as the end is reported";
+            }
             next = &Boot();
         }
         ASSERT_EQ(next->StartDate(), Friday(32));
@@ -469,6 +479,33 @@ TEST_F(StrikeRushControllerTest, AStarterThatNeverFlewInIsPaidOnceWhenItsRushEnd
         for (const Json& reward : ended[0]["rewards_granted"].Items())
             if (reward["step"].AsInt() == 1) listed = reward["claimed"].AsBool();
         EXPECT_TRUE(listed) << ended[0].ToText();
+    }
+}
+
+/// The older upload road sends the goods with the records queued beside them: the starter paid as its rush ends is
+/// queued with the strike rush's state, which marks its window paid, even where no new rush follows to queue it.
+TEST_F(StrikeRushControllerTest, AStarterPaidAsItsRushEndsIsQueuedForTheServicesWithTheRush) {
+    const DateTime monday = Friday(72 + 9);  // between the weekend's windows and the next
+    for (const bool launch : {true, false}) {
+        SCOPED_TRACE(launch ? "a start past the window" : "the scene built again past the window");
+        State() = StrikeRushState();
+        RestartAt(Friday(9)).OnLevelCompleted(Won);
+        ASSERT_TRUE(_controller->Model()->SoloMilestones[0]->IsCompleted());
+        Clock::Set(monday);
+        const float lives = std::max(0.f, UnlimitedLivesMinutes());
+        if (launch) {
+            _controller->EndLifetime();
+            _controller = nullptr;
+            Restart();
+            Clock::Set(monday);
+        }
+        Player().ResetRecordData();
+        Boot();
+        ASSERT_EQ(UnlimitedLivesMinutes(), lives + 30);
+        ASSERT_FALSE(_controller->IsEnrolled()) << "no rush is on offer on a Monday";
+        EXPECT_TRUE(Player().RecordData.Contains(GameRecordType::UpdateUnlimitedLivesTimer));
+        EXPECT_TRUE(Player().RecordData.Contains(GameRecordType::UpdateStrikeRushState))
+            << Player().RecordData.ToString();
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/async/Wait.h"
 #include "game/config/IGameManager.h"
+#include "game/meta/strikerush/StrikeRushAnalytics.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
 #include "game/meta/strikerush/StrikeRushBotService.h"
 #include "game/meta/strikerush/StrikeRushController.h"
@@ -55,10 +56,17 @@ Task<> StrikeRushController::Reset() {
     // stand now, and their records go. The windows whose starter was paid stay paid.
     LetTheRushHeldOverAJoinStand();
     LetTheRushEndedAheadStand();
+    // The rush dropped here is gone for good: one whose start went has its end sent too, once.
+    std::vector<Json> dropped;
+    if (const std::shared_ptr<StrikeRushModel> current = _state->CurrentStrikeRush;
+        current && current->IsEnrolled && !std::exchange(current->HasReportedEnd, true))
+        dropped.push_back(
+            std::make_shared<StrikeRushAnalyticsHandler>(current, CreateBotService(current, true))->EndRecord());
     _state->CurrentStrikeRush = nullptr;
     _state->CurrentStrikeRushViewModelSaved = nullptr;
     _state->BadgeViewModelSavedModel = nullptr;
     PfdSaveGame::SetDirty<StrikeRushState>();
+    SendEndRecords(dropped);
     // The next event is made on the real clock.
     StrikeRushProxy::ClearDebugTimeOffset();
     try {

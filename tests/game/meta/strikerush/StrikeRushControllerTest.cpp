@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "core/Environment.h"
@@ -395,27 +396,33 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
 }
 
 /// The testers' reset starts the rush afresh: a rush kept by a start on a clock ahead, or held over a join there, does
-/// not come back over the new one when the clock is put right, and its end stands, reported once.
+/// not come back over the new one when the clock is put right, and every rush that it lets go whose start went, the
+/// one it drops too, has its end reported, once.
 TEST_F(StrikeRushControllerTest, AResetLetsNoKeptRushComeBack) {
     TrackedEvents events;
     const RewardSettings starter{.Type = RewardType::Coin, .Quantity = 30};
-    for (const bool joinedAhead : {false, true}) {
-        SCOPED_TRACE(joinedAhead ? "held over a join ahead" : "kept by a start ahead");
+    enum class Before { Running, KeptAhead, JoinedAhead };
+    for (const Before before : {Before::Running, Before::KeptAhead, Before::JoinedAhead}) {
+        SCOPED_TRACE(before == Before::Running     ? "over a rush joined on the right clock"
+                     : before == Before::KeptAhead ? "kept by a start ahead"
+                                                   : "held over a join ahead");
         State() = StrikeRushState();
         RestartAt(Friday(9)).OnLevelCompleted(Won);
         _controller->OnLevelCompleted(Won);
         _controller->ClaimAllUnclaimedSoloMilestonesRewards();
-        StrikeRushController& there = RestartAt(Friday(9).AddDays(366));
-        if (joinedAhead) {
-            there.OnLevelCompleted(Won);
-            UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
-            RestartAt(Friday(9).AddDays(366).AddMinutes(30));
-            ASSERT_TRUE(State().BeforeJoin);
-        } else {
-            ASSERT_TRUE(State().EndedAhead);
+        if (before != Before::Running) {
+            StrikeRushController& there = RestartAt(Friday(9).AddDays(366));
+            if (before == Before::JoinedAhead) {
+                there.OnLevelCompleted(Won);
+                UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
+                RestartAt(Friday(9).AddDays(366).AddMinutes(30));
+                ASSERT_TRUE(State().BeforeJoin);
+                ASSERT_TRUE(State().CurrentStrikeRush->IsEnrolled) << "the rush joined ahead is the current one";
+            } else {
+                ASSERT_TRUE(State().EndedAhead);
+            }
         }
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-        events.Take("live_ops_event_ended");
 
         {
             // The reset reloads the game; here the reload stops short of a new application.
@@ -431,8 +438,16 @@ TEST_F(StrikeRushControllerTest, AResetLetsNoKeptRushComeBack) {
         StrikeRushController& back = RestartAt(Friday(10));
         EXPECT_FALSE(back.IsEnrolled()) << "the rush kept before the reset stays gone";
         EXPECT_EQ(back.Model()->Points, 0);
-        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-        EXPECT_EQ(events.Take("live_ops_event_ended").size(), 1u) << "the kept rush's end is reported once";
+        // Past every window, on either clock: nothing of before the reset ends again.
+        for (const DateTime clock : {Friday(9).AddDays(366 + 14), Friday(10).AddDays(14)}) {
+            RestartAt(clock);
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        }
+        std::map<std::string, int> started, ended;
+        for (const Json& record : events.Take("live_ops_event_started")) ++started[record["event_id"].AsString()];
+        for (const Json& record : events.Take("live_ops_event_ended")) ++ended[record["event_id"].AsString()];
+        EXPECT_EQ(started.size(), before == Before::JoinedAhead ? 2u : 1u);
+        EXPECT_EQ(ended, started) << "each rush that started ends once";
     }
 }
 

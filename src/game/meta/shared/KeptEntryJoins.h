@@ -37,10 +37,17 @@ public:
         _sendRecords(kept->Kept.TakeHeldRecords());
     }
 
-    /// The entry held over a join ends for good once the clock stands past its window.
+    /// Whether a launch at `now` lets the end of `kept` stand: the clock stands past its window, and, where that end
+    /// was found on a clock that had run ahead, the launch is not on that clock again, as a restart after a kill there
+    /// would be.
+    bool EndStandsAtALaunch(const KeptEntry& kept, DateTime now) const {
+        return kept.StandsForGood(now) && kept.StandsAtASetUp(now, _nextStart(kept.WindowEnd), true);
+    }
+
+    /// The entry held over a join ends for good once a launch stands past its window, off the clock that found it.
     void LetTheEndHeldOverAJoinStand(DateTime now, std::string_view logTag) const {
         if (!_saved.BeforeJoin || !_saved.BeforeJoin->EntryEndedAhead ||
-            !_saved.BeforeJoin->EntryEndedAhead->Kept.StandsForGood(now))
+            !EndStandsAtALaunch(_saved.BeforeJoin->EntryEndedAhead->Kept, now))
             return;
         Log::Info("{}The clock stands past the window of the entry held over a join: its end stands.", logTag);
         SendWhatTheJoinHeld();

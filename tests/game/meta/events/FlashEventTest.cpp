@@ -575,8 +575,14 @@ INSTANTIATE_TEST_SUITE_P(
                               {TimeSpan::FromHours(-12), TimeSpan::FromMinutes(30)},
                               true},
         StartsAfterAYearAhead{"RightAfterTheWindow", {TimeSpan::FromDays(3)}, false},
-        // A clock that a start finds past the window again runs on from there, as far as the game can tell.
-        StartsAfterAYearAhead{"AYearAheadAgainThenBack", {TimeSpan::FromDays(366), TimeSpan::FromMinutes(30)},
+        // A restart on the clock that ended it, after a kill there or a day on, says nothing of the right clock.
+        StartsAfterAYearAhead{"AYearAheadAgainThenBack",
+                              {TimeSpan::FromDays(365) + TimeSpan::FromMinutes(5), TimeSpan::FromDays(366),
+                               TimeSpan::FromMinutes(30)},
+                              true},
+        // A clock that a start finds a month on from that one runs on from there, as far as the game can tell.
+        StartsAfterAYearAhead{"AMonthOnFromTheClockAheadThenBack",
+                              {TimeSpan::FromDays(365 + 31), TimeSpan::FromMinutes(30)},
                               false}),
     [](const testing::TestParamInfo<StartsAfterAYearAhead>& info) { return std::string(info.param.Name); });
 
@@ -633,6 +639,8 @@ struct JoinedAhead {
     const char* Name;
     /// The entry joined there pays a chest of its own.
     bool ChestPaidThere;
+    /// The game is started there again, as after a kill, before the clock is put right.
+    bool RestartedThere = false;
 };
 
 class FlashEventJoinedAheadTest : public FlashEventTest, public testing::WithParamInterface<JoinedAhead> {};
@@ -661,6 +669,13 @@ TEST_P(FlashEventJoinedAheadTest, BackOnTheRightClockTheEntryJoinedAheadGoesUnle
         ASSERT_TRUE(Claim(ahead, 0).Success);
     }
     Close();
+    if (GetParam().RestartedThere) {
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        OpenSave();
+        Clock::Advance(TimeSpan::FromMinutes(5));
+        ASSERT_TRUE(Launch().IsParticipating());
+        Close();
+    }
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "that clock may be put right";
 
@@ -701,7 +716,8 @@ TEST_P(FlashEventJoinedAheadTest, BackOnTheRightClockTheEntryJoinedAheadGoesUnle
 }
 
 INSTANTIATE_TEST_SUITE_P(FlashEventTest, FlashEventJoinedAheadTest,
-                         testing::Values(JoinedAhead{"NothingPaidThere", false}, JoinedAhead{"AChestPaidThere", true}),
+                         testing::Values(JoinedAhead{"NothingPaidThere", false}, JoinedAhead{"AChestPaidThere", true},
+                                         JoinedAhead{"NothingPaidThereAndRestartedThere", false, true}),
                          [](const testing::TestParamInfo<JoinedAhead>& info) { return std::string(info.param.Name); });
 
 /// How a start a year ahead takes the won duel's chest.

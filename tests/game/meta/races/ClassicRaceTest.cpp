@@ -664,6 +664,63 @@ TEST_F(ClassicRaceTest, ARaceJoinedAYearAheadIsLetGoOnTheRightClockAndTheRaceTha
     TakeErrors();
 }
 
+/// The starts on the clock a year ahead that follow the one that ended the race, from that start, and whether the race
+/// comes back when the clock is then put right inside its window.
+struct StartsOnTheClockAhead {
+    const char* Name;
+    std::vector<TimeSpan> Starts;
+    bool ComesBack;
+};
+
+class ClassicRaceStartsAheadTest : public ClassicRaceTest, public testing::WithParamInterface<StartsOnTheClockAhead> {};
+
+/// A race ended a year ahead stays kept through further starts on that clock, a restart after a kill there and one a
+/// day on; only a start a month on from it lets the end stand. Back in the window, the race kept comes back.
+TEST_P(ClassicRaceStartsAheadTest, KeepTheRaceEndedThereUnlessAMonthOn) {
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    race.OnLevelWon();
+    Close();
+    TrackedEvents events;
+
+    const DateTime ahead = Monday.AddDays(365);
+    Clock::Set(ahead);
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    ASSERT_TRUE(Launch().CurrentEntryIsFinished());
+    for (const TimeSpan start : GetParam().Starts) {
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        OpenSave();
+        Clock::Set(ahead + start);
+        Player().SetSessionsCount(Player().SessionsCount() + 1);
+        Launch();
+    }
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_EQ(events.Take("live_ops_event_ended").size(), GetParam().ComesBack ? 0u : 1u);
+
+    Clock::Set(Monday.AddHours(1));
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    ClassicRaceManager& back = Launch();
+    EXPECT_EQ(back.IsParticipating() && !back.CurrentEntryIsFinished(), GetParam().ComesBack);
+    if (GetParam().ComesBack) {
+        EXPECT_EQ(back.CurrentEntryPlayerScore(), 1) << "the race goes on where it was";
+        back.Leave();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        EXPECT_EQ(events.Take("live_ops_event_ended").size(), 1u) << "its own end, once";
+    } else {
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
+    }
+    TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClassicRaceTest, ClassicRaceStartsAheadTest,
+    testing::Values(
+        // A restart after a kill there, and one a day on.
+        StartsOnTheClockAhead{"RestartedThere", {TimeSpan::FromMinutes(5), TimeSpan::FromDays(1)}, true},
+        StartsOnTheClockAhead{"AMonthOnFromThere", {TimeSpan::FromDays(31)}, false}),
+    [](const testing::TestParamInfo<StartsOnTheClockAhead>& info) { return std::string(info.param.Name); });
+
 /// Each trip ahead joins that clock's race, which pays its lives there and is let go on the right clock; however many
 /// trips were made, each of those races pays nothing more when the real clock comes to it.
 TEST_F(ClassicRaceTest, ARacesJoinPaysItsLivesOnceThoughJoinsOnClocksAheadWereLetGo) {

@@ -159,7 +159,7 @@ void FlashEventManager::TakeBackAnEndOfAClockThatRanAhead() {
     if (!FlashEventServices::Save()) return;
     FlashEventState& saved = SavedState();
     Joins().LetTheEndHeldOverAJoinStand(Now(), DEBUG_PREFIX);
-    if (saved.EntryEndedAhead && saved.EntryEndedAhead->Kept.StandsForGood(Now())) {
+    if (saved.EntryEndedAhead && Joins().EndStandsAtALaunch(saved.EntryEndedAhead->Kept, Now())) {
         Log::Info("{}The clock stands past the window of the entry that an earlier start past it ended: the end "
                   "stands.",
                   DEBUG_PREFIX);

@@ -254,7 +254,7 @@ void ClassicRaceManager::TakeBackAnEndOfAClockThatRanAhead() {
     ClassicRaceEventState& saved = SavedState();
     const DateTime now = ClassicRaceServices::Clock()->UtcNow();
     Joins().LetTheEndHeldOverAJoinStand(now, LogTag);
-    if (saved.EntryEndedAhead && saved.EntryEndedAhead->Kept.StandsForGood(now)) {
+    if (saved.EntryEndedAhead && Joins().EndStandsAtALaunch(saved.EntryEndedAhead->Kept, now)) {
         Log::Info("{}The clock stands past the window of the entry that an earlier start past it ended: the end "
                   "stands.",
                   LogTag);

@@ -75,13 +75,14 @@ public:
     }
 
     /// Whether the entry running now, whose window starts at `entryStart`, was joined on a clock that had run ahead.
-    /// Only while the entry held over the join would come back: the clock stands inside its window, before the end
-    /// found past it, and the entry's window starts well past this clock's next one, so it has not begun here. A clock
-    /// merely set back proves nothing of the sort, and the entry of the right clock must not be lost to it.
+    /// Only where the entry held over the join would come back, or its end stands at this launch (the clock put right
+    /// past its window), and the entry's window starts well past this clock's next one, so it has not begun here. A
+    /// clock merely set back proves nothing of the sort, and the entry of the right clock must not be lost to it. Let
+    /// go past the held entry's window, what the join replaced is put back and the held end then stands.
     bool WasJoinedAhead(DateTime now, DateTime entryStart) const {
-        if (!_saved.BeforeJoin || !_saved.BeforeJoin->EntryEndedAhead ||
-            !_saved.BeforeJoin->EntryEndedAhead->Kept.ComesBack(now))
-            return false;
+        if (!_saved.BeforeJoin || !_saved.BeforeJoin->EntryEndedAhead) return false;
+        const KeptEntry& held = _saved.BeforeJoin->EntryEndedAhead->Kept;
+        if (!held.ComesBack(now) && !EndStandsAtALaunch(held, now)) return false;
         const DateTime next = _nextStart(now);
         return next != DateTime() && entryStart > next + KeptEntry::JoinedAheadSlack();
     }

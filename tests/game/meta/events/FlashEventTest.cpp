@@ -720,6 +720,56 @@ INSTANTIATE_TEST_SUITE_P(FlashEventTest, FlashEventJoinedAheadTest,
                                          JoinedAhead{"NothingPaidThereAndRestartedThere", false, true}),
                          [](const testing::TestParamInfo<JoinedAhead>& info) { return std::string(info.param.Name); });
 
+/// As above, with nothing paid there, but the clock is put right past the kept entry's window: the entry joined ahead
+/// goes with its one end, the kept entry's end stands with its own, and the window of the day is offered.
+TEST_F(FlashEventTest, AnEntryJoinedAheadIsLetGoOnTheRightClockPastTheKeptEntrysWindow) {
+    WithoutOpponents();
+    TrackedEvents events;
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    flash.OnLevelWon(0);
+    Close();
+
+    Clock::Set(Monday.AddDays(364));
+    FlashEventManager& ahead = Launch();
+    ASSERT_TRUE(ahead.CurrentEntryIsFinished());
+    ASSERT_TRUE(Claim(ahead, 0).Success);
+    ahead.Leave();
+    Join(ahead);
+    ASSERT_EQ(ahead.CurrentEntryStartTimeUtc().Year(), 2027);
+    Close();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
+
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    OpenSave();
+    Clock::Set(Monday.AddDays(3));
+    FlashEventManager& back = Launch();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    std::vector<Json> ended = events.Take("live_ops_event_ended");
+    const auto endsOf = [&ended](const char* id) {
+        return std::ranges::count_if(ended, [id](const Json& record) { return record["event_id"] == id; });
+    };
+    EXPECT_EQ(endsOf("pickaxe_duel_2027-03-01_stage_1"), 1) << "the entry joined ahead ends once";
+    EXPECT_EQ(endsOf("pickaxe_duel_2026-03-02_stage_1"), 1) << "the kept entry's own end stands";
+    EXPECT_EQ(ended.size(), 2u);
+    EXPECT_FALSE(Saved().BeforeJoin);
+    EXPECT_FALSE(Saved().EntryEndedAhead);
+    EXPECT_FALSE(back.IsParticipating());
+    EXPECT_TRUE(back.IsEventAvailableWithoutConsideringConnectivity()) << "the day's window is offered";
+    Join(back);
+    EXPECT_EQ(back.CurrentEntryStartTimeUtc().Year(), 2026);
+    EXPECT_FALSE(Claim(back, 0).Success) << "the kept entry's chest is not paid again";
+
+    Close();
+    Clock::Set(Monday.AddDays(4));
+    Launch();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    ended = events.Take("live_ops_event_ended");
+    EXPECT_EQ(endsOf("pickaxe_duel_2027-03-01_stage_1") + endsOf("pickaxe_duel_2026-03-02_stage_1"), 0) << "once";
+    TakeErrors();
+}
+
 /// How a start a year ahead takes the won duel's chest.
 struct ClaimAhead {
     const char* Name;

@@ -664,6 +664,54 @@ TEST_F(ClassicRaceTest, ARaceJoinedAYearAheadIsLetGoOnTheRightClockAndTheRaceTha
     TakeErrors();
 }
 
+/// As above, but the clock is put right past the window of the race the year ahead ended: the race joined there goes
+/// with its one end, the ended race's end stands with its own, and the day's race is offered.
+TEST_F(ClassicRaceTest, ARaceJoinedAYearAheadIsLetGoOnTheRightClockPastTheEndedRacesWindow) {
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    race.OnLevelWon();
+    const DateTime end = race.CurrentEntryEndTimeUtc();
+    Close();
+    TrackedEvents events;
+
+    Clock::Set(Monday.AddDays(364));
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    ClassicRaceManager& ahead = Launch();
+    ASSERT_TRUE(ahead.CurrentEntryIsFinished());
+    ahead.Leave();
+    Join(ahead);
+    ASSERT_EQ(ahead.CurrentEntryStartTimeUtc().Year(), 2027);
+    Close();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
+
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    OpenSave();
+    Clock::Set(end.AddHours(2));
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    ClassicRaceManager& back = Launch();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    std::vector<Json> ended = events.Take("live_ops_event_ended");
+    std::ranges::sort(ended, {}, [](const Json& record) { return record["event_id"].AsString(); });
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_EQ(ended[0]["event_id"].AsString(), "submarine_race_2026-03-02_stage_1");
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 1) << "the ended race's own end";
+    EXPECT_NE(ended[1]["event_id"].AsString().find("2027"), std::string::npos) << ended[1]["event_id"].AsString();
+    EXPECT_FALSE(Saved().BeforeJoin);
+    EXPECT_FALSE(Saved().EntryEndedAhead);
+    EXPECT_FALSE(back.IsParticipating());
+    ASSERT_TRUE(back.IsEventAvailable()) << "the day's race is offered";
+    Join(back);
+    EXPECT_EQ(back.EventId(), "submarine_race_2026-03-03_stage_1");
+
+    Clock::Set(Monday.AddHours(1));
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    Launch();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "neither comes back nor ends again";
+    TakeErrors();
+}
+
 /// The starts on the clock a year ahead that follow the one that ended the race, from that start, and whether the race
 /// comes back when the clock is then put right inside its window.
 struct StartsOnTheClockAhead {

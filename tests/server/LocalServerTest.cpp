@@ -900,6 +900,16 @@ TEST_F(ChainOffersRouteTest, TakesClaimsInTurnAndEachPaidSlotOnlyForAPurchaseOfI
     Json ended = Chain(3, 3);
     ended.Set("EndReported", true);
     EXPECT_EQ(player.UploadState(ended), 200) << "the same claims, with the mark that the chain's end went";
+    Json named = Chain(3, 3);
+    Json ends = Json::Array();
+    for (int week = 0; week < 8; ++week)
+        ends.Add(Json::Object(
+            {{"ChainOfferId", "Test"}, {"StartDate", DateTime::Utc(2026, 1, 5).AddDays(7 * week).ToString()}}));
+    named.Set("EndsSent", ends);
+    EXPECT_EQ(player.UploadState(named), 200) << "the same claims, naming the latest chains whose end went";
+    ends.Add(ends.Items().front());
+    named.Set("EndsSent", ends);
+    EXPECT_NE(player.UploadState(named), 200) << "more chains whose end went than the game keeps";
     EXPECT_EQ(player.UploadState(Chain(4, 4)), 403) << "past the paid slot, unbought";
     ASSERT_EQ(Buy(player.client, "order-1", FirstPaid).Status, 200);
     EXPECT_EQ(player.UploadState(Chain(4, 4)), 200);

@@ -64,6 +64,8 @@ inline constexpr ListBound ListBounds[] = {
     // 64 (`PaidWindows::Kept`).
     {"ClassicRace", "JoinLivesPaid", 64},
     {"StrikeRush", "StartersPaid", 64},
+    // The chains whose end went, the latest few: a clock a couple of months either way stays within them.
+    {"ChainOffers", "EndsSent", 8},
 };
 
 /// The most items that the list `member` of `state` may hold: its own bound, or `CountLimits::MaxListItems`.

@@ -435,6 +435,9 @@ struct ChainStep {
         /// A start that first takes the services' copy of the table's week's chain as another device sent it, with
         /// `Claims` claimed and the chain's end sent there as its window closed while that device ran.
         EndedThere,
+        /// A start that first takes the services' copy of the chain of its own week, with `Claims` claimed, from
+        /// another device that sent the table's week's end as its window closed and has taken the next chain since.
+        MovedOnThere,
         /// `Claims` slots of the chain held claimed, one after another.
         Claim,
         /// The window closes while the game runs: the countdown's next tick finds it over.
@@ -518,6 +521,14 @@ TEST_F(ChainOffersTest, EachChainReportsOneStartAndOneEndWithWhatItHadWhateverTh
          {{Launch, At(0, 10)}, {Claim, {}, 1}, {Launch, At(7, 10)}, {EndedThere, At(8, 11), 2}, {Launch, At(9, 12)}},
          0,
          1},
+        {"a slot claimed here, its end sent by another device that has taken the next week's chain since",
+         {{Launch, At(0, 10)}, {Claim, {}, 1}, {MovedOnThere, At(7, 10), 0}, {Launch, At(8, 11)}, {Launch, At(9, 12)}},
+         0,
+         1},
+        {"a slot claimed here, a start past the window, then the copy of another device that has moved on since",
+         {{Launch, At(0, 10)}, {Claim, {}, 1}, {Launch, At(7, 10)}, {MovedOnThere, At(8, 11), 1}, {Launch, At(9, 12)}},
+         0,
+         1},
         {"the week before's chain taken up again by a clock set back, then the clock on past both weeks",
          {{SyncedLaunch, At(-6, 10)},
           {Claim, {}, 1},
@@ -543,7 +554,8 @@ TEST_F(ChainOffersTest, EachChainReportsOneStartAndOneEndWithWhatItHadWhateverTh
             case Launch: Relaunch(controller, step.At); break;
             case SyncedLaunch:
             case Download:
-            case EndedThere: {
+            case EndedThere:
+            case MovedOnThere: {
                 if (controller) controller->Dispose();
                 std::string stored = take(State());
                 Clock::Set(step.At);
@@ -556,13 +568,14 @@ TEST_F(ChainOffersTest, EachChainReportsOneStartAndOneEndWithWhatItHadWhateverTh
                                  .Dump();
                     claimed["Chained Offers_25-06-16_attempt_1"] = step.Claims;
                 }
-                if (step.What == Download) {
+                if (step.What == Download || step.What == MovedOnThere) {
                     const auto [start, end] = ChainOffersScheduleProcessor::GetStartAndEndDate("1_8_168", step.At);
-                    stored = ToJson(ChainOffersBackendState{.CurrentSlotIndex = step.Claims % 3,
-                                                            .NumberOfSlotsClaimed = step.Claims,
-                                                            .EnrollmentDate = start.ToUnixSeconds() + 60,
-                                                            .ChainOfferId = "Test"})
-                                 .Dump();
+                    ChainOffersBackendState copy{.CurrentSlotIndex = step.Claims % 3,
+                                                 .NumberOfSlotsClaimed = step.Claims,
+                                                 .EnrollmentDate = start.ToUnixSeconds() + 60,
+                                                 .ChainOfferId = "Test"};
+                    if (step.What == MovedOnThere) copy.EndsSent = {{.ChainOfferId = "Test", .StartDate = At(0, 8)}};
+                    stored = ToJson(copy).Dump();
                     claimed[fmt::format("Chained Offers_{}_attempt_1", start.ToString("yy-MM-dd"))] = step.Claims;
                 }
                 State().ProcessServerSnapshot(stored);
@@ -670,6 +683,117 @@ TEST_F(ChainOffersTest, AChainKeptAsideByAnOlderFileEndsOnceWhereItsMarksSayItHa
         EXPECT_EQ(sent[0]["end_reason"].StringOr(), "expired") << what;
     }
     TakeWarnings();
+}
+
+// A chain kept aside, by an older file without its window's end or by this build, whose end another device sent ends
+// without a record here, whether the copy is of that chain with its mark or of a later chain that names it.
+TEST_F(ChainOffersTest, AKeptChainWhoseEndWentElsewhereSendsNoneWhicheverCopyTellsIt) {
+    SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(3, 0) + "]");
+    SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
+    const std::string week = "Chained Offers_25-06-16_attempt_1";
+    for (const bool older : {true, false})
+        for (const bool named : {false, true}) {
+            const std::string what = std::string(older ? "kept by an older file" : "kept by this build") +
+                                     (named ? ", named by a later chain's copy" : ", its own copy marked");
+            PfdSaveGame::Close();
+            Files::DeleteFolder(SaveFolder());
+            OpenSave();
+            TrackedEvents events;
+            std::shared_ptr<ChainOffersController> controller;
+            Relaunch(controller, At(7, 10));
+            State().KeptChains = {{.StartDate = At(0, 8),
+                                   .ChainOfferId = "Test",
+                                   .CurrentSlotIndex = 2,
+                                   .NumberOfSlotsClaimed = 2,
+                                   .EnrollmentDate = At(0, 8).ToUnixSeconds() + 60,
+                                   .StartReported = true,
+                                   .EndReported = false}};
+            if (!older) {
+                State().KeptChains[0].EndDate = At(7, 8);
+                State().KeptChains[0].EndRecord = Json::Object({{"event_id", week}, {"players_score", 2}});
+            }
+            PfdSaveGame::SetDirty<ChainOffersState>();
+            controller->Dispose();
+            controller.reset();
+            Clock::Set(At(8, 11));
+            ChainOffersBackendState copy{.CurrentSlotIndex = 2,
+                                         .NumberOfSlotsClaimed = 2,
+                                         .EnrollmentDate = At(0, 8).ToUnixSeconds() + 60,
+                                         .ChainOfferId = "Test",
+                                         .EndReported = true};
+            if (named)
+                copy = {.EnrollmentDate = At(7, 8).ToUnixSeconds() + 60,
+                        .ChainOfferId = "Test",
+                        .EndsSent = {{.ChainOfferId = "Test", .StartDate = At(0, 8)}}};
+            State().ProcessServerSnapshot(ToJson(copy).Dump());
+            Relaunch(controller, At(8, 11));
+            Relaunch(controller, At(9, 12));
+            Relaunch(controller, At(10, 12));
+            controller->Dispose();
+            RunSeconds(1);
+            int sent = 0;
+            for (const Json& record : events.Take("live_ops_event_ended"))
+                if (record["event_id"] == week) ++sent;
+            EXPECT_EQ(sent, 0) << what;
+            // Passed on with this device's copy, for the next device that still holds the chain.
+            const Json up = *State().CreateServerSnapshot();
+            ASSERT_TRUE(up["EndsSent"].IsArray()) << what;
+            EXPECT_EQ(FromJson<ChainOffersBackendState>(up).EndsSent.front().StartDate, At(0, 8)) << what;
+        }
+    TakeWarnings();
+}
+
+// The services' copy names a chain's end only once the write that keeps its end record holds it: named before, a kill
+// would leave the disk without the end and another device that took the copy without its own record.
+TEST_F(ChainOffersTest, TheCopyNamesAChainsEndOnlyOnceItsRecordIsWritten) {
+    SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(3, 0) + "]");
+    SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
+    std::shared_ptr<ChainOffersController> controller;
+    Relaunch(controller, At(0, 10));
+    State().ClaimRewardFromSlot(State().GetCurrentSlot());
+    RunSeconds(1);
+    controller->Dispose();
+    // The starts that find the chain held past its window, the second a day on, up to the moment that second keeps the
+    // end record, before any write.
+    EXPECT_FALSE(State().EndTheChainsOfClosedWindows(At(7, 10)));
+    ASSERT_TRUE(State().EndTheChainsOfClosedWindows(At(8, 11)));
+    const Json before = *State().CreateServerSnapshot();
+    EXPECT_FALSE(before.Contains("EndReported")) << before.Dump();
+    EXPECT_FALSE(before.Contains("EndsSent")) << before.Dump();
+    EndRecordsKeptIn<ChainOffersState>::WriteAndSendKept(PfdSaveGame::Instance, "test");
+    RunSeconds(1);
+    const Json afterJson = *State().CreateServerSnapshot();
+    const auto after = FromJson<ChainOffersBackendState>(afterJson);
+    EXPECT_EQ(after.EndReported, true);
+    ASSERT_EQ(after.EndsSent.size(), 1u);
+    EXPECT_EQ(after.EndsSent[0].ChainOfferId, "Test");
+    EXPECT_EQ(after.EndsSent[0].StartDate, At(0, 8));
+    TakeWarnings();
+}
+
+// However many ends a file or a copy names, the state keeps the latest windows within the services' bound, so that
+// its copy is never refused.
+TEST_F(ChainOffersTest, TheEndsSentKeptAreTheLatestWithinTheBound) {
+    std::vector<ChainOffersEndSent> many;
+    for (int week = 0; week < int(ChainOffersState::MaxEndsSent) + 3; ++week)
+        many.push_back({.ChainOfferId = "Test", .StartDate = At(7 * week, 8)});
+    const auto latest = [&](const std::vector<ChainOffersEndSent>& ends) {
+        ASSERT_EQ(ends.size(), ChainOffersState::MaxEndsSent);
+        EXPECT_EQ(ends.front().StartDate, many.back().StartDate);
+        EXPECT_EQ(ends.back().StartDate, many[3].StartDate);
+    };
+    {
+        ChainOffersState fromCopy;
+        fromCopy.TakeTheEndSentElsewhere({.ChainOfferId = "Test", .EndsSent = many});
+        latest(fromCopy.EndsSent);
+        const Json up = *fromCopy.CreateServerSnapshot();
+        EXPECT_EQ(ValueBounds::FirstListTooLong("ChainOffers", up), "");
+    }
+    State().EndsSent = many;
+    PfdSaveGame::SetDirty<ChainOffersState>();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    OpenSave();
+    latest(State().EndsSent);
 }
 
 // A start whose disk dies after any file of the chain's first write, or of the claim of its last slot, and the start

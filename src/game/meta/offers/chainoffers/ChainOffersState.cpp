@@ -34,7 +34,26 @@ EventEndAnalyticsData::EndReasonType EndReason(const ChainOffersState& state) {
     return state.IsCompleted() ? Reason::Completed : Reason::Expired;
 }
 
+/// The end of a kept chain's window. A chain kept aside by the build before `EndDate` has none: the schedule's end
+/// for its start, or a week on from it.
+DateTime WindowEndOf(const ChainOffersKeptChain& chain) {
+    if (chain.EndDate != DateTime()) return chain.EndDate;
+    try {
+        const auto [start, end] =
+            ChainOffersScheduleProcessor::GetStartAndEndDate(ChainOffersProxy::ScheduleString(), chain.StartDate);
+        if (start == chain.StartDate) return end;
+    } catch (const std::exception& error) {
+        LogWarning(fmt::format("[State] The schedule cannot be read: {}", error.what()));
+    }
+    return chain.StartDate.AddDays(DaysInAWindow);
+}
+
 } // namespace
+
+void ChainOffersEndSent::Describe(Fields& fields) {
+    fields("ChainOfferId", ChainOfferId);
+    fields("StartDate", StartDate);
+}
 
 void ChainOffersKeptChain::Describe(Fields& fields) {
     fields("StartDate", StartDate);
@@ -56,6 +75,7 @@ void ChainOffersBackendState::Describe(Fields& fields) {
     fields("EnrollmentDate", EnrollmentDate);
     fields("ChainOfferId", ChainOfferId);
     fields("EndReported", EndReported);
+    fields("EndsSent", EndsSent, Mark::Replace);
 }
 
 void ChainOffersState::Describe(Fields& fields) {
@@ -75,16 +95,39 @@ void ChainOffersState::Describe(Fields& fields) {
     fields("EndReported", EndReported);
     fields("EndFoundAt", EndFoundAt);
     fields("EndRecords", EndRecords, Mark::LocalOnly | Mark::Replace);
+    fields("EndsSent", EndsSent, Mark::Replace);
+}
+
+void ChainOffersState::OnAfterDeserialize() {
+    std::ranges::sort(EndsSent, std::greater{}, &ChainOffersEndSent::StartDate);
+    if (EndsSent.size() > MaxEndsSent) EndsSent.resize(MaxEndsSent);
 }
 
 std::optional<Json> ChainOffersState::CreateServerSnapshot() {
-    Json copy = ToJson(ChainOffersBackendState{.CurrentSlotIndex = CurrentSlotIndex,
-                                               .NumberOfSlotsClaimed = NumberOfSlotsClaimed,
-                                               .EnrollmentDate = EnrollmentDate,
-                                               .ChainOfferId = ChainOfferId,
-                                               .EndReported = true});
+    ChainOffersBackendState backend{.CurrentSlotIndex = CurrentSlotIndex,
+                                    .NumberOfSlotsClaimed = NumberOfSlotsClaimed,
+                                    .EnrollmentDate = EnrollmentDate,
+                                    .ChainOfferId = ChainOfferId,
+                                    .EndReported = true};
+    // An end kept here goes up only once the write that keeps its record holds it. Sent before, a kill would leave
+    // the disk without the end, to be found again at the next start, while another device that took the mark drops
+    // its own record, and a download of this copy here would drop the one found again: no device would send it.
+    const auto written = [this](const ChainOffersEndSent& sent) {
+        if (sent.RecordId.empty()) return true;
+        const auto record = std::ranges::find(EndRecords, sent.RecordId, &KeptEndRecord::Id);
+        return record == EndRecords.end() || !KeptEndRecords::AnyUnwritten({*record});
+    };
+    bool heldEnded = !Slots.empty() && HasReportedEnd();
+    for (const ChainOffersEndSent& sent : EndsSent) {
+        if (written(sent))
+            backend.EndsSent.push_back(sent);
+        else if (sent.ChainOfferId == ChainOfferId && sent.StartDate == StartDate)
+            heldEnded = false;
+    }
+    Json copy = ToJson(backend);
     // Only a chain whose end went carries the mark: the copy of any other is as older versions write it.
-    if (Slots.empty() || !HasReportedEnd()) copy.Remove("EndReported");
+    if (!heldEnded) copy.Remove("EndReported");
+    if (backend.EndsSent.empty()) copy.Remove("EndsSent");
     return copy;
 }
 
@@ -259,8 +302,13 @@ void ChainOffersState::KeepChainProgress() {
                           .EndFoundAt = EndFoundAt});
     // The windows furthest back go first. A chain that goes can never come back, so it ends there.
     std::ranges::sort(KeptChains, std::greater{}, &ChainOffersKeptChain::StartDate);
+    std::vector<ChainOffersKeptChain> ending;
     for (size_t i = MaxKeptChains; i < KeptChains.size(); ++i)
-        if (KeptChains[i].EndRecord) KeptEndRecords::Keep(EndRecords, *KeptChains[i].EndRecord);
+        if (KeptChains[i].EndRecord) ending.push_back(KeptChains[i]);
+    for (const ChainOffersKeptChain& chain : ending) {
+        KeptEndRecords::Keep(EndRecords, *chain.EndRecord);
+        NoteEndSent(chain.ChainOfferId, chain.StartDate, EndRecords.back().Id);
+    }
     if (KeptChains.size() > MaxKeptChains) KeptChains.resize(MaxKeptChains);
 }
 
@@ -297,6 +345,7 @@ bool ChainOffersState::KeepEndRecord() {
     EndReported = true;
     EndFoundAt.reset();
     KeptEndRecords::Keep(EndRecords, ChainOffersAnalyticsHandler::EventEndRecord(*this, EndReason(*this)));
+    NoteEndSent(ChainOfferId, StartDate, EndRecords.back().Id);
     return true;
 }
 
@@ -329,6 +378,7 @@ bool ChainOffersState::EndTheChainsOfClosedWindows(DateTime now) {
         if (chain.EndRecord)
             follow(chain.StartDate, chain.EndDate, chain.EndFoundAt, [&] {
                 KeptEndRecords::Keep(EndRecords, *chain.EndRecord);
+                NoteEndSent(chain.ChainOfferId, chain.StartDate, EndRecords.back().Id);
                 chain.EndRecord.reset();
                 chain.EndReported = true;
             });
@@ -354,14 +404,7 @@ bool ChainOffersState::GiveOlderKeptChainsTheirEnd() {
     }
     for (ChainOffersKeptChain& chain : KeptChains) {
         if (!owed(chain)) continue;
-        chain.EndDate = chain.StartDate.AddDays(DaysInAWindow);
-        try {
-            const auto [start, end] =
-                ChainOffersScheduleProcessor::GetStartAndEndDate(ChainOffersProxy::ScheduleString(), chain.StartDate);
-            if (start == chain.StartDate) chain.EndDate = end;
-        } catch (const std::exception& error) {
-            LogWarning(fmt::format("[State] The schedule cannot be read: {}", error.what()));
-        }
+        chain.EndDate = WindowEndOf(chain);
         // The chain as it stood, with its slots if the configuration still has it, so that its end lists what it paid.
         ChainOffersState ended;
         ended.StartDate = chain.StartDate;
@@ -386,28 +429,51 @@ bool ChainOffersState::GiveOlderKeptChainsTheirEnd() {
 }
 
 bool ChainOffersState::TakeTheEndSentElsewhere(const ChainOffersBackendState& copy) {
-    if (!copy.EndReported.value_or(false)) return false;
-    // The copy names its chain by its id and its enrolment, which lies in the chain's window.
+    bool changed = false;
+    // The ends that went are passed on with each copy, so that the next device to take it learns of them too.
+    for (const ChainOffersEndSent& sent : copy.EndsSent)
+        if (!IsEndNotedSent(sent.ChainOfferId, sent.StartDate)) {
+            NoteEndSent(sent.ChainOfferId, sent.StartDate);
+            changed = changed || IsEndNotedSent(sent.ChainOfferId, sent.StartDate);
+        }
+    // The copy's mark names its chain by its id and its enrolment, which lies in the chain's window.
     const DateTime enrolled = DateTime::FromUnixSeconds(copy.EnrollmentDate);
-    const auto holds = [&](std::string_view id, DateTime start, DateTime end) {
-        return id == copy.ChainOfferId && start <= enrolled && enrolled < end;
+    const auto marked = [&](std::string_view id, DateTime start, DateTime end) {
+        return copy.EndReported.value_or(false) && id == copy.ChainOfferId && start <= enrolled && enrolled < end;
     };
-    if (!Slots.empty() && holds(ChainOfferId, StartDate, EndDate)) {
-        if (HasReportedEnd()) return false;
+    if (!Slots.empty() && !HasReportedEnd() &&
+        (marked(ChainOfferId, StartDate, EndDate) || IsEndNotedSent(ChainOfferId, StartDate))) {
         ChainOffersLogger::Log("[State] The chain's end went from another device.");
         EndReported = true;
         EndFoundAt.reset();
-        return true;
+        NoteEndSent(ChainOfferId, StartDate);
+        changed = true;
     }
     for (ChainOffersKeptChain& chain : KeptChains)
-        if (holds(chain.ChainOfferId, chain.StartDate, chain.EndDate) && chain.EndReported != true) {
+        if (chain.EndReported != true && (marked(chain.ChainOfferId, chain.StartDate, WindowEndOf(chain)) ||
+                                          IsEndNotedSent(chain.ChainOfferId, chain.StartDate))) {
             ChainOffersLogger::Log("[State] The end of a chain kept aside went from another device.");
             chain.EndReported = true;
             chain.EndRecord.reset();
             chain.EndFoundAt.reset();
-            return true;
+            NoteEndSent(chain.ChainOfferId, chain.StartDate);
+            changed = true;
         }
-    return false;
+    return changed;
+}
+
+void ChainOffersState::NoteEndSent(std::string_view chainOfferId, DateTime startDate, EventId recordId) {
+    if (IsEndNotedSent(chainOfferId, startDate)) return;
+    EndsSent.push_back(
+        {.ChainOfferId = std::string(chainOfferId), .StartDate = startDate, .RecordId = std::move(recordId)});
+    // The windows furthest back go first.
+    OnAfterDeserialize();
+}
+
+bool ChainOffersState::IsEndNotedSent(std::string_view chainOfferId, DateTime startDate) const {
+    return std::ranges::any_of(EndsSent, [&](const ChainOffersEndSent& sent) {
+        return sent.ChainOfferId == chainOfferId && sent.StartDate == startDate;
+    });
 }
 
 void ChainOffersState::SaveAndSyncWithBackend() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/ValueBounds.h"
 #include "core/object/Event.h"
 #include "core/time/DateTime.h"
 #include "game/backend/sync/ISnapshotGameState.h"
@@ -11,6 +12,17 @@ namespace pitfold {
 
 class ChainOfferSlot;
 
+/// A chain whose end record went, named by its id and the start of its window.
+struct ChainOffersEndSent {
+    std::string ChainOfferId;
+    DateTime StartDate;
+    /// The id of the end record kept for it here, until a write holds it; not saved. Empty for an end that went
+    /// elsewhere, or that a write of an earlier start holds.
+    EventId RecordId;
+
+    void Describe(Fields& fields);
+};
+
 /// What the backend keeps of the chain: the progress, not the slots, which the configuration gives again.
 struct ChainOffersBackendState {
     int CurrentSlotIndex = 0;
@@ -21,6 +33,10 @@ struct ChainOffersBackendState {
     /// Whether the chain's end record went, from the device that sent it, so that another device sends it no second
     /// time. A copy written by an older version holds none, and an older version reading it passes it by.
     std::optional<bool> EndReported;
+    /// The latest chains whose end went, from whichever device, so that a device still holding one of them, or keeping
+    /// it aside, sends no end of its own once the copy has moved on to a later chain. A copy of an older version holds
+    /// none.
+    std::vector<ChainOffersEndSent> EndsSent;
 
     void Describe(Fields& fields);
 };
@@ -50,9 +66,12 @@ struct ChainOffersKeptChain {
 
 /// The chain of offer slots of the current week, and the walk along it: the current slot, claiming, and coming round
 /// again from the loop start after the last slot.
-class ChainOffersState : public IGameState, public ISnapshotGameState {
+class ChainOffersState : public IGameState, public ISnapshotGameState, public IGameStateSerializationListener {
 public:
     void Describe(Fields& fields) override;
+    void OnBeforeSerialize() override {}
+    /// Keeps only the latest `MaxEndsSent` of a file.
+    void OnAfterDeserialize() override;
     std::string_view ServerStateKey() const override { return "ChainOffers"; }
     std::string_view LegacyNamespace() const override { return "Pitfold.Game.LocalSave.States.Meta"; }
 
@@ -99,8 +118,13 @@ public:
     /// window still, a day on from that mark, ends the chain with what it had then. True if it kept an end record.
     bool EndTheChainsOfClosedWindows(DateTime now);
     /// Marks as ended the chain, held or kept aside, that the services' copy says has sent its end from another
-    /// device. True if it marked one.
+    /// device, or names among the latest whose end went. True if it marked one.
     bool TakeTheEndSentElsewhere(const ChainOffersBackendState& copy);
+    /// Notes that the end of the chain of `chainOfferId` in the window from `startDate` went, here under the record
+    /// `recordId` or elsewhere, keeping the latest `MaxEndsSent` windows.
+    void NoteEndSent(std::string_view chainOfferId, DateTime startDate, EventId recordId = {});
+    /// Whether the end of that chain is noted as sent.
+    bool IsEndNotedSent(std::string_view chainOfferId, DateTime startDate) const;
 
     std::string ChainOfferId;
     DateTime StartDate;
@@ -122,6 +146,9 @@ public:
     /// The start and end records of the chains, kept from the write that holds their marks until the collector has
     /// them.
     std::vector<KeptEndRecord> EndRecords;
+    /// The latest chains whose end went, from here or from another device, as the services' copy carries them.
+    std::vector<ChainOffersEndSent> EndsSent;
+    static constexpr size_t MaxEndsSent = ValueBounds::MaxItemsOf("ChainOffers", "EndsSent");
 
     /// After a claim, once the chain has moved on, with the slot that was claimed.
     Event<std::shared_ptr<ChainOfferSlot>> OnSuccessfulSlotClaim;

@@ -116,6 +116,24 @@ protected:
         RunSeconds(1);
     }
 
+    /// A fresh save whose start a week on keeps aside, as an older file did, the first week's chain with two slots
+    /// claimed and these marks.
+    static void KeepTheFirstWeeksChainAsAnOlderFileDid(std::shared_ptr<ChainOffersController>& controller,
+                                                       std::optional<bool> started, std::optional<bool> ended) {
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        Relaunch(controller, At(7, 10));
+        State().KeptChains = {{.StartDate = At(0, 8),
+                               .ChainOfferId = "Test",
+                               .CurrentSlotIndex = 2,
+                               .NumberOfSlotsClaimed = 2,
+                               .EnrollmentDate = At(0, 8).ToUnixSeconds() + 60,
+                               .StartReported = started,
+                               .EndReported = ended}};
+        PfdSaveGame::SetDirty<ChainOffersState>();
+    }
+
     static std::string States(const ChainOffersState& state) {
         std::string states;
         for (const auto& slot : state.Slots)
@@ -652,20 +670,9 @@ TEST_F(ChainOffersTest, AChainKeptAsideByAnOlderFileEndsOnceWhereItsMarksSayItHa
         {"from before the marks", std::nullopt, std::nullopt, 0},
     };
     for (const auto& [what, started, ended, ends] : cases) {
-        PfdSaveGame::Close();
-        Files::DeleteFolder(SaveFolder());
-        OpenSave();
-        TrackedEvents events;
         std::shared_ptr<ChainOffersController> controller;
-        Relaunch(controller, At(7, 10));
-        State().KeptChains = {{.StartDate = At(0, 8),
-                               .ChainOfferId = "Test",
-                               .CurrentSlotIndex = 2,
-                               .NumberOfSlotsClaimed = 2,
-                               .EnrollmentDate = At(0, 8).ToUnixSeconds() + 60,
-                               .StartReported = started,
-                               .EndReported = ended}};
-        PfdSaveGame::SetDirty<ChainOffersState>();
+        KeepTheFirstWeeksChainAsAnOlderFileDid(controller, started, ended);
+        TrackedEvents events;
         Relaunch(controller, At(8, 11));
         EXPECT_THAT(ChainRecords(events)["live_ops_event_ended"], testing::IsEmpty())
             << what << ": the first start past the window only notes it";
@@ -695,24 +702,13 @@ TEST_F(ChainOffersTest, AKeptChainWhoseEndWentElsewhereSendsNoneWhicheverCopyTel
         for (const bool named : {false, true}) {
             const std::string what = std::string(older ? "kept by an older file" : "kept by this build") +
                                      (named ? ", named by a later chain's copy" : ", its own copy marked");
-            PfdSaveGame::Close();
-            Files::DeleteFolder(SaveFolder());
-            OpenSave();
-            TrackedEvents events;
             std::shared_ptr<ChainOffersController> controller;
-            Relaunch(controller, At(7, 10));
-            State().KeptChains = {{.StartDate = At(0, 8),
-                                   .ChainOfferId = "Test",
-                                   .CurrentSlotIndex = 2,
-                                   .NumberOfSlotsClaimed = 2,
-                                   .EnrollmentDate = At(0, 8).ToUnixSeconds() + 60,
-                                   .StartReported = true,
-                                   .EndReported = false}};
+            KeepTheFirstWeeksChainAsAnOlderFileDid(controller, true, false);
+            TrackedEvents events;
             if (!older) {
                 State().KeptChains[0].EndDate = At(7, 8);
                 State().KeptChains[0].EndRecord = Json::Object({{"event_id", week}, {"players_score", 2}});
             }
-            PfdSaveGame::SetDirty<ChainOffersState>();
             controller->Dispose();
             controller.reset();
             Clock::Set(At(8, 11));

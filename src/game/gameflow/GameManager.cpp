@@ -367,14 +367,15 @@ void GameManager::OnLivesTimer(DateTime now) {
     if (!HasGameInit || !PfdSaveGame::TryGet<PlayerState>()) return;
 
     PlayerState& player = Player();
-    // Until the services have answered, the clock is the device's own, and moves the timers on only at a grant. The
-    // moment that the timers last saw is saved as one runs out, and once a minute as the clock runs on, so that a start
-    // on a clock set back to before it runs no time lived through again, whichever way the game was left.
+    // Until the services have answered, and offline, the clock is the device's own, which the timers follow apart from
+    // the services'. The moment that the timers last saw on it is saved as one runs out, and once a minute as the clock
+    // runs on, so that a start on a clock set back to before it runs no time lived through again, whichever way the
+    // game was left.
     const PlayerTimers::SeenOn seenOn = PlayerTimers::TheGamesClock();
     if (PlayerTimers::FollowTheClock(player, now, IApp::Settings().SecondsPerLiveRegen, seenOn) ||
-        PlayerTimers::IsClockWorthKeeping(player, _timersClockMarked)) {
+        PlayerTimers::IsClockWorthKeeping(player, _timersClockMarked, seenOn)) {
         PfdSaveGame::SetDirty<PlayerState>();
-        _timersClockMarked = player.TimersClock;
+        _timersClockMarked = PlayerTimers::LatestSeen(player, seenOn);
     }
     const bool unlimited = PlayerBonusesHelper::HasInfiniteLives();
     const auto isShort = [&] { return player.Lives() < IApp::Settings().MaxLives(); };

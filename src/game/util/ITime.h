@@ -16,6 +16,10 @@ public:
     virtual float RealTimeSinceStartup() const = 0;
     /// Whether `UtcNow` follows the backend's clock, rather than the device's own, which nothing has checked.
     virtual bool IsTheBackendsTime() const = 0;
+    /// Whether the device's clock, which `UtcNow` counts the time since the backend's last answer on, has been moved
+    /// since then, rather than run on: what it counts then is not the time that passed, until the backend answers
+    /// again.
+    virtual bool HasTheDevicesClockMoved() const { return false; }
 };
 
 /// The last time that the backend sent, plus what the device's clock has counted since.
@@ -25,12 +29,16 @@ public:
     float RealTimeSinceStartup() const override;
     /// Once the backend has answered.
     bool IsTheBackendsTime() const override { return _answered; }
+    /// Once the device's clock stands more than ten minutes off the steady time counted since the answer.
+    bool HasTheDevicesClockMoved() const override;
     void UpdateBaseTime(DateTime serverTime);
 
 private:
     /// Equal until the first answer, so that the clock is the device's.
     DateTime _serverTime{0, DateTimeKind::Utc};
     DateTime _systemTimeAtSet{0, DateTimeKind::Utc};
+    /// `Time::Real` at the answer.
+    double _realTimeAtSet = 0;
     bool _answered = false;
 };
 

@@ -72,9 +72,16 @@ protected:
         for (const GrantedTimer& timer : GrantedTimers)
             Player().*timer.end = DateTime();
         Player().TimersClock = DateTime();
+        Player().TimersDeviceClock = DateTime();
         Player().TimersSetBackSeconds = 0;
         Player().TimersRightClock = DateTime();
         Player().TimersBeforeLeap.reset();
+    }
+
+    /// A lives tick of the game as it plays, on the clock that its time stands on.
+    static void Tick() {
+        PlayerTimers::FollowTheClock(Player(), ITime::Default->UtcNow(), IApp::Settings().SecondsPerLiveRegen,
+                                     PlayerTimers::TheGamesClock());
     }
 
     IGameResourcesManager& resources = *IGameResourcesManager::Instance;
@@ -188,6 +195,7 @@ TEST_F(GameResourcesTest, NoTimerRunsLongerThanItWasGrantedForOnceTheClockIsSetB
         for (const auto& move : moves) {
             // Each case on its own: what an earlier one moved back is not owed to this one.
             Player().TimersClock = DateTime();
+            Player().TimersDeviceClock = DateTime();
             Player().TimersSetBackSeconds = 0;
             Clock::Set(move.set);
             timer.set();
@@ -416,10 +424,10 @@ TEST_F(GameResourcesTest, ATimerThatRanOutRunsNoSecondTimeOnAClockSetBackToBefor
             Clock::Set(bought);
             resources.GrantRewards(timer.reward, 60, "test");
             Clock::Set(bought + TimeSpan::FromMinutes(61));
-            const DateTime seen = Player().TimersClock;
+            const DateTime seen = PlayerTimers::LatestSeen(Player(), PlayerTimers::TheGamesClock());
             follow();
             EXPECT_TRUE(PlayerTimers::IsClockWorthKeeping(Player(), seen)) << "saved as it runs out";
-            const DateTime ranOut = Player().TimersClock;
+            const DateTime ranOut = PlayerTimers::LatestSeen(Player(), PlayerTimers::TheGamesClock());
             Clock::Advance(TimeSpan::FromSeconds(1));
             follow();
             EXPECT_FALSE(PlayerTimers::IsClockWorthKeeping(Player(), ranOut)) << "and not again while none runs";
@@ -519,13 +527,9 @@ TEST_F(GameResourcesTest, TimersReadOnTheDevicesOwnClockDaysAheadOfTheOneTheGame
 }
 
 TEST_F(GameResourcesTest, PlayOnTheDevicesOwnClockDaysAheadOfTheServicesHoldsNoTimerBackOnceTheyAnswer) {
-    const int perLife = IApp::Settings().SecondsPerLiveRegen;
     // The game's time as a start finds it: the device's own until the services first answer.
     const auto services = std::make_shared<PlayfabTime>();
     const std::shared_ptr<ITime> before = std::exchange(ITime::Default, services);
-    const auto tick = [&] {
-        PlayerTimers::FollowTheClock(Player(), ITime::Default->UtcNow(), perLife, PlayerTimers::TheGamesClock());
-    };
     const DateTime bought = Clock::UtcNow();
     for (const GrantedTimer& timer : GrantedTimers) {
         SCOPED_TRACE(timer.name);
@@ -538,18 +542,170 @@ TEST_F(GameResourcesTest, PlayOnTheDevicesOwnClockDaysAheadOfTheServicesHoldsNoT
         Player().LivesTimer = nextLife;
         const DateTime end = Player().*timer.end;
         Clock::Advance(TimeSpan::FromMinutes(1));
-        tick();
+        Tick();
 
         // Played offline on a device whose clock stands five days on, and then the services answer with theirs.
         ITime::Default = std::make_shared<PlayfabTime>();
         Clock::Set(bought.AddDays(5));
-        tick();
+        Tick();
         ITime::Default = services;
         services->UpdateBaseTime(bought + TimeSpan::FromMinutes(2));
-        tick();
+        Tick();
         EXPECT_EQ(Player().*timer.end, end) << "runs on as it did";
         EXPECT_EQ(Player().LivesTimer, nextLife) << "no life comes early";
         EXPECT_EQ(Player().TimersSetBackSeconds, 0);
+    }
+    ITime::Default = before;
+    Clock::Set(bought);
+}
+
+TEST_F(GameResourcesTest, TimeLivedRunsNoSecondTimeOnAStartOfflineWithTheDevicesClockSetBackToAfterTheGrant) {
+    const std::shared_ptr<ITime> before = ITime::Default;
+    const DateTime bought = Clock::UtcNow();
+    // Lived through on a start that never hears from the services, so on the device's own clock, or on one that
+    // they answer each minute.
+    for (const bool online : {false, true}) {
+        for (const GrantedTimer& timer : GrantedTimers) {
+            SCOPED_TRACE(fmt::format("{}, {}", timer.name, online ? "online" : "offline"));
+            ForgetTheTimers();
+            const auto time = std::make_shared<PlayfabTime>();
+            ITime::Default = time;
+            Clock::Set(bought);
+            if (online) time->UpdateBaseTime(bought);
+            resources.GrantRewards(timer.reward, 60, "test");
+            const DateTime end = Player().*timer.end;
+            for (int minute = 1; minute <= 50; ++minute) {
+                Clock::Set(bought + TimeSpan::FromMinutes(minute));
+                if (online) time->UpdateBaseTime(bought + TimeSpan::FromMinutes(minute));
+                Tick();
+            }
+            // Killed there, and started offline on the device's clock set back to a minute after the grant.
+            Files::Write(SaveFolder() / "PlayerState.save",
+                         PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
+            ITime::Default = std::make_shared<PlayfabTime>();
+            Clock::Set(bought + TimeSpan::FromMinutes(1));
+            OpenSave();
+            Tick();
+            EXPECT_EQ(Player().*timer.end - Clock::UtcNow(), TimeSpan::FromMinutes(10)) << "what it had left";
+            Clock::Set(bought + TimeSpan::FromMinutes(55));
+            Tick();
+            EXPECT_EQ(Player().*timer.end, end) << "runs on to its end once the clock is right";
+        }
+    }
+    ITime::Default = before;
+    Clock::Set(bought);
+}
+
+TEST_F(GameResourcesTest, AGrantOnTheDevicesClockAheadBeforeTheServicesAnswerCutsNoTimerRunningOnTheirs) {
+    const auto services = std::make_shared<PlayfabTime>();
+    const std::shared_ptr<ITime> before = std::exchange(ITime::Default, services);
+    const DateTime bought = Clock::UtcNow();
+    // How far the device's clock stands ahead at the next start: by days, and by a leap.
+    for (const TimeSpan lead : {TimeSpan::FromDays(2), TimeSpan::FromDays(365)}) {
+        for (size_t i = 0; i < std::size(GrantedTimers); ++i) {
+            const GrantedTimer& running = GrantedTimers[i];
+            const GrantedTimer& granted = GrantedTimers[(i + 1) % std::size(GrantedTimers)];
+            SCOPED_TRACE(fmt::format("{} running, {} granted, {} days ahead", running.name, granted.name,
+                                     lead.TotalDays()));
+            ForgetTheTimers();
+            ITime::Default = services;
+            Clock::Set(bought);
+            services->UpdateBaseTime(bought);
+            resources.GrantRewards(running.reward, 60, "test");
+            const DateTime end = Player().*running.end;
+            Clock::Set(bought + TimeSpan::FromMinutes(1));
+            Tick();
+            // The next start, on the device's clock ahead: a gift is granted before the services answer.
+            const auto fresh = std::make_shared<PlayfabTime>();
+            ITime::Default = fresh;
+            Clock::Set(bought + lead);
+            Tick();
+            resources.GrantRewards(granted.reward, 15, "test");
+            Tick();
+            fresh->UpdateBaseTime(bought + TimeSpan::FromMinutes(2));
+            Tick();
+            EXPECT_EQ(Player().*running.end, end) << "runs on as it did";
+            const TimeSpan left = Player().*granted.end - ITime::Default->UtcNow();
+            EXPECT_GE(left, TimeSpan::FromMinutes(14)) << "the gift runs on their clock";
+            EXPECT_LE(left, TimeSpan::FromMinutes(15)) << "for what it was granted";
+            EXPECT_EQ(Player().TimersSetBackSeconds, 0);
+            EXPECT_FALSE(Player().TimersBeforeLeap.has_value()) << "nothing is owed for the clock ahead";
+        }
+    }
+    ITime::Default = before;
+    Clock::Set(bought);
+}
+
+TEST_F(GameResourcesTest, AClockSetBackBeforeTheServicesAnswerIsNotSetBackAgainWhenTheyAnswerOnIt) {
+    const std::shared_ptr<ITime> before = ITime::Default;
+    const DateTime bought = Clock::UtcNow();
+    for (const GrantedTimer& timer : GrantedTimers) {
+        SCOPED_TRACE(timer.name);
+        ForgetTheTimers();
+        // Played before and after the services answered, as a start does, half an hour after the purchase.
+        ITime::Default = std::make_shared<PlayfabTime>();
+        Clock::Set(bought);
+        resources.GrantRewards(timer.reward, 60, "test");
+        const DateTime end = Player().*timer.end;
+        Clock::Set(bought + TimeSpan::FromMinutes(30));
+        Tick();
+        auto services = std::make_shared<PlayfabTime>();
+        ITime::Default = services;
+        services->UpdateBaseTime(Clock::UtcNow());
+        Tick();
+        // The next start, with the clock a day back, and services whose clock reads the same.
+        ITime::Default = std::make_shared<PlayfabTime>();
+        Clock::Set(bought.AddDays(-1));
+        Tick();
+        services = std::make_shared<PlayfabTime>();
+        ITime::Default = services;
+        services->UpdateBaseTime(Clock::UtcNow());
+        Tick();
+        EXPECT_EQ(Player().*timer.end - Clock::UtcNow(), TimeSpan::FromMinutes(30)) << "what it had left, once";
+        // The clock put right.
+        Clock::Set(bought + TimeSpan::FromMinutes(40));
+        services->UpdateBaseTime(Clock::UtcNow());
+        Tick();
+        EXPECT_EQ(Player().*timer.end, end) << "runs on to its end";
+    }
+    ITime::Default = before;
+    Clock::Set(bought);
+}
+
+TEST_F(GameResourcesTest, TheDevicesClockMovedAfterTheServicesAnsweredCutsNoTimerOnceTheyAnswerAgain) {
+    const std::shared_ptr<ITime> before = ITime::Default;
+    const DateTime bought = Clock::UtcNow();
+    // Where the device's clock is moved to as the game plays, a minute after the purchase, and what the timer has
+    // left on it: the game's time counts on from the services' last answer on that clock.
+    const struct {
+        const char* name;
+        TimeSpan by;
+        TimeSpan left;
+    } moves[] = {
+        {"two days ahead", TimeSpan::FromDays(2), TimeSpan::Zero()},
+        {"an hour back", TimeSpan::FromHours(-1), TimeSpan::FromMinutes(59)},
+    };
+    for (const GrantedTimer& timer : GrantedTimers) {
+        for (const auto& move : moves) {
+            SCOPED_TRACE(fmt::format("{}, {}", timer.name, move.name));
+            ForgetTheTimers();
+            const auto services = std::make_shared<PlayfabTime>();
+            ITime::Default = services;
+            Clock::Set(bought);
+            services->UpdateBaseTime(bought);
+            resources.GrantRewards(timer.reward, 60, "test");
+            const DateTime end = Player().*timer.end;
+            Clock::Advance(TimeSpan::FromMinutes(1));
+            Tick();
+            Clock::Advance(move.by);
+            Tick();
+            EXPECT_EQ(std::max(Player().*timer.end - ITime::Default->UtcNow(), TimeSpan::Zero()), move.left);
+            // The services answer a minute on.
+            services->UpdateBaseTime(bought + TimeSpan::FromMinutes(2));
+            Tick();
+            EXPECT_EQ(Player().*timer.end, end) << "runs on as it did";
+            EXPECT_EQ(Player().TimersSetBackSeconds, 0);
+        }
     }
     ITime::Default = before;
     Clock::Set(bought);
@@ -627,6 +783,7 @@ TEST_F(GameResourcesTest, ATimerRunningWhenTheClockIsSetBackRunsOnToItsEndOnceTh
         for (const auto& move : moves) {
             Player().*timer.end = DateTime();
             Player().TimersClock = DateTime();
+            Player().TimersDeviceClock = DateTime();
             Player().TimersSetBackSeconds = 0;
             Player().TimersRightClock = DateTime();
             Clock::Set(today);
@@ -662,6 +819,7 @@ TEST_F(GameResourcesTest, TheWaitForTheNextLifeRunsOnFromWhereItStoodOnceAClockS
         Player().TimersSetBackSeconds = 0;
         Player().TimersRightClock = DateTime();
         Player().TimersClock = DateTime();
+        Player().TimersDeviceClock = DateTime();
         PlayerTimers::NoteGranted(Player(), today);
         const DateTime next = today + TimeSpan::FromMinutes(20);
         Player().LivesTimer = next;

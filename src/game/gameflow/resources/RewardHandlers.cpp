@@ -35,8 +35,9 @@ void Commit(GameRecordType change) {
 /// from now.
 void Extend(DateTime& end, int minutes, GameRecordType change) {
     const DateTime now = ITime::Default->UtcNow();
-    PlayerTimers::FollowTheClock(Player(), now, IApp::Settings().SecondsPerLiveRegen, PlayerTimers::TheGamesClock());
-    PlayerTimers::NoteGranted(Player(), now);
+    const PlayerTimers::SeenOn seenOn = PlayerTimers::TheGamesClock();
+    PlayerTimers::FollowTheClock(Player(), now, IApp::Settings().SecondsPerLiveRegen, seenOn);
+    PlayerTimers::NoteGranted(Player(), now, seenOn);
     end = std::max(end, now) + std::min(TimeSpan::FromMinutes(minutes), PlayerTimers::LongestRun());
     PlayerTimers::KeepWithinLongestRun(Player(), now);
     Commit(change);

@@ -51,7 +51,7 @@ const TimeSpan Slack = TimeSpan::FromMinutes(1);
 /// Tells whether it kept any.
 bool KeepTheTimersBeforeALeap(PlayerState& player, DateTime now) {
     if (player.TimersBeforeLeap) return false;
-    TimersBeforeALeap kept{.Clock = player.TimersClock, .Landing = now};
+    TimersBeforeALeap kept{.Clock = std::max(player.TimersClock, player.TimersDeviceClock), .Landing = now};
     bool any = false;
     for (const GrantedTimer& timer : GrantedTimers) {
         const DateTime end = player.*timer.End;
@@ -83,16 +83,51 @@ void TakeBackTheTimersBeforeALeap(PlayerState& player, DateTime now) {
 
 /// Moves the clock that the timers follow on to now, keeping what they had before a move too long to be time that
 /// passed. Tells whether it kept any.
-bool MoveOn(PlayerState& player, DateTime now) {
-    if (now <= player.TimersClock) return false;
-    const bool kept = player.TimersClock != DateTime() && now - player.TimersClock > LongestGap() &&
-                      KeepTheTimersBeforeALeap(player, now);
-    player.TimersClock = now;
+bool MoveOn(PlayerState& player, DateTime now, DateTime PlayerState::* mark) {
+    if (now <= player.*mark) return false;
+    // A leap is measured from the latest moment that either clock showed: a clock that the game went by meanwhile
+    // ran the timers through the time in between.
+    const DateTime latest = std::max(player.TimersClock, player.TimersDeviceClock);
+    const bool kept = latest != DateTime() && now - latest > LongestGap() && KeepTheTimersBeforeALeap(player, now);
+    player.*mark = now;
     return kept;
 }
 
-/// Follows the clock as `FollowTheClock` does, and moves the clock that the timers follow on to now where `movesOn`.
-bool Follow(PlayerState& player, DateTime now, bool movesOn) {
+/// Where the latest moment that a clock showed the timers is kept.
+DateTime PlayerState::* MarkOf(SeenOn seenOn) {
+    return seenOn == SeenOn::TheDevicesOwnClock ? &PlayerState::TimersDeviceClock : &PlayerState::TimersClock;
+}
+
+/// Whether moments read on that clock move its latest moment on.
+bool MovesOn(SeenOn seenOn) {
+    return seenOn != SeenOn::AClockMovedSinceTheServicesAnswered;
+}
+
+/// Once the services' clock stands behind the latest moment that the device's own showed, the device's clock stood
+/// ahead of theirs: a timer still running at that moment may have been granted there, and keeps what it had then,
+/// counted from now; one that ran out before it ran out only on that clock, and runs on as it does on theirs. What a
+/// leap of that clock kept is owed no more, and that moment comes back to theirs. Tells whether any timer moved.
+bool TakeBackTheDevicesLead(PlayerState& player, DateTime now) {
+    if (player.TimersBeforeLeap && player.TimersBeforeLeap->Landing - now > Slack) player.TimersBeforeLeap.reset();
+    const DateTime ahead = player.TimersDeviceClock;
+    if (ahead - now <= Slack) return false;
+    const TimeSpan lead = TimeSpan::FromSeconds(std::floor((ahead - now).TotalSeconds()));
+    bool changed = false;
+    for (const GrantedTimer& timer : GrantedTimers) {
+        DateTime& end = player.*timer.End;
+        if (end <= ahead) continue;
+        end = std::max(end - lead, now);
+        player.AddToRecordData(timer.Record, now);
+        changed = true;
+    }
+    player.TimersDeviceClock = now;
+    return changed;
+}
+
+/// Follows the clock as `FollowTheClock` does against the latest moment that the clock it was read on showed, kept in
+/// `mark`, and moves that moment on to now where `movesOn`.
+bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, bool movesOn) {
+    DateTime& seen = player.*mark;
     bool changed = false;
     // Moves each timer that runs past `from`, and ends no later than `until`, by `by`: none then ends before now.
     const auto moveTimers = [&](TimeSpan by, DateTime from, DateTime until) {
@@ -108,19 +143,29 @@ bool Follow(PlayerState& player, DateTime now, bool movesOn) {
     // right one, and no clock is set back by less than nothing or by more than a century: a set-back kept otherwise
     // was not made here, and gives nothing back.
     constexpr int64_t LongestSetBack = int64_t(100) * 366 * 24 * 3600;
+    // Either clock may be the one that was set back; the right one stands past the latest that one of them showed.
+    const auto pastTheRightClock = [&](DateTime clock) {
+        return clock == DateTime() || player.TimersRightClock <= clock;
+    };
     if (player.TimersSetBackSeconds != 0 &&
         (player.TimersSetBackSeconds < 0 || player.TimersSetBackSeconds > LongestSetBack ||
-         player.TimersRightClock <= player.TimersClock)) {
+         (pastTheRightClock(player.TimersClock) && pastTheRightClock(player.TimersDeviceClock)))) {
         player.TimersSetBackSeconds = 0;
         player.TimersRightClock = DateTime();
     }
     const TimeSpan setBack = TimeSpan::FromSeconds(double(player.TimersSetBackSeconds));
-    if (player.TimersClock - now > Slack) {
+    // The services' clock is the right one: on the device's own, the latest moment that theirs showed counts as well,
+    // and a device behind it is set back until they answer. Once it is held back, the clock set back runs on from
+    // where it was found.
+    const DateTime latest = mark == &PlayerState::TimersDeviceClock && setBack == TimeSpan::Zero()
+                                ? std::max(seen, player.TimersClock)
+                                : seen;
+    if (latest - now > Slack) {
         // Each timer keeps what it had left at the latest moment that the clock showed, counted from now; one that
         // had run out by then stays out. How far they moved is kept, and where the right clock stood, so that the
         // clock put right again gives it back: in whole seconds, as it is kept, so that the timers move forward again
         // by just as much.
-        const TimeSpan by = TimeSpan::FromSeconds(std::floor((player.TimersClock - now).TotalSeconds()));
+        const TimeSpan by = TimeSpan::FromSeconds(std::floor((latest - now).TotalSeconds()));
         moveTimers(-by, now, DateTime::MaxValue());
         // Back by more than such a move from where that move took the clock, the clock that ran ahead is put right:
         // the one that the timers ran on before it is the right one, and only a clock behind that one is set back;
@@ -130,7 +175,7 @@ bool Follow(PlayerState& player, DateTime now, bool movesOn) {
         // kept before the landing was noted gives it back at the first set-back.
         const std::optional<TimersBeforeALeap> leap = player.TimersBeforeLeap;
         const bool beforeTheLeap = leap && (leap->Landing == DateTime() || now + LongestGap() < leap->Landing);
-        DateTime right = player.TimersClock;
+        DateTime right = latest;
         TimeSpan back = by;
         TimeSpan held = setBack;
         if (beforeTheLeap && leap->Landing != DateTime()) {
@@ -146,7 +191,11 @@ bool Follow(PlayerState& player, DateTime now, bool movesOn) {
             player.TimersSetBackSeconds = 0;
             player.TimersRightClock = DateTime();
         }
-        player.TimersClock = now;
+        // Neither clock's latest moment stands further on than the clock set back, so that the other, reading the
+        // same time, does not find the set-back a second time.
+        seen = now;
+        player.TimersClock = std::min(player.TimersClock, now);
+        player.TimersDeviceClock = std::min(player.TimersDeviceClock, now);
     } else if (setBack > TimeSpan::Zero() && now + Slack >= player.TimersRightClock) {
         // The clock stands again where it stood before it was set back, and on by the time that it ran behind: each
         // timer that was running then runs on to where it would have ended on the right clock, and no further. A
@@ -155,18 +204,18 @@ bool Follow(PlayerState& player, DateTime now, bool movesOn) {
         const DateTime furthest =
             std::min(player.TimersRightClock, DateTime::MaxValue() - LongestRun()) + LongestRun() - setBack;
         moveTimers(setBack, now - setBack, furthest);
-        player.TimersClock = player.TimersRightClock;
+        seen = player.TimersRightClock;
         player.TimersSetBackSeconds = 0;
-    } else if (setBack > TimeSpan::Zero() && now > player.TimersClock) {
+    } else if (setBack > TimeSpan::Zero() && now > seen) {
         // A clock set back runs on, and the right one with it. A leap forward may be the time between two starts or
         // a clock put partly right: the right clock is not taken to have moved by it, so that a clock put right in
         // steps loses nothing.
-        if (now - player.TimersClock <= Slack) player.TimersRightClock += now - player.TimersClock;
-        player.TimersClock = now;
+        if (now - seen <= Slack) player.TimersRightClock += now - seen;
+        seen = now;
     }
     // On the right clock, the timers follow the latest moment that the game showed them, so that a clock set back to
     // any moment before that is seen as set back, and gives back no time that ran out after it.
-    if (movesOn && player.TimersSetBackSeconds == 0) changed |= MoveOn(player, now);
+    if (movesOn && player.TimersSetBackSeconds == 0) changed |= MoveOn(player, now, mark);
     changed |= KeepWithinLongestRun(player, now);
     return changed;
 }
@@ -174,22 +223,26 @@ bool Follow(PlayerState& player, DateTime now, bool movesOn) {
 } // namespace
 
 SeenOn TheGamesClock() {
-    return ITime::Default && ITime::Default->IsTheBackendsTime() ? SeenOn::TheServicesClock
-                                                                 : SeenOn::TheDevicesOwnClock;
+    if (!ITime::Default || !ITime::Default->IsTheBackendsTime()) return SeenOn::TheDevicesOwnClock;
+    return ITime::Default->HasTheDevicesClockMoved() ? SeenOn::AClockMovedSinceTheServicesAnswered
+                                                     : SeenOn::TheServicesClock;
 }
 
-void NoteGranted(PlayerState& player, DateTime now) {
+void NoteGranted(PlayerState& player, DateTime now, SeenOn seenOn) {
     // While the timers are held back, the clock that they follow runs on from the set-back one.
-    if (player.TimersSetBackSeconds == 0) MoveOn(player, now);
-    else player.TimersClock = std::max(player.TimersClock, now);
+    if (!MovesOn(seenOn)) return;
+    const auto mark = MarkOf(seenOn);
+    if (player.TimersSetBackSeconds == 0) MoveOn(player, now, mark);
+    else player.*mark = std::max(player.*mark, now);
 }
 
 bool FollowTheClock(PlayerState& player, DateTime now) {
-    return Follow(player, now, false);
+    return Follow(player, now, MarkOf(TheGamesClock()), false);
 }
 
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife, SeenOn seenOn) {
-    bool changed = Follow(player, now, seenOn == SeenOn::TheServicesClock);
+    bool changed = seenOn == SeenOn::TheServicesClock && TakeBackTheDevicesLead(player, now);
+    changed |= Follow(player, now, MarkOf(seenOn), MovesOn(seenOn));
     if (const DateTime latestLife = now.AddSeconds(std::max(secondsPerLife, 0));
         player.LivesTimer - latestLife > Slack) {
         player.LivesTimer = latestLife;
@@ -199,8 +252,12 @@ bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife, SeenO
     return changed;
 }
 
-bool IsClockWorthKeeping(const PlayerState& player, DateTime before) {
-    const DateTime now = player.TimersClock;
+DateTime LatestSeen(const PlayerState& player, SeenOn seenOn) {
+    return player.*MarkOf(seenOn);
+}
+
+bool IsClockWorthKeeping(const PlayerState& player, DateTime before, SeenOn seenOn) {
+    const DateTime now = LatestSeen(player, seenOn);
     if (now < before || now - before >= KeepingInterval()) return true;
     return std::ranges::any_of(GrantedTimers, [&](const GrantedTimer& timer) {
         const DateTime end = player.*timer.End;

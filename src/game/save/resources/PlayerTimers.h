@@ -11,9 +11,13 @@ class PlayerState;
 /// longer than it was granted for, and no life waits longer than one refill.
 namespace PlayerTimers {
 
-/// Notes the moment at which a timed reward lengthens one of the timers, before it does, as a moment that the clock
-/// showed them.
-void NoteGranted(PlayerState& player, DateTime now);
+/// The clock that a moment of play was read on: the services' once they have answered, and until then the device's
+/// own, which nothing has checked; or the services' as counted on from their last answer by a device's clock that has
+/// been moved since, which may stand days off either, until they answer again.
+enum class SeenOn { TheServicesClock, TheDevicesOwnClock, AClockMovedSinceTheServicesAnswered };
+
+/// The clock that the game's time (`ITime::Default`) stands on now.
+SeenOn TheGamesClock();
 
 /// Brings the timers back to the clock when it stands before the latest moment that the game showed them, forward
 /// again by as much once the clock stands again where it stood before, each within the longest that it may run from
@@ -23,29 +27,34 @@ void NoteGranted(PlayerState& player, DateTime now);
 /// timer ends further from now than `LongestRun` and a minute.
 ///
 /// This form is for timers read or handed over: a save at load, whose clock may still be the device's own until the
-/// services first answer, the services' copy, or what goes up to them. It does not move the clock that the timers
-/// follow on, so that a clock that the game does not go by yet takes no moment from them.
+/// services first answer, the services' copy, or what goes up to them. It compares `now`, read on the game's clock
+/// (`TheGamesClock`), with the latest moment that clock showed, and moves no such moment on, so that a clock that the
+/// game does not go by yet takes no moment from them.
 bool FollowTheClock(PlayerState& player, DateTime now);
 
-/// The clock that a moment of play was read on: the services' once they have answered, and until then the device's
-/// own, which nothing has checked.
-enum class SeenOn { TheServicesClock, TheDevicesOwnClock };
+/// Notes the moment at which a timed reward lengthens one of the timers, before it does, as a moment that the clock
+/// it was read on showed them; a clock moved since the services answered notes none.
+void NoteGranted(PlayerState& player, DateTime now, SeenOn seenOn = TheGamesClock());
 
-/// The clock that the game's time (`ITime::Default`) stands on now.
-SeenOn TheGamesClock();
-
-/// As above, on the clock that the game goes by as it plays or grants, and brings the next life within one refill of
-/// now. On the services' clock it also follows that clock on to now, keeping what the timers had before a move on by
-/// more than `LongestGap`; the device's own clock, which may stand days off the services' until they answer, moves it
-/// on only at a grant (`NoteGranted`), so that the services' clock behind it is not taken for a clock set back. The
-/// clock that it keeps in the state for that may move without telling of a change (see `IsClockWorthKeeping`).
+/// As the form above, on the clock that the game goes by as it plays or grants, and brings the next life within one
+/// refill of now. It also follows the clock that `now` was read on to now, keeping what the timers had before a move on
+/// by more than `LongestGap`. Each clock has a latest moment of its own, which only moments read on it move and are
+/// compared with: the device's own clock, which may stand days off the services' until they answer or while offline,
+/// is set back only behind the latest that it showed itself, and its lead is not taken for the services' clock set
+/// back; once theirs stands behind the device's latest moment, a timer still running there keeps what it had then,
+/// counted from now, as one granted on the device's clock ahead. A clock moved since the services answered is compared
+/// with their latest moment, and moves none on: their next answer, standing behind a clock moved ahead, is not taken
+/// for a set-back. Those moments may move without telling of a change (see `IsClockWorthKeeping`).
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife,
-                    SeenOn seenOn = SeenOn::TheServicesClock);
+                    SeenOn seenOn = TheGamesClock());
 
-/// Tells whether the clock that the timers follow has moved since the state was last marked for saving, when it stood
-/// at `before`: back, on by `KeepingInterval` or more, or on past the end of a timer. Saved then, a start on a clock
-/// set back to before that moment finds no time lived through to run again.
-bool IsClockWorthKeeping(const PlayerState& player, DateTime before);
+/// Tells whether the latest moment that the clock `seenOn` showed the timers has moved since the state was last marked
+/// for saving, when it stood at `before`: back, on by `KeepingInterval` or more, or on past the end of a timer. Saved
+/// then, a start on a clock set back to before that moment finds no time lived through to run again.
+bool IsClockWorthKeeping(const PlayerState& player, DateTime before, SeenOn seenOn = TheGamesClock());
+
+/// The latest moment that the clock `seenOn` showed the timers.
+DateTime LatestSeen(const PlayerState& player, SeenOn seenOn);
 
 /// The longest that the clock that the timers follow moves on as the game plays before it is worth saving.
 TimeSpan KeepingInterval();

@@ -44,6 +44,7 @@ void PlayerState::Describe(Fields& fields) {
     fields("SpecialItemX2Timer", SpecialItemX2Timer);
     // Saved under the name it had when it only held the moment of the last grant.
     fields("TimersGrantedTime", TimersClock, Mark::LocalOnly);
+    fields("TimersDeviceClock", TimersDeviceClock, Mark::LocalOnly);
     fields("TimersSetBack", TimersSetBackSeconds, Mark::LocalOnly);
     fields("TimersRightClock", TimersRightClock, Mark::LocalOnly);
     fields("TimersBeforeLeap", TimersBeforeLeap, Mark::LocalOnly | Mark::OmitNull);

@@ -128,10 +128,12 @@ public:
     DateTime UnlimitedBonusChronoTimer;
     DateTime UnlimitedBonusLightningTimer;
     DateTime SpecialItemX2Timer;
-    /// The latest moment that the clock the game goes by showed the timers above as it played or granted; while the
-    /// clock is set back, the latest that the set-back clock has shown. Older saves hold the moment of the last grant
-    /// here.
+    /// The latest moment that the services' clock showed the timers above as the game played or granted on it; while
+    /// that clock is set back, the latest that the set-back clock has shown. Older saves hold the moment of the last
+    /// grant here, on whichever clock it was made.
     DateTime TimersClock;
+    /// As above, on the device's own clock, which the game goes by before the services first answer and offline.
+    DateTime TimersDeviceClock;
     /// How far the clock stands behind the latest it showed before it was set back, in seconds: the timers above were
     /// moved back by as much, and move forward again by it once the clock is right again.
     int64_t TimersSetBackSeconds = 0;

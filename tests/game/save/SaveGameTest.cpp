@@ -760,7 +760,8 @@ TEST_F(SaveGameTest, TheUploadFormLeavesOutLocalMembersAtAnyDepth) {
     Player().TimersBeforeLeap = TimersBeforeALeap{.Clock = Clock::UtcNow()};
     Json local = serializer->Snapshot(Player(), false);
     for (const char* member : {"ClientStateRevision", "AdminStateRevision", "UngrantedServerRewards",
-                               "TimersGrantedTime", "TimersSetBack", "TimersRightClock", "TimersBeforeLeap"})
+                               "TimersGrantedTime", "TimersDeviceClock", "TimersSetBack", "TimersRightClock",
+                               "TimersBeforeLeap"})
         EXPECT_TRUE(local.Remove(member)) << member;
     EXPECT_EQ(serializer->Snapshot(Player(), true), local);
 

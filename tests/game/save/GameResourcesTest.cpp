@@ -76,6 +76,7 @@ protected:
         Player().TimersSetBackSeconds = 0;
         Player().TimersRightClock = DateTime();
         Player().TimersBeforeLeap.reset();
+        Player().TimersGrantedOnDevice.reset();
     }
 
     /// A lives tick of the game as it plays, on the clock that its time stands on.
@@ -630,6 +631,55 @@ TEST_F(GameResourcesTest, AGrantOnTheDevicesClockAheadBeforeTheServicesAnswerCut
             EXPECT_LE(left, TimeSpan::FromMinutes(15)) << "for what it was granted";
             EXPECT_EQ(Player().TimersSetBackSeconds, 0);
             EXPECT_FALSE(Player().TimersBeforeLeap.has_value()) << "nothing is owed for the clock ahead";
+        }
+    }
+    ITime::Default = before;
+    Clock::Set(bought);
+}
+
+TEST_F(GameResourcesTest, ATimerGrantedOnTheServicesClockKeepsItsEndThereOnceTheyAnswerADeviceThatStoodAhead) {
+    const auto services = std::make_shared<PlayfabTime>();
+    const std::shared_ptr<ITime> before = std::exchange(ITime::Default, services);
+    const DateTime bought = Clock::UtcNow();
+    // How far the device's clock stands ahead at the next start, where the timer still runs on it or has run out,
+    // and what a gift granted there before the services answer adds to the same timer.
+    const struct {
+        TimeSpan lead;
+        int gift;
+    } starts[] = {
+        {TimeSpan::FromMinutes(30), 0},
+        {TimeSpan::FromMinutes(30), 15},
+        {TimeSpan::FromDays(2), 0},
+        {TimeSpan::FromDays(2), 15},
+    };
+    for (const GrantedTimer& timer : GrantedTimers) {
+        for (const auto& start : starts) {
+            SCOPED_TRACE(fmt::format("{}, {} minutes ahead, {} granted there", timer.name, start.lead.TotalMinutes(),
+                                     start.gift));
+            ForgetTheTimers();
+            ITime::Default = services;
+            Clock::Set(bought);
+            services->UpdateBaseTime(bought);
+            resources.GrantRewards(timer.reward, 60, "test");
+            const DateTime end = Player().*timer.end;
+            Clock::Set(bought + TimeSpan::FromMinutes(1));
+            Tick();
+            const auto fresh = std::make_shared<PlayfabTime>();
+            ITime::Default = fresh;
+            Clock::Set(bought + start.lead);
+            Tick();
+            if (start.gift != 0) resources.GrantRewards(timer.reward, start.gift, "test");
+            Tick();
+            // Left there, and started again before the services answer.
+            Files::Write(SaveFolder() / "PlayerState.save",
+                         PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
+            OpenSave();
+            Tick();
+            fresh->UpdateBaseTime(bought + TimeSpan::FromMinutes(2));
+            Tick();
+            EXPECT_EQ(Player().*timer.end, end + TimeSpan::FromMinutes(start.gift))
+                << "what was paid on their clock, and what the gift added";
+            EXPECT_EQ(Player().TimersSetBackSeconds, 0);
         }
     }
     ITime::Default = before;

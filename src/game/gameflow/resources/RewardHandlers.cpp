@@ -38,7 +38,8 @@ void Extend(DateTime& end, int minutes, GameRecordType change) {
     const PlayerTimers::SeenOn seenOn = PlayerTimers::TheGamesClock();
     PlayerTimers::FollowTheClock(Player(), now, IApp::Settings().SecondsPerLiveRegen, seenOn);
     PlayerTimers::NoteGranted(Player(), now, seenOn);
-    end = std::max(end, now) + std::min(TimeSpan::FromMinutes(minutes), PlayerTimers::LongestRun());
+    PlayerTimers::Lengthen(Player(), end, std::min(TimeSpan::FromMinutes(minutes), PlayerTimers::LongestRun()), now,
+                           seenOn);
     PlayerTimers::KeepWithinLongestRun(Player(), now);
     Commit(change);
 }

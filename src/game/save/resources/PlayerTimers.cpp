@@ -18,17 +18,19 @@ struct GrantedTimer {
     GameRecordType Record;
     /// Where a grant on a clock that leapt ahead keeps its end.
     DateTime TimersBeforeALeap::* Kept = nullptr;
+    /// Where the least end that grants on the device's own clock leave it on the services' is kept.
+    DateTime TimersGrantedOnTheDevice::* Least = nullptr;
 };
 
 constexpr GrantedTimer GrantedTimers[] = {
     {&PlayerState::UnlimitedLivesTimer, GameRecordType::UpdateUnlimitedLivesTimer,
-     &TimersBeforeALeap::UnlimitedLivesTimer},
+     &TimersBeforeALeap::UnlimitedLivesTimer, &TimersGrantedOnTheDevice::UnlimitedLivesTimer},
     {&PlayerState::UnlimitedBonusChronoTimer, GameRecordType::UpdateUnlimitedBonusChronoTimer,
-     &TimersBeforeALeap::UnlimitedBonusChronoTimer},
+     &TimersBeforeALeap::UnlimitedBonusChronoTimer, &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimer},
     {&PlayerState::UnlimitedBonusLightningTimer, GameRecordType::UpdateUnlimitedBonusLightningTimer,
-     &TimersBeforeALeap::UnlimitedBonusLightningTimer},
+     &TimersBeforeALeap::UnlimitedBonusLightningTimer, &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimer},
     {&PlayerState::SpecialItemX2Timer, GameRecordType::UpdateSpecialItem_x2Timer,
-     &TimersBeforeALeap::SpecialItemX2Timer},
+     &TimersBeforeALeap::SpecialItemX2Timer, &TimersGrantedOnTheDevice::SpecialItemX2Timer},
 };
 
 /// The timers that a clock set back holds back and the right clock gives back: the granted ones, and the wait for the
@@ -104,19 +106,30 @@ bool MovesOn(SeenOn seenOn) {
 }
 
 /// Once the services' clock stands behind the latest moment that the device's own showed, the device's clock stood
-/// ahead of theirs: a timer still running at that moment may have been granted there, and keeps what it had then,
-/// counted from now; one that ran out before it ran out only on that clock, and runs on as it does on theirs. What a
-/// leap of that clock kept is owed no more, and that moment comes back to theirs. Tells whether any timer moved.
+/// ahead of theirs: a timer lengthened there, and still running at that moment, keeps what it had then, counted from
+/// now, and no less than the end that it had on their clock with what those grants added. The others were granted on
+/// their clock, and run on to their end there: one that ran out on the device's clock before it ran out only there.
+/// What a leap of that clock kept is owed no more, and that moment comes back to theirs. What the grants on the
+/// device's clock added is forgotten either way: from here, their clock shows the timers. Tells whether any timer
+/// moved.
 bool TakeBackTheDevicesLead(PlayerState& player, DateTime now) {
+    const std::optional<TimersGrantedOnTheDevice> granted = std::exchange(player.TimersGrantedOnDevice, std::nullopt);
     if (player.TimersBeforeLeap && player.TimersBeforeLeap->Landing - now > Slack) player.TimersBeforeLeap.reset();
     const DateTime ahead = player.TimersDeviceClock;
-    if (ahead - now <= Slack) return false;
+    if (ahead - now <= Slack || !granted) {
+        if (ahead - now > Slack) player.TimersDeviceClock = now;
+        return false;
+    }
     const TimeSpan lead = TimeSpan::FromSeconds(std::floor((ahead - now).TotalSeconds()));
     bool changed = false;
     for (const GrantedTimer& timer : GrantedTimers) {
         DateTime& end = player.*timer.End;
-        if (end <= ahead) continue;
-        end = std::max(end - lead, now);
+        const DateTime least = (*granted).*timer.Least;
+        if (least == DateTime() || end <= ahead) continue;
+        // Never further than the timer stands now, should anything have moved it since those grants.
+        const DateTime moved = std::max({end - lead, std::min(least, end), now});
+        if (moved == end) continue;
+        end = moved;
         player.AddToRecordData(timer.Record, now);
         changed = true;
     }
@@ -234,6 +247,19 @@ void NoteGranted(PlayerState& player, DateTime now, SeenOn seenOn) {
     const auto mark = MarkOf(seenOn);
     if (player.TimersSetBackSeconds == 0) MoveOn(player, now, mark);
     else player.*mark = std::max(player.*mark, now);
+}
+
+void Lengthen(PlayerState& player, DateTime& end, TimeSpan by, DateTime now, SeenOn seenOn) {
+    const DateTime before = end;
+    end = std::max(end, now) + by;
+    if (seenOn != SeenOn::TheDevicesOwnClock) return;
+    const auto timer =
+        std::ranges::find_if(GrantedTimers, [&](const GrantedTimer& t) { return &(player.*t.End) == &end; });
+    if (timer == std::end(GrantedTimers)) return;
+    if (!player.TimersGrantedOnDevice) player.TimersGrantedOnDevice.emplace();
+    DateTime& least = *player.TimersGrantedOnDevice.*timer->Least;
+    // The first grant there counts from the end that the timer had on the services' clock; a later one adds to it.
+    least = (least == DateTime() ? std::max(before, DateTime() + TimeSpan::FromSeconds(1)) : least) + by;
 }
 
 bool FollowTheClock(PlayerState& player, DateTime now) {

@@ -36,13 +36,19 @@ bool FollowTheClock(PlayerState& player, DateTime now);
 /// it was read on showed them; a clock moved since the services answered notes none.
 void NoteGranted(PlayerState& player, DateTime now, SeenOn seenOn = TheGamesClock());
 
+/// Lengthens `end`, one of the player's granted timers, by `by` from the later of its end and now, as read on the clock
+/// `seenOn`. On the device's own clock it also keeps the least end that the timer has on the services' clock, the end
+/// it had there with what the grants on the device's clock added, for the services' answer to find (see below).
+void Lengthen(PlayerState& player, DateTime& end, TimeSpan by, DateTime now, SeenOn seenOn = TheGamesClock());
+
 /// As the form above, on the clock that the game goes by as it plays or grants, and brings the next life within one
 /// refill of now. It also follows the clock that `now` was read on to now, keeping what the timers had before a move on
 /// by more than `LongestGap`. Each clock has a latest moment of its own, which only moments read on it move and are
 /// compared with: the device's own clock, which may stand days off the services' until they answer or while offline,
 /// is set back only behind the latest that it showed itself, and its lead is not taken for the services' clock set
-/// back; once theirs stands behind the device's latest moment, a timer still running there keeps what it had then,
-/// counted from now, as one granted on the device's clock ahead. A clock moved since the services answered is compared
+/// back; once theirs stands behind the device's latest moment, a timer lengthened on the device's clock and still
+/// running there keeps what it had then, counted from now, and no less than its end on their clock with what those
+/// grants added; the others keep their end. A clock moved since the services answered is compared
 /// with their latest moment, and moves none on: their next answer, standing behind a clock moved ahead, is not taken
 /// for a set-back. Those moments may move without telling of a change (see `IsClockWorthKeeping`).
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife,

@@ -48,6 +48,7 @@ void PlayerState::Describe(Fields& fields) {
     fields("TimersSetBack", TimersSetBackSeconds, Mark::LocalOnly);
     fields("TimersRightClock", TimersRightClock, Mark::LocalOnly);
     fields("TimersBeforeLeap", TimersBeforeLeap, Mark::LocalOnly | Mark::OmitNull);
+    fields("TimersGrantedOnDevice", TimersGrantedOnDevice, Mark::LocalOnly | Mark::OmitNull);
     fields("BonusInventory", BonusInventory);
     fields("Flags", Flags);
     fields("FirstDefeatLevels", FirstDefeatLevels);

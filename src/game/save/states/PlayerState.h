@@ -32,6 +32,23 @@ struct TimersBeforeALeap {
     }
 };
 
+/// For each granted timer lengthened on the device's own clock since the services' clock last showed the timers, the
+/// end that it had before the first such grant, and on by what those grants added: the least that it runs to on the
+/// services' clock, should the device's clock prove to have stood ahead of theirs. None for the others.
+struct TimersGrantedOnTheDevice {
+    DateTime UnlimitedLivesTimer;
+    DateTime UnlimitedBonusChronoTimer;
+    DateTime UnlimitedBonusLightningTimer;
+    DateTime SpecialItemX2Timer;
+
+    void Describe(Fields& fields) {
+        fields("UnlimitedLivesTimer", UnlimitedLivesTimer);
+        fields("UnlimitedBonusChronoTimer", UnlimitedBonusChronoTimer);
+        fields("UnlimitedBonusLightningTimer", UnlimitedBonusLightningTimer);
+        fields("SpecialItemX2Timer", SpecialItemX2Timer);
+    }
+};
+
 /// The player's level, lives, coins, boosters and timers. Grant and spend through `IGameResourcesManager`.
 class PlayerState : public IGameState, public IGameStateSerializationListener {
 public:
@@ -143,6 +160,8 @@ public:
     /// What the timers had on the clock before one that had moved on too far to be time that passed, until a clock
     /// set back after it takes it: a clock that ran ahead and is put right again loses none of them.
     std::optional<TimersBeforeALeap> TimersBeforeLeap;
+    /// What grants on the device's own clock added to the timers above, until the services' clock next shows them.
+    std::optional<TimersGrantedOnTheDevice> TimersGrantedOnDevice;
 
     OrderedMap<std::string, int> BonusInventory;
     /// Things that happen once, chiefly onboarding steps.

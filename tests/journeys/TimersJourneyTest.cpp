@@ -2,8 +2,10 @@
 
 #include "core/io/Files.h"
 #include "core/time/DateTime.h"
+#include "platform/signin/GamesSignIn.h"
 #include "server/Database.h"
 #include "support/DrivenGame.h"
+#include "support/ServerJourney.h"
 
 namespace pitfold {
 namespace {
@@ -177,6 +179,109 @@ TEST_F(TimersJourney, UnlimitedLivesLivedThroughOnHomeRunNoSecondTimeOnAStartWit
     Quit();
     EXPECT_LE(UnlimitedLives(Saved("PlayerState.save")) - now, end - left + TimeSpan::FromMinutes(1))
         << "runs for what it had left when the game was killed";
+}
+
+/// Two devices of one player against shared services, whose clock the player cannot move: each start finds them on
+/// by the time that passed since the last. A device that takes the player's state from them has its timers marked
+/// with their clock by the time that it saves that state, so that its own clock set back later, offline, finds the
+/// time lived through on the other device.
+class TimersAcrossDevicesJourney : public ServerJourney {
+protected:
+    void SetUp() override {
+        ServerJourney::SetUp();
+        server.Kill();
+        UseLoginFlow();
+    }
+
+    /// The services, as they stand at `clock`.
+    void ServicesAt(const std::string& clock) {
+        services.reset();
+        services.emplace(serverFolder.Path(), clock);
+    }
+
+    void Start(const std::string& device, const std::string& clock, bool offline = false) {
+        std::vector<std::string> options{"--server", services->Origin(), "--clock", clock};
+        if (offline) options.push_back("--offline");
+        game.emplace(DataFolder() / device, std::move(options));
+    }
+
+    void Quit() {
+        game->Quit();
+        game.reset();
+    }
+
+    /// Goes home, answers what it opens by itself, and claims the day's gift from its button if it has not opened.
+    void SettleHome() {
+        game->Do("until home");
+        game->Do("wait 5");
+        ASSERT_TRUE(game->CloseOthersUntil(""));
+        if (game->Try("tap DailyRewardsButton")["ok"].AsBool()) {
+            game->ClaimTodaysDailyReward();
+            ASSERT_TRUE(game->CloseOthersUntil(""));
+        }
+    }
+
+    DateTime Now() { return DateTime::TryParseUtc(game->Do("stats")["utc"].StringOr("")).value_or(DateTime()); }
+
+    DateTime UnlimitedLivesSavedOn(const std::string& device) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder() / device))
+            if (entry.path().filename() == "PlayerState.save")
+                return DateTime::TryParseUtc(
+                           Json::Parse(Files::Read(entry.path()))["UnlimitedLivesTimer"].StringOr(""))
+                    .value_or(DateTime());
+        return {};
+    }
+
+    std::optional<ServerProcess> services;
+    std::optional<DrivenGame> game;
+};
+
+TEST_F(TimersAcrossDevicesJourney, UnlimitedLivesSpentOnOneDeviceRunNoSecondTimeOnAnotherOfflineWithTheClockSetBack) {
+    // The phone takes the day's gift past level 60, with what a level adds, and wins one more so that they reach the
+    // services.
+    ServicesAt(Friday);
+    Start("phone", Friday);
+    game->Do("until playing");
+    game->Do("skip 59");
+    game->Do("until home");
+    ASSERT_TRUE(game->CloseOthersUntil(""));
+    game->Do("advance 1");
+    SettleHome();
+    game->Do("advance 1");
+    SettleHome();
+    Quit();
+    const DateTime end = UnlimitedLivesSavedOn("phone");
+    ASSERT_GT(end, DateTime::Utc(2027, 1, 8, 10, 10)) << "the gift's lives";
+    {
+        server::Database db(serverFolder.Path());
+        const Json stored =
+            Json::Parse(db.Row("SELECT document FROM states WHERE key = 'Main'")["document"].AsString());
+        ASSERT_EQ(DateTime::TryParseUtc(stored["UnlimitedLivesTimer"].StringOr("")), end) << "on the services";
+    }
+
+    // Once they have run out, a second device signed in to the same account takes the player's state from the
+    // services, and is killed at the first frame that finds it saved.
+    ServicesAt((end + TimeSpan::FromMinutes(20)).ToIso());
+    Files::Copy(DataFolder() / "phone" / GamesSignIn::AccountFileName,
+                DataFolder() / "tablet" / GamesSignIn::AccountFileName);
+    Start("tablet", (end + TimeSpan::FromMinutes(20)).ToIso());
+    game->Do("until loading");
+    for (int frame = 0; frame < 600 && UnlimitedLivesSavedOn("tablet") < end; ++frame)
+        game->Do("wait 0.0166");
+    const DateTime left = Now();
+    game->Kill();
+    game.reset();
+    const DateTime there = UnlimitedLivesSavedOn("tablet");
+    ASSERT_GE(there, end) << "the phone's timer, downloaded";
+
+    // Offline, on a clock set back to while they ran on the phone: what ran out there stays spent.
+    Start("tablet", (end - TimeSpan::FromMinutes(10)).ToIso(), true);
+    SettleHome();
+    const DateTime now = Now();
+    Quit();
+    EXPECT_LE(UnlimitedLivesSavedOn("tablet") - now,
+              std::max(there - left, TimeSpan::Zero()) + TimeSpan::FromMinutes(1))
+        << "they run again";
 }
 
 } // namespace

@@ -19,6 +19,18 @@ constexpr const char* AYearAhead = "2028-01-12T10:00:00Z";
 /// Back on the right clock, later that Friday.
 constexpr const char* FridayAgain = "2027-01-08T11:00:00Z";
 
+/// Answers what home opens by itself, the day's gift among it, and claims the gift from its button if it has not
+/// opened.
+void SettleHomeOf(DrivenGame& game) {
+    game.Do("until home");
+    game.Do("wait 5");
+    ASSERT_TRUE(game.CloseOthersUntil(""));
+    if (game.Try("tap DailyRewardsButton")["ok"].AsBool()) {
+        game.ClaimTodaysDailyReward();
+        ASSERT_TRUE(game.CloseOthersUntil(""));
+    }
+}
+
 /// The player's clock is theirs to move, and the local services run on it: a timer granted on a clock a year ahead
 /// must not keep what is played on the right clock from reaching the services.
 class TimersJourney : public EngineTest {
@@ -40,17 +52,7 @@ protected:
         return DateTime::TryParseUtc(state["UnlimitedLivesTimer"].StringOr("")).value_or(DateTime());
     }
 
-    /// Answers what home opens by itself, the day's gift among it, and claims the gift from its button if it has not
-    /// opened.
-    void SettleHome() {
-        Game->Do("until home");
-        Game->Do("wait 5");
-        ASSERT_TRUE(Game->CloseOthersUntil(""));
-        if (Game->Try("tap DailyRewardsButton")["ok"].AsBool()) {
-            Game->ClaimTodaysDailyReward();
-            ASSERT_TRUE(Game->CloseOthersUntil(""));
-        }
-    }
+    void SettleHome() { SettleHomeOf(*Game); }
 
     /// Starts on the Friday past level 60, wins a level there, and takes the day's gift on home.
     void StartPastLevel60OnFriday() {
@@ -210,16 +212,7 @@ protected:
         game.reset();
     }
 
-    /// Goes home, answers what it opens by itself, and claims the day's gift from its button if it has not opened.
-    void SettleHome() {
-        game->Do("until home");
-        game->Do("wait 5");
-        ASSERT_TRUE(game->CloseOthersUntil(""));
-        if (game->Try("tap DailyRewardsButton")["ok"].AsBool()) {
-            game->ClaimTodaysDailyReward();
-            ASSERT_TRUE(game->CloseOthersUntil(""));
-        }
-    }
+    void SettleHome() { SettleHomeOf(*game); }
 
     DateTime Now() { return DateTime::TryParseUtc(game->Do("stats")["utc"].StringOr("")).value_or(DateTime()); }
 

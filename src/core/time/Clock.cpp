@@ -22,7 +22,7 @@ DateTime SystemNow() {
 
 DateTime UnshiftedNow() {
     if (!Time::IsVirtual()) return SystemNow();
-    const TimeSpan elapsed = TimeSpan::FromSeconds(Time::Real());
+    const TimeSpan elapsed = TimeSpan::FromSeconds(Time::Passed());
     if (!virtualOrigin) virtualOrigin = SystemNow() - elapsed;
     return *virtualOrigin + elapsed;
 }

@@ -2,7 +2,7 @@
 
 #include "core/time/DateTime.h"
 
-/// The device's calendar. In virtual time it moves only as `Time::Real` does. Safe on any thread.
+/// The device's calendar. In virtual time it moves only as `Time::Passed` does. Safe on any thread.
 namespace pitfold::Clock {
 
 DateTime UtcNow();

@@ -1,5 +1,7 @@
 #include "core/time/Time.h"
 
+#include <ctime>
+
 namespace pitfold::Time {
 namespace {
 
@@ -24,13 +26,24 @@ constinit FrameClocks frame;
 
 constinit std::atomic<bool> isVirtual = false;
 constinit std::atomic<double> virtualSeconds = 0;
+constinit std::atomic<double> virtualAsleep = 0;
 
 constinit std::mutex backgroundMutex;
 constinit double backgroundSeconds = 0;
 constinit std::optional<double> backgroundSince;
 
-// Reading the clock once while the program loads makes that moment its zero.
+/// The count of the time that passed, asleep or awake.
+double SecondsPassed() {
+#ifdef CLOCK_BOOTTIME
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) == 0) return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+#endif
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Reading the clocks once while the program loads makes that moment their zero.
 [[maybe_unused]] const double startOfProcess = Real();
+[[maybe_unused]] const double passedAtStart = Passed();
 
 } // namespace
 
@@ -88,6 +101,12 @@ double Real() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double Passed() {
+    static const double start = SecondsPassed();
+    if (isVirtual) return virtualSeconds + virtualAsleep;
+    return SecondsPassed() - start;
+}
+
 double Foreground() {
     std::lock_guard lock(backgroundMutex);
     return backgroundSince.value_or(Real()) - backgroundSeconds;
@@ -103,6 +122,10 @@ bool IsVirtual() {
 
 void AdvanceVirtual(double seconds) {
     if (seconds > 0) virtualSeconds += seconds;
+}
+
+void SleepVirtual(double seconds) {
+    if (isVirtual && seconds > 0) virtualAsleep += seconds;
 }
 
 void BeginFrame(double unscaledDelta) {

@@ -26,11 +26,16 @@ float FixedStepFraction();
 /// Since the process started, with and without the time spent in the background. Safe on any thread.
 double Real();
 double Foreground();
+/// Since the process started, the time that the device spent asleep included, which `Real` leaves out: the time that
+/// the calendar saw pass, had nobody moved it. Safe on any thread.
+double Passed();
 
 /// From now on real time stands still unless `AdvanceVirtual` moves it, and every other clock follows.
 void UseVirtual();
 bool IsVirtual();
 void AdvanceVirtual(double seconds);
+/// In virtual time, the device sleeps for that long: the calendar and `Passed` move on, while `Real` stands still.
+void SleepVirtual(double seconds);
 
 /// For the frame loop.
 void BeginFrame(double unscaledDelta);

@@ -18,18 +18,18 @@ float PlayfabTime::RealTimeSinceStartup() const {
 }
 
 bool PlayfabTime::HasTheDevicesClockMoved() const {
-    // A clock put right by the network, or a device asleep for a few minutes, which the steady time does not count,
-    // has not been moved.
+    // A clock put right by the network has not been moved. The time that passed counts the time asleep, so that a
+    // device that slept through the night has not moved its clock either.
     constexpr double LongestDriftSeconds = 600;
     if (!_answered) return false;
     const double counted = (Clock::UtcNow() - _systemTimeAtSet).TotalSeconds();
-    return std::abs(counted - (Time::Real() - _realTimeAtSet)) > LongestDriftSeconds;
+    return std::abs(counted - (Time::Passed() - _passedAtSet)) > LongestDriftSeconds;
 }
 
 void PlayfabTime::UpdateBaseTime(DateTime serverTime) {
     _serverTime = serverTime;
     _systemTimeAtSet = Clock::UtcNow();
-    _realTimeAtSet = Time::Real();
+    _passedAtSet = Time::Passed();
     _answered = true;
 }
 

@@ -29,7 +29,8 @@ public:
     float RealTimeSinceStartup() const override;
     /// Once the backend has answered.
     bool IsTheBackendsTime() const override { return _answered; }
-    /// Once the device's clock stands more than ten minutes off the steady time counted since the answer.
+    /// Once the device's clock stands more than ten minutes off the time that passed since the answer, asleep or
+    /// awake.
     bool HasTheDevicesClockMoved() const override;
     void UpdateBaseTime(DateTime serverTime);
 
@@ -37,8 +38,8 @@ private:
     /// Equal until the first answer, so that the clock is the device's.
     DateTime _serverTime{0, DateTimeKind::Utc};
     DateTime _systemTimeAtSet{0, DateTimeKind::Utc};
-    /// `Time::Real` at the answer.
-    double _realTimeAtSet = 0;
+    /// `Time::Passed` at the answer.
+    double _passedAtSet = 0;
     bool _answered = false;
 };
 

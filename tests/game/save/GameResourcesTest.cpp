@@ -1,6 +1,7 @@
 #include "core/data/CountLimits.h"
 #include "core/io/Files.h"
 #include "core/time/Clock.h"
+#include "core/time/Time.h"
 #include "game/backend/hosted/PlayerDataKeys.h"
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
@@ -759,6 +760,58 @@ TEST_F(GameResourcesTest, TheDevicesClockMovedAfterTheServicesAnsweredCutsNoTime
     }
     ITime::Default = before;
     Clock::Set(bought);
+}
+
+TEST_F(GameResourcesTest, ADeviceAsleepAfterTheServicesAnsweredHasNotMovedItsClockAndRunsNoTimeLivedAgain) {
+    const std::shared_ptr<ITime> before = ITime::Default;
+    const DateTime start = Clock::UtcNow();
+    // Asleep, the calendar runs on and the count of the time that passed with it; a clock moved runs on alone.
+    const struct {
+        const char* name;
+        std::function<void(TimeSpan)> pass;
+        bool moved;
+    } ways[] = {
+        {"asleep", [](TimeSpan span) { Time::SleepVirtual(span.TotalSeconds()); }, false},
+        {"awake", [](TimeSpan span) { Time::AdvanceVirtual(span.TotalSeconds()); }, false},
+        {"the clock moved", [](TimeSpan span) { Clock::Advance(span); }, true},
+    };
+    for (const auto& way : ways) {
+        for (const TimeSpan span : {TimeSpan::FromMinutes(11), TimeSpan::FromHours(9)}) {
+            SCOPED_TRACE(fmt::format("{} for {} min", way.name, span.TotalMinutes()));
+            const auto services = std::make_shared<PlayfabTime>();
+            ITime::Default = services;
+            Clock::Set(start);
+            services->UpdateBaseTime(start);
+            way.pass(span);
+            EXPECT_EQ(services->HasTheDevicesClockMoved(), way.moved);
+        }
+    }
+    // An hour asleep after the services answered, then a grant, 50 minutes of play, a kill, and a start offline with
+    // the device's clock set back to a minute after the grant.
+    for (const GrantedTimer& timer : GrantedTimers) {
+        SCOPED_TRACE(timer.name);
+        ForgetTheTimers();
+        const auto services = std::make_shared<PlayfabTime>();
+        ITime::Default = services;
+        Clock::Set(start);
+        services->UpdateBaseTime(start);
+        Tick();
+        Time::SleepVirtual(3600);
+        const DateTime bought = ITime::Default->UtcNow();
+        resources.GrantRewards(timer.reward, 60, "test");
+        for (int minute = 1; minute <= 50; ++minute) {
+            Time::AdvanceVirtual(60);
+            Tick();
+        }
+        Files::Write(SaveFolder() / "PlayerState.save", PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
+        ITime::Default = std::make_shared<PlayfabTime>();
+        Clock::Set(bought + TimeSpan::FromMinutes(1));
+        OpenSave();
+        Tick();
+        EXPECT_EQ(Player().*timer.end - Clock::UtcNow(), TimeSpan::FromMinutes(10)) << "what it had left";
+    }
+    ITime::Default = before;
+    Clock::Set(start);
 }
 
 TEST_F(GameResourcesTest, ATimerRunningOnTheRightClockBeforeALeapRunsOnThereWhateverTheClockAheadDidMeanwhile) {

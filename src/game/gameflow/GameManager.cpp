@@ -367,10 +367,10 @@ void GameManager::OnLivesTimer(DateTime now) {
     if (!HasGameInit || !PfdSaveGame::TryGet<PlayerState>()) return;
 
     PlayerState& player = Player();
-    // Until the services have answered, and offline, the clock is the device's own, which the timers follow apart from
-    // the services'. The moment that the timers last saw on it is saved as one runs out, and once a minute as the clock
-    // runs on, so that a start on a clock set back to before it runs no time lived through again, whichever way the
-    // game was left.
+    // Until the services have answered, offline, and once the device's clock has been moved since their answer, the
+    // clock is the device's own, which the timers follow apart from the services'. The moment that the timers last saw
+    // on it is saved as one runs out, and once a minute as the clock runs on, so that a start on a clock set back to
+    // before it runs no time lived through again, whichever way the game was left.
     const PlayerTimers::SeenOn seenOn = PlayerTimers::TheGamesClock();
     if (PlayerTimers::FollowTheClock(player, now, IApp::Settings().SecondsPerLiveRegen, seenOn) ||
         PlayerTimers::IsClockWorthKeeping(player, _timersClockMarked, seenOn)) {

@@ -762,6 +762,43 @@ TEST_F(GameResourcesTest, TheDevicesClockMovedAfterTheServicesAnsweredCutsNoTime
     Clock::Set(bought);
 }
 
+TEST_F(GameResourcesTest, AGrantOnADeviceClockMovedSinceTheServicesAnsweredRunsForWhatWasGrantedOnceTheClockIsRight) {
+    const std::shared_ptr<ITime> before = ITime::Default;
+    const DateTime bought = Clock::UtcNow();
+    // Where the device's clock is moved to as the game plays, and how it comes right: put back by the player, or by
+    // the services' next answer, a minute on.
+    const TimeSpan moves[] = {TimeSpan::FromDays(1), TimeSpan::FromDays(-1), TimeSpan::FromDays(-7)};
+    for (const GrantedTimer& timer : GrantedTimers) {
+        for (const TimeSpan move : moves) {
+            for (const bool answered : {false, true}) {
+                SCOPED_TRACE(fmt::format("{}, moved {} days, {}", timer.name, move.TotalDays(),
+                                         answered ? "the services answer" : "the clock put back"));
+                ForgetTheTimers();
+                const auto services = std::make_shared<PlayfabTime>();
+                ITime::Default = services;
+                Clock::Set(bought);
+                services->UpdateBaseTime(bought);
+                Tick();
+                Clock::Advance(move);
+                Tick();
+                resources.GrantRewards(timer.reward, 60, "test");
+                Tick();
+                EXPECT_EQ(Player().*timer.end - ITime::Default->UtcNow(), TimeSpan::FromMinutes(60))
+                    << "what was granted, on the clock moved";
+                if (answered) services->UpdateBaseTime(bought + TimeSpan::FromMinutes(1));
+                else Clock::Advance(-move);
+                Tick();
+                const TimeSpan left = Player().*timer.end - ITime::Default->UtcNow();
+                EXPECT_GE(left, TimeSpan::FromMinutes(59)) << "left " << left.TotalMinutes() << " min";
+                EXPECT_LE(left, TimeSpan::FromMinutes(60)) << "left " << left.TotalMinutes() << " min";
+                EXPECT_EQ(Player().TimersSetBackSeconds, 0);
+            }
+        }
+    }
+    ITime::Default = before;
+    Clock::Set(bought);
+}
+
 TEST_F(GameResourcesTest, ADeviceAsleepAfterTheServicesAnsweredHasNotMovedItsClockAndRunsNoTimeLivedAgain) {
     const std::shared_ptr<ITime> before = ITime::Default;
     const DateTime start = Clock::UtcNow();

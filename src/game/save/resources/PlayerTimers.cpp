@@ -100,11 +100,6 @@ DateTime PlayerState::* MarkOf(SeenOn seenOn) {
     return seenOn == SeenOn::TheDevicesOwnClock ? &PlayerState::TimersDeviceClock : &PlayerState::TimersClock;
 }
 
-/// Whether moments read on that clock move its latest moment on.
-bool MovesOn(SeenOn seenOn) {
-    return seenOn != SeenOn::AClockMovedSinceTheServicesAnswered;
-}
-
 /// Once the services' clock stands behind the latest moment that the device's own showed, the device's clock stood
 /// ahead of theirs: a timer lengthened there, and still running at that moment, keeps what it had then, counted from
 /// now, and no less than the end that it had on their clock with what those grants added. The others were granted on
@@ -236,14 +231,15 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
 } // namespace
 
 SeenOn TheGamesClock() {
-    if (!ITime::Default || !ITime::Default->IsTheBackendsTime()) return SeenOn::TheDevicesOwnClock;
-    return ITime::Default->HasTheDevicesClockMoved() ? SeenOn::AClockMovedSinceTheServicesAnswered
-                                                     : SeenOn::TheServicesClock;
+    // A clock moved since the services answered counts on from their time, but by the device's own, which may stand
+    // days off theirs until they answer again: moments read on it, and grants made on it, are the device's.
+    if (!ITime::Default || !ITime::Default->IsTheBackendsTime() || ITime::Default->HasTheDevicesClockMoved())
+        return SeenOn::TheDevicesOwnClock;
+    return SeenOn::TheServicesClock;
 }
 
 void NoteGranted(PlayerState& player, DateTime now, SeenOn seenOn) {
     // While the timers are held back, the clock that they follow runs on from the set-back one.
-    if (!MovesOn(seenOn)) return;
     const auto mark = MarkOf(seenOn);
     if (player.TimersSetBackSeconds == 0) MoveOn(player, now, mark);
     else player.*mark = std::max(player.*mark, now);
@@ -268,7 +264,7 @@ bool FollowTheClock(PlayerState& player, DateTime now) {
 
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife, SeenOn seenOn) {
     bool changed = seenOn == SeenOn::TheServicesClock && TakeBackTheDevicesLead(player, now);
-    changed |= Follow(player, now, MarkOf(seenOn), MovesOn(seenOn));
+    changed |= Follow(player, now, MarkOf(seenOn), true);
     if (const DateTime latestLife = now.AddSeconds(std::max(secondsPerLife, 0));
         player.LivesTimer - latestLife > Slack) {
         player.LivesTimer = latestLife;

@@ -12,9 +12,9 @@ class PlayerState;
 namespace PlayerTimers {
 
 /// The clock that a moment of play was read on: the services' once they have answered, and until then the device's
-/// own, which nothing has checked; or the services' as counted on from their last answer by a device's clock that has
-/// been moved since, which may stand days off either, until they answer again.
-enum class SeenOn { TheServicesClock, TheDevicesOwnClock, AClockMovedSinceTheServicesAnswered };
+/// own, which nothing has checked. A device's clock moved since their last answer, which may stand days off theirs,
+/// is the device's own again until they answer once more.
+enum class SeenOn { TheServicesClock, TheDevicesOwnClock };
 
 /// The clock that the game's time (`ITime::Default`) stands on now.
 SeenOn TheGamesClock();
@@ -33,7 +33,7 @@ SeenOn TheGamesClock();
 bool FollowTheClock(PlayerState& player, DateTime now);
 
 /// Notes the moment at which a timed reward lengthens one of the timers, before it does, as a moment that the clock
-/// it was read on showed them; a clock moved since the services answered notes none.
+/// it was read on showed them.
 void NoteGranted(PlayerState& player, DateTime now, SeenOn seenOn = TheGamesClock());
 
 /// Lengthens `end`, one of the player's granted timers, by `by` from the later of its end and now, as read on the clock
@@ -48,9 +48,8 @@ void Lengthen(PlayerState& player, DateTime& end, TimeSpan by, DateTime now, See
 /// is set back only behind the latest that it showed itself, and its lead is not taken for the services' clock set
 /// back; once theirs stands behind the device's latest moment, a timer lengthened on the device's clock and still
 /// running there keeps what it had then, counted from now, and no less than its end on their clock with what those
-/// grants added; the others keep their end. A clock moved since the services answered is compared
-/// with their latest moment, and moves none on: their next answer, standing behind a clock moved ahead, is not taken
-/// for a set-back. Those moments may move without telling of a change (see `IsClockWorthKeeping`).
+/// grants added; the others keep their end. Those moments may move without telling of a change (see
+/// `IsClockWorthKeeping`).
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife,
                     SeenOn seenOn = TheGamesClock());
 

@@ -851,6 +851,33 @@ TEST_F(GameResourcesTest, ADeviceAsleepAfterTheServicesAnsweredHasNotMovedItsClo
     Clock::Set(start);
 }
 
+TEST_F(GameResourcesTest, WhatGoesUpOnceTheServicesAnswerADeviceThatStoodAheadStandsOnTheirClock) {
+    const std::shared_ptr<ITime> before = ITime::Default;
+    const DateTime bought = Clock::UtcNow();
+    for (const GrantedTimer& timer : GrantedTimers) {
+        for (const TimeSpan lead : {TimeSpan::FromMinutes(30), TimeSpan::FromDays(2)}) {
+            SCOPED_TRACE(fmt::format("{}, {} min ahead", timer.name, lead.TotalMinutes()));
+            ForgetTheTimers();
+            // A gift granted on the device's clock ahead, and the services' answer: what goes up is read at once,
+            // before the game has played on their clock.
+            const auto fresh = std::make_shared<PlayfabTime>();
+            ITime::Default = fresh;
+            Clock::Set(bought + lead);
+            Tick();
+            resources.GrantRewards(timer.reward, 15, "test");
+            fresh->UpdateBaseTime(bought);
+            PlayerTimers::FollowTheClock(Player(), ITime::Default->UtcNow());
+            const Json up = PfdSaveGame::CreateSerializer()->Snapshot(Player(), true);
+            PlayerState other;
+            ASSERT_TRUE(PfdSaveGame::Overwrite(other, up.Dump()));
+            EXPECT_EQ(other.*timer.end - ITime::Default->UtcNow(), TimeSpan::FromMinutes(15))
+                << "the gift, on their clock";
+        }
+    }
+    ITime::Default = before;
+    Clock::Set(bought);
+}
+
 TEST_F(GameResourcesTest, ATimerRunningOnTheRightClockBeforeALeapRunsOnThereWhateverTheClockAheadDidMeanwhile) {
     const int perLife = IApp::Settings().SecondsPerLiveRegen;
     const auto follow = [&] { PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife); };

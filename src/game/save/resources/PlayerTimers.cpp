@@ -259,7 +259,11 @@ void Lengthen(PlayerState& player, DateTime& end, TimeSpan by, DateTime now, See
 }
 
 bool FollowTheClock(PlayerState& player, DateTime now) {
-    return Follow(player, now, MarkOf(TheGamesClock()), false);
+    // What goes up, or is read, once the services have answered stands on their clock, with no lead of the device's.
+    const SeenOn seenOn = TheGamesClock();
+    bool changed = seenOn == SeenOn::TheServicesClock && TakeBackTheDevicesLead(player, now);
+    changed |= Follow(player, now, MarkOf(seenOn), false);
+    return changed;
 }
 
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife, SeenOn seenOn) {

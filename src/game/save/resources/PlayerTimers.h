@@ -29,7 +29,8 @@ SeenOn TheGamesClock();
 /// This form is for timers read or handed over: a save at load, whose clock may still be the device's own until the
 /// services first answer, the services' copy, or what goes up to them. It compares `now`, read on the game's clock
 /// (`TheGamesClock`), with the latest moment that clock showed, and moves no such moment on, so that a clock that the
-/// game does not go by yet takes no moment from them.
+/// game does not go by yet takes no moment from them. On the services' clock it first brings back the device's lead,
+/// as the form below does, so that what goes up before the game has played on their clock stands on it.
 bool FollowTheClock(PlayerState& player, DateTime now);
 
 /// Notes the moment at which a timed reward lengthens one of the timers, before it does, as a moment that the clock

@@ -878,6 +878,53 @@ TEST_F(GameResourcesTest, WhatGoesUpOnceTheServicesAnswerADeviceThatStoodAheadSt
     Clock::Set(bought);
 }
 
+TEST_F(GameResourcesTest, TheDevicesLeadTakenBackAtTheServicesAnswerIsSavedSoThatAStartOnItsClockPutRightCutsNothing) {
+    const std::shared_ptr<ITime> before = ITime::Default;
+    const DateTime bought = Clock::UtcNow();
+    // The state goes to the save only when a tick tells of a change, as the game marks it then; a kill follows.
+    const auto tickAndSave = [] {
+        if (PlayerTimers::FollowTheClock(Player(), ITime::Default->UtcNow(), IApp::Settings().SecondsPerLiveRegen,
+                                         PlayerTimers::TheGamesClock()))
+            Files::Write(SaveFolder() / "PlayerState.save",
+                         PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
+    };
+    // Whether a gift was granted on the device's clock ahead, to another timer, which ran out there before the answer.
+    for (size_t i = 0; i < std::size(GrantedTimers); ++i) {
+        for (const bool gift : {false, true}) {
+            const GrantedTimer& timer = GrantedTimers[i];
+            const GrantedTimer& other = GrantedTimers[(i + 1) % std::size(GrantedTimers)];
+            SCOPED_TRACE(fmt::format("{}, {}", timer.name, gift ? "a gift ran out on the device's clock" : "no gift"));
+            ForgetTheTimers();
+            const auto services = std::make_shared<PlayfabTime>();
+            ITime::Default = services;
+            Clock::Set(bought);
+            services->UpdateBaseTime(bought);
+            resources.GrantRewards(timer.reward, 60, "test");
+            const DateTime end = Player().*timer.end;
+            // The next start, on the device's clock two days ahead, saved as it plays; then the services answer.
+            const auto fresh = std::make_shared<PlayfabTime>();
+            ITime::Default = fresh;
+            Clock::Set(bought + TimeSpan::FromDays(2));
+            Tick();
+            if (gift) resources.GrantRewards(other.reward, 15, "test");
+            Clock::Advance(TimeSpan::FromMinutes(20));
+            Tick();
+            Files::Write(SaveFolder() / "PlayerState.save",
+                         PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
+            fresh->UpdateBaseTime(bought + TimeSpan::FromMinutes(2));
+            tickAndSave();
+            // Killed there, and started offline on the device's clock put right.
+            ITime::Default = std::make_shared<PlayfabTime>();
+            Clock::Set(bought + TimeSpan::FromMinutes(3));
+            OpenSave();
+            Tick();
+            EXPECT_EQ(Player().*timer.end, end) << "short by " << (end - Player().*timer.end).TotalMinutes() << " min";
+        }
+    }
+    ITime::Default = before;
+    Clock::Set(bought);
+}
+
 TEST_F(GameResourcesTest, ATimerRunningOnTheRightClockBeforeALeapRunsOnThereWhateverTheClockAheadDidMeanwhile) {
     const int perLife = IApp::Settings().SecondsPerLiveRegen;
     const auto follow = [&] { PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife); };

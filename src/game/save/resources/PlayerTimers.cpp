@@ -105,31 +105,30 @@ DateTime PlayerState::* MarkOf(SeenOn seenOn) {
 /// now, and no less than the end that it had on their clock with what those grants added. The others were granted on
 /// their clock, and run on to their end there: one that ran out on the device's clock before it ran out only there.
 /// What a leap of that clock kept is owed no more, and that moment comes back to theirs. What the grants on the
-/// device's clock added is forgotten either way: from here, their clock shows the timers. Tells whether any timer
-/// moved.
+/// device's clock added is forgotten either way: from here, their clock shows the timers. Tells whether anything
+/// changed, the device's latest moment included, so that a start on its clock put right finds that moment saved.
 bool TakeBackTheDevicesLead(PlayerState& player, DateTime now) {
     const std::optional<TimersGrantedOnTheDevice> granted = std::exchange(player.TimersGrantedOnDevice, std::nullopt);
-    if (player.TimersBeforeLeap && player.TimersBeforeLeap->Landing - now > Slack) player.TimersBeforeLeap.reset();
-    const DateTime ahead = player.TimersDeviceClock;
-    if (ahead - now <= Slack || !granted) {
-        if (ahead - now > Slack) player.TimersDeviceClock = now;
-        return false;
+    bool changed = granted.has_value();
+    if (player.TimersBeforeLeap && player.TimersBeforeLeap->Landing - now > Slack) {
+        player.TimersBeforeLeap.reset();
+        changed = true;
     }
+    const DateTime ahead = player.TimersDeviceClock;
+    if (ahead - now <= Slack) return changed;
     const TimeSpan lead = TimeSpan::FromSeconds(std::floor((ahead - now).TotalSeconds()));
-    bool changed = false;
     for (const GrantedTimer& timer : GrantedTimers) {
         DateTime& end = player.*timer.End;
-        const DateTime least = (*granted).*timer.Least;
+        const DateTime least = granted ? (*granted).*timer.Least : DateTime();
         if (least == DateTime() || end <= ahead) continue;
         // Never further than the timer stands now, should anything have moved it since those grants.
         const DateTime moved = std::max({end - lead, std::min(least, end), now});
         if (moved == end) continue;
         end = moved;
         player.AddToRecordData(timer.Record, now);
-        changed = true;
     }
     player.TimersDeviceClock = now;
-    return changed;
+    return true;
 }
 
 /// Follows the clock as `FollowTheClock` does against the latest moment that the clock it was read on showed, kept in

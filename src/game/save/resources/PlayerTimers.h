@@ -49,8 +49,8 @@ void Lengthen(PlayerState& player, DateTime& end, TimeSpan by, DateTime now, See
 /// is set back only behind the latest that it showed itself, and its lead is not taken for the services' clock set
 /// back; once theirs stands behind the device's latest moment, a timer lengthened on the device's clock and still
 /// running there keeps what it had then, counted from now, and no less than its end on their clock with what those
-/// grants added; the others keep their end. Those moments may move without telling of a change (see
-/// `IsClockWorthKeeping`).
+/// grants added; the others keep their end, and the device's latest moment comes back to theirs, which tells of a
+/// change. Otherwise those moments may move without telling of one (see `IsClockWorthKeeping`).
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife,
                     SeenOn seenOn = TheGamesClock());
 

@@ -925,6 +925,50 @@ TEST_F(GameResourcesTest, TheDevicesLeadTakenBackAtTheServicesAnswerIsSavedSoTha
     Clock::Set(bought);
 }
 
+TEST_F(GameResourcesTest, AGiftThatRanOutOnTheDevicesClockAheadRunsNoMoreOnceTheServicesAnswer) {
+    const std::shared_ptr<ITime> before = ITime::Default;
+    const DateTime bought = Clock::UtcNow();
+    // How the device's clock came to stand two days ahead of the services' when the gift was granted there.
+    enum class Ahead { AtAStartNeverAnswered, AtAStartAfterAnAnswer, MovedAfterAnAnswer };
+    const std::pair<Ahead, const char*> roads[] = {
+        {Ahead::AtAStartNeverAnswered, "a start the services never answered before"},
+        {Ahead::AtAStartAfterAnAnswer, "a start after one that they answered"},
+        {Ahead::MovedAfterAnAnswer, "the clock moved as the game played after their answer"},
+    };
+    for (const GrantedTimer& timer : GrantedTimers) {
+        for (const auto& [road, name] : roads) {
+            SCOPED_TRACE(fmt::format("{}, {}", timer.name, name));
+            ForgetTheTimers();
+            auto services = std::make_shared<PlayfabTime>();
+            ITime::Default = services;
+            Clock::Set(bought);
+            if (road != Ahead::AtAStartNeverAnswered) {
+                services->UpdateBaseTime(bought);
+                Tick();
+            }
+            if (road != Ahead::MovedAfterAnAnswer) {
+                services = std::make_shared<PlayfabTime>();
+                ITime::Default = services;
+                Clock::Set(bought + TimeSpan::FromDays(2));
+            } else {
+                Clock::Advance(TimeSpan::FromDays(2));
+            }
+            Tick();
+            resources.GrantRewards(timer.reward, 15, "test");
+            for (int minute = 1; minute <= 20; ++minute) {
+                Clock::Advance(TimeSpan::FromMinutes(1));
+                Tick();
+            }
+            services->UpdateBaseTime(bought + TimeSpan::FromMinutes(20));
+            Tick();
+            const TimeSpan left = Player().*timer.end - ITime::Default->UtcNow();
+            EXPECT_LE(left, TimeSpan::Zero()) << "runs " << left.TotalMinutes() << " min more on the services' clock";
+        }
+    }
+    ITime::Default = before;
+    Clock::Set(bought);
+}
+
 TEST_F(GameResourcesTest, ATimerRunningOnTheRightClockBeforeALeapRunsOnThereWhateverTheClockAheadDidMeanwhile) {
     const int perLife = IApp::Settings().SecondsPerLiveRegen;
     const auto follow = [&] { PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife); };

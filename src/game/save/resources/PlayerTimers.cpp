@@ -101,9 +101,10 @@ DateTime PlayerState::* MarkOf(SeenOn seenOn) {
 }
 
 /// Once the services' clock stands behind the latest moment that the device's own showed, the device's clock stood
-/// ahead of theirs: a timer lengthened there, and still running at that moment, keeps what it had then, counted from
-/// now, and no less than the end that it had on their clock with what those grants added. The others were granted on
-/// their clock, and run on to their end there: one that ran out on the device's clock before it ran out only there.
+/// ahead of theirs: a timer lengthened there keeps what it had left at that moment, counted from now, and no less than
+/// the end that it had on their clock with what those grants added; one that ran out there runs no further than that
+/// end. The others were granted on their clock, and run on to their end there: one that ran out on the device's clock
+/// before it ran out only there.
 /// What a leap of that clock kept is owed no more, and that moment comes back to theirs. What the grants on the
 /// device's clock added is forgotten either way: from here, their clock shows the timers. Tells whether anything
 /// changed, the device's latest moment included, so that a start on its clock put right finds that moment saved.
@@ -120,7 +121,7 @@ bool TakeBackTheDevicesLead(PlayerState& player, DateTime now) {
     for (const GrantedTimer& timer : GrantedTimers) {
         DateTime& end = player.*timer.End;
         const DateTime least = granted ? (*granted).*timer.Least : DateTime();
-        if (least == DateTime() || end <= ahead) continue;
+        if (least == DateTime()) continue;
         // Never further than the timer stands now, should anything have moved it since those grants.
         const DateTime moved = std::max({end - lead, std::min(least, end), now});
         if (moved == end) continue;

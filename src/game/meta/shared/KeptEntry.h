@@ -50,12 +50,14 @@ struct KeptEntry {
     bool FoundOnAClockAhead(DateTime nextStart) const { return FoundOnAClockAhead(FoundAt, WindowEnd, nextStart); }
     /// Whether a set-up at `now` lets the kept end stand, `nextStart` as above. One found on the right clock stands at
     /// the next set-up, wherever its clock stands. One found on a clock ahead stands only at a launch past the window
-    /// that is not that clock's again: one set back from it, or a month or more on from it. A launch soon after the
-    /// one that found it, on that clock still (a restart after a kill), and the scene built again after a level there,
-    /// say nothing of the right clock.
+    /// that is not that clock's again: one set back within a month of the next window (as far as an end found there
+    /// would be the right clock's), or a month or more on from it. A launch soon after the one that found it, on that
+    /// clock still (a restart after a kill, or one with that clock nudged back a little), and the scene built again
+    /// after a level there, say nothing of the right clock.
     bool StandsAtASetUp(DateTime now, DateTime nextStart, bool launch) const {
         if (!FoundOnAClockAhead(nextStart)) return true;
-        return launch && StandsForGood(now) && (now < FoundAt || now > FoundAt + JoinedAheadSlack());
+        return launch && StandsForGood(now) &&
+               (!FoundOnAClockAhead(now, WindowEnd, nextStart) || now > FoundAt + JoinedAheadSlack());
     }
     /// The clock stands again where the entry ran, before the end was found.
     bool ComesBack(DateTime now) const { return now >= JoinedAt && now < WindowEnd && now < FoundAt; }

@@ -249,7 +249,9 @@ void StrikeRushController::TakeBackARushEndedAhead(DateTime now, bool launch) {
     const std::shared_ptr<StrikeRushModel> current = _state->CurrentStrikeRush;
     // The scene built again on the clock ahead of the launch that kept the rush, or a launch there again, says nothing
     // of the right clock: a level played there without a join leaves the rush kept.
-    const bool stands = kept.StandsAtASetUp(now, NextWindowStart(kept.WindowEnd), launch);
+    // While a rush is held over a join made on a clock ahead, the joined rush's end is that clock's too: it stands
+    // with the held one's, or goes when the joined rush is let go.
+    const bool stands = !_state->BeforeJoin && kept.StandsAtASetUp(now, NextWindowStart(kept.WindowEnd), launch);
     // Where no window has begun since on the clock ahead, the rush in the state is the kept one itself, ended there:
     // only another window's rush joined is a join since.
     const bool joinedSince = current && current->IsEnrolled && current->StartDate != kept.JoinedAt;
@@ -318,38 +320,41 @@ void StrikeRushController::LetTheRushHeldOverAJoinStand() {
 void StrikeRushController::LetGoARushJoinedOnAClockAhead(DateTime now, bool launch) {
     if (!_state->BeforeJoin) return;
     const StrikeRushBeforeJoin& before = *_state->BeforeJoin;
-    const std::shared_ptr<StrikeRushModel> joined = _state->CurrentStrikeRush;
     if (!before.EndedAhead || !before.RushEndedAhead) return LetTheRushHeldOverAJoinStand();
-    if (before.EndedAhead->StandsForGood(now)) {
-        // Every level builds the scene again: on the clock of the join, that says nothing of the right clock.
-        if (!launch) return;
+    const std::shared_ptr<StrikeRushModel> joined = RushJoinedAhead(now);
+    const KeptEntry& kept = *before.EndedAhead;
+    if (kept.StandsForGood(now)) {
+        // Every level builds the scene again, and a launch again on the clock of the join (the joined rush's window
+        // over there or not) says nothing of the right clock: the held end stands by the rule of any kept end.
+        if (!launch || !kept.StandsAtASetUp(now, NextWindowStart(kept.WindowEnd), launch)) return;
         // Put right past the held rush's window, the clock shows the rush joined ahead as not begun: it goes, and the
         // held rush ends as its window ended.
-        if (WasJoinedAhead(joined, now)) return LetGoARushJoinedAheadPastTheHeldOne();
+        if (joined) return LetGoARushJoinedAheadPastTheHeldOne(joined);
         // A launch inside the joined rush's window says nothing of the held one; past both windows, the clock ran on
         // from the held rush's.
-        if (joined && joined->IsEnrolled && now >= joined->StartDate && now < joined->EndDate) return;
+        const std::shared_ptr<StrikeRushModel>& current = _state->CurrentStrikeRush;
+        if (current && current->IsEnrolled && now >= current->StartDate && now < current->EndDate) return;
         return LetTheRushHeldOverAJoinStand();
     }
     // Only while the held rush would come back: a clock merely set back proves nothing of a clock ahead, and the
     // rush joined on the right clock must not be lost to it.
-    if (!before.EndedAhead->ComesBack(now) || !WasJoinedAhead(joined, now)) return;
+    if (!kept.ComesBack(now) || !joined) return;
     StrikeRushLogger::Log("<b>The rush was joined on a clock that had run ahead, and its window has not begun on this "
                           "one: it is let go, and the rush held over the join is back.</b>");
-    const Json record = LetGoTheRushJoinedAhead(joined);
+    const std::vector<Json> records = LetGoTheRushJoinedAhead(joined);
     std::optional<StrikeRushBeforeJoin> held = std::exchange(_state->BeforeJoin, std::nullopt);
     _state->EndedAhead = std::move(held->EndedAhead);
     _state->RushEndedAhead = std::move(held->RushEndedAhead);
     _state->CurrentStrikeRush = std::make_shared<StrikeRushModel>();
     PfdSaveGame::SetDirty<StrikeRushState>();
-    SendEndRecords({record});
+    SendEndRecords(records);
 }
 
-void StrikeRushController::LetGoARushJoinedAheadPastTheHeldOne() {
+void StrikeRushController::LetGoARushJoinedAheadPastTheHeldOne(const std::shared_ptr<StrikeRushModel>& joined) {
     StrikeRushLogger::Log("<b>The rush was joined on a clock that had run ahead, and its window has not begun on this "
                           "one, which stands past the window of the rush held over the join: the rush joined is let "
                           "go, and the held rush's end stands.</b>");
-    std::vector<Json> records{LetGoTheRushJoinedAhead(_state->CurrentStrikeRush)};
+    std::vector<Json> records = LetGoTheRushJoinedAhead(joined);
     std::optional<StrikeRushBeforeJoin> held = std::exchange(_state->BeforeJoin, std::nullopt);
     // The held rush was counted and its end found by the start that kept it; it stands again as that start left it,
     // for the next rush to follow, and its held record goes.
@@ -369,16 +374,34 @@ bool StrikeRushController::WasJoinedAhead(const std::shared_ptr<StrikeRushModel>
            !joined->HasViewedFinishedEvent && !PaidBeyondTheStarter(*joined);
 }
 
-Json StrikeRushController::LetGoTheRushJoinedAhead(const std::shared_ptr<StrikeRushModel>& joined) {
-    // Its start went, so its end goes too, once.
-    const Json record =
-        std::make_shared<StrikeRushAnalyticsHandler>(joined, CreateBotService(joined, true))->EndRecord();
+std::shared_ptr<StrikeRushModel> StrikeRushController::RushJoinedAhead(DateTime now) const {
+    if (WasJoinedAhead(_state->CurrentStrikeRush, now)) return _state->CurrentStrikeRush;
+    // Found over on the clock of its join, it is kept with its end held, as it stood before that end.
+    const std::shared_ptr<StrikeRushModel>& kept = _state->RushEndedAhead;
+    if (_state->EndedAhead && kept && kept->StartDate == _state->EndedAhead->JoinedAt && WasJoinedAhead(kept, now))
+        return kept;
+    return nullptr;
+}
+
+std::vector<Json> StrikeRushController::LetGoTheRushJoinedAhead(const std::shared_ptr<StrikeRushModel>& joined) {
+    // Its start went, so its end goes too, once: the one held with it where its end was found, or one made now.
+    std::vector<Json> records;
+    if (joined == _state->RushEndedAhead) {
+        records = _state->EndedAhead->TakeHeldRecords();
+        // That end counted it; let go, it counts no more than one let go before its end.
+        if (!joined->HasViewedFinishedEvent) _state->EventsPlayedCount = std::max(_state->EventsPlayedCount - 1, 0);
+        _state->EndedAhead.reset();
+        _state->RushEndedAhead = nullptr;
+    } else {
+        records.push_back(
+            std::make_shared<StrikeRushAnalyticsHandler>(joined, CreateBotService(joined, true))->EndRecord());
+    }
     // Its starter was paid for that window: joined there again, the rush does not pay it twice. A starter paid now
     // is marked as it pays; this keeps the mark of one paid before that.
     if (StarterPaid(*joined)) PaidWindows::Add(_state->StartersPaid, joined->StartDate);
     _state->CurrentStrikeRushViewModelSaved = nullptr;
     _state->BadgeViewModelSavedModel = nullptr;
-    return record;
+    return records;
 }
 
 void StrikeRushController::SendEndRecords(const std::vector<Json>& records) {

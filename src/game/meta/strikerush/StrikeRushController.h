@@ -128,12 +128,15 @@ private:
     void LetGoARushJoinedOnAClockAhead(DateTime now, bool launch);
     /// The same at a launch past the held rush's window: the rush joined is let go with its one end record, and the
     /// held rush's end stands with its own.
-    void LetGoARushJoinedAheadPastTheHeldOne();
+    void LetGoARushJoinedAheadPastTheHeldOne(const std::shared_ptr<StrikeRushModel>& joined);
     /// Whether `joined` starts well past the window after `now`, not ended and with nothing paid but its starter.
     static bool WasJoinedAhead(const std::shared_ptr<StrikeRushModel>& joined, DateTime now);
-    /// The end record of a rush joined ahead and let go, its starter's window marked paid; the screens' memories of it
-    /// are dropped.
-    Json LetGoTheRushJoinedAhead(const std::shared_ptr<StrikeRushModel>& joined);
+    /// The rush joined ahead, as `WasJoinedAhead` takes it, at `now`: the one in play, or one found over on the clock of
+    /// its join and kept there with its end held; or none.
+    std::shared_ptr<StrikeRushModel> RushJoinedAhead(DateTime now) const;
+    /// The end record of a rush joined ahead and let go (the one held with it, where its end was found, which is then
+    /// no longer kept), its starter's window marked paid; the screens' memories of it are dropped.
+    std::vector<Json> LetGoTheRushJoinedAhead(const std::shared_ptr<StrikeRushModel>& joined);
     /// A start whose clock ran past the held rush's end, with its rewards still to claim, heard that end there. A
     /// clock back inside the window takes it back where the end was heard more than a month past the window, as a clock
     /// that had run ahead hears it: the rush goes on, and its end is counted when it comes.

@@ -317,14 +317,22 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
         const char* name;
         DateTime ahead;
         bool joinedAhead;
-        bool launchedThereAgain;
+        /// Later launches on that clock, from the first one there.
+        std::vector<TimeSpan> launchedThereAgain;
     } cases[] = {
-        {"not joined ahead", Friday(9).AddDays(366), false, false},
-        {"joined ahead", Friday(9).AddDays(366), true, false},
+        {"not joined ahead", Friday(9).AddDays(366), false, {}},
+        {"joined ahead", Friday(9).AddDays(366), true, {TimeSpan::FromMinutes(30)}},
+        // Past the joined rush's window there, with a level played: its end is that clock's as well.
+        {"joined ahead, launched there past its window",
+         Friday(9).AddDays(366),
+         true,
+         {TimeSpan::FromMinutes(30), TimeSpan::FromDays(3)}},
         // A Wednesday, with no rush on offer.
-        {"no rush ahead", Friday(9).AddDays(362), false, false},
+        {"no rush ahead", Friday(9).AddDays(362), false, {}},
         // A restart after a kill there, and one a day on.
-        {"launched there again", Friday(9).AddDays(366), false, true},
+        {"launched there again", Friday(9).AddDays(366), false, {TimeSpan::FromMinutes(30), TimeSpan::FromDays(1)}},
+        // One with that clock set an hour back, a year ahead still.
+        {"launched there an hour earlier", Friday(9).AddDays(366), false, {-TimeSpan::FromHours(1)}},
     };
     for (const auto& [name, ahead, joinedAhead, launchedThereAgain] : cases) {
         SCOPED_TRACE(name);
@@ -340,19 +348,17 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
         if (joinedAhead) {
             there.OnLevelCompleted(Won);
             UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
-            // The scene built again after the level, and a later start on that clock.
+            // The scene built again after the level, and later starts on that clock.
             Boot();
-            RestartAt(ahead.AddMinutes(30));
+            for (const TimeSpan later : launchedThereAgain) RestartAt(ahead + later).OnLevelFailed();
+            Boot();
             EXPECT_TRUE(State().BeforeJoin);
         } else {
             // A level lost there, one that the rush does not count, and a win where no rush is on offer.
             there.OnLevelFailed();
             Boot().OnLevelCompleted(aheadStart == DateTime::MinValue() ? Won : LevelCompletedData{.IsBreakTime = true});
             EXPECT_FALSE(Boot().IsEnrolled());
-            if (launchedThereAgain) {
-                RestartAt(ahead.AddMinutes(30));
-                RestartAt(ahead.AddDays(1));
-            }
+            for (const TimeSpan later : launchedThereAgain) RestartAt(ahead + later);
             EXPECT_TRUE(State().EndedAhead);
         }
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
@@ -555,11 +561,14 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKe
         const char* name;
         DateTime back;
         DateTime offered;
+        /// A launch on the clock ahead past the joined rush's window, with a level played there.
+        bool launchedThereAfter;
     } cases[] = {
-        {"a Saturday", Friday(24 + 9), Friday(32)},
-        {"a Wednesday", Friday(9).AddDays(5), DateTime::MinValue()},
+        {"a Saturday", Friday(24 + 9), Friday(32), false},
+        {"a Wednesday", Friday(9).AddDays(5), DateTime::MinValue(), false},
+        {"a Saturday, after a launch ahead past the joined rush's window", Friday(24 + 9), Friday(32), true},
     };
-    for (const auto& [name, back, offered] : cases) {
+    for (const auto& [name, back, offered, launchedThereAfter] : cases) {
         SCOPED_TRACE(name);
         State() = StrikeRushState();
         RestartAt(Friday(9)).OnLevelCompleted(Won);
@@ -570,8 +579,12 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKe
         const DateTime aheadStart = there.StartDate();
         there.OnLevelCompleted(Won);
         UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
+        if (launchedThereAfter) {
+            RestartAt(ahead.AddDays(3)).OnLevelFailed();
+            Boot();
+        }
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-        events.Take("live_ops_event_ended");
+        EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
 
         StrikeRushController& right = RestartAt(back);
         EXPECT_FALSE(State().BeforeJoin);

@@ -131,7 +131,7 @@ void BattleRoyaleAnalyticsHandler::SendEventStartAnalytics() const {
     // run unjoined, and one after it leaves the record to go again under the same id.
     const Json parameters = record.Parameters();
     if (!EndRecordsKeptIn<BattleRoyaleState>::KeepStartAndSend(BattleRoyaleServices::Save(), parameters,
-                                                                "Battle royale start"))
+                                                               "Battle royale start"))
         Analytics::CustomEvent(record.AnalyticEventName(), parameters);
 }
 
@@ -218,18 +218,23 @@ void BattleRoyaleAnalyticsHandler::SendEndIfRunExpired() {
 
 void BattleRoyaleAnalyticsHandler::TakeBackAnEndOfAClockThatRanAhead(bool launch) {
     const DateTime now = BattleRoyaleServices::Clock()->UtcNow();
-    // Every level builds the scene again: on the clock of the launch, that says nothing of the right clock, with a run
-    // joined there or not. A launch inside the joined run's window says nothing of it either; past both windows, the
-    // clock ran on from the held run's.
+    // Every level builds the scene again, and a launch again on the clock of the join (the joined run's window over
+    // there or not) says nothing of the right clock: the held end stands by the rule of any kept end. A launch inside
+    // the joined run's window says nothing of it either; past both windows, the clock ran on from the held run's.
     const bool joinedRuns = _model.IsEnrolled(_state) && _model.IsWithinTime(now);
-    if (_state.BeforeJoin && (!_state.BeforeJoin->EndedAhead ||
-                              (launch && _state.BeforeJoin->EndedAhead->StandsForGood(now) && !joinedRuns)))
-        LetTheRunHeldOverAJoinStand();
+    if (_state.BeforeJoin) {
+        const std::optional<KeptEntry>& held = _state.BeforeJoin->EndedAhead;
+        if (!held || (held->StandsAtASetUp(now, _model.NextStartAt(held->WindowEnd), launch) && launch &&
+                      held->StandsForGood(now) && !joinedRuns))
+            LetTheRunHeldOverAJoinStand();
+    }
     if (!_state.EndedAhead) return;
     const KeptEntry& kept = *_state.EndedAhead;
     // The scene built again on the clock ahead of the launch that kept the end, or a launch there again, says nothing
-    // of the right clock; an end found on the right clock stands, however the clock is set back after it.
-    const bool stands = kept.StandsAtASetUp(now, _model.NextStartAt(kept.WindowEnd), launch);
+    // of the right clock; an end found on the right clock stands, however the clock is set back after it. While a run
+    // is held over a join made on a clock ahead, the joined run's end is that clock's too: it stands with the held
+    // one's, or goes when the joined run is let go.
+    const bool stands = !_state.BeforeJoin && kept.StandsAtASetUp(now, _model.NextStartAt(kept.WindowEnd), launch);
     if (_state.LastEnrollmentTime == kept.JoinedAt && !stands && kept.ComesBack(now)) {
         BattleRoyaleLogger::Log("The clock stands again inside the window of the run whose end a start past it found: "
                                 "the run goes on.");
@@ -293,16 +298,29 @@ bool BattleRoyaleAnalyticsHandler::HoldsARunJoinedOnAClockAhead(bool launch) con
     const DateTime next = _model.NextStartAt(now);
     const DateTime joined = _model.WindowStartAt(_state.LastEnrollmentTime);
     return next != DateTime() && joined != DateTime() && joined > next + KeptEntry::JoinedAheadSlack() &&
-           !_state.EndRecordSent && (_state.LastResult == Result::None || _state.LastResult == Result::Progressed) &&
+           (!_state.EndRecordSent || JoinedRunsEndIsHeld()) &&
+           (_state.LastResult == Result::None || _state.LastResult == Result::Progressed) &&
            _state.LastClaimedRewardTime < _state.LastEnrollmentTime;
+}
+
+bool BattleRoyaleAnalyticsHandler::JoinedRunsEndIsHeld() const {
+    return _state.EndRecordSent && _state.EndedAhead && _state.EndedAhead->JoinedAt == _state.LastEnrollmentTime &&
+           !_state.EndRecord.empty();
 }
 
 void BattleRoyaleAnalyticsHandler::LetGoARunJoinedOnAClockAhead(bool launch) {
     if (!HoldsARunJoinedOnAClockAhead(launch)) return;
     BattleRoyaleLogger::Log("The run was joined on a clock that had run ahead, and its window has not begun on this "
                             "one: it is let go, and the run kept over the join is back.");
-    // Its start went, so its end goes too, once, kept with the state that lets it go.
-    const Json record = EndRecordParameters();
+    // Its start went, so its end goes too, once, kept with the state that lets it go: the one held where its end was
+    // found on that clock, or one made now.
+    Json record;
+    try {
+        record = JoinedRunsEndIsHeld() ? Json::Parse(_state.EndRecord) : EndRecordParameters();
+    } catch (const std::exception& error) {
+        BattleRoyaleLogger::LogError("The end record held for the run joined ahead cannot be read", error);
+        record = EndRecordParameters();
+    }
     const std::shared_ptr<BattleRoyaleState> before = std::exchange(_state.BeforeJoin, nullptr);
     before->EndRecords = std::move(_state.EndRecords);
     before->EventEndTime = _state.EventEndTime;

@@ -62,9 +62,12 @@ public:
     /// The run held over a join ends for good, and its held record goes.
     void LetTheRunHeldOverAJoinStand();
     /// A start inside the window of the run held over a join, before its end was found, or a `launch` past that
-    /// window, finds the run joined since in a window well past this clock's next one, neither ended nor paid: the
+    /// window, finds the run joined since in a window well past this clock's next one, neither ended (but as expired on
+    /// that clock, its end held) nor paid: the
     /// join was made on a clock that had run ahead.
     bool HoldsARunJoinedOnAClockAhead(bool launch) const;
+    /// Whether the run in play ended as expired on the clock of its join, its end kept there and its record held.
+    bool JoinedRunsEndIsHeld() const;
     /// Lets that run go with its one end record, and puts back the run held over the join, to come back inside its
     /// window or to end as its window ended past it. The bots' field must be the run's own, for its record.
     void LetGoARunJoinedOnAClockAhead(bool launch);

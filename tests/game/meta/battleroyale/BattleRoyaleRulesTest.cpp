@@ -464,8 +464,9 @@ TEST_F(BattleRoyaleRulesTest, AnEndFoundByAClockAheadComesUndoneInsideTheWindowA
     EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << "held back while the clock may have run ahead";
     EXPECT_FALSE(BuildTheSceneAt(ahead.AddMinutes(3)));
     EXPECT_FALSE(BuildTheSceneAt(ahead.AddMinutes(6)));
-    // A restart after a kill there, and one a day on.
+    // A restart after a kill there, one with that clock an hour back from it (a year ahead still), and one a day on.
     StartAt(ahead.AddMinutes(30));
+    StartAt(ahead.AddHours(-1));
     StartAt(ahead.AddDays(1));
     EXPECT_TRUE(State().EndedAhead);
     EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << "the clock ahead tells nothing of the right one";
@@ -517,74 +518,93 @@ TEST_F(BattleRoyaleRulesTest, ARunFoundOverWhileTheGameRunsOrHoursAfterItsWindow
 /// the first run's window, a start lets the run joined ahead go, with its one end, and the first run goes on with its
 /// streak; it ends once, with its own end, after its window.
 TEST_F(BattleRoyaleRulesTest, ARunJoinedOnAClockAheadIsLetGoAndTheRunItReplacedComesBackWithItsStreak) {
-    EnrolInARunOfThreeWins();
-    TrackedEvents tracked;
-    const DateTime ahead = Friday(9).AddDays(366);
-    JoinAt(ahead);
-    State().LastConsecutiveWins = 1;
-    State().LastResult = Result::Progressed;
-    // The scene built again after a level there, and a later start on that clock.
-    EXPECT_TRUE(BuildTheSceneAt(ahead));
-    EXPECT_TRUE(StartAt(ahead.AddHours(1)));
-    ASSERT_EQ(State().LastEnrollmentTime, ahead);
-    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << "the first run's end waits";
+    // Then, or not, a start there past the joined run's window, and the scene built again after a level: the joined
+    // run's end found there is that clock's too.
+    for (const bool launchedThereAfter : {false, true}) {
+        SCOPED_TRACE(launchedThereAfter);
+        State() = BattleRoyaleState();
+        Clock::Set(Friday(9));
+        EnrolInARunOfThreeWins();
+        TrackedEvents tracked;
+        const DateTime ahead = Friday(9).AddDays(366);
+        JoinAt(ahead);
+        State().LastConsecutiveWins = 1;
+        State().LastResult = Result::Progressed;
+        // The scene built again after a level there, and a later start on that clock.
+        EXPECT_TRUE(BuildTheSceneAt(ahead));
+        EXPECT_TRUE(StartAt(ahead.AddHours(1)));
+        if (launchedThereAfter) {
+            EXPECT_FALSE(StartAt(ahead.AddDays(3)));
+            BuildTheSceneAt(ahead.AddDays(3).AddMinutes(5));
+            EXPECT_TRUE(State().BeforeJoin);
+        }
+        ASSERT_EQ(State().LastEnrollmentTime, ahead);
+        EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << "the first run's end waits";
 
-    EXPECT_TRUE(StartAt(Friday(10)));
-    EXPECT_EQ(State().LastEnrollmentTime, Friday(9));
-    EXPECT_EQ(State().LastConsecutiveWins, 3);
-    EXPECT_EQ(State().LastResult, Result::Progressed);
-    EXPECT_EQ(State().TotalEventsPlayed, 1);
-    EXPECT_FALSE(State().EndRecordSent);
-    EXPECT_FALSE(State().BeforeJoin);
-    const std::vector<Json> letGo = tracked.Take("live_ops_event_ended");
-    ASSERT_EQ(letGo.size(), 1u) << "the run joined ahead ends once";
-    EXPECT_EQ(letGo[0]["event_id"].AsString(), "RovidodiRov_" + ahead.ToString("yy-MM-dd") + "_attempt_1");
-    EXPECT_TRUE(StartAt(Friday(11)));
-    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
+        EXPECT_TRUE(StartAt(Friday(10)));
+        EXPECT_EQ(State().LastEnrollmentTime, Friday(9));
+        EXPECT_EQ(State().LastConsecutiveWins, 3);
+        EXPECT_EQ(State().LastResult, Result::Progressed);
+        EXPECT_EQ(State().TotalEventsPlayed, 1);
+        EXPECT_FALSE(State().EndRecordSent);
+        EXPECT_FALSE(State().BeforeJoin);
+        const std::vector<Json> letGo = tracked.Take("live_ops_event_ended");
+        ASSERT_EQ(letGo.size(), 1u) << "the run joined ahead ends once";
+        EXPECT_EQ(letGo[0]["event_id"].AsString(), "RovidodiRov_" + ahead.ToString("yy-MM-dd") + "_attempt_1");
+        EXPECT_TRUE(StartAt(Friday(11)));
+        EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
 
-    State().LastConsecutiveWins = 4;
-    StartAt(Friday(9).AddDays(1));
-    StartAt(Friday(10).AddDays(1));
-    const std::vector<Json> ended = tracked.Take("live_ops_event_ended");
-    ASSERT_EQ(ended.size(), 1u);
-    EXPECT_EQ(ended[0]["event_id"].AsString(), "RovidodiRov_26-03-06_attempt_1");
-    EXPECT_EQ(ended[0]["players_score"].AsInt(), 4);
+        State().LastConsecutiveWins = 4;
+        StartAt(Friday(9).AddDays(1));
+        StartAt(Friday(10).AddDays(1));
+        const std::vector<Json> ended = tracked.Take("live_ops_event_ended");
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(ended[0]["event_id"].AsString(), "RovidodiRov_26-03-06_attempt_1");
+        EXPECT_EQ(ended[0]["players_score"].AsInt(), 4);
+    }
 }
 
 /// A run kept by a start a year ahead, and the day's run joined there. Put right past the kept run's window, a start
 /// lets the run joined ahead go with its one end, the kept run ends with its own, and the day's run is there to join;
 /// its join sends no end of any other run.
 TEST_F(BattleRoyaleRulesTest, ARunJoinedAheadIsLetGoOnTheRightClockPastTheKeptRunsWindow) {
-    EnrolInARunOfThreeWins();
-    TrackedEvents tracked;
-    const DateTime ahead = Friday(9).AddDays(366);
-    JoinAt(ahead);
-    State().LastConsecutiveWins = 1;
-    State().LastResult = Result::Progressed;
-    EXPECT_TRUE(StartAt(ahead.AddHours(1)));
-    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
+    // Then, or not, a start there past the joined run's window.
+    for (const bool launchedThereAfter : {false, true}) {
+        SCOPED_TRACE(launchedThereAfter);
+        State() = BattleRoyaleState();
+        Clock::Set(Friday(9));
+        EnrolInARunOfThreeWins();
+        TrackedEvents tracked;
+        const DateTime ahead = Friday(9).AddDays(366);
+        JoinAt(ahead);
+        State().LastConsecutiveWins = 1;
+        State().LastResult = Result::Progressed;
+        EXPECT_TRUE(StartAt(ahead.AddHours(1)));
+        if (launchedThereAfter) StartAt(ahead.AddDays(3));
+        EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
 
-    const DateTime saturday = Friday(9).AddDays(1);
-    EXPECT_FALSE(StartAt(saturday));
-    EXPECT_FALSE(State().BeforeJoin);
-    EXPECT_FALSE(State().EndedAhead);
-    std::vector<Json> ended = tracked.Take("live_ops_event_ended");
-    ASSERT_EQ(ended.size(), 2u);
-    std::ranges::sort(ended, {}, [](const Json& record) { return record["event_id"].AsString(); });
-    EXPECT_EQ(ended[0]["event_id"].AsString(), "RovidodiRov_26-03-06_attempt_1");
-    EXPECT_EQ(ended[0]["players_score"].AsInt(), 3) << "the kept run's own end";
-    EXPECT_EQ(ended[1]["event_id"].AsString(), "RovidodiRov_" + ahead.ToString("yy-MM-dd") + "_attempt_1");
-    EXPECT_EQ(ended[1]["players_score"].AsInt(), 1) << "the run joined ahead ends once";
+        const DateTime saturday = Friday(9).AddDays(1);
+        EXPECT_FALSE(StartAt(saturday));
+        EXPECT_FALSE(State().BeforeJoin);
+        EXPECT_FALSE(State().EndedAhead);
+        std::vector<Json> ended = tracked.Take("live_ops_event_ended");
+        ASSERT_EQ(ended.size(), 2u);
+        std::ranges::sort(ended, {}, [](const Json& record) { return record["event_id"].AsString(); });
+        EXPECT_EQ(ended[0]["event_id"].AsString(), "RovidodiRov_26-03-06_attempt_1");
+        EXPECT_EQ(ended[0]["players_score"].AsInt(), 3) << "the kept run's own end";
+        EXPECT_EQ(ended[1]["event_id"].AsString(), "RovidodiRov_" + ahead.ToString("yy-MM-dd") + "_attempt_1");
+        EXPECT_EQ(ended[1]["players_score"].AsInt(), 1) << "the run joined ahead ends once";
 
-    JoinAt(saturday.AddHours(1));
-    EXPECT_EQ(State().LastEnrollmentTime, saturday.AddHours(1));
-    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
-    EXPECT_TRUE(StartAt(saturday.AddHours(2)));
-    StartAt(saturday.AddDays(1));
-    StartAt(saturday.AddDays(1).AddHours(1));
-    ended = tracked.Take("live_ops_event_ended");
-    ASSERT_EQ(ended.size(), 1u);
-    EXPECT_EQ(ended[0]["event_id"].AsString().substr(0, 21), "RovidodiRov_26-03-07_");
+        JoinAt(saturday.AddHours(1));
+        EXPECT_EQ(State().LastEnrollmentTime, saturday.AddHours(1));
+        EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
+        EXPECT_TRUE(StartAt(saturday.AddHours(2)));
+        StartAt(saturday.AddDays(1));
+        StartAt(saturday.AddDays(1).AddHours(1));
+        ended = tracked.Take("live_ops_event_ended");
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(ended[0]["event_id"].AsString().substr(0, 21), "RovidodiRov_26-03-07_");
+    }
 }
 
 /// A run found over by a start two hours past its window, the right clock's: a start with the clock then set back

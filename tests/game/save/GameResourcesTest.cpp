@@ -969,6 +969,106 @@ TEST_F(GameResourcesTest, AGiftThatRanOutOnTheDevicesClockAheadRunsNoMoreOnceThe
     Clock::Set(bought);
 }
 
+TEST_F(GameResourcesTest, AGrantOnTheDevicesClockBehindBeforeTheServicesEverAnsweredRunsForWhatWasGrantedOnTheirs) {
+    const std::shared_ptr<ITime> before = ITime::Default;
+    const DateTime right = Clock::UtcNow();
+    // How the state comes to the services' clock: their answer as the game plays on, a start after a kill whose save
+    // is read before they answer, and the form that goes up to them at their answer, before the game plays on it; or
+    // a timer that they hand over with their answer, from their copy or the older road's player data, half an hour
+    // on their clock, which no grant here made.
+    enum class Way { PlayedOn, SaveReadAtAStart, WhatGoesUp, TheirCopy, TheOlderRoad };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::PlayedOn, "played on"},
+        {Way::SaveReadAtAStart, "the save read at a start"},
+        {Way::WhatGoesUp, "what goes up"},
+        {Way::TheirCopy, "their copy applied at their answer"},
+        {Way::TheOlderRoad, "the older road's player data at their answer"},
+    };
+    // Whether the services last answered three weeks before, on a start that granted the same timer, long over.
+    for (const bool answeredBefore : {false, true}) {
+        for (const TimeSpan lag : {TimeSpan::FromHours(1), TimeSpan::FromDays(1), TimeSpan::FromDays(7)}) {
+            for (const GrantedTimer& timer : GrantedTimers) {
+                for (const auto& [way, name] : ways) {
+                    SCOPED_TRACE(fmt::format("{}, {} h behind, {}{}", timer.name, lag.TotalHours(), name,
+                                             answeredBefore ? ", answered weeks before" : ""));
+                    ForgetTheTimers();
+                    if (answeredBefore) {
+                        const auto services = std::make_shared<PlayfabTime>();
+                        ITime::Default = services;
+                        Clock::Set(right - TimeSpan::FromDays(21));
+                        services->UpdateBaseTime(Clock::UtcNow());
+                        resources.GrantRewards(timer.reward, 60, "test");
+                        Tick();
+                    }
+                    // A start offline, on the device's clock behind; the grant, and ten minutes of play.
+                    auto time = std::make_shared<PlayfabTime>();
+                    ITime::Default = time;
+                    Clock::Set(right - lag);
+                    Tick();
+                    resources.GrantRewards(timer.reward, 60, "test");
+                    for (int minute = 1; minute <= 10; ++minute) {
+                        Clock::Advance(TimeSpan::FromMinutes(1));
+                        Tick();
+                    }
+                    if (way == Way::SaveReadAtAStart) {
+                        // Killed, and started five minutes later on the same clock.
+                        Files::Write(SaveFolder() / "PlayerState.save",
+                                     PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
+                        Clock::Advance(TimeSpan::FromMinutes(5));
+                        time = std::make_shared<PlayfabTime>();
+                        ITime::Default = time;
+                        OpenSave();
+                        Tick();
+                    }
+                    const bool handedOver = way == Way::TheirCopy || way == Way::TheOlderRoad;
+                    // What the grant has left once the minutes played on the device's clock are lived, or what they
+                    // handed over.
+                    const TimeSpan left = handedOver                     ? TimeSpan::FromMinutes(30)
+                                          : way == Way::SaveReadAtAStart ? TimeSpan::FromMinutes(45)
+                                                                         : TimeSpan::FromMinutes(50);
+                    time->UpdateBaseTime(Clock::UtcNow() + lag);
+                    const DateTime now = ITime::Default->UtcNow();
+                    const DateTime theirs = now + TimeSpan::FromMinutes(30);
+                    if (way == Way::TheirCopy) {
+                        PlayerState copy;
+                        copy.*timer.end = theirs;
+                        ASSERT_TRUE(PfdSaveGame::Overwrite(
+                            Player(), PfdSaveGame::CreateSerializer()->Snapshot(copy, true).Dump()));
+                    } else if (way == Way::TheOlderRoad) {
+                        PlayerDataRecords::RestoreProgress({{timer.playerDataKey, fmt::to_string(theirs.ToBinary())}});
+                    }
+                    DateTime end;
+                    if (way == Way::WhatGoesUp) {
+                        PlayerTimers::FollowTheClock(Player(), now);
+                        PlayerState other;
+                        ASSERT_TRUE(PfdSaveGame::Overwrite(
+                            other, PfdSaveGame::CreateSerializer()->Snapshot(Player(), true).Dump()));
+                        end = other.*timer.end;
+                    } else {
+                        Tick();
+                        end = Player().*timer.end;
+                    }
+                    EXPECT_EQ(end - now, left) << "left " << (end - now).TotalMinutes() << " min on their clock";
+                    // Played on there, nothing more is carried over.
+                    Clock::Advance(TimeSpan::FromMinutes(1));
+                    Tick();
+                    EXPECT_EQ(Player().*timer.end - ITime::Default->UtcNow(), left - TimeSpan::FromMinutes(1));
+                    EXPECT_EQ(Player().TimersSetBackSeconds, 0);
+                    // Brought back on their clock by any road, it carries nothing over a second time.
+                    const DateTime carried = Player().*timer.end;
+                    for (const Road& back : RoadsBack()) {
+                        back.bringBack(timer);
+                        Tick();
+                        EXPECT_EQ(Player().*timer.end, carried) << back.name;
+                    }
+                }
+            }
+        }
+    }
+    ITime::Default = before;
+    Clock::Set(right);
+}
+
 TEST_F(GameResourcesTest, ATimerRunningOnTheRightClockBeforeALeapRunsOnThereWhateverTheClockAheadDidMeanwhile) {
     const int perLife = IApp::Settings().SecondsPerLiveRegen;
     const auto follow = [&] { PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife); };

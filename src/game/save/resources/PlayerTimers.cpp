@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/data/ValueBounds.h"
+#include "core/time/Clock.h"
 
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
@@ -20,17 +21,23 @@ struct GrantedTimer {
     DateTime TimersBeforeALeap::* Kept = nullptr;
     /// Where the least end that grants on the device's own clock leave it on the services' is kept.
     DateTime TimersGrantedOnTheDevice::* Least = nullptr;
+    /// Where the end that the latest of those grants left it at is kept.
+    DateTime TimersGrantedOnTheDevice::*LeftAt = nullptr;
 };
 
 constexpr GrantedTimer GrantedTimers[] = {
     {&PlayerState::UnlimitedLivesTimer, GameRecordType::UpdateUnlimitedLivesTimer,
-     &TimersBeforeALeap::UnlimitedLivesTimer, &TimersGrantedOnTheDevice::UnlimitedLivesTimer},
+     &TimersBeforeALeap::UnlimitedLivesTimer, &TimersGrantedOnTheDevice::UnlimitedLivesTimer,
+     &TimersGrantedOnTheDevice::UnlimitedLivesTimerEnd},
     {&PlayerState::UnlimitedBonusChronoTimer, GameRecordType::UpdateUnlimitedBonusChronoTimer,
-     &TimersBeforeALeap::UnlimitedBonusChronoTimer, &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimer},
+     &TimersBeforeALeap::UnlimitedBonusChronoTimer, &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimer,
+     &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerEnd},
     {&PlayerState::UnlimitedBonusLightningTimer, GameRecordType::UpdateUnlimitedBonusLightningTimer,
-     &TimersBeforeALeap::UnlimitedBonusLightningTimer, &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimer},
+     &TimersBeforeALeap::UnlimitedBonusLightningTimer, &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimer,
+     &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerEnd},
     {&PlayerState::SpecialItemX2Timer, GameRecordType::UpdateSpecialItem_x2Timer,
-     &TimersBeforeALeap::SpecialItemX2Timer, &TimersGrantedOnTheDevice::SpecialItemX2Timer},
+     &TimersBeforeALeap::SpecialItemX2Timer, &TimersGrantedOnTheDevice::SpecialItemX2Timer,
+     &TimersGrantedOnTheDevice::SpecialItemX2TimerEnd},
 };
 
 /// The timers that a clock set back holds back and the right clock gives back: the granted ones, and the wait for the
@@ -100,6 +107,33 @@ DateTime PlayerState::* MarkOf(SeenOn seenOn) {
     return seenOn == SeenOn::TheDevicesOwnClock ? &PlayerState::TimersDeviceClock : &PlayerState::TimersClock;
 }
 
+/// Once the services' clock stands ahead of the device's own, which read the time that the timers lengthened there had
+/// left, each such timer still running on the device's clock runs on for what it has left there, counted from now.
+/// That holds for the whole of a timer whose every end stood on the device's clock: one lengthened before the services
+/// ever showed the timers, or one that had run out there at a grant, so that it ran from a grant made there. A timer
+/// that ran on through every grant there may have run on from an end on the services' clock, which is right as it
+/// stands, and so is one that no longer stands where those grants left it, as one that a download brought. The device's
+/// clock behind theirs is read as it stands now, so that time lived on it since its latest moment is not given again;
+/// while a set-back is held, the clock put right again gives it back instead. Tells whether any timer moved.
+bool CarryOverTheDevicesLag(PlayerState& player, const TimersGrantedOnTheDevice& granted, DateTime now) {
+    if (player.TimersSetBackSeconds != 0) return false;
+    const DateTime device = std::max(player.TimersDeviceClock, Clock::UtcNow());
+    if (now - device <= Slack) return false;
+    const TimeSpan lag = TimeSpan::FromSeconds(std::floor((now - device).TotalSeconds()));
+    const bool neverOnTheirs = player.TimersClock == DateTime();
+    bool changed = false;
+    for (const GrantedTimer& timer : GrantedTimers) {
+        DateTime& end = player.*timer.End;
+        const DateTime least = granted.*timer.Least;
+        if (least == DateTime() || end <= device || end != granted.*timer.LeftAt || (!neverOnTheirs && least >= end))
+            continue;
+        end = std::min(end, DateTime::MaxValue() - lag) + lag;
+        player.AddToRecordData(timer.Record, now);
+        changed = true;
+    }
+    return changed;
+}
+
 /// Once the services' clock stands behind the latest moment that the device's own showed, the device's clock stood
 /// ahead of theirs: a timer lengthened there keeps what it had left at that moment, counted from now, and no less than
 /// the end that it had on their clock with what those grants added; one that ran out there runs no further than that
@@ -115,6 +149,7 @@ bool TakeBackTheDevicesLead(PlayerState& player, DateTime now) {
         player.TimersBeforeLeap.reset();
         changed = true;
     }
+    if (granted && CarryOverTheDevicesLag(player, *granted, now)) changed = true;
     const DateTime ahead = player.TimersDeviceClock;
     if (ahead - now <= Slack) return changed;
     const TimeSpan lead = TimeSpan::FromSeconds(std::floor((ahead - now).TotalSeconds()));
@@ -256,6 +291,7 @@ void Lengthen(PlayerState& player, DateTime& end, TimeSpan by, DateTime now, See
     DateTime& least = *player.TimersGrantedOnDevice.*timer->Least;
     // The first grant there counts from the end that the timer had on the services' clock; a later one adds to it.
     least = (least == DateTime() ? std::max(before, DateTime() + TimeSpan::FromSeconds(1)) : least) + by;
+    *player.TimersGrantedOnDevice.*timer->LeftAt = end;
 }
 
 bool FollowTheClock(PlayerState& player, DateTime now) {

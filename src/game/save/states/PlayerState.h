@@ -40,12 +40,22 @@ struct TimersGrantedOnTheDevice {
     DateTime UnlimitedBonusChronoTimer;
     DateTime UnlimitedBonusLightningTimer;
     DateTime SpecialItemX2Timer;
+    /// The end that the latest of those grants left each timer at, on the device's clock: a timer that stands
+    /// elsewhere since, as one that a download brought, no longer runs on that clock. None in an older save.
+    DateTime UnlimitedLivesTimerEnd;
+    DateTime UnlimitedBonusChronoTimerEnd;
+    DateTime UnlimitedBonusLightningTimerEnd;
+    DateTime SpecialItemX2TimerEnd;
 
     void Describe(Fields& fields) {
         fields("UnlimitedLivesTimer", UnlimitedLivesTimer);
         fields("UnlimitedBonusChronoTimer", UnlimitedBonusChronoTimer);
         fields("UnlimitedBonusLightningTimer", UnlimitedBonusLightningTimer);
         fields("SpecialItemX2Timer", SpecialItemX2Timer);
+        fields("UnlimitedLivesTimerEnd", UnlimitedLivesTimerEnd);
+        fields("UnlimitedBonusChronoTimerEnd", UnlimitedBonusChronoTimerEnd);
+        fields("UnlimitedBonusLightningTimerEnd", UnlimitedBonusLightningTimerEnd);
+        fields("SpecialItemX2TimerEnd", SpecialItemX2TimerEnd);
     }
 };
 

@@ -984,20 +984,30 @@ TEST_F(GameResourcesTest, AGrantOnTheDevicesClockBehindBeforeTheServicesEverAnsw
         {Way::TheirCopy, "their copy applied at their answer"},
         {Way::TheOlderRoad, "the older road's player data at their answer"},
     };
-    // Whether the services last answered three weeks before, on a start that granted the same timer, long over.
-    for (const bool answeredBefore : {false, true}) {
+    // When the services last answered, on a start that granted the same timer and played it out: never, three weeks
+    // before, or a day before, so that a clock a day or a week behind stands behind the latest that theirs showed, and
+    // holds the timers back.
+    const std::optional<TimeSpan> answers[] = {std::nullopt, TimeSpan::FromDays(21), TimeSpan::FromDays(1)};
+    for (const std::optional<TimeSpan> answered : answers) {
         for (const TimeSpan lag : {TimeSpan::FromHours(1), TimeSpan::FromDays(1), TimeSpan::FromDays(7)}) {
             for (const GrantedTimer& timer : GrantedTimers) {
                 for (const auto& [way, name] : ways) {
-                    SCOPED_TRACE(fmt::format("{}, {} h behind, {}{}", timer.name, lag.TotalHours(), name,
-                                             answeredBefore ? ", answered weeks before" : ""));
+                    // A timer handed over while the timers are held back is moved on with them once the clock is
+                    // right, as one that this device sent up while they were held.
+                    const bool handedOver = way == Way::TheirCopy || way == Way::TheOlderRoad;
+                    if (handedOver && answered && lag > *answered - TimeSpan::FromMinutes(61)) continue;
+                    SCOPED_TRACE(fmt::format("{}, {} h behind, {}, answered {} days before", timer.name,
+                                             lag.TotalHours(), name, answered ? answered->TotalDays() : -1));
                     ForgetTheTimers();
-                    if (answeredBefore) {
+                    if (answered) {
                         const auto services = std::make_shared<PlayfabTime>();
                         ITime::Default = services;
-                        Clock::Set(right - TimeSpan::FromDays(21));
+                        Clock::Set(right - *answered);
                         services->UpdateBaseTime(Clock::UtcNow());
                         resources.GrantRewards(timer.reward, 60, "test");
+                        Tick();
+                        Clock::Advance(TimeSpan::FromMinutes(61));
+                        services->UpdateBaseTime(Clock::UtcNow());
                         Tick();
                     }
                     // A start offline, on the device's clock behind; the grant, and ten minutes of play.
@@ -1020,7 +1030,6 @@ TEST_F(GameResourcesTest, AGrantOnTheDevicesClockBehindBeforeTheServicesEverAnsw
                         OpenSave();
                         Tick();
                     }
-                    const bool handedOver = way == Way::TheirCopy || way == Way::TheOlderRoad;
                     // What the grant has left once the minutes played on the device's clock are lived, or what they
                     // handed over.
                     const TimeSpan left = handedOver                     ? TimeSpan::FromMinutes(30)

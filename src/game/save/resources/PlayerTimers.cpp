@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/data/ValueBounds.h"
 #include "core/time/Clock.h"
@@ -23,21 +24,25 @@ struct GrantedTimer {
     DateTime TimersGrantedOnTheDevice::* Least = nullptr;
     /// Where the end that the latest of those grants left it at is kept.
     DateTime TimersGrantedOnTheDevice::*LeftAt = nullptr;
+    /// Where the moment of the latest of those grants that found it run out is kept.
+    DateTime TimersGrantedOnTheDevice::*Started = nullptr;
 };
 
 constexpr GrantedTimer GrantedTimers[] = {
     {&PlayerState::UnlimitedLivesTimer, GameRecordType::UpdateUnlimitedLivesTimer,
      &TimersBeforeALeap::UnlimitedLivesTimer, &TimersGrantedOnTheDevice::UnlimitedLivesTimer,
-     &TimersGrantedOnTheDevice::UnlimitedLivesTimerEnd},
+     &TimersGrantedOnTheDevice::UnlimitedLivesTimerEnd, &TimersGrantedOnTheDevice::UnlimitedLivesTimerStarted},
     {&PlayerState::UnlimitedBonusChronoTimer, GameRecordType::UpdateUnlimitedBonusChronoTimer,
      &TimersBeforeALeap::UnlimitedBonusChronoTimer, &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimer,
-     &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerEnd},
+     &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerEnd,
+     &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerStarted},
     {&PlayerState::UnlimitedBonusLightningTimer, GameRecordType::UpdateUnlimitedBonusLightningTimer,
      &TimersBeforeALeap::UnlimitedBonusLightningTimer, &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimer,
-     &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerEnd},
+     &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerEnd,
+     &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerStarted},
     {&PlayerState::SpecialItemX2Timer, GameRecordType::UpdateSpecialItem_x2Timer,
      &TimersBeforeALeap::SpecialItemX2Timer, &TimersGrantedOnTheDevice::SpecialItemX2Timer,
-     &TimersGrantedOnTheDevice::SpecialItemX2TimerEnd},
+     &TimersGrantedOnTheDevice::SpecialItemX2TimerEnd, &TimersGrantedOnTheDevice::SpecialItemX2TimerStarted},
 };
 
 /// The timers that a clock set back holds back and the right clock gives back: the granted ones, and the wait for the
@@ -50,6 +55,9 @@ constexpr GrantedTimer HeldTimers[] = {
 
 /// The backend's answers move the game's clock by a little each time: only a clock set back by more counts.
 const TimeSpan Slack = TimeSpan::FromMinutes(1);
+
+/// The longest that a clock is taken to have been set back by, in seconds: a century.
+constexpr int64_t LongestSetBack = int64_t(100) * 366 * 24 * 3600;
 
 /// Keeps, once the clock stands too far on from the latest that the timers saw to be time that passed, what each timer
 /// that was running then had, if it has run out on this clock. Should this clock be one that ran ahead, the player
@@ -107,27 +115,53 @@ DateTime PlayerState::* MarkOf(SeenOn seenOn) {
     return seenOn == SeenOn::TheDevicesOwnClock ? &PlayerState::TimersDeviceClock : &PlayerState::TimersClock;
 }
 
+/// A timer that the device's clock behind the services' carried over to theirs, and where it ends on their clock.
+struct CarriedTimer {
+    DateTime PlayerState::*End;
+    GameRecordType Record;
+    DateTime Carried;
+};
+
 /// Once the services' clock stands ahead of the device's own, which read the time that the timers lengthened there had
 /// left, each such timer still running on the device's clock runs on for what it has left there, counted from now.
-/// That holds for the whole of a timer whose every end stood on the device's clock: one lengthened before the services
-/// ever showed the timers, or one that had run out there at a grant, so that it ran from a grant made there. A timer
-/// that ran on through every grant there may have run on from an end on the services' clock, which is right as it
-/// stands, and so is one that no longer stands where those grants left it, as one that a download brought. The device's
-/// clock behind theirs is read as it stands now, so that time lived on it since its latest moment is not given again;
-/// while a set-back is held, the clock put right again gives it back instead. Tells whether any timer moved.
-bool CarryOverTheDevicesLag(PlayerState& player, const TimersGrantedOnTheDevice& granted, DateTime now) {
-    if (player.TimersSetBackSeconds != 0) return false;
+/// That holds for the whole of a timer whose every end since stood on the device's clock: one lengthened before the
+/// services ever showed the timers, or one that a grant there found run out, so that it ran from that grant. One that
+/// ran on through every grant there may have run on from an end on the services' clock, and is right as it stands, and
+/// so is one that no longer stands where those grants left it, as one that a download brought. The device's clock
+/// behind theirs is read as it stands now, so that time lived on it since its latest moment is not given again. While
+/// a set-back is held, the clock come right moves such a timer on by as much as it moves the timers that it held back:
+/// until then, it stands short of its end by as much. Returns the timers carried over.
+std::vector<CarriedTimer> CarryOverTheDevicesLag(PlayerState& player, const TimersGrantedOnTheDevice& granted,
+                                                 DateTime now) {
+    std::vector<CarriedTimer> carried;
     const DateTime device = std::max(player.TimersDeviceClock, Clock::UtcNow());
-    if (now - device <= Slack) return false;
+    if (now - device <= Slack || player.TimersSetBackSeconds < 0 || player.TimersSetBackSeconds > LongestSetBack)
+        return carried;
     const TimeSpan lag = TimeSpan::FromSeconds(std::floor((now - device).TotalSeconds()));
+    const TimeSpan held = TimeSpan::FromSeconds(double(player.TimersSetBackSeconds));
     const bool neverOnTheirs = player.TimersClock == DateTime();
-    bool changed = false;
     for (const GrantedTimer& timer : GrantedTimers) {
         DateTime& end = player.*timer.End;
-        const DateTime least = granted.*timer.Least;
-        if (least == DateTime() || end <= device || end != granted.*timer.LeftAt || (!neverOnTheirs && least >= end))
+        if (granted.*timer.Least == DateTime() || end <= device || end != granted.*timer.LeftAt ||
+            (!neverOnTheirs && granted.*timer.Started == DateTime()))
             continue;
-        end = std::min(end, DateTime::MaxValue() - lag) + lag;
+        const DateTime onTheirs = std::min(end, DateTime::MaxValue() - lag) + lag;
+        end = onTheirs - held;
+        carried.push_back({timer.End, timer.Record, onTheirs});
+        player.AddToRecordData(timer.Record, now);
+    }
+    return carried;
+}
+
+/// Brings each timer carried over from the device's clock to its end on the services' once no set-back is held, where
+/// a set-back let go without moving it on left it short. Tells whether any moved.
+bool EndTheCarried(PlayerState& player, const std::vector<CarriedTimer>& carried, DateTime now) {
+    if (player.TimersSetBackSeconds != 0) return false;
+    bool changed = false;
+    for (const CarriedTimer& timer : carried) {
+        DateTime& end = player.*timer.End;
+        if (end >= timer.Carried) continue;
+        end = timer.Carried;
         player.AddToRecordData(timer.Record, now);
         changed = true;
     }
@@ -142,14 +176,14 @@ bool CarryOverTheDevicesLag(PlayerState& player, const TimersGrantedOnTheDevice&
 /// What a leap of that clock kept is owed no more, and that moment comes back to theirs. What the grants on the
 /// device's clock added is forgotten either way: from here, their clock shows the timers. Tells whether anything
 /// changed, the device's latest moment included, so that a start on its clock put right finds that moment saved.
-bool TakeBackTheDevicesLead(PlayerState& player, DateTime now) {
+bool TakeBackTheDevicesLead(PlayerState& player, DateTime now, std::vector<CarriedTimer>& carried) {
     const std::optional<TimersGrantedOnTheDevice> granted = std::exchange(player.TimersGrantedOnDevice, std::nullopt);
     bool changed = granted.has_value();
     if (player.TimersBeforeLeap && player.TimersBeforeLeap->Landing - now > Slack) {
         player.TimersBeforeLeap.reset();
         changed = true;
     }
-    if (granted && CarryOverTheDevicesLag(player, *granted, now)) changed = true;
+    if (granted) carried = CarryOverTheDevicesLag(player, *granted, now);
     const DateTime ahead = player.TimersDeviceClock;
     if (ahead - now <= Slack) return changed;
     const TimeSpan lead = TimeSpan::FromSeconds(std::floor((ahead - now).TotalSeconds()));
@@ -183,9 +217,8 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
         changed = true;
     };
     // A saved file may hold anything. While the timers are held back, the clock that they follow stands before the
-    // right one, and no clock is set back by less than nothing or by more than a century: a set-back kept otherwise
-    // was not made here, and gives nothing back.
-    constexpr int64_t LongestSetBack = int64_t(100) * 366 * 24 * 3600;
+    // right one, and no clock is set back by less than nothing or by more than `LongestSetBack`: a set-back kept
+    // otherwise was not made here, and gives nothing back.
     // Either clock may be the one that was set back; the right one stands past the latest that one of them showed.
     const auto pastTheRightClock = [&](DateTime clock) {
         return clock == DateTime() || player.TimersRightClock <= clock;
@@ -292,19 +325,24 @@ void Lengthen(PlayerState& player, DateTime& end, TimeSpan by, DateTime now, See
     // The first grant there counts from the end that the timer had on the services' clock; a later one adds to it.
     least = (least == DateTime() ? std::max(before, DateTime() + TimeSpan::FromSeconds(1)) : least) + by;
     *player.TimersGrantedOnDevice.*timer->LeftAt = end;
+    if (before <= now) *player.TimersGrantedOnDevice.*timer->Started = now;
 }
 
 bool FollowTheClock(PlayerState& player, DateTime now) {
     // What goes up, or is read, once the services have answered stands on their clock, with no lead of the device's.
     const SeenOn seenOn = TheGamesClock();
-    bool changed = seenOn == SeenOn::TheServicesClock && TakeBackTheDevicesLead(player, now);
+    std::vector<CarriedTimer> carried;
+    bool changed = seenOn == SeenOn::TheServicesClock && TakeBackTheDevicesLead(player, now, carried);
     changed |= Follow(player, now, MarkOf(seenOn), false);
+    changed |= EndTheCarried(player, carried, now);
     return changed;
 }
 
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife, SeenOn seenOn) {
-    bool changed = seenOn == SeenOn::TheServicesClock && TakeBackTheDevicesLead(player, now);
+    std::vector<CarriedTimer> carried;
+    bool changed = seenOn == SeenOn::TheServicesClock && TakeBackTheDevicesLead(player, now, carried);
     changed |= Follow(player, now, MarkOf(seenOn), true);
+    changed |= EndTheCarried(player, carried, now);
     if (const DateTime latestLife = now.AddSeconds(std::max(secondsPerLife, 0));
         player.LivesTimer - latestLife > Slack) {
         player.LivesTimer = latestLife;

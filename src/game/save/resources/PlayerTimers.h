@@ -51,8 +51,9 @@ void Lengthen(PlayerState& player, DateTime& end, TimeSpan by, DateTime now, See
 /// running there keeps what it had then, counted from now, and no less than its end on their clock with what those
 /// grants added; the others keep their end, and the device's latest moment comes back to theirs, which tells of a
 /// change. Once theirs stands ahead of the device's clock as it reads now, a timer lengthened there that ran from a
-/// grant there, or was lengthened before their clock ever showed the timers, runs on for what it has left on the
-/// device's clock. Otherwise those moments may move without telling of one (see `IsClockWorthKeeping`).
+/// grant there that found it run out, or was lengthened before their clock ever showed the timers, runs on for what it
+/// has left on the device's clock, whether or not the timers were held back there. Otherwise those moments may move
+/// without telling of one (see `IsClockWorthKeeping`).
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife,
                     SeenOn seenOn = TheGamesClock());
 

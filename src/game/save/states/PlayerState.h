@@ -46,6 +46,12 @@ struct TimersGrantedOnTheDevice {
     DateTime UnlimitedBonusChronoTimerEnd;
     DateTime UnlimitedBonusLightningTimerEnd;
     DateTime SpecialItemX2TimerEnd;
+    /// The moment of the latest of those grants that found the timer run out, on the device's clock, so that it ran
+    /// from there on that clock alone; none if each found it running.
+    DateTime UnlimitedLivesTimerStarted;
+    DateTime UnlimitedBonusChronoTimerStarted;
+    DateTime UnlimitedBonusLightningTimerStarted;
+    DateTime SpecialItemX2TimerStarted;
 
     void Describe(Fields& fields) {
         fields("UnlimitedLivesTimer", UnlimitedLivesTimer);
@@ -56,6 +62,10 @@ struct TimersGrantedOnTheDevice {
         fields("UnlimitedBonusChronoTimerEnd", UnlimitedBonusChronoTimerEnd);
         fields("UnlimitedBonusLightningTimerEnd", UnlimitedBonusLightningTimerEnd);
         fields("SpecialItemX2TimerEnd", SpecialItemX2TimerEnd);
+        fields("UnlimitedLivesTimerStarted", UnlimitedLivesTimerStarted);
+        fields("UnlimitedBonusChronoTimerStarted", UnlimitedBonusChronoTimerStarted);
+        fields("UnlimitedBonusLightningTimerStarted", UnlimitedBonusLightningTimerStarted);
+        fields("SpecialItemX2TimerStarted", SpecialItemX2TimerStarted);
     }
 };
 

@@ -878,6 +878,44 @@ TEST_F(GameResourcesTest, WhatGoesUpOnceTheServicesAnswerADeviceThatStoodAheadSt
     Clock::Set(bought);
 }
 
+TEST_F(GameResourcesTest, ATimerThatTheServicesHandOverAtTheirAnswerToADeviceThatStoodAheadRunsAsTheyHandedItOver) {
+    const std::shared_ptr<ITime> before = ITime::Default;
+    const DateTime bought = Clock::UtcNow();
+    // The timer comes from their copy or from the older road's player data, as another device left it: half an hour
+    // on their clock.
+    const std::pair<bool, const char*> roads[] = {{true, "their copy"}, {false, "the older road's player data"}};
+    for (const GrantedTimer& timer : GrantedTimers) {
+        for (const TimeSpan lead : {TimeSpan::FromMinutes(30), TimeSpan::FromDays(2)}) {
+            for (const auto& [copy, name] : roads) {
+                SCOPED_TRACE(fmt::format("{}, {} min ahead, {}", timer.name, lead.TotalMinutes(), name));
+                ForgetTheTimers();
+                // A gift granted on the device's clock ahead before the services answer.
+                const auto fresh = std::make_shared<PlayfabTime>();
+                ITime::Default = fresh;
+                Clock::Set(bought + lead);
+                Tick();
+                resources.GrantRewards(timer.reward, 15, "test");
+                Tick();
+                fresh->UpdateBaseTime(bought);
+                const DateTime theirs = ITime::Default->UtcNow() + TimeSpan::FromMinutes(30);
+                if (copy) {
+                    PlayerState other;
+                    other.*timer.end = theirs;
+                    ASSERT_TRUE(PfdSaveGame::Overwrite(Player(),
+                                                       PfdSaveGame::CreateSerializer()->Snapshot(other, true).Dump()));
+                } else {
+                    PlayerDataRecords::RestoreProgress({{timer.playerDataKey, fmt::to_string(theirs.ToBinary())}});
+                }
+                Tick();
+                EXPECT_EQ(Player().*timer.end, theirs)
+                    << "left " << (Player().*timer.end - ITime::Default->UtcNow()).TotalMinutes() << " min";
+            }
+        }
+    }
+    ITime::Default = before;
+    Clock::Set(bought);
+}
+
 TEST_F(GameResourcesTest, TheDevicesLeadTakenBackAtTheServicesAnswerIsSavedSoThatAStartOnItsClockPutRightCutsNothing) {
     const std::shared_ptr<ITime> before = ITime::Default;
     const DateTime bought = Clock::UtcNow();

@@ -172,7 +172,8 @@ bool EndTheCarried(PlayerState& player, const std::vector<CarriedTimer>& carried
 /// ahead of theirs: a timer lengthened there keeps what it had left at that moment, counted from now, and no less than
 /// the end that it had on their clock with what those grants added; one that ran out there runs no further than that
 /// end. The others were granted on their clock, and run on to their end there: one that ran out on the device's clock
-/// before it ran out only there.
+/// before it ran out only there. So does one that no longer stands where those grants left it, as one that the services
+/// handed over since.
 /// What a leap of that clock kept is owed no more, and that moment comes back to theirs. What the grants on the
 /// device's clock added is forgotten either way: from here, their clock shows the timers. Tells whether anything
 /// changed, the device's latest moment included, so that a start on its clock put right finds that moment saved.
@@ -190,7 +191,10 @@ bool TakeBackTheDevicesLead(PlayerState& player, DateTime now, std::vector<Carri
     for (const GrantedTimer& timer : GrantedTimers) {
         DateTime& end = player.*timer.End;
         const DateTime least = granted ? (*granted).*timer.Least : DateTime();
-        if (least == DateTime()) continue;
+        // One that no longer stands where those grants left it, as one that the services handed over since, stands
+        // on their clock already. An older save does not tell.
+        const DateTime leftAt = granted ? (*granted).*timer.LeftAt : DateTime();
+        if (least == DateTime() || (leftAt != DateTime() && end != leftAt)) continue;
         // Never further than the timer stands now, should anything have moved it since those grants.
         const DateTime moved = std::max({end - lead, std::min(least, end), now});
         if (moved == end) continue;

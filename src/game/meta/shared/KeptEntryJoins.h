@@ -44,6 +44,18 @@ public:
         return kept.StandsForGood(now) && kept.StandsAtASetUp(now, _nextStart(kept.WindowEnd), true);
     }
 
+    /// Whether a launch at `now` lets the end of the entry ended ahead stand. One found on the right clock, near enough
+    /// its window, stands wherever this clock stands: a clock set back into the window after a real end takes nothing
+    /// back. One found on a clock ahead stands as `EndStandsAtALaunch` says. While an entry is held over a join made on
+    /// a clock ahead, the end of the entry joined there is that clock's too, however near its own window it was found:
+    /// it stands with the held one's, or goes when the joined entry is let go.
+    bool EndedAheadStandsAtALaunch(DateTime now) const {
+        if (!_saved.EntryEndedAhead) return false;
+        const KeptEntry& kept = _saved.EntryEndedAhead->Kept;
+        if (_saved.BeforeJoin && _saved.BeforeJoin->EntryEndedAhead) return EndStandsAtALaunch(kept, now);
+        return kept.StandsAtASetUp(now, _nextStart(kept.WindowEnd), true);
+    }
+
     /// The entry held over a join ends for good once a launch stands past its window, off the clock that found it.
     void LetTheEndHeldOverAJoinStand(DateTime now, std::string_view logTag) const {
         if (!_saved.BeforeJoin || !_saved.BeforeJoin->EntryEndedAhead ||

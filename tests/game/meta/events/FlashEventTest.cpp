@@ -586,6 +586,77 @@ INSTANTIATE_TEST_SUITE_P(
                               false}),
     [](const testing::TestParamInfo<StartsAfterAYearAhead>& info) { return std::string(info.param.Name); });
 
+/// A start on the right clock soon after the window ends the entry, whose chest it pays; the starts that follow it,
+/// each from the files, when they are from that start.
+struct StartsAfterARightEnd {
+    const char* Name;
+    /// From Monday.
+    TimeSpan FoundAt;
+    std::vector<TimeSpan> Starts;
+};
+
+class FlashEventRightEndTest : public FlashEventTest, public testing::WithParamInterface<StartsAfterARightEnd> {};
+
+TEST_P(FlashEventRightEndTest, AnEndFoundSoonAfterTheWindowStandsThroughAClockSetBackIntoItAndPaysNothingAgain) {
+    WithoutOpponents();
+    TrackedEvents events;
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    flash.OnLevelWon(0);
+    const DateTime windowEnd = flash.CurrentEntryEndTimeUtc();
+    Close();
+
+    const DateTime found = Monday + GetParam().FoundAt;
+    ASSERT_GT(found, windowEnd);
+    Clock::Set(found);
+    FlashEventManager& over = Launch();
+    ASSERT_TRUE(over.CurrentEntryIsFinished());
+    ASSERT_TRUE(Claim(over, 0).Success);
+    over.Leave();
+    const int coins = Player().Coins();
+    const int played = over.EventsPlayedCount();
+    const int entries = over.EventEntriesCount();
+    Close();
+
+    for (const TimeSpan start : GetParam().Starts) {
+        SCOPED_TRACE((found + start).ToString());
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        OpenSave();
+        Clock::Set(found + start);
+        FlashEventManager& later = Launch();
+        EXPECT_FALSE(later.IsParticipating() && !later.CurrentEntryIsFinished()) << "the entry does not come back";
+        EXPECT_FALSE(Saved().EntryEndedAhead);
+        if (found + start < windowEnd)
+            EXPECT_FALSE(later.CouldPlayerJoinIfConnected()) << "nor is its window joined again";
+        EXPECT_FALSE(Claim(later, 0).Success) << "nor its chest paid again";
+        EXPECT_EQ(Player().Coins(), coins);
+        EXPECT_EQ(later.EventsPlayedCount(), played);
+        EXPECT_EQ(later.EventEntriesCount(), entries);
+        EXPECT_EQ(later.PreviousEntry().StageRewardsClaimedCount, 1) << "the entry left stays as it was left";
+        EXPECT_EQ(later.PreviousEntry().HighestWonStageIndex, 0);
+    }
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_EQ(std::ranges::count_if(
+                  events.Take("live_ops_event_ended"),
+                  [](const Json& record) { return record["event_id"] == "pickaxe_duel_2026-03-02_stage_1"; }),
+              1)
+        << "its end, once";
+    TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FlashEventTest, FlashEventRightEndTest,
+    testing::Values(StartsAfterARightEnd{"BackADayThenForward",
+                                         TimeSpan::FromDays(2),
+                                         {TimeSpan::FromDays(-1), TimeSpan::FromHours(1)}},
+                    StartsAfterARightEnd{"BackAWeekThenForward",
+                                         TimeSpan::FromDays(7) + TimeSpan::FromHours(1),
+                                         {TimeSpan::FromDays(-7), TimeSpan::FromHours(1)}},
+                    StartsAfterARightEnd{"AYearAheadThenBack",
+                                         TimeSpan::FromDays(2),
+                                         {TimeSpan::FromDays(365), TimeSpan::FromDays(-1), TimeSpan::FromHours(1)}}),
+    [](const testing::TestParamInfo<StartsAfterARightEnd>& info) { return std::string(info.param.Name); });
+
 /// A start with the clock moved, after a duel of 10 points against a rival who never scores, and what it does.
 struct MovedStart {
     enum class Then { JoinsANewEntry, Nothing };

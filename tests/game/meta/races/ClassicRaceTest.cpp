@@ -769,6 +769,80 @@ INSTANTIATE_TEST_SUITE_P(
         StartsOnTheClockAhead{"AMonthOnFromThere", {TimeSpan::FromDays(31)}, false}),
     [](const testing::TestParamInfo<StartsOnTheClockAhead>& info) { return std::string(info.param.Name); });
 
+/// A start on the right clock soon after the window ends the race, which the player leaves; the starts that follow it,
+/// each from the files, when they are from that start.
+struct StartsAfterARightEnd {
+    const char* Name;
+    /// From Monday.
+    TimeSpan FoundAt;
+    std::vector<TimeSpan> Starts;
+};
+
+class ClassicRaceRightEndTest : public ClassicRaceTest, public testing::WithParamInterface<StartsAfterARightEnd> {};
+
+TEST_P(ClassicRaceRightEndTest, AnEndFoundSoonAfterTheWindowStandsThroughAClockSetBackIntoItAndPaysNothingAgain) {
+    // Opponents that never win leave the race to run out; its join pays lives.
+    ClassicRaceTunables::Remote::StageBotsConfig().SetValue(R"({"BotsPerStage": {"stage_1": [490]}})");
+    ClassicRaceTunables::Remote::GrantUnlimitedLivesForFirstStage().SetValue(30);
+    TrackedEvents events;
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    WinLevels(race, 2);
+    const DateTime windowEnd = race.CurrentEntryEndTimeUtc();
+    Close();
+
+    const DateTime found = Monday + GetParam().FoundAt;
+    ASSERT_GT(found, windowEnd);
+    Clock::Set(found);
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    ClassicRaceManager& over = Launch();
+    ASSERT_EQ(over.CurrentEntryEndState(), ClassicRaceEndStates::TimedOut);
+    over.Leave();
+    const int played = over.EventsPlayedCount();
+    const int entries = over.EventEntriesCount();
+    Close();
+
+    for (const TimeSpan start : GetParam().Starts) {
+        SCOPED_TRACE((found + start).ToString());
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        OpenSave();
+        Clock::Set(found + start);
+        Player().SetSessionsCount(Player().SessionsCount() + 1);
+        ClassicRaceManager& later = Launch();
+        EXPECT_FALSE(later.IsParticipating() && later.CurrentEntryEntryIndex() == 0 && !later.CurrentEntryIsFinished())
+            << "the race does not come back to take more wins";
+        EXPECT_FALSE(Saved().EntryEndedAhead);
+        EXPECT_EQ(later.EventsPlayedCount(), played);
+        EXPECT_EQ(later.EventEntriesCount(), entries);
+        EXPECT_EQ(later.PreviousEntry().EndState, ClassicRaceEndStates::TimedOut) << "the race left stays as left";
+        EXPECT_EQ(later.PreviousEntry().StageIndex, 0);
+        if (found + start < windowEnd) {
+            EXPECT_FALSE(later.ShouldGrantUnlimitedLivesOnJoin()) << "a join there pays the window's lives no more";
+            EXPECT_EQ(later.CurrentRaceEntryIndex(), entries + 1) << "a join there is the window's next entry";
+        }
+    }
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_EQ(std::ranges::count_if(
+                  events.Take("live_ops_event_ended"),
+                  [](const Json& record) { return record["event_id"] == "submarine_race_2026-03-02_stage_1"; }),
+              1)
+        << "its end, once";
+    TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClassicRaceTest, ClassicRaceRightEndTest,
+    testing::Values(StartsAfterARightEnd{"BackADayThenForward",
+                                         TimeSpan::FromDays(1) + TimeSpan::FromHours(2),
+                                         {TimeSpan::FromDays(-1), TimeSpan::FromHours(1)}},
+                    StartsAfterARightEnd{"BackAWeekThenForward",
+                                         TimeSpan::FromDays(7) + TimeSpan::FromHours(2),
+                                         {TimeSpan::FromDays(-7), TimeSpan::FromHours(1)}},
+                    StartsAfterARightEnd{"AYearAheadThenBack",
+                                         TimeSpan::FromDays(1) + TimeSpan::FromHours(2),
+                                         {TimeSpan::FromDays(365), TimeSpan::FromDays(-1), TimeSpan::FromHours(1)}}),
+    [](const testing::TestParamInfo<StartsAfterARightEnd>& info) { return std::string(info.param.Name); });
+
 /// Each trip ahead joins that clock's race, which pays its lives there and is let go on the right clock; however many
 /// trips were made, each of those races pays nothing more when the real clock comes to it.
 TEST_F(ClassicRaceTest, ARacesJoinPaysItsLivesOnceThoughJoinsOnClocksAheadWereLetGo) {

@@ -159,9 +159,9 @@ void FlashEventManager::TakeBackAnEndOfAClockThatRanAhead() {
     if (!FlashEventServices::Save()) return;
     FlashEventState& saved = SavedState();
     Joins().LetTheEndHeldOverAJoinStand(Now(), DEBUG_PREFIX);
-    if (saved.EntryEndedAhead && Joins().EndStandsAtALaunch(saved.EntryEndedAhead->Kept, Now())) {
-        Log::Info("{}The clock stands past the window of the entry that an earlier start past it ended: the end "
-                  "stands.",
+    if (Joins().EndedAheadStandsAtALaunch(Now())) {
+        Log::Info("{}The end that an earlier start past the window found stands: the clock is past the window, or "
+                  "that end was the right clock's.",
                   DEBUG_PREFIX);
         return ForgetTheEntryEndedAhead();
     }

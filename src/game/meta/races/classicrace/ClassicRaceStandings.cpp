@@ -254,9 +254,9 @@ void ClassicRaceManager::TakeBackAnEndOfAClockThatRanAhead() {
     ClassicRaceEventState& saved = SavedState();
     const DateTime now = ClassicRaceServices::Clock()->UtcNow();
     Joins().LetTheEndHeldOverAJoinStand(now, LogTag);
-    if (saved.EntryEndedAhead && Joins().EndStandsAtALaunch(saved.EntryEndedAhead->Kept, now)) {
-        Log::Info("{}The clock stands past the window of the entry that an earlier start past it ended: the end "
-                  "stands.",
+    if (Joins().EndedAheadStandsAtALaunch(now)) {
+        Log::Info("{}The end that an earlier start past the window found stands: the clock is past the window, or "
+                  "that end was the right clock's.",
                   LogTag);
         return ForgetTheEntryEndedAhead();
     }

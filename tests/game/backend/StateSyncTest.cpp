@@ -139,15 +139,19 @@ protected:
     }
 
     /// Another device opens a session and replaces a state; then this one starts again.
-    void UploadFromTablet(const char* key, const Json& changes) {
+    void UploadFromTablet(const char* key, const Json& changes) { UploadFromTablet({{key, changes}}); }
+    /// The same with several states in one upload.
+    void UploadFromTablet(const std::vector<std::pair<const char*, Json>>& changes) {
         SetPlayerStateRequest request;
         request.UserId = PlayerId();
         request.DeviceId = "tablet";
         request.SessionEpoch =
             Await(backend->InitiateSessionWithStatusAsync({PlayerId(), "tablet"})).Response->SessionEpoch;
         request.ClientStatesRevision = Player().ClientStateRevision;
-        request.Uploads = {{{key}, OnServer(key)}};
-        request.Uploads[0].Json.Merge(changes);
+        for (const auto& [key, change] : changes) {
+            request.Uploads.push_back({{key}, OnServer(key)});
+            request.Uploads.back().Json.Merge(change);
+        }
         ASSERT_TRUE(Await(backend->SetPlayerStateAsync(request)).Response);
         LogIn();
         services.TakeRequests();
@@ -362,6 +366,52 @@ TEST_F(StateSyncTest, TheWindowsWhoseRewardWasPaidReachANewInstallThroughTheServ
     EXPECT_THAT(FromJson<std::vector<DateTime>>(OnServer("StrikeRush")["StartersPaid"]),
                 ElementsAre(rushes[0], own, rushes[1]))
         << "and what the install paid goes up beside them";
+    TakeWarnings();
+}
+
+/// A window whose reward was paid on this device and not yet sent outlasts a newer copy that another device sent
+/// meanwhile, beside the windows that copy brings, and both go up again.
+TEST_F(StateSyncTest, AWindowPaidHereIsNotForgottenByAnotherDevicesNewerCopy) {
+    struct PaidList {
+        const char* Key;
+        const char* Member;
+        std::vector<DateTime>& (*Paid)();
+    };
+    const PaidList lists[] = {
+        {"StrikeRush", "StartersPaid",
+         []() -> std::vector<DateTime>& { return PfdSaveGame::Get<StrikeRushState>().StartersPaid; }},
+        {"ClassicRace", "JoinLivesPaid",
+         []() -> std::vector<DateTime>& { return PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid; }},
+    };
+    const DateTime friday = DateTime::Utc(2026, 3, 6).AddHours(8);
+    StrikeRushState& rush = PfdSaveGame::Get<StrikeRushState>();
+    rush.CurrentStrikeRush->StartDate = friday;
+    rush.CurrentStrikeRush->EndDate = friday.AddDays(1);
+    rush.CurrentStrikeRush->IsEnrolled = true;
+    for (const PaidList& list : lists)
+        list.Paid() = {friday};
+    ASSERT_TRUE(Sync().IsSuccess);
+
+    // This device pays a window; before it syncs, another sends copies that know of a window of its own.
+    const DateTime here = friday.AddDays(1);
+    const DateTime there = friday.AddDays(2);
+    for (const PaidList& list : lists)
+        PaidWindows::Add(list.Paid(), here);
+    PfdSaveGame::SetDirty<StrikeRushState>();
+    PfdSaveGame::SetDirty<ClassicRaceEventState>();
+    std::vector<std::pair<const char*, Json>> copies;
+    for (const PaidList& list : lists)
+        copies.emplace_back(list.Key, Json::Object({{list.Member, ToJson(std::vector<DateTime>{friday, there})}}));
+    UploadFromTablet(copies);
+
+    ASSERT_TRUE(Sync().IsSuccess);
+    ASSERT_TRUE(Sync().IsSuccess);
+    for (const PaidList& list : lists) {
+        SCOPED_TRACE(list.Key);
+        EXPECT_THAT(list.Paid(), ElementsAre(friday, here, there));
+        EXPECT_THAT(FromJson<std::vector<DateTime>>(OnServer(list.Key)[list.Member]), ElementsAre(friday, here, there))
+            << "and both go up";
+    }
     TakeWarnings();
 }
 

@@ -1,6 +1,8 @@
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 
 #include "game/meta/shared/PaidWindows.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/files/ISaveGameSerializer.h"
 
 namespace pitfold {
 
@@ -31,6 +33,17 @@ void ClassicRaceEventState::Describe(Fields& fields) {
 
 void ClassicRaceEventState::OnAfterDeserialize() {
     PaidWindows::Keep(JoinLivesPaid);
+}
+
+std::optional<Json> ClassicRaceEventState::CreateServerSnapshot() {
+    return PfdSaveGame::CreateSerializer()->Snapshot(*this, true);
+}
+
+void ClassicRaceEventState::ProcessServerSnapshot(const std::string& json) {
+    const std::vector<DateTime> paidHere = JoinLivesPaid;
+    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded race state cannot be read.");
+    for (const DateTime windowStart : paidHere)
+        PaidWindows::Add(JoinLivesPaid, windowStart);
 }
 
 } // namespace pitfold

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/backend/sync/ISnapshotGameState.h"
 #include "game/meta/races/classicrace/ClassicRaceRecords.h"
 #include "game/meta/shared/KeptEntry.h"
 #include "game/save/IGameState.h"
@@ -28,13 +29,19 @@ struct ClassicRaceBeforeJoin {
 };
 
 /// The classic race: the manager's own state, and what its button and screen showed last.
-class ClassicRaceEventState : public IGameState, public IGameStateSerializationListener {
+class ClassicRaceEventState : public IGameState, public IGameStateSerializationListener, public ISnapshotGameState {
 public:
     std::string_view ServerStateKey() const override { return "ClassicRace"; }
     void Describe(Fields& fields) override;
     void OnBeforeSerialize() override {}
     /// Keeps only the latest `PaidWindows::Kept` of `JoinLivesPaid` from a file or a download, as play does.
     void OnAfterDeserialize() override;
+    /// The saved form, without what stays on the device.
+    std::optional<Json> CreateServerSnapshot() override;
+    /// Takes a downloaded copy in place of this one, but for the windows whose join paid lives: those are the ones
+    /// this device knows with those the copy brings, the latest `PaidWindows::Kept`, so that a window paid here and
+    /// not yet sent outlasts another device's newer copy. Throws for a copy that cannot be read, leaving this one.
+    void ProcessServerSnapshot(const std::string& json) override;
 
     std::shared_ptr<ClassicRaceLocalState> State = std::make_shared<ClassicRaceLocalState>();
     ClassicRaceButtonState ButtonState;

@@ -925,6 +925,47 @@ INSTANTIATE_TEST_SUITE_P(FlashEventTest, FlashEventClaimAheadTest,
                          testing::Values(ClaimAhead{"ItsStage", false}, ClaimAhead{"AllThatIsAvailable", true}),
                          [](const testing::TestParamInfo<ClaimAhead>& info) { return std::string(info.param.Name); });
 
+class FlashEventClaimKilledTest : public FlashEventTest, public testing::WithParamInterface<ClaimAhead> {};
+
+TEST_P(FlashEventClaimKilledTest, AKillDuringTheSaveOfAStagesChestKeepsWhatItPaysAndTheClaimTogether) {
+    WithoutOpponents();
+    DateTime lives;
+    const int writes = CutEachWrite(
+        [&] {
+            Clock::Set(Monday);
+            Player().SetLevel(50);
+            FlashEventManager& flash = Launch();
+            Join(flash);
+            flash.OnLevelWon(0);
+            Clock::Advance(TimeSpan::FromMinutes(61));
+            RunFrames(2);
+            ASSERT_EQ(flash.CurrentEntryAvailableRewardsCount(), 1);
+            lives = Player().UnlimitedLivesTimer;
+        },
+        [&] {
+            bool paid = false;
+            if (GetParam().All)
+                Manager()->TryClaimAllAvailableRewards([&paid](const auto& answer) { paid = answer.Success; });
+            else
+                paid = Claim(*Manager(), 0).Success;
+            ASSERT_TRUE(paid);
+            RunSeconds(1);
+        },
+        [&](int cut) {
+            // The stage's chest pays timed lives and boosters.
+            const bool paid = Player().UnlimitedLivesTimer > lives;
+            ASSERT_TRUE(Saved().LocalState->CurrentEntryState) << "cut " << cut;
+            EXPECT_EQ(std::ranges::count(Saved().LocalState->CurrentEntryState->StageRewardsClaimedIndices, 0),
+                      paid ? 1 : 0)
+                << "cut " << cut;
+        });
+    EXPECT_GE(writes, 3) << "the journal, the player and the duels";
+}
+
+INSTANTIATE_TEST_SUITE_P(FlashEventTest, FlashEventClaimKilledTest,
+                         testing::Values(ClaimAhead{"ItsStage", false}, ClaimAhead{"AllThatIsAvailable", true}),
+                         [](const testing::TestParamInfo<ClaimAhead>& info) { return std::string(info.param.Name); });
+
 /// A clock at which the entry joined on the Monday is over.
 struct OverAt {
     const char* Name;

@@ -348,6 +348,8 @@ TEST_F(StateSyncTest, TheWindowsWhoseRewardWasPaidReachANewInstallThroughTheServ
     rush.CurrentStrikeRush->IsEnrolled = true;
     rush.StartersPaid = rushes;
     PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid = races;
+    // A race joined keeps the moment of its join as packed ticks, far past any count.
+    PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate = friday.ToBinary();
     ASSERT_TRUE(Sync().IsSuccess);
     EXPECT_EQ(FromJson<std::vector<DateTime>>(OnServer("StrikeRush")["StartersPaid"]), rushes);
     EXPECT_EQ(FromJson<std::vector<DateTime>>(OnServer("ClassicRace")["JoinLivesPaid"]), races);
@@ -362,6 +364,7 @@ TEST_F(StateSyncTest, TheWindowsWhoseRewardWasPaidReachANewInstallThroughTheServ
     ASSERT_TRUE(Sync().IsSuccess);
     EXPECT_THAT(PfdSaveGame::Get<StrikeRushState>().StartersPaid, ElementsAre(rushes[0], own, rushes[1]));
     EXPECT_EQ(PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid, races);
+    EXPECT_EQ(PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate, friday.ToBinary());
     ASSERT_TRUE(Sync().IsSuccess);
     EXPECT_THAT(FromJson<std::vector<DateTime>>(OnServer("StrikeRush")["StartersPaid"]),
                 ElementsAre(rushes[0], own, rushes[1]))

@@ -5,6 +5,7 @@
 #include "core/data/CountLimits.h"
 #include "core/data/ValueBounds.h"
 #include "core/text/Text.h"
+#include "core/time/DateTime.h"
 #include "game/backend/BackendService.h"
 #include "game/backend/BackendSession.h"
 #include "game/backend/RunningGame.h"
@@ -48,8 +49,18 @@ void StoreRevisions(const StatesInfo& info) {
     PfdSaveGame::SetDirty<PlayerState>();
 }
 
+/// A moment as some states keep it, its ticks marked as the universal time's in the top bits (`DateTime::ToBinary`):
+/// the Sub Race's join, the social events' windows. It lies far past any count, and is no damage.
+bool IsAPackedMoment(const Json& json) {
+    if (!json.IsInteger()) return false;
+    const auto packed = uint64_t(json.AsInt64());
+    constexpr int KindShift = 62;
+    return packed >> KindShift == uint64_t(DateTimeKind::Utc) &&
+           int64_t(packed & ((uint64_t{1} << KindShift) - 1)) <= DateTime::MaxTicks;
+}
+
 bool HoldsNumberBeyondAnyCount(const Json& json) {
-    if (json.IsNumber()) return std::abs(json.AsDouble()) > CountLimits::MaxExactNumber;
+    if (json.IsNumber()) return std::abs(json.AsDouble()) > CountLimits::MaxExactNumber && !IsAPackedMoment(json);
     if (json.IsArray()) return std::ranges::any_of(json.Items(), HoldsNumberBeyondAnyCount);
     if (json.IsObject())
         return std::ranges::any_of(json.Members(),

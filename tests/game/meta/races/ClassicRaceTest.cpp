@@ -379,6 +379,31 @@ TEST_F(ClassicRaceTest, AKillDuringTheSaveOfAPodiumChestKeepsItsCoinsAndTheClaim
     EXPECT_GE(writes, 3) << "the journal, the player and the race";
 }
 
+/// Another device of the player, a new install, takes what this one sent of a claimed chest: it pays it no more.
+TEST_F(ClassicRaceTest, AChestClaimedHereIsNotPaidAgainOnAnotherDeviceThatDownloadsTheClaim) {
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    WinLevels(race, 5);
+    ASSERT_TRUE(Await(ClassicRaceManager::TryClaimRewardsAsync()).Success);
+    const int coins = Player().Coins();
+    Close();
+    ASSERT_TRUE(Await(sync->SynchronizeStatesAsync(StateConflictResolutionPolicy::Ignore, false, true)).IsSuccess);
+
+    PfdSaveGame::Close();
+    Files::DeleteFolder(SaveFolder());
+    OpenSave();
+    LogIn();
+    ASSERT_TRUE(Await(sync->SynchronizeStatesAsync(StateConflictResolutionPolicy::Ignore, false, true)).IsSuccess);
+    ClassicRaceManager& there = Launch();
+    ASSERT_EQ(Player().Coins(), coins) << "the chest's coins came down with the claim";
+    ASSERT_TRUE(there.IsParticipating());
+    EXPECT_TRUE(there.CurrentEntryIsRewardClaimed());
+    EXPECT_FALSE(Await(ClassicRaceManager::TryClaimRewardsAsync()).Success);
+    EXPECT_EQ(Player().Coins(), coins);
+    TakeErrors();
+    TakeWarnings();
+}
+
 TEST_F(ClassicRaceTest, APlaceBetweenTwoPaidOnesCanStillBeClaimedAndPaysNothing) {
     ClassicRaceTunables::Remote::Stages().SetValue(
         Stages(R"({"position": 2, "reward": {"ContainedRewards": [{"Type": "Coin", "Quantity": 40}]}},

@@ -966,6 +966,35 @@ INSTANTIATE_TEST_SUITE_P(FlashEventTest, FlashEventClaimKilledTest,
                          testing::Values(ClaimAhead{"ItsStage", false}, ClaimAhead{"AllThatIsAvailable", true}),
                          [](const testing::TestParamInfo<ClaimAhead>& info) { return std::string(info.param.Name); });
 
+/// Another device of the player, a new install, takes what this one sent of a claimed chest: it pays it no more.
+TEST_F(FlashEventTest, AChestClaimedHereIsNotPaidAgainOnAnotherDeviceThatDownloadsTheClaim) {
+    WithoutOpponents();
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    flash.OnLevelWon(0);
+    Clock::Advance(TimeSpan::FromMinutes(61));
+    RunFrames(2);
+    const DateTime before = Player().UnlimitedLivesTimer;
+    ASSERT_TRUE(Claim(flash, 0).Success);
+    Close();
+    ASSERT_TRUE(Await(sync->SynchronizeStatesAsync(StateConflictResolutionPolicy::Ignore, false, true)).IsSuccess);
+
+    PfdSaveGame::Close();
+    Files::DeleteFolder(SaveFolder());
+    OpenSave();
+    LogIn();
+    ASSERT_TRUE(Await(sync->SynchronizeStatesAsync(StateConflictResolutionPolicy::Ignore, false, true)).IsSuccess);
+    FlashEventManager& there = Launch();
+    ASSERT_GT(Player().UnlimitedLivesTimer, before) << "the chest's lives came down with the claim";
+    EXPECT_THAT(there.CurrentEntryStageRewardsClaimedIndices(), ElementsAre(0));
+    EXPECT_FALSE(Claim(there, 0).Success);
+    bool summed = false;
+    there.TryClaimAllAvailableRewards([&summed](const auto& answer) { summed = answer.Rewards.empty(); });
+    EXPECT_TRUE(summed) << "claiming everything pays nothing either";
+    TakeErrors();
+    TakeWarnings();
+}
+
 /// A clock at which the entry joined on the Monday is over.
 struct OverAt {
     const char* Name;

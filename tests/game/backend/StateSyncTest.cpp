@@ -309,6 +309,33 @@ TEST_F(StateSyncTest, ADownloadOfAnyStateWithANumberBeyondWhatItStandsForIsRefus
     TakeWarnings();
 }
 
+/// Some states keep a moment as packed ticks, far past any count: such a moment comes down, and a number past any count
+/// that is none is refused as before.
+TEST_F(StateSyncTest, AMomentPackedAsTicksComesDownWhereANumberPastAnyCountIsRefused) {
+    const int64_t joined = DateTime::Utc(2026, 3, 2, 9).ToBinary();
+    PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate = joined;
+    ASSERT_TRUE(Sync().IsSuccess);
+    const int64_t later = DateTime::Utc(2026, 3, 3, 9).ToBinary();
+    const std::pair<int64_t, bool> downloads[] = {
+        {later, true},
+        {int64_t{1} << 60, false},
+        {std::numeric_limits<int64_t>::max(), false},
+    };
+    for (const auto& [number, taken] : downloads) {
+        SCOPED_TRACE(number);
+        RewriteOnServer("ClassicRace", Json::Parse(R"({"State": {"EnrollmentDate": )" + std::to_string(number) + "}}"));
+        ASSERT_TRUE(Sync().IsSuccess);
+        EXPECT_EQ(PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate, taken ? later : joined);
+        if (taken) {
+            PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate = joined;
+            PfdSaveGame::SetDirty<ClassicRaceEventState>();
+            ASSERT_TRUE(Sync().IsSuccess);
+        }
+        EXPECT_EQ(OnServer("ClassicRace")["State"]["EnrollmentDate"].AsInt64(), joined);
+    }
+    TakeWarnings();
+}
+
 TEST_F(StateSyncTest, ARefusedDownloadLeavesTheRevisionsAsTheyWereUntilTheDevicesOwnHasGoneUpInItsPlace) {
     Player().SetLevel(40);
     ASSERT_TRUE(Sync().IsSuccess);

@@ -53,10 +53,9 @@ void StoreRevisions(const StatesInfo& info) {
 /// the Sub Race's join, the social events' windows. It lies far past any count, and is no damage.
 bool IsAPackedMoment(const Json& json) {
     if (!json.IsInteger()) return false;
-    const auto packed = uint64_t(json.AsInt64());
-    constexpr int KindShift = 62;
-    return packed >> KindShift == uint64_t(DateTimeKind::Utc) &&
-           int64_t(packed & ((uint64_t{1} << KindShift) - 1)) <= DateTime::MaxTicks;
+    const int64_t packed = json.AsInt64();
+    const DateTime moment = DateTime::FromBinary(packed);
+    return moment.Kind() == DateTimeKind::Utc && moment.ToBinary() == packed;
 }
 
 bool HoldsNumberBeyondAnyCount(const Json& json) {

@@ -455,6 +455,11 @@ TEST_F(StateSyncTest, PaidWindowsReadLongerThanTheGameKeepsThemAreCutAndProgress
     windows.push_back(windows.front());
     PfdSaveGame::Get<StrikeRushState>().StartersPaid = windows;
     PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid = windows;
+    // The checkpoints paid by window, the window twice over with another checkpoint each time.
+    std::vector<StrikeRushCheckpointsPaid> checkpoints;
+    for (const DateTime window : windows)
+        checkpoints.push_back({.WindowStart = window, .Ids = {int(checkpoints.size() % 2) + 1}});
+    PfdSaveGame::Get<StrikeRushState>().CheckpointsPaid = checkpoints;
     PfdSaveGame::SetDirty<StrikeRushState>();
     PfdSaveGame::SetDirty<ClassicRaceEventState>();
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
@@ -463,6 +468,11 @@ TEST_F(StateSyncTest, PaidWindowsReadLongerThanTheGameKeepsThemAreCutAndProgress
     const std::vector<DateTime> latest(windows.end() - 1 - ptrdiff_t(PaidWindows::Kept), windows.end() - 1);
     EXPECT_EQ(PfdSaveGame::Get<StrikeRushState>().StartersPaid, latest);
     EXPECT_EQ(PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid, latest);
+    const std::vector<StrikeRushCheckpointsPaid>& kept = PfdSaveGame::Get<StrikeRushState>().CheckpointsPaid;
+    ASSERT_EQ(kept.size(), latest.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i].WindowStart, latest[i]);
+    EXPECT_EQ(kept.back().Ids, (std::vector<int>{1, 2})) << "the ids of both entries of the window twice over";
     LogIn();
     Player().SetLevel(7);
     ASSERT_TRUE(Sync().IsSuccess) << "the services take what the game keeps";

@@ -156,9 +156,14 @@ void StrikeRushAnalyticsHandler::OnStrikeRushScreenClosed() {
 GrantedRewardList StrikeRushAnalyticsHandler::PopulateRewardsGranted() const {
     GrantedRewardList granted;
     // The starter checkpoint is listed too: it pays like the others, only sooner, as its flight lands; unless another
-    // rush of the window paid it.
+    // rush of the window paid it, as any checkpoint may have been.
+    const auto paidInAnotherRush = [&](int id) {
+        return id == 0 ? _model->StarterPaidInAnotherRush
+                       : std::ranges::find(_model->CheckpointsPaidInAnotherRush, id) !=
+                             _model->CheckpointsPaidInAnotherRush.end();
+    };
     for (const auto& milestone : _model->SoloMilestones)
-        if (milestone->IsDone() && !(milestone->Id == 0 && _model->StarterPaidInAnotherRush))
+        if (milestone->IsDone() && !paidInAnotherRush(milestone->Id))
             for (const RewardAmount& reward : RewardAmountsOf(milestone->Rewards()))
                 granted.push_back(Granted(reward, milestone->Id + 1, milestone->IsClaimed()));
     // The place is the one that the record reports and that the claim pays, where the opponents are known; the last

@@ -59,11 +59,15 @@ DateTime NextWindowStart(DateTime time) {
     }
 }
 
-/// Whether a reward of the rush has been paid, the starter's aside.
-bool PaidBeyondTheStarter(const StrikeRushModel& rush) {
-    return rush.LeaderboardRewardsClaimed || std::ranges::any_of(rush.SoloMilestones, [](const auto& milestone) {
-               return milestone->Id != 0 && milestone->IsClaimed();
-           });
+/// The checkpoints past the starter that the rush has paid.
+std::vector<int> CheckpointsPaid(const StrikeRushModel& rush) {
+    std::vector<int> ids;
+    for (const auto& milestone : rush.SoloMilestones)
+        if (milestone->Id != 0 && milestone->IsClaimed() &&
+            std::ranges::find(rush.CheckpointsPaidInAnotherRush, milestone->Id) ==
+                rush.CheckpointsPaidInAnotherRush.end())
+            ids.push_back(milestone->Id);
+    return ids;
 }
 
 bool StarterPaid(const StrikeRushModel& rush) {
@@ -371,7 +375,7 @@ bool StrikeRushController::WasJoinedAhead(const std::shared_ptr<StrikeRushModel>
     const DateTime next = NextWindowStart(now);
     return joined && joined->IsEnrolled && next != DateTime() &&
            joined->StartDate > next + KeptEntry::JoinedAheadSlack() && !joined->HasReportedEnd &&
-           !joined->HasViewedFinishedEvent && !PaidBeyondTheStarter(*joined);
+           !joined->HasViewedFinishedEvent && !joined->LeaderboardRewardsClaimed;
 }
 
 std::shared_ptr<StrikeRushModel> StrikeRushController::RushJoinedAhead(DateTime now) const {
@@ -399,6 +403,8 @@ std::vector<Json> StrikeRushController::LetGoTheRushJoinedAhead(const std::share
     // Its starter was paid for that window: joined there again, the rush does not pay it twice. A starter paid now
     // is marked as it pays; this keeps the mark of one paid before that.
     if (StarterPaid(*joined)) PaidWindows::Add(_state->StartersPaid, joined->StartDate);
+    for (const int id : CheckpointsPaid(*joined))
+        PaidCheckpoints::Add(_state->CheckpointsPaid, joined->StartDate, id);
     _state->CurrentStrikeRushViewModelSaved = nullptr;
     _state->BadgeViewModelSavedModel = nullptr;
     return records;
@@ -629,8 +635,10 @@ void StrikeRushController::OnPlayerEnrolled() {
 }
 
 void StrikeRushController::OnProgressAdded(StrikeRushOutcomeList outcomes) {
-    // A starter that another rush of the window paid is settled before the badge sees it, so none flies in.
-    if (SettleAStarterPaidBefore()) SaveStrikeRush();
+    // A starter or a checkpoint that another rush of the window paid is settled before the badge sees it, so none
+    // flies in nor waits to be claimed.
+    const bool starterSettled = SettleAStarterPaidBefore();
+    if (SettleCheckpointsPaidBefore() || starterSettled) SaveStrikeRush();
     // Without opponents there is no rank to check, but the screens still show the points.
     if (_botService)
         if (std::optional<StrikeRushOutcomes> rank = _botService->CheckPlayerRank(_model->Points)) {
@@ -773,7 +781,12 @@ void StrikeRushController::ClaimAllUnclaimedSoloMilestonesRewards() {
     if (!_model) return;
     const bool owed = OwesRewardsAtItsEnd();
     SettleAStarterPaidBefore();
+    SettleCheckpointsPaidBefore();
     std::vector<RewardSettings> rewards = _model->GetUnclaimedSoloMilestonesRewards();
+    // Each window is marked with what it pays, in the same save as the claim.
+    for (const auto& milestone : _model->SoloMilestones)
+        if (milestone->Id != 0 && milestone->IsCompleted())
+            PaidCheckpoints::Add(_state->CheckpointsPaid, _model->StartDate, milestone->Id);
     // The starter checkpoint pays when its flight lands; if that never came, it pays with the others.
     bool starter = false;
     for (const auto& milestone : _model->SoloMilestones)
@@ -827,6 +840,22 @@ bool StrikeRushController::SettleAStarterPaidBefore() {
     (*starter)->ChangeState(StrikeRushSoloMilestoneState::Claimed);
     _model->StarterPaidInAnotherRush = true;
     return true;
+}
+
+bool StrikeRushController::SettleCheckpointsPaidBefore() {
+    if (!_model) return false;
+    bool settled = false;
+    for (const auto& milestone : _model->SoloMilestones) {
+        if (milestone->Id == 0 || !milestone->IsCompleted() ||
+            !PaidCheckpoints::Has(_state->CheckpointsPaid, _model->StartDate, milestone->Id))
+            continue;
+        StrikeRushLogger::Log(fmt::format(
+            "Checkpoint {} of this window was paid in another rush of it: it is settled unpaid.", milestone->Id));
+        milestone->ChangeState(StrikeRushSoloMilestoneState::Claimed);
+        _model->CheckpointsPaidInAnotherRush.push_back(milestone->Id);
+        settled = true;
+    }
+    return settled;
 }
 
 void StrikeRushController::PayAStarterLeftUnpaid(StrikeRushModel& rush) {

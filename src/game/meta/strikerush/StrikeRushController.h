@@ -122,14 +122,14 @@ private:
     /// The rush held over a join ends for good, and sends what it held back.
     void LetTheRushHeldOverAJoinStand();
     /// A start on a clock inside the window of the rush held over a join finds the rush joined starting well past this
-    /// clock's next window, not ended and with nothing claimed but its starter: the join was made on a clock that had
-    /// run ahead. That rush is let go with its one end record, and the held rush is put back to come back. A `launch`
+    /// clock's next window, not ended and with no place claimed: the join was made on a clock that had run ahead. That rush is let go with its one end record, and the held rush is put back to come back. A `launch`
     /// past the held rush's window lets it go too, or else, past both windows, lets the held rush's end stand.
     void LetGoARushJoinedOnAClockAhead(DateTime now, bool launch);
     /// The same at a launch past the held rush's window: the rush joined is let go with its one end record, and the
     /// held rush's end stands with its own.
     void LetGoARushJoinedAheadPastTheHeldOne(const std::shared_ptr<StrikeRushModel>& joined);
-    /// Whether `joined` starts well past the window after `now`, not ended and with nothing paid but its starter.
+    /// Whether `joined` starts well past the window after `now`, not ended and with no place paid. What its starter
+    /// and checkpoints paid is marked for their window, which then pays none of it again.
     static bool WasJoinedAhead(const std::shared_ptr<StrikeRushModel>& joined, DateTime now);
     /// The rush joined ahead, as `WasJoinedAhead` takes it, at `now`: the one in play, or one found over on the clock of
     /// its join and kept there with its end held; or none.
@@ -178,6 +178,8 @@ private:
     /// A starter done but not claimed, whose window's starter another rush of that window paid, is claimed unpaid and
     /// the rush says so. Answers whether it was.
     bool SettleAStarterPaidBefore();
+    /// The same for the checkpoints past the starter, each settled alone. Answers whether any was.
+    bool SettleCheckpointsPaidBefore();
     /// Pays the starter of a rush that ends with its flight not landed (a kill before it, a reward that does not fly,
     /// or the window closing first), before its end record is made, so that the record lists it: no results open for
     /// such a rush with nothing else to claim, and it would go unpaid. Settled unpaid where another rush of its window

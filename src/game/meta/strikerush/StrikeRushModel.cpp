@@ -246,6 +246,7 @@ void StrikeRushModel::Describe(Fields& fields) {
     fields("EndHeardAt", EndHeardAt);
     fields("HasReportedEnd", HasReportedEnd);
     fields("StarterPaidInAnotherRush", StarterPaidInAnotherRush);
+    fields("CheckpointsPaidInAnotherRush", CheckpointsPaidInAnotherRush, Mark::Replace);
     fields.WithDefault("LastLeaderboardRank", LastLeaderboardRank, Json(-1));
     fields("WinStreak", WinStreak);
     fields("LastPointsAdded", LastPointsAdded);

@@ -141,6 +141,8 @@ public:
     bool HasReportedEnd = false;
     /// The starter was settled unpaid, its window's starter having been paid in another rush of that window.
     bool StarterPaidInAnotherRush = false;
+    /// The checkpoints past the starter settled unpaid, by their ids, another rush of the window having paid them.
+    std::vector<int> CheckpointsPaidInAnotherRush;
     int LastLeaderboardRank = -1;
     int WinStreak = 0;
     int LastPointsAdded = 0;

@@ -1,5 +1,7 @@
 #include "game/meta/strikerush/StrikeRushState.h"
 
+#include <algorithm>
+
 #include "core/Log.h"
 #include "game/backend/hosted/IPlayfabInventory.h"
 #include "game/backend/hosted/IPlayfabManager.h"
@@ -11,6 +13,47 @@
 #include "game/save/states/PlayerState.h"
 
 namespace pitfold {
+
+// The services refuse a longer list of the windows whose checkpoints were paid.
+static_assert(PaidWindows::Kept == ValueBounds::MaxItemsOf("StrikeRush", "CheckpointsPaid"));
+
+void StrikeRushCheckpointsPaid::Describe(Fields& fields) {
+    fields("WindowStart", WindowStart);
+    fields("Ids", Ids, Mark::Replace);
+}
+
+namespace PaidCheckpoints {
+
+bool Has(const std::vector<StrikeRushCheckpointsPaid>& paid, DateTime windowStart, int id) {
+    const auto window = std::ranges::find(paid, windowStart, &StrikeRushCheckpointsPaid::WindowStart);
+    return window != paid.end() && std::ranges::find(window->Ids, id) != window->Ids.end();
+}
+
+void Add(std::vector<StrikeRushCheckpointsPaid>& paid, DateTime windowStart, int id) {
+    if (Has(paid, windowStart, id)) return;
+    paid.push_back({.WindowStart = windowStart, .Ids = {id}});
+    Keep(paid);
+}
+
+void Keep(std::vector<StrikeRushCheckpointsPaid>& paid) {
+    std::vector<StrikeRushCheckpointsPaid> kept;
+    for (StrikeRushCheckpointsPaid& window : paid) {
+        const auto same = std::ranges::find(kept, window.WindowStart, &StrikeRushCheckpointsPaid::WindowStart);
+        if (same == kept.end())
+            kept.push_back(std::move(window));
+        else
+            same->Ids.insert(same->Ids.end(), window.Ids.begin(), window.Ids.end());
+    }
+    std::ranges::sort(kept, {}, &StrikeRushCheckpointsPaid::WindowStart);
+    for (StrikeRushCheckpointsPaid& window : kept) {
+        std::ranges::sort(window.Ids);
+        window.Ids.erase(std::ranges::unique(window.Ids).begin(), window.Ids.end());
+    }
+    if (kept.size() > PaidWindows::Kept) kept.erase(kept.begin(), kept.end() - ptrdiff_t(PaidWindows::Kept));
+    paid = std::move(kept);
+}
+
+} // namespace PaidCheckpoints
 
 void StrikeRushBackendSnapshot::Describe(Fields& fields) {
     fields("StartDate", StartDate);
@@ -36,6 +79,7 @@ void StrikeRushBackendSnapshot::Describe(Fields& fields) {
     fields("HasSeenScreenAfterFirstWin", HasSeenScreenAfterFirstWin);
     fields("HasSeenFirstPositionTooltip", HasSeenFirstPositionTooltip);
     fields("StartersPaid", StartersPaid);
+    fields("CheckpointsPaid", CheckpointsPaid);
 }
 
 void StrikeRushBeforeJoin::Describe(Fields& fields) {
@@ -54,12 +98,14 @@ void StrikeRushState::Describe(Fields& fields) {
     fields("RushEndedAhead", RushEndedAhead, Mark::LocalOnly);
     fields("BeforeJoin", BeforeJoin, Mark::LocalOnly);
     fields("StartersPaid", StartersPaid);
+    fields("CheckpointsPaid", CheckpointsPaid);
     fields("StarterPaidFor", StarterPaidFor, Mark::LocalOnly | Mark::ReadOnly);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 
 void StrikeRushState::OnAfterDeserialize() {
     PaidWindows::Keep(StartersPaid);
+    PaidCheckpoints::Keep(CheckpointsPaid);
 }
 
 std::vector<int> StrikeRushState::BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones) {
@@ -97,6 +143,7 @@ std::optional<StrikeRushBackendSnapshot> StrikeRushState::BuildBackendSnapshot()
         .HasSeenScreenAfterFirstWin = int(model.HasSeenScreenAfterFirstWin),
         .HasSeenFirstPositionTooltip = int(model.HasSeenFirstPositionTooltip),
         .StartersPaid = StartersPaid,
+        .CheckpointsPaid = CheckpointsPaid,
     };
 }
 
@@ -118,6 +165,8 @@ void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, c
     // left out, nor another device's.
     for (const DateTime windowStart : snapshot.StartersPaid)
         PaidWindows::Add(StartersPaid, windowStart);
+    CheckpointsPaid.insert(CheckpointsPaid.end(), snapshot.CheckpointsPaid.begin(), snapshot.CheckpointsPaid.end());
+    PaidCheckpoints::Keep(CheckpointsPaid);
 }
 
 void StrikeRushState::ProcessServerSnapshot(const std::string& json) {

@@ -8,6 +8,28 @@
 
 namespace pitfold {
 
+/// The checkpoints past the starter that were paid in one window, by their ids: a rush of that window joined again,
+/// after one that paid them was let go, or on another device, pays none of them a second time.
+struct StrikeRushCheckpointsPaid {
+    DateTime WindowStart;
+    std::vector<int> Ids;
+
+    void Describe(Fields& fields);
+    bool operator==(const StrikeRushCheckpointsPaid&) const = default;
+};
+
+/// The checkpoints paid, window by window, kept as `PaidWindows` keeps the starters' windows: in order, once each, the
+/// latest `PaidWindows::Kept` windows.
+namespace PaidCheckpoints {
+
+bool Has(const std::vector<StrikeRushCheckpointsPaid>& paid, DateTime windowStart, int id);
+void Add(std::vector<StrikeRushCheckpointsPaid>& paid, DateTime windowStart, int id);
+/// Puts a list read from a file or a download in order, each window once with the ids of all its entries, and keeps
+/// the latest windows.
+void Keep(std::vector<StrikeRushCheckpointsPaid>& paid);
+
+} // namespace PaidCheckpoints
+
 /// What the backend keeps of a strike rush: the progress and the flags, not the rules, which the configuration gives
 /// again. The view flags travel as 0 and 1, and only 1 reads as true.
 struct StrikeRushBackendSnapshot {
@@ -36,14 +58,16 @@ struct StrikeRushBackendSnapshot {
     /// The windows whose starter has been paid, so that another device, or a new install, pays none of them again.
     /// Snapshots of earlier builds have none, and earlier builds pass over the member.
     std::vector<DateTime> StartersPaid;
+    /// The same for the checkpoints past the starter; none in snapshots of earlier builds.
+    std::vector<StrikeRushCheckpointsPaid> CheckpointsPaid;
 
     void Describe(Fields& fields);
 };
 
 /// What a join replaced: the rush that a start past its window ended and kept, with its held end record. A clock that
 /// had run ahead may join a window that has not begun on the right clock; a start on the right clock, inside the kept
-/// rush's window or past it, lets such a join go while nothing of it is claimed but its starter, and the kept rush comes
-/// back, or ends as its window ended.
+/// rush's window or past it, lets such a join go while no place of it is claimed, its starter and checkpoints paid marked
+/// for their window, and the kept rush comes back, or ends as its window ended.
 struct StrikeRushBeforeJoin {
     std::optional<KeptEntry> EndedAhead;
     std::shared_ptr<StrikeRushModel> RushEndedAhead;
@@ -56,7 +80,8 @@ class StrikeRushState : public IGameState, public ISnapshotGameState, public IGa
 public:
     void Describe(Fields& fields) override;
     void OnBeforeSerialize() override {}
-    /// Keeps only the latest `PaidWindows::Kept` of `StartersPaid` from a file or a download, as play does.
+    /// Keeps only the latest `PaidWindows::Kept` of `StartersPaid` and `CheckpointsPaid` from a file or a download, as
+    /// play does.
     void OnAfterDeserialize() override;
     std::string_view ServerStateKey() const override { return "StrikeRush"; }
     std::string_view LegacyNamespace() const override { return "Pitfold.Game.LocalSave.States.Meta"; }
@@ -68,7 +93,7 @@ public:
     std::optional<StrikeRushBackendSnapshot> BuildBackendSnapshot() const;
     static std::vector<int> BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones);
     /// Applies a downloaded snapshot with the configuration of now. The windows whose starter was paid are those the
-    /// device knows and those the snapshot brings, the latest `PaidWindows::Kept` of them.
+    /// device knows and those the snapshot brings, the latest `PaidWindows::Kept` of them; the checkpoints paid alike.
     void ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, const StrikeRushConfigObject& config);
     /// Marks the state for the next upload, and asks the backend's inventory to send what is pending.
     static void SaveAndSyncWithBackend();
@@ -92,6 +117,10 @@ public:
     /// The starts of the windows whose starter has been paid, as `PaidWindows` keeps them: a rush of such a window,
     /// joined again after a rush of it was let go, or on another device, pays no starter.
     std::vector<DateTime> StartersPaid;
+    /// The checkpoints past the starter paid in each window, kept and sent alike: a rush joined on a clock ahead that
+    /// paid some can be let go on the right clock, and its window's rush, when the real clock comes to it, pays them no
+    /// second time.
+    std::vector<StrikeRushCheckpointsPaid> CheckpointsPaid;
     /// The one window that earlier builds kept on the device alone; read into `StartersPaid` at the next start.
     std::optional<DateTime> StarterPaidFor;
     /// The events' end records, kept from the write of the mark that the end is reported until the collector has

@@ -563,12 +563,16 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKe
         DateTime offered;
         /// A launch on the clock ahead past the joined rush's window, with a level played there.
         bool launchedThereAfter;
+        /// Won there in a row: past the first, checkpoints beyond the starter are claimed there.
+        int winsThere = 1;
     } cases[] = {
         {"a Saturday", Friday(24 + 9), Friday(32), false},
         {"a Wednesday", Friday(9).AddDays(5), DateTime::MinValue(), false},
         {"a Saturday, after a launch ahead past the joined rush's window", Friday(24 + 9), Friday(32), true},
+        {"a Saturday, checkpoints claimed ahead", Friday(24 + 9), Friday(32), false, 4},
+        {"inside the kept rush's window, checkpoints claimed ahead", Friday(10), Friday(8), false, 4},
     };
-    for (const auto& [name, back, offered, launchedThereAfter] : cases) {
+    for (const auto& [name, back, offered, launchedThereAfter, winsThere] : cases) {
         SCOPED_TRACE(name);
         State() = StrikeRushState();
         RestartAt(Friday(9)).OnLevelCompleted(Won);
@@ -577,8 +581,13 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKe
         const int played = State().EventsPlayedCount;
         StrikeRushController& there = RestartAt(ahead);
         const DateTime aheadStart = there.StartDate();
-        there.OnLevelCompleted(Won);
+        for (int win = 0; win < winsThere; ++win)
+            there.OnLevelCompleted(Won);
         UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
+        const int scoreThere = there.Model()->Points;
+        const std::vector<RewardSettings> checkpointsThere = there.GetUnclaimedSoloMilestonesRewards();
+        ASSERT_EQ(checkpointsThere.empty(), winsThere == 1);
+        there.ClaimAllUnclaimedSoloMilestonesRewards();
         if (launchedThereAfter) {
             RestartAt(ahead.AddDays(3)).OnLevelFailed();
             Boot();
@@ -588,18 +597,26 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKe
 
         StrikeRushController& right = RestartAt(back);
         EXPECT_FALSE(State().BeforeJoin);
-        EXPECT_EQ(right.StartDate(), offered) << "the day's rush is offered";
-        EXPECT_FALSE(right.IsEnrolled());
-        EXPECT_EQ(State().EventsPlayedCount, played + 1);
+        EXPECT_EQ(right.StartDate(), offered) << "the day's rush is offered, or the kept one is back";
+        const bool keptBack = offered == Friday(8);
+        EXPECT_EQ(right.IsEnrolled(), keptBack);
+        EXPECT_EQ(State().EventsPlayedCount, keptBack ? played : played + 1);
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         std::vector<Json> ended = events.Take("live_ops_event_ended");
-        ASSERT_EQ(ended.size(), 2u);
+        ASSERT_EQ(ended.size(), keptBack ? 1u : 2u);
         std::ranges::sort(ended, {}, [](const Json& record) { return record["event_id"].AsString(); });
-        EXPECT_EQ(ended[0]["event_id"].AsString(), "Strike Rush_26-03-06_attempt_1");
-        EXPECT_EQ(ended[0]["players_score"].AsInt(), 6) << "the kept rush's own end";
-        EXPECT_EQ(ended[1]["event_id"].AsString(), "Strike Rush_" + aheadStart.ToString("yy-MM-dd") + "_attempt_1");
-        EXPECT_EQ(ended[1]["players_score"].AsInt(), 1) << "the rush joined ahead ends once";
-        if (offered != DateTime::MinValue()) {
+        if (!keptBack) {
+            EXPECT_EQ(ended[0]["event_id"].AsString(), "Strike Rush_26-03-06_attempt_1");
+            EXPECT_EQ(ended[0]["players_score"].AsInt(), 6) << "the kept rush's own end";
+        }
+        EXPECT_EQ(ended.back()["event_id"].AsString(), "Strike Rush_" + aheadStart.ToString("yy-MM-dd") + "_attempt_1");
+        EXPECT_EQ(ended.back()["players_score"].AsInt(), scoreThere) << "the rush joined ahead ends once";
+        if (keptBack) {
+            EXPECT_EQ(right.Model()->Points, 6);
+            right.OnLevelCompleted(Won);
+            EXPECT_EQ(right.Model()->Points, 16) << "the streak goes on";
+            right.ClaimAllUnclaimedSoloMilestonesRewards();
+        } else if (offered != DateTime::MinValue()) {
             right.OnLevelCompleted(Won);
             EXPECT_EQ(right.Model()->Points, 1);
         }
@@ -610,10 +627,17 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKe
         StrikeRushController& again = RestartAt(ahead);
         ASSERT_EQ(again.StartDate(), aheadStart);
         const int coins = Player().Coins();
-        again.OnLevelCompleted(Won);
+        const float lives = UnlimitedLivesMinutes();
+        for (int win = 0; win < winsThere; ++win)
+            again.OnLevelCompleted(Won);
+        EXPECT_TRUE(again.GetUnclaimedSoloMilestonesRewards().Empty()) << "nothing paid there waits to be claimed";
         UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
         again.ClaimAllUnclaimedSoloMilestonesRewards();
-        EXPECT_EQ(Player().Coins(), coins) << "the starter of that window is paid once";
+        EXPECT_EQ(Player().Coins(), coins) << "the starter and checkpoints of that window are paid once";
+        EXPECT_EQ(UnlimitedLivesMinutes(), lives);
+        const Json record = std::make_shared<StrikeRushAnalyticsHandler>(again.Model(), nullptr)->EndRecord();
+        for (const Json& reward : record["rewards_granted"].Items())
+            EXPECT_EQ(reward["step"].AsInt(), 0) << "only places are listed, no checkpoint: " << reward.ToText();
     }
 }
 
@@ -696,6 +720,11 @@ TEST_F(StrikeRushControllerTest, AWindowsStarterPaidOnAClockAheadIsNotPaidAgainW
         there.OnLevelCompleted(Won);
         UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
         ASSERT_EQ(Player().Coins(), coins + 30) << "the starter pays there";
+        // And checkpoints past it.
+        for (int win = 0; win < 3; ++win)
+            there.OnLevelCompleted(Won);
+        ASSERT_FALSE(there.GetUnclaimedSoloMilestonesRewards().Empty());
+        there.ClaimAllUnclaimedSoloMilestonesRewards();
         ASSERT_EQ(RestartAt(Friday(10)).StartDate(), Friday(8)) << "the rush joined ahead is let go";
         if (reinstall) {
             // What goes up to the services of the rush, and a new install takes in from them.
@@ -711,7 +740,8 @@ TEST_F(StrikeRushControllerTest, AWindowsStarterPaidOnAClockAheadIsNotPaidAgainW
         ASSERT_EQ(again.StartDate(), aheadStart);
         const int before = Player().Coins();
         const float lives = UnlimitedLivesMinutes();
-        again.OnLevelCompleted(Won);
+        for (int win = 0; win < 4; ++win)
+            again.OnLevelCompleted(Won);
         std::vector<RewardSettings> flown;
         Object view;
         again.BadgeViewModel()->OnMilestoneRewardAnimationRequested.Listen(
@@ -720,7 +750,8 @@ TEST_F(StrikeRushControllerTest, AWindowsStarterPaidOnAClockAheadIsNotPaidAgainW
                 return {};
             });
         Await(again.BadgeViewModel()->ProcessPendingOutcomes());
-        EXPECT_THAT(flown, IsEmpty()) << "no starter flies in";
+        EXPECT_THAT(flown, IsEmpty()) << "no starter or checkpoint flies in";
+        EXPECT_TRUE(again.GetUnclaimedSoloMilestonesRewards().Empty()) << "nor waits to be claimed";
         UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
         again.ClaimAllUnclaimedSoloMilestonesRewards();
         EXPECT_EQ(Player().Coins(), before) << "the starter of that window is paid once";
@@ -728,7 +759,7 @@ TEST_F(StrikeRushControllerTest, AWindowsStarterPaidOnAClockAheadIsNotPaidAgainW
         EXPECT_TRUE(again.Model()->SoloMilestones[0]->IsClaimed());
         const Json record = std::make_shared<StrikeRushAnalyticsHandler>(again.Model(), nullptr)->EndRecord();
         for (const Json& reward : record["rewards_granted"].Items())
-            EXPECT_NE(reward["step"].AsInt(), 1) << "the starter is not reported as granted: " << reward.ToText();
+            EXPECT_EQ(reward["step"].AsInt(), 0) << "no checkpoint is reported as granted: " << reward.ToText();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
 #include "game/meta/battleroyale/BattleRoyaleServices.h"
+#include "game/meta/shared/PaidWindows.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
@@ -297,10 +298,11 @@ bool BattleRoyaleAnalyticsHandler::HoldsARunJoinedOnAClockAhead(bool launch) con
     if (!kept.ComesBack(now) && !(launch && kept.StandsForGood(now))) return false;
     const DateTime next = _model.NextStartAt(now);
     const DateTime joined = _model.WindowStartAt(_state.LastEnrollmentTime);
+    // A run won there goes too: its end went at the win, and its pot, if claimed, is marked paid for its window.
+    const bool won = _state.LastResult == Result::Won;
     return next != DateTime() && joined != DateTime() && joined > next + KeptEntry::JoinedAheadSlack() &&
-           (!_state.EndRecordSent || JoinedRunsEndIsHeld()) &&
-           (_state.LastResult == Result::None || _state.LastResult == Result::Progressed) &&
-           _state.LastClaimedRewardTime < _state.LastEnrollmentTime;
+           (!_state.EndRecordSent || JoinedRunsEndIsHeld() || won) &&
+           (_state.LastResult == Result::None || _state.LastResult == Result::Progressed || won);
 }
 
 bool BattleRoyaleAnalyticsHandler::JoinedRunsEndIsHeld() const {
@@ -313,21 +315,35 @@ void BattleRoyaleAnalyticsHandler::LetGoARunJoinedOnAClockAhead(bool launch) {
     BattleRoyaleLogger::Log("The run was joined on a clock that had run ahead, and its window has not begun on this "
                             "one: it is let go, and the run kept over the join is back.");
     // Its start went, so its end goes too, once, kept with the state that lets it go: the one held where its end was
-    // found on that clock, or one made now.
-    Json record;
-    try {
-        record = JoinedRunsEndIsHeld() ? Json::Parse(_state.EndRecord) : EndRecordParameters();
-    } catch (const std::exception& error) {
-        BattleRoyaleLogger::LogError("The end record held for the run joined ahead cannot be read", error);
-        record = EndRecordParameters();
+    // found on that clock, or one made now; a won run's went at the win, and what the collector has not confirmed of
+    // it goes on its way under its own id.
+    std::vector<Json> records;
+    if (JoinedRunsEndIsHeld()) {
+        try {
+            records.push_back(Json::Parse(_state.EndRecord));
+        } catch (const std::exception& error) {
+            BattleRoyaleLogger::LogError("The end record held for the run joined ahead cannot be read", error);
+            records.push_back(EndRecordParameters());
+        }
+    } else if (!_state.EndRecordSent) {
+        records.push_back(EndRecordParameters());
+    } else if (!_state.EndRecordId.empty()) {
+        _state.EndRecords.push_back({.Id = _state.EndRecordId, .Record = _state.EndRecord});
     }
+    // A pot claimed there is marked for its window, as the claim marks it: the run of that window won again pays none.
+    if (_state.LastResult == Result::Won && _state.LastClaimedRewardTime >= _state.LastEnrollmentTime)
+        PaidWindows::Add(_state.PotsPaid, _model.WindowStartAt(_state.LastEnrollmentTime));
     const std::shared_ptr<BattleRoyaleState> before = std::exchange(_state.BeforeJoin, nullptr);
     before->EndRecords = std::move(_state.EndRecords);
     before->EventEndTime = _state.EventEndTime;
+    for (const DateTime windowStart : _state.PotsPaid)
+        PaidWindows::Add(before->PotsPaid, windowStart);
     _state = *before;
     PfdSaveGame::SetDirty<BattleRoyaleState>();
-    if (!EndRecordsKeptIn<BattleRoyaleState>::KeepAndSend(BattleRoyaleServices::Save(), {record}, "Battle royale end"))
-        Analytics::CustomEvent(EventEndAnalyticsData().AnalyticEventName(), record);
+    if (records.empty()) return;
+    if (!EndRecordsKeptIn<BattleRoyaleState>::KeepAndSend(BattleRoyaleServices::Save(), records, "Battle royale end"))
+        for (const Json& record : records)
+            Analytics::CustomEvent(EventEndAnalyticsData().AnalyticEventName(), record);
 }
 
 void BattleRoyaleAnalyticsHandler::OnMainScreenOpened() {

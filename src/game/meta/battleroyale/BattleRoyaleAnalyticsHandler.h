@@ -63,8 +63,8 @@ public:
     void LetTheRunHeldOverAJoinStand();
     /// A start inside the window of the run held over a join, before its end was found, or a `launch` past that
     /// window, finds the run joined since in a window well past this clock's next one, neither ended (but as expired on
-    /// that clock, its end held) nor paid: the
-    /// join was made on a clock that had run ahead.
+    /// that clock, its end held, or won there, its pot marked paid for its window once claimed) nor failed: the join
+    /// was made on a clock that had run ahead.
     bool HoldsARunJoinedOnAClockAhead(bool launch) const;
     /// Whether the run in play ended as expired on the clock of its join, its end kept there and its record held.
     bool JoinedRunsEndIsHeld() const;

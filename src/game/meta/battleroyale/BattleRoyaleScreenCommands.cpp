@@ -7,6 +7,7 @@
 #include "game/meta/battleroyale/BattleRoyaleServices.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleMainScreenViewModel.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleScreenModels.h"
+#include "game/meta/shared/PaidWindows.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/ui/screens/CommonPrompts.h"
 #include "game/ui/screens/UIProxy.h"
@@ -106,10 +107,18 @@ void BattleRoyaleOpenRewardPopupCommand::OnRewardClaimButtonClicked() {
         BattleRoyaleLogger::LogWarning("Reward already claimed for this run");
         return;
     }
-    const int coins = PlayerPrize();
-    BattleRoyaleServices::Resources()->GrantRewards(RewardType::Coin, coins, "BattleRoyale", ResourceFlowReason::Other,
-                                                    {}, true);
-    if (!_isLevelCompleteFlow) CommonPrompts::FlyCoinsHome(coins);
+    // A window's pot pays once, whatever the clock does: a run won there on a clock that had run ahead, then let go,
+    // paid it already. The window is marked with the grant, in the same save as the claim.
+    const DateTime window = _model.WindowStartAt(_state.LastEnrollmentTime);
+    if (window != DateTime() && PaidWindows::Has(_state.PotsPaid, window)) {
+        BattleRoyaleLogger::LogWarning("The pot of this window was paid in another run of it: it is settled unpaid");
+    } else {
+        const int coins = PlayerPrize();
+        BattleRoyaleServices::Resources()->GrantRewards(RewardType::Coin, coins, "BattleRoyale",
+                                                        ResourceFlowReason::Other, {}, true);
+        if (!_isLevelCompleteFlow) CommonPrompts::FlyCoinsHome(coins);
+        if (window != DateTime()) PaidWindows::Add(_state.PotsPaid, window);
+    }
     _state.LastClaimedRewardTime = BattleRoyaleServices::ServerTime();
     BattleRoyaleState::SaveAndSyncWithBackend();
 }

@@ -7,6 +7,7 @@
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
 #include "game/meta/battleroyale/BattleRoyaleServices.h"
+#include "game/meta/shared/PaidWindows.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
@@ -36,6 +37,11 @@ void BattleRoyaleState::Describe(Fields& fields) {
     fields("EndRecords", EndRecords, Mark::LocalOnly);
     fields("EndedAhead", EndedAhead, Mark::LocalOnly);
     fields("BeforeJoin", BeforeJoin, Mark::LocalOnly);
+    fields("PotsPaid", PotsPaid);
+}
+
+void BattleRoyaleState::OnAfterDeserialize() {
+    PaidWindows::Keep(PotsPaid);
 }
 
 void BattleRoyaleState::SetFromBackend(const OrderedMap<std::string, std::string>& playerData) {
@@ -60,6 +66,9 @@ void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device) 
     };
     for (const KeptEndRecord& record : device.EndRecords)
         keep(record);
+    // A pot paid is never forgotten by a download, which may come from a device or a build that knew nothing of it.
+    for (const DateTime windowStart : device.PotsPaid)
+        PaidWindows::Add(PotsPaid, windowStart);
     const bool sameRun = LastEnrollmentTime == device.LastEnrollmentTime;
     if (sameRun && device.EndedAhead && !EndedAhead) {
         // The run's end, held back on this device only: it may still come undone here, or go once it stands.

@@ -8,7 +8,7 @@
 namespace pitfold {
 
 /// The battle royale run: enrolment, the results of its levels, and what the player was last shown of them.
-class BattleRoyaleState : public IGameState {
+class BattleRoyaleState : public IGameState, public IGameStateSerializationListener {
 public:
     enum class Result { None = 0, Failed = 1, Progressed = 2, Won = 3 };
 
@@ -17,13 +17,17 @@ public:
 
     std::string_view ServerStateKey() const override { return "BattleRoyale"; }
     void Describe(Fields& fields) override;
+    void OnBeforeSerialize() override {}
+    /// Keeps only the latest `PaidWindows::Kept` of `PotsPaid` from a file or a download, as play does.
+    void OnAfterDeserialize() override;
 
     /// The older player-data road keeps the whole record under its key; a text that cannot be read is logged and
     /// changes nothing. What the device holds of its own stays with it (`KeepWhatTheDeviceHolds`).
     static void SetFromBackend(const OrderedMap<std::string, std::string>& playerData);
     /// A record downloaded in place of `device`, the state as this device has it, keeps what only this device can send
     /// or take back: every record that the collector has not confirmed, the run's end record among them, and, for the
-    /// same run, the end held back while the clock may have run ahead and what a join held over.
+    /// same run, the end held back while the clock may have run ahead and what a join held over; and the windows whose
+    /// pot it paid.
     void KeepWhatTheDeviceHolds(const BattleRoyaleState& device);
     /// Notes the change for the backend at its time, marks this and the player dirty, and sends what is pending.
     static void SaveAndSyncWithBackend();
@@ -64,6 +68,10 @@ public:
     /// a later launch past the window off that clock (`KeptEntry::StandsAtASetUp`), or once a run is joined. Only a
     /// launch keeps an end so: one found while the game runs stands at once.
     std::optional<KeptEntry> EndedAhead;
+    /// The starts of the windows whose pot was paid, as `PaidWindows` keeps them, marked as it pays: a run won on a
+    /// clock that had run ahead is let go on the right clock, and a run of its window won again when the real clock
+    /// comes to it, or on another device, settles its pot unpaid.
+    std::vector<DateTime> PotsPaid;
     /// The state as a join found it, with the run that it replaced and that run's held end: a clock that had run ahead
     /// may join a window that has not begun on the right clock. Back inside the kept run's window, or at a launch past
     /// it, a start lets such a run go, neither ended nor paid, and the kept run comes back, or ends as its window ended.

@@ -11,6 +11,7 @@
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
 #include "game/meta/battleroyale/BattleRoyaleController.h"
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
+#include "game/meta/battleroyale/BattleRoyaleScreenCommands.h"
 #include "game/meta/battleroyale/BattleRoyaleStateCommands.h"
 #include "game/meta/battleroyale/BattleRoyaleStateSnapshotProvider.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleBadgeViewModel.h"
@@ -109,6 +110,20 @@ protected:
         TakeErrors();
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         controller->EndLifetime();
+    }
+
+    /// The run joined wins its last stage at the clock of now, its end goes, and its pot is claimed; the coins paid.
+    int WinAndClaimThePot() {
+        Model->RefreshDates(Clock::UtcNow());
+        Bots->Initialize(Model->BotsConfig.BotsCount, State().LastBotSystemSeed);
+        State().LastConsecutiveWins = Model->NumberOfStages;
+        State().LastResult = Result::Won;
+        BattleRoyaleAnalyticsHandler(Model.get(), &State(), Bots.get()).SendEventEndAnalytics();
+        const int coins = Player().Coins();
+        std::make_shared<BattleRoyaleOpenRewardPopupCommand>(Model.get(), &State(), Bots.get(), true)
+            ->OnRewardClaimButtonClicked();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        return Player().Coins() - coins;
     }
 
     bool CompleteStage(std::optional<DateTime> started) {
@@ -514,14 +529,25 @@ TEST_F(BattleRoyaleRulesTest, ARunFoundOverWhileTheGameRunsOrHoursAfterItsWindow
               "RovidodiRov_" + Friday(10).AddDays(1).ToString("yy-MM-dd") + "_attempt_1");
 }
 
-/// A start whose clock runs a year ahead finds the run over, and the player joins the day's run there. Put right inside
-/// the first run's window, a start lets the run joined ahead go, with its one end, and the first run goes on with its
-/// streak; it ends once, with its own end, after its window.
+/// A start whose clock runs a year ahead finds the run over, and the player joins the day's run there, and may win it.
+/// Put right inside the first run's window, a start lets the run joined ahead go, with its one end, and the first run
+/// goes on with its streak; it ends once, with its own end, after its window. A pot won ahead is paid once.
 TEST_F(BattleRoyaleRulesTest, ARunJoinedOnAClockAheadIsLetGoAndTheRunItReplacedComesBackWithItsStreak) {
-    // Then, or not, a start there past the joined run's window, and the scene built again after a level: the joined
-    // run's end found there is that clock's too.
-    for (const bool launchedThereAfter : {false, true}) {
-        SCOPED_TRACE(launchedThereAfter);
+    const struct {
+        const char* name;
+        /// A start there past the joined run's window, and the scene built again after a level: the joined run's end
+        /// found there is that clock's too.
+        bool launchedThereAfter;
+        /// The run joined there won, its end sent and its pot claimed there.
+        bool wonThere;
+    } cases[] = {
+        {"played there", false, false},
+        {"played there, then a start there past its window", true, false},
+        {"won there", false, true},
+        {"won there, then a start there past its window", true, true},
+    };
+    for (const auto& [name, launchedThereAfter, wonThere] : cases) {
+        SCOPED_TRACE(name);
         State() = BattleRoyaleState();
         Clock::Set(Friday(9));
         EnrolInARunOfThreeWins();
@@ -530,6 +556,10 @@ TEST_F(BattleRoyaleRulesTest, ARunJoinedOnAClockAheadIsLetGoAndTheRunItReplacedC
         JoinAt(ahead);
         State().LastConsecutiveWins = 1;
         State().LastResult = Result::Progressed;
+        if (wonThere) {
+            ASSERT_GT(WinAndClaimThePot(), 0) << "the pot pays there";
+            ASSERT_EQ(tracked.Take("live_ops_event_ended").size(), 1u) << "the run won ends at its win";
+        }
         // The scene built again after a level there, and a later start on that clock.
         EXPECT_TRUE(BuildTheSceneAt(ahead));
         EXPECT_TRUE(StartAt(ahead.AddHours(1)));
@@ -549,8 +579,9 @@ TEST_F(BattleRoyaleRulesTest, ARunJoinedOnAClockAheadIsLetGoAndTheRunItReplacedC
         EXPECT_FALSE(State().EndRecordSent);
         EXPECT_FALSE(State().BeforeJoin);
         const std::vector<Json> letGo = tracked.Take("live_ops_event_ended");
-        ASSERT_EQ(letGo.size(), 1u) << "the run joined ahead ends once";
-        EXPECT_EQ(letGo[0]["event_id"].AsString(), "RovidodiRov_" + ahead.ToString("yy-MM-dd") + "_attempt_1");
+        ASSERT_EQ(letGo.size(), wonThere ? 0u : 1u) << "the run joined ahead ends once";
+        if (!wonThere)
+            EXPECT_EQ(letGo[0]["event_id"].AsString(), "RovidodiRov_" + ahead.ToString("yy-MM-dd") + "_attempt_1");
         EXPECT_TRUE(StartAt(Friday(11)));
         EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
 
@@ -561,16 +592,33 @@ TEST_F(BattleRoyaleRulesTest, ARunJoinedOnAClockAheadIsLetGoAndTheRunItReplacedC
         ASSERT_EQ(ended.size(), 1u);
         EXPECT_EQ(ended[0]["event_id"].AsString(), "RovidodiRov_26-03-06_attempt_1");
         EXPECT_EQ(ended[0]["players_score"].AsInt(), 4);
+
+        if (wonThere) {
+            // The window won ahead, come round again: its run joined and won anew pays no second pot.
+            JoinAt(ahead);
+            EXPECT_EQ(WinAndClaimThePot(), 0) << "the pot of that window is paid once";
+        }
     }
 }
 
-/// A run kept by a start a year ahead, and the day's run joined there. Put right past the kept run's window, a start
-/// lets the run joined ahead go with its one end, the kept run ends with its own, and the day's run is there to join;
-/// its join sends no end of any other run.
+/// A run kept by a start a year ahead, and the day's run joined there, and may be won there. Put right past the kept
+/// run's window, a start lets the run joined ahead go with its one end, the kept run ends with its own, and the day's
+/// run is there to join; its join sends no end of any other run. A pot won ahead is paid once.
 TEST_F(BattleRoyaleRulesTest, ARunJoinedAheadIsLetGoOnTheRightClockPastTheKeptRunsWindow) {
-    // Then, or not, a start there past the joined run's window.
-    for (const bool launchedThereAfter : {false, true}) {
-        SCOPED_TRACE(launchedThereAfter);
+    const struct {
+        const char* name;
+        /// A start there past the joined run's window.
+        bool launchedThereAfter;
+        /// The run joined there won, its end sent and its pot claimed there.
+        bool wonThere;
+    } cases[] = {
+        {"played there", false, false},
+        {"played there, then a start there past its window", true, false},
+        {"won there", false, true},
+        {"won there, then a start there past its window", true, true},
+    };
+    for (const auto& [name, launchedThereAfter, wonThere] : cases) {
+        SCOPED_TRACE(name);
         State() = BattleRoyaleState();
         Clock::Set(Friday(9));
         EnrolInARunOfThreeWins();
@@ -579,6 +627,14 @@ TEST_F(BattleRoyaleRulesTest, ARunJoinedAheadIsLetGoOnTheRightClockPastTheKeptRu
         JoinAt(ahead);
         State().LastConsecutiveWins = 1;
         State().LastResult = Result::Progressed;
+        int pot = 0;
+        if (wonThere) {
+            pot = WinAndClaimThePot();
+            ASSERT_GT(pot, 0) << "the pot pays there";
+            const std::vector<Json> won = tracked.Take("live_ops_event_ended");
+            ASSERT_EQ(won.size(), 1u);
+            EXPECT_EQ(won[0]["end_reason"].AsString(), "completed");
+        }
         EXPECT_TRUE(StartAt(ahead.AddHours(1)));
         if (launchedThereAfter) StartAt(ahead.AddDays(3));
         EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
@@ -588,12 +644,14 @@ TEST_F(BattleRoyaleRulesTest, ARunJoinedAheadIsLetGoOnTheRightClockPastTheKeptRu
         EXPECT_FALSE(State().BeforeJoin);
         EXPECT_FALSE(State().EndedAhead);
         std::vector<Json> ended = tracked.Take("live_ops_event_ended");
-        ASSERT_EQ(ended.size(), 2u);
+        ASSERT_EQ(ended.size(), wonThere ? 1u : 2u) << "a run won there ended at its win";
         std::ranges::sort(ended, {}, [](const Json& record) { return record["event_id"].AsString(); });
         EXPECT_EQ(ended[0]["event_id"].AsString(), "RovidodiRov_26-03-06_attempt_1");
         EXPECT_EQ(ended[0]["players_score"].AsInt(), 3) << "the kept run's own end";
-        EXPECT_EQ(ended[1]["event_id"].AsString(), "RovidodiRov_" + ahead.ToString("yy-MM-dd") + "_attempt_1");
-        EXPECT_EQ(ended[1]["players_score"].AsInt(), 1) << "the run joined ahead ends once";
+        if (!wonThere) {
+            EXPECT_EQ(ended[1]["event_id"].AsString(), "RovidodiRov_" + ahead.ToString("yy-MM-dd") + "_attempt_1");
+            EXPECT_EQ(ended[1]["players_score"].AsInt(), 1) << "the run joined ahead ends once";
+        }
 
         JoinAt(saturday.AddHours(1));
         EXPECT_EQ(State().LastEnrollmentTime, saturday.AddHours(1));
@@ -604,6 +662,12 @@ TEST_F(BattleRoyaleRulesTest, ARunJoinedAheadIsLetGoOnTheRightClockPastTheKeptRu
         ended = tracked.Take("live_ops_event_ended");
         ASSERT_EQ(ended.size(), 1u);
         EXPECT_EQ(ended[0]["event_id"].AsString().substr(0, 21), "RovidodiRov_26-03-07_");
+
+        if (wonThere) {
+            // The window won ahead, come round again: its run joined and won anew pays no second pot.
+            JoinAt(ahead);
+            EXPECT_EQ(WinAndClaimThePot(), 0) << "the pot of that window is paid once";
+        }
     }
 }
 

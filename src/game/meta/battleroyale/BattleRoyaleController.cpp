@@ -75,6 +75,9 @@ BattleRoyaleController::BattleRoyaleController() {
         _botsSystem->Initialize(_model->BotsConfig.BotsCount, _state->LastBotSystemSeed);
 
     _analyticsHandler = std::make_unique<BattleRoyaleAnalyticsHandler>(_model.get(), _state.get(), _botsSystem.get());
+    // An end held back comes undone now if the clock is back inside the run's window, or stands, before the badge and
+    // the screens read whether the run is still in play.
+    _analyticsHandler->TakeBackAnEndOfAClockThatRanAhead(launch);
     _notificationsHandler = std::make_unique<BattleRoyaleNotificationsHandler>(_model.get(), _state.get());
 
     _mainScreenViewModel =
@@ -119,8 +122,7 @@ BattleRoyaleController::BattleRoyaleController() {
     if (IsActive()) BindEndOfLevelViews();
 
     // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again, unless it
-    // is held back, or comes undone now.
-    _analyticsHandler->TakeBackAnEndOfAClockThatRanAhead(launch);
+    // is held back still.
     BattleRoyaleAnalyticsHandler::SendKeptEndRecord();
     // A level still marked as started was left by a crash or a kill: it counts as lost, and its loss is recorded as a
     // lost level's end would have recorded it. No level is in play while the controller is made, so the mark goes in

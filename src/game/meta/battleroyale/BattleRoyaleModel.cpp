@@ -125,7 +125,13 @@ bool BattleRoyaleModel::IsInPlayOrJustPlayed(const BattleRoyaleState& state) con
 
 bool BattleRoyaleModel::IsEndOfEventAllowed(const BattleRoyaleState& state) const {
     return IsInPlayOrJustPlayed(state) && !IsPlayerOnCooldown(state, BattleRoyaleServices::Clock()->UtcNow()) &&
-           IsRunGoingOn(state.LastResult);
+           IsRunGoingOn(state.LastResult) && !HasRunEndedAsExpired(state);
+}
+
+bool BattleRoyaleModel::HasRunEndedAsExpired(const BattleRoyaleState& state) const {
+    // An end held while the clock may have run ahead is undone at the set-up that finds the clock back inside the
+    // window, before any level plays; one that stands keeps the mark.
+    return IsEnrolled(state) && state.EndRecordSent && IsRunGoingOn(state.LastResult);
 }
 
 bool BattleRoyaleModel::WillLoseProgress(const BattleRoyaleState& state, bool levelCounts) const {

@@ -65,6 +65,9 @@ public:
     /// `levelCounts` is false for a level that the run ignores.
     bool WillLoseProgress(const BattleRoyaleState& state, bool levelCounts) const;
     bool IsEndOfEventAllowed(const BattleRoyaleState& state) const;
+    /// The run joined in this window, neither lost nor won, has had its end as its window closed: a clock set back
+    /// inside that window shows it again, but an ended run is not played on.
+    bool HasRunEndedAsExpired(const BattleRoyaleState& state) const;
     int GetCoinsPerPlayer(int winningPlayersCount) const;
 
     /// In minutes, read at every use.

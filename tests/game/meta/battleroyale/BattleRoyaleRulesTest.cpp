@@ -486,8 +486,13 @@ TEST_F(BattleRoyaleRulesTest, AnEndFoundByAClockAheadComesUndoneInsideTheWindowA
     EXPECT_TRUE(State().EndedAhead);
     EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << "the clock ahead tells nothing of the right one";
 
-    EXPECT_TRUE(StartAt(Friday(10)));
+    Relaunch();
+    Clock::Set(Friday(10));
+    const auto back = std::make_shared<BattleRoyaleController>();
+    EXPECT_TRUE(back->IsEnrolled());
     EXPECT_FALSE(State().EndRecordSent) << "the run goes on";
+    EXPECT_FALSE(back->ShouldSkipCurrentLevel()) << "and its next level counts";
+    back->EndLifetime();
     EXPECT_EQ(State().LastConsecutiveWins, 3);
     State().LastConsecutiveWins = 4;
     StartAt(Friday(9).AddDays(1));
@@ -687,6 +692,47 @@ TEST_F(BattleRoyaleRulesTest, ARunFoundOverOnTheRightClockStaysOverWhenTheClockI
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["event_id"].AsString(), "RovidodiRov_26-03-06_attempt_1");
     EXPECT_EQ(ended[0]["players_score"].AsInt(), 3);
+}
+
+/// A run whose end stood, by whichever road, is over: with the clock then set back inside its window, the run is not in
+/// play, its levels count for nothing, and it can be neither won nor paid.
+TEST_F(BattleRoyaleRulesTest, ARunWhoseEndStoodIsNotPlayedOnWithTheClockSetBackIntoItsWindow) {
+    const DateTime ahead = Friday(9).AddDays(366);
+    const struct {
+        const char* name;
+        /// The starts, each at its clock, that end the run and let its end stand.
+        std::vector<DateTime> starts;
+        /// The scene built again at that clock after the starts, as after a level.
+        std::optional<DateTime> sceneBuilt;
+    } cases[] = {
+        {"found over a day on, set back at once", {Friday(9).AddDays(1)}, {}},
+        {"found over while the game ran", {Friday(10)}, Friday(9).AddDays(1)},
+        {"found over a year ahead, then on the right clock past its window", {ahead, Friday(10).AddDays(1)}, {}},
+    };
+    for (const auto& [name, starts, sceneBuilt] : cases) {
+        SCOPED_TRACE(name);
+        State() = BattleRoyaleState();
+        Clock::Set(Friday(9));
+        EnrolInARunOfThreeWins();
+        for (const DateTime start : starts)
+            StartAt(start);
+        if (sceneBuilt) BuildTheSceneAt(*sceneBuilt);
+        // The next start lets an end held by the last one stand, as a start set back inside the window does.
+        StartAt(Friday(9).AddDays(1).AddHours(2));
+        ASSERT_TRUE(State().EndRecordSent);
+        ASSERT_FALSE(State().EndedAhead);
+
+        Relaunch();
+        Clock::Set(Friday(10));
+        const auto controller = std::make_shared<BattleRoyaleController>();
+        EXPECT_TRUE(State().EndRecordSent) << "the end stays";
+        EXPECT_TRUE(controller->ShouldSkipCurrentLevel()) << "no level plays for the run";
+        controller->EndLifetime();
+        State().LevelStartTime = Friday(10);
+        EXPECT_FALSE(CompleteStage(Friday(10)));
+        EXPECT_EQ(State().LastConsecutiveWins, 3);
+        EXPECT_EQ(State().LastResult, Result::Progressed);
+    }
 }
 
 /// A run found over by a start a week on, the player away, and the day's run joined then: the join lets the first

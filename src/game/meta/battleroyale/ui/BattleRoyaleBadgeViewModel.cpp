@@ -133,6 +133,7 @@ BattleRoyaleBadgeState BattleRoyaleBadgeViewModel::GetCurrentBadgeState() {
         HandleCooldownTimeout(true);
     }
     if (Model.IsEnrolled(State)) {
+        if (Model.HasRunEndedAsExpired(State)) return NotAvailable;
         if (!HasWon()) return BattleRoyaleOngoing;
         if (!HasClaimedReward()) return BattleRoyaleFinishedRewardNotClaimed;
         return State.ShownFinishedState ? NotAvailable : BattleRoyaleFinishedRewardClaimed;

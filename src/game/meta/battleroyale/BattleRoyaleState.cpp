@@ -70,15 +70,32 @@ void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device) 
     for (const DateTime windowStart : device.PotsPaid)
         PaidWindows::Add(PotsPaid, windowStart);
     const bool sameRun = LastEnrollmentTime == device.LastEnrollmentTime;
-    if (sameRun && device.EndedAhead && !EndedAhead) {
+    // The record says that the run was lost or won: that is the run's end, played inside its window, and the later
+    // truth over an end that a start here found past the window on a clock that may have run ahead.
+    const bool endedOtherwise = LastResult == Result::Failed || LastResult == Result::Won;
+    if (sameRun && device.EndedAhead && !EndedAhead && !endedOtherwise) {
         // The run's end, held back on this device only: it may still come undone here, or go once it stands.
         EndedAhead = device.EndedAhead;
         EndRecordSent = true;
         EndRecordId = device.EndRecordId;
         EndRecord = device.EndRecord;
+    } else if (sameRun && device.EndedAhead) {
+        // Held, that end never went, and the run has its own.
+        BattleRoyaleLogger::Log("The run's end held here gives way to the end that the downloaded record tells");
     } else if (!device.EndRecordId.empty() && device.EndRecordId != EndRecordId) {
         // An end that the collector has not confirmed goes on its way from here, under its own id.
         keep({.Id = device.EndRecordId, .Record = device.EndRecord});
+    }
+    if (sameRun && device.EndRecordSent && !device.EndedAhead && !EndRecordSent) {
+        // The run ended here after the record was taken, and its end went: it ends no second time. Where the record
+        // holds no later result, the run stands as it ended here.
+        EndRecordSent = true;
+        if (device.LastBattleRoyaleResultTime >= LastBattleRoyaleResultTime) {
+            LastResult = device.LastResult;
+            LastConsecutiveWins = device.LastConsecutiveWins;
+            LastBattleRoyaleResultTime = device.LastBattleRoyaleResultTime;
+            LastClaimedRewardTime = std::max(LastClaimedRewardTime, device.LastClaimedRewardTime);
+        }
     }
     if (sameRun && device.BeforeJoin && !BeforeJoin) BeforeJoin = device.BeforeJoin;
 }

@@ -784,6 +784,69 @@ TEST_F(BattleRoyaleRulesTest, TheOlderRoadsRecordKeepsWhatOnlyTheDeviceHolds) {
     EXPECT_EQ(ended[0]["event_id"].AsString(), "RovidodiRov_26-03-06_attempt_1");
 }
 
+/// The older road's record of the same run, downloaded at a start, carries no word of an end that this device found:
+/// as uploaded before that end, it leaves the run ended, once, as it ended here. One that says the run was lost on
+/// another device is the later truth over an end held here from a clock that had run ahead: the held end goes, and
+/// neither comes undone nor is sent.
+TEST_F(BattleRoyaleRulesTest, AnEndIsSentOnceWhateverTheOlderRoadsRecordOfTheSameRunSays) {
+    enum class Here { ExpiredAndSent, Lost, HeldAhead };
+    const struct {
+        const char* name;
+        Here here;
+        /// The end records of the run that this device sends in all.
+        size_t endsSentHere;
+        Result result;
+    } cases[] = {
+        {"ended here as its window closed", Here::ExpiredAndSent, 1, Result::Progressed},
+        {"lost here", Here::Lost, 1, Result::Failed},
+        {"held here from a clock ahead, lost on another device", Here::HeldAhead, 0, Result::Failed},
+    };
+    for (const auto& [name, here, endsSentHere, result] : cases) {
+        SCOPED_TRACE(name);
+        State() = BattleRoyaleState();
+        Clock::Set(Friday(9));
+        EnrolInARunOfThreeWins();
+        TrackedEvents tracked;
+        // The record as the older road last took it, before the end.
+        Json downloaded = ToJson(State());
+        switch (here) {
+        case Here::ExpiredAndSent:
+            StartAt(Friday(9).AddDays(1));
+            BuildTheSceneAt(Friday(9, 5).AddDays(1));
+            break;
+        case Here::Lost:
+            Clock::Set(Friday(9, 30));
+            ASSERT_TRUE(BattleRoyaleFailStageCommand(Model.get(), &State()).Execute());
+            BattleRoyaleAnalyticsHandler(Model.get(), &State(), Bots.get()).SendEventEndAnalytics();
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+            break;
+        case Here::HeldAhead:
+            StartAt(Friday(9).AddDays(366));
+            ASSERT_TRUE(State().EndedAhead);
+            // The other device's loss, its end record sent and confirmed there.
+            downloaded.Set("LastResult", Json(int(Result::Failed)));
+            downloaded.Set("LastBattleRoyaleResultTime", Json(Friday(9, 30).ToIso()));
+            downloaded.Set("EndRecordSent", Json(true));
+            break;
+        }
+        ASSERT_TRUE(State().EndRecordSent);
+        BattleRoyaleState::SetFromBackend({{BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE, downloaded.Dump()}});
+        EXPECT_TRUE(State().EndRecordSent);
+        EXPECT_FALSE(State().EndedAhead);
+        EXPECT_EQ(State().LastResult, result);
+
+        // Back inside the window: a lost run's cooldown is over, and the player may join again.
+        EXPECT_EQ(StartAt(Friday(10)), result != Result::Failed);
+        EXPECT_TRUE(State().EndRecordSent) << "the run stays over";
+        StartAt(Friday(10).AddDays(1));
+        StartAt(Friday(11).AddDays(1));
+        std::vector<EventId> ids = tracked.Ids("live_ops_event_ended");
+        std::ranges::sort(ids);
+        ids.erase(std::ranges::unique(ids).begin(), ids.end());
+        EXPECT_EQ(ids.size(), endsSentHere);
+    }
+}
+
 TEST_F(BattleRoyaleRulesTest, AWonRunReportsTheSharedPotAndItsEnd) {
     Enrol();
     TrackedEvents tracked;

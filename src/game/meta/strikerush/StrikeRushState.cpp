@@ -154,13 +154,28 @@ std::optional<Json> StrikeRushState::CreateServerSnapshot() {
 }
 
 void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, const StrikeRushConfigObject& config) {
-    CurrentStrikeRush = StrikeRushModelProvider::CreateModelFromBackendModel(config, snapshot);
+    const std::shared_ptr<StrikeRushModel> device = std::exchange(
+        CurrentStrikeRush, StrikeRushModelProvider::CreateModelFromBackendModel(config, snapshot));
+    const int countedHere = EventsPlayedCount;
     StateFlags = {.HasFirstEnrolled = snapshot.HasFirstEnrolled == 1,
                   .LatestMultiplierSeenOnOnboarding = snapshot.LatestMultiplierSeenOnOnboarding,
                   .HasSeenResetMultiplier = snapshot.HasSeenResetMultiplier == 1,
                   .HasSeenBadgeAfterFinishedEvent = snapshot.HasSeenBadgeAfterFinishedEvent == 1,
                   .HasSeenInfoScreenAsFtue = snapshot.HasSeenInfoScreenAsFtue == 1};
     EventsPlayedCount = snapshot.EventsPlayedCount;
+    if (device && CurrentStrikeRush && device->StartDate == CurrentStrikeRush->StartDate) {
+        // The copy of the same rush may have gone up before this device heard its end, counted and reported it: the
+        // end stays heard, counted and reported, once.
+        StrikeRushModel& rush = *CurrentStrikeRush;
+        if (device->HasViewedFinishedEvent && !rush.HasViewedFinishedEvent) {
+            rush.HasViewedFinishedEvent = true;
+            rush.EndHeardAt = device->EndHeardAt;
+            EventsPlayedCount = std::max(EventsPlayedCount, countedHere);
+        }
+        rush.HasReportedEnd = rush.HasReportedEnd || device->HasReportedEnd;
+        rush.StarterPaidInAnotherRush = rush.StarterPaidInAnotherRush || device->StarterPaidInAnotherRush;
+        rush.CheckpointsPaidInAnotherRush = device->CheckpointsPaidInAnotherRush;
+    }
     // A starter paid is never forgotten by a download: neither this device's, which an older build's upload may have
     // left out, nor another device's.
     for (const DateTime windowStart : snapshot.StartersPaid)

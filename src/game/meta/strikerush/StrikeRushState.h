@@ -94,6 +94,7 @@ public:
     static std::vector<int> BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones);
     /// Applies a downloaded snapshot with the configuration of now. The windows whose starter was paid are those the
     /// device knows and those the snapshot brings, the latest `PaidWindows::Kept` of them; the checkpoints paid alike.
+    /// Of the same rush, what the device alone knows of its end stays: heard, counted and reported.
     void ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, const StrikeRushConfigObject& config);
     /// Marks the state for the next upload, and asks the backend's inventory to send what is pending.
     static void SaveAndSyncWithBackend();

@@ -305,6 +305,33 @@ TEST_F(StrikeRushControllerTest, ARushFoundOverWithNothingToClaimIsReportedOnceB
     EXPECT_EQ(State().EventsPlayedCount, 1);
 }
 
+/// The older road's copy of the same rush, downloaded at a start, as it went up before its end: the end that this
+/// device found, held or let stand, is reported once, and counted once.
+TEST_F(StrikeRushControllerTest, ARushsEndIsReportedOnceOverADownloadOfTheSameRushTakenBeforeIt) {
+    TrackedEvents events;
+    const DateTime wednesday = Friday(9).AddDays(5);
+    for (const bool endHeld : {true, false}) {
+        SCOPED_TRACE(endHeld ? "its end held" : "its end let stand");
+        State() = StrikeRushState();
+        RestartAt(Friday(9)).OnLevelCompleted(Won);
+        _controller->ClaimAllUnclaimedSoloMilestonesRewards();
+        const std::string uploaded = State().CreateServerSnapshot()->Dump();
+        RestartAt(wednesday);
+        ASSERT_TRUE(State().EndedAhead);
+        if (!endHeld) RestartAt(wednesday.AddHours(1));
+        const int played = State().EventsPlayedCount;
+
+        StrikeRushController::PreloadData({{StrikeRushController::USER_DATA_STRIKE_RUSH_STATE, uploaded}});
+        RestartAt(wednesday.AddHours(2));
+        RestartAt(wednesday.AddHours(3));
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const std::vector<Json> ended = events.Take("live_ops_event_ended");
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(ended[0]["event_id"].AsString(), "Strike Rush_26-03-06_attempt_1");
+        EXPECT_EQ(State().EventsPlayedCount, played);
+    }
+}
+
 /// A start whose clock runs a year ahead finds the joined rush over, with nothing to claim, and another in its place,
 /// or none where that clock stands between two windows. Levels played there without a join, the scene built again
 /// after each, leave it so. Put right inside the rush's window, the clock finds the rush back as it was, and it goes

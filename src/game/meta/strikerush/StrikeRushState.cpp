@@ -116,8 +116,11 @@ std::vector<int> StrikeRushState::BuildSoloMilestoneStates(const StrikeRushSoloM
 }
 
 std::optional<StrikeRushBackendSnapshot> StrikeRushState::BuildBackendSnapshot() const {
-    if (!CurrentStrikeRush) return std::nullopt;
-    const StrikeRushModel& model = *CurrentStrikeRush;
+    // Without a rush, as a download of none or the testers' reset leaves the state, the windows paid still go up: kept
+    // on this device alone, they would be lost to a new install, and to another device that comes to those windows.
+    if (!CurrentStrikeRush && StartersPaid.empty() && CheckpointsPaid.empty()) return std::nullopt;
+    const StrikeRushModel none;
+    const StrikeRushModel& model = CurrentStrikeRush ? *CurrentStrikeRush : none;
     const auto current = model.GetCurrentSoloMilestone();
     return StrikeRushBackendSnapshot{
         .StartDate = model.StartDate,

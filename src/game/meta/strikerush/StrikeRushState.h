@@ -86,7 +86,7 @@ public:
     std::string_view ServerStateKey() const override { return "StrikeRush"; }
     std::string_view LegacyNamespace() const override { return "Pitfold.Game.LocalSave.States.Meta"; }
 
-    /// Null without an event.
+    /// Null without an event, unless windows were paid: those go up with an empty one.
     std::optional<Json> CreateServerSnapshot() override;
     /// Never throws: a snapshot that cannot be applied is logged.
     void ProcessServerSnapshot(const std::string& json) override;

@@ -321,8 +321,9 @@ TEST(StrikeRushStateTest, TheSnapshotCarriesFlagsAsNumbersAndOnlyOneReadsAsTrue)
     EXPECT_FALSE(restored.CreateServerSnapshot());
 }
 
-/// The windows whose starter was paid go up with the rush, and a download keeps both what the device knew and what the
-/// services bring, the latest 64 of them; a snapshot of an earlier build, which has none, takes none away.
+/// The windows whose starter was paid go up with the rush, or without one, and a download keeps both what the device
+/// knew and what the services bring, the latest 64 of them; a snapshot of an earlier build, which has none, takes none
+/// away.
 TEST(StrikeRushStateTest, TheWindowsWhoseStarterWasPaidGoUpAndADownloadForgetsNoneOfThem) {
     const auto windows = [](int first, int count) {
         std::vector<DateTime> starts;
@@ -361,6 +362,19 @@ TEST(StrikeRushStateTest, TheWindowsWhoseStarterWasPaidGoUpAndADownloadForgetsNo
         device.ApplySnapshot(FromJson<StrikeRushBackendSnapshot>(row.downloaded), config);
         EXPECT_EQ(device.StartersPaid, row.kept);
     }
+
+    // Without a rush, as a download of none or the testers' reset leaves the state, they go up all the same.
+    StrikeRushState without;
+    without.CurrentStrikeRush = nullptr;
+    without.StartersPaid = windows(0, 2);
+    without.CheckpointsPaid = {{.WindowStart = Friday(8), .Ids = {1}}};
+    const std::optional<Json> alone = without.CreateServerSnapshot();
+    ASSERT_TRUE(alone);
+    StrikeRushState install;
+    install.ApplySnapshot(FromJson<StrikeRushBackendSnapshot>(*alone), config);
+    EXPECT_EQ(install.StartersPaid, windows(0, 2));
+    EXPECT_EQ(install.CheckpointsPaid, without.CheckpointsPaid);
+    EXPECT_FALSE(install.CurrentStrikeRush) << "and bring no rush";
 }
 
 class StrikeRushEndOfLevelTest : public EngineTest {};

@@ -34,6 +34,20 @@ using testing::ElementsAreArray;
 using testing::IsEmpty;
 using Result = BattleRoyaleState::Result;
 
+/// How the day's run joined on a clock a year ahead goes there.
+const struct {
+    const char* name;
+    /// Then a start there past the joined run's window: the joined run's end found there is that clock's too.
+    bool launchedThereAfter;
+    /// The run joined there won, its end sent and its pot claimed there.
+    bool wonThere;
+} JoinedAheadCases[] = {
+    {"played there", false, false},
+    {"played there, then a start there past its window", true, false},
+    {"won there", false, true},
+    {"won there, then a start there past its window", true, true},
+};
+
 /// Friday 6 March 2026, the day's window runs from 08:00 to 07:00 the next morning.
 DateTime Friday(int hour, int minute = 0, int second = 0) {
     return DateTime::Utc(2026, 3, 6, hour, minute, second);
@@ -124,6 +138,18 @@ protected:
             ->OnRewardClaimButtonClicked();
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         return Player().Coins() - coins;
+    }
+
+    /// A run of three wins joined at Friday 09:00, kept by a start at `ahead`, where the day's run is joined and
+    /// played one stage on, or won with its pot claimed.
+    void JoinAheadOverARunOfThreeWins(DateTime ahead, bool won) {
+        State() = BattleRoyaleState();
+        Clock::Set(Friday(9));
+        EnrolInARunOfThreeWins();
+        JoinAt(ahead);
+        State().LastConsecutiveWins = 1;
+        State().LastResult = Result::Progressed;
+        if (won) ASSERT_GT(WinAndClaimThePot(), 0) << "the pot pays there";
     }
 
     bool CompleteStage(std::optional<DateTime> started) {
@@ -538,33 +564,13 @@ TEST_F(BattleRoyaleRulesTest, ARunFoundOverWhileTheGameRunsOrHoursAfterItsWindow
 /// Put right inside the first run's window, a start lets the run joined ahead go, with its one end, and the first run
 /// goes on with its streak; it ends once, with its own end, after its window. A pot won ahead is paid once.
 TEST_F(BattleRoyaleRulesTest, ARunJoinedOnAClockAheadIsLetGoAndTheRunItReplacedComesBackWithItsStreak) {
-    const struct {
-        const char* name;
-        /// A start there past the joined run's window, and the scene built again after a level: the joined run's end
-        /// found there is that clock's too.
-        bool launchedThereAfter;
-        /// The run joined there won, its end sent and its pot claimed there.
-        bool wonThere;
-    } cases[] = {
-        {"played there", false, false},
-        {"played there, then a start there past its window", true, false},
-        {"won there", false, true},
-        {"won there, then a start there past its window", true, true},
-    };
-    for (const auto& [name, launchedThereAfter, wonThere] : cases) {
+    for (const auto& [name, launchedThereAfter, wonThere] : JoinedAheadCases) {
         SCOPED_TRACE(name);
-        State() = BattleRoyaleState();
-        Clock::Set(Friday(9));
-        EnrolInARunOfThreeWins();
         TrackedEvents tracked;
         const DateTime ahead = Friday(9).AddDays(366);
-        JoinAt(ahead);
-        State().LastConsecutiveWins = 1;
-        State().LastResult = Result::Progressed;
-        if (wonThere) {
-            ASSERT_GT(WinAndClaimThePot(), 0) << "the pot pays there";
-            ASSERT_EQ(tracked.Take("live_ops_event_ended").size(), 1u) << "the run won ends at its win";
-        }
+        JoinAheadOverARunOfThreeWins(ahead, wonThere);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(tracked.Take("live_ops_event_ended").size(), wonThere ? 1u : 0u) << "the run won ends at its win";
         // The scene built again after a level there, and a later start on that clock.
         EXPECT_TRUE(BuildTheSceneAt(ahead));
         EXPECT_TRUE(StartAt(ahead.AddHours(1)));
@@ -610,36 +616,15 @@ TEST_F(BattleRoyaleRulesTest, ARunJoinedOnAClockAheadIsLetGoAndTheRunItReplacedC
 /// run's window, a start lets the run joined ahead go with its one end, the kept run ends with its own, and the day's
 /// run is there to join; its join sends no end of any other run. A pot won ahead is paid once.
 TEST_F(BattleRoyaleRulesTest, ARunJoinedAheadIsLetGoOnTheRightClockPastTheKeptRunsWindow) {
-    const struct {
-        const char* name;
-        /// A start there past the joined run's window.
-        bool launchedThereAfter;
-        /// The run joined there won, its end sent and its pot claimed there.
-        bool wonThere;
-    } cases[] = {
-        {"played there", false, false},
-        {"played there, then a start there past its window", true, false},
-        {"won there", false, true},
-        {"won there, then a start there past its window", true, true},
-    };
-    for (const auto& [name, launchedThereAfter, wonThere] : cases) {
+    for (const auto& [name, launchedThereAfter, wonThere] : JoinedAheadCases) {
         SCOPED_TRACE(name);
-        State() = BattleRoyaleState();
-        Clock::Set(Friday(9));
-        EnrolInARunOfThreeWins();
         TrackedEvents tracked;
         const DateTime ahead = Friday(9).AddDays(366);
-        JoinAt(ahead);
-        State().LastConsecutiveWins = 1;
-        State().LastResult = Result::Progressed;
-        int pot = 0;
-        if (wonThere) {
-            pot = WinAndClaimThePot();
-            ASSERT_GT(pot, 0) << "the pot pays there";
-            const std::vector<Json> won = tracked.Take("live_ops_event_ended");
-            ASSERT_EQ(won.size(), 1u);
-            EXPECT_EQ(won[0]["end_reason"].AsString(), "completed");
-        }
+        JoinAheadOverARunOfThreeWins(ahead, wonThere);
+        if (HasFatalFailure()) return;
+        const std::vector<Json> won = tracked.Take("live_ops_event_ended");
+        ASSERT_EQ(won.size(), wonThere ? 1u : 0u) << "the run won ends at its win";
+        if (wonThere) EXPECT_EQ(won[0]["end_reason"].AsString(), "completed");
         EXPECT_TRUE(StartAt(ahead.AddHours(1)));
         if (launchedThereAfter) StartAt(ahead.AddDays(3));
         EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());

@@ -8,6 +8,7 @@
 #include "game/backend/sync/StateSnapshotStore.h"
 #include "game/backend/sync/StateSyncDebugger.h"
 #include "game/config/tunables/DVR.h"
+#include "game/meta/battleroyale/BattleRoyaleState.h"
 #include "game/meta/ladder/LadderEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/shared/PaidWindows.h"
@@ -460,6 +461,8 @@ TEST_F(StateSyncTest, PaidWindowsReadLongerThanTheGameKeepsThemAreCutAndProgress
     for (const DateTime window : windows)
         checkpoints.push_back({.WindowStart = window, .Ids = {int(checkpoints.size() % 2) + 1}});
     PfdSaveGame::Get<StrikeRushState>().CheckpointsPaid = checkpoints;
+    PfdSaveGame::Get<BattleRoyaleState>().PotsPaid = windows;
+    PfdSaveGame::SetDirty<BattleRoyaleState>();
     PfdSaveGame::SetDirty<StrikeRushState>();
     PfdSaveGame::SetDirty<ClassicRaceEventState>();
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
@@ -468,6 +471,7 @@ TEST_F(StateSyncTest, PaidWindowsReadLongerThanTheGameKeepsThemAreCutAndProgress
     const std::vector<DateTime> latest(windows.end() - 1 - ptrdiff_t(PaidWindows::Kept), windows.end() - 1);
     EXPECT_EQ(PfdSaveGame::Get<StrikeRushState>().StartersPaid, latest);
     EXPECT_EQ(PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid, latest);
+    EXPECT_EQ(PfdSaveGame::Get<BattleRoyaleState>().PotsPaid, latest);
     const std::vector<StrikeRushCheckpointsPaid>& kept = PfdSaveGame::Get<StrikeRushState>().CheckpointsPaid;
     ASSERT_EQ(kept.size(), latest.size());
     for (size_t i = 0; i < kept.size(); ++i)

@@ -446,6 +446,30 @@ TEST_F(StateSyncTest, AWindowPaidHereIsNotForgottenByAnotherDevicesNewerCopy) {
     TakeWarnings();
 }
 
+/// A state that another device uploaded since, which knows nothing of a window whose reward this device paid, comes
+/// down without forgetting that window, and the window goes up again with what that device brought.
+TEST_F(StateSyncTest, AWindowPaidHereIsKeptOverAStateThatAnotherDeviceUploadedWithoutIt) {
+    const DateTime friday = DateTime::Utc(2026, 3, 6).AddHours(8);
+    const DateTime tablets = friday.AddDays(7);
+    PfdSaveGame::Get<BattleRoyaleState>().MarkPotPaid(friday);
+    PfdSaveGame::Get<StrikeRushState>().StartersPaid = {friday};
+    PfdSaveGame::Get<StrikeRushState>().CurrentStrikeRush->StartDate = friday;
+    PfdSaveGame::Get<StrikeRushState>().CurrentStrikeRush->EndDate = friday.AddDays(1);
+    PfdSaveGame::SetDirty<BattleRoyaleState>();
+    PfdSaveGame::SetDirty<StrikeRushState>();
+    ASSERT_TRUE(Sync().IsSuccess);
+    const Json theirs = Json::Array({Json(tablets.ToIso())});
+    UploadFromTablet(
+        {{"BattleRoyale", Json::Object({{"PotsPaid", theirs}})}, {"StrikeRush", Json::Object({{"StartersPaid", theirs}})}});
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_THAT(PfdSaveGame::Get<BattleRoyaleState>().PotsPaid, ElementsAre(friday, tablets));
+    EXPECT_THAT(PfdSaveGame::Get<StrikeRushState>().StartersPaid, ElementsAre(friday, tablets));
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_THAT(FromJson<std::vector<DateTime>>(OnServer("BattleRoyale")["PotsPaid"]), ElementsAre(friday, tablets));
+    EXPECT_THAT(FromJson<std::vector<DateTime>>(OnServer("StrikeRush")["StartersPaid"]), ElementsAre(friday, tablets));
+    TakeWarnings();
+}
+
 TEST_F(StateSyncTest, PaidWindowsReadLongerThanTheGameKeepsThemAreCutAndProgressStillGoesUp) {
     ASSERT_TRUE(Sync().IsSuccess);
     // As a damaged or edited save could hold them: a window more than the game keeps, one of them twice, out of order.

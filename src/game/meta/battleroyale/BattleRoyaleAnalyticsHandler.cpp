@@ -6,7 +6,6 @@
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
 #include "game/meta/battleroyale/BattleRoyaleServices.h"
-#include "game/meta/shared/PaidWindows.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
@@ -332,12 +331,12 @@ void BattleRoyaleAnalyticsHandler::LetGoARunJoinedOnAClockAhead(bool launch) {
     }
     // A pot claimed there is marked for its window, as the claim marks it: the run of that window won again pays none.
     if (_state.LastResult == Result::Won && _state.LastClaimedRewardTime >= _state.LastEnrollmentTime)
-        PaidWindows::Add(_state.PotsPaid, _model.WindowStartAt(_state.LastEnrollmentTime));
+        _state.MarkPotPaid(_model.WindowStartAt(_state.LastEnrollmentTime));
     const std::shared_ptr<BattleRoyaleState> before = std::exchange(_state.BeforeJoin, nullptr);
     before->EndRecords = std::move(_state.EndRecords);
     before->EventEndTime = _state.EventEndTime;
-    for (const DateTime windowStart : _state.PotsPaid)
-        PaidWindows::Add(before->PotsPaid, windowStart);
+    before->PotsPaid = std::move(_state.PotsPaid);
+    before->PotsPaidHere = std::move(_state.PotsPaidHere);
     _state = *before;
     PfdSaveGame::SetDirty<BattleRoyaleState>();
     if (records.empty()) return;

@@ -117,7 +117,7 @@ void BattleRoyaleOpenRewardPopupCommand::OnRewardClaimButtonClicked() {
         BattleRoyaleServices::Resources()->GrantRewards(RewardType::Coin, coins, "BattleRoyale",
                                                         ResourceFlowReason::Other, {}, true);
         if (!_isLevelCompleteFlow) CommonPrompts::FlyCoinsHome(coins);
-        if (window != DateTime()) PaidWindows::Add(_state.PotsPaid, window);
+        if (window != DateTime()) _state.MarkPotPaid(window);
     }
     _state.LastClaimedRewardTime = BattleRoyaleServices::ServerTime();
     BattleRoyaleState::SaveAndSyncWithBackend();

@@ -38,10 +38,19 @@ void BattleRoyaleState::Describe(Fields& fields) {
     fields("EndedAhead", EndedAhead, Mark::LocalOnly);
     fields("BeforeJoin", BeforeJoin, Mark::LocalOnly);
     fields("PotsPaid", PotsPaid);
+    fields("PotsPaidHere", PotsPaidHere, Mark::LocalOnly);
 }
 
 void BattleRoyaleState::OnAfterDeserialize() {
+    PaidWindows::Keep(PotsPaidHere);
+    for (const DateTime windowStart : PotsPaidHere)
+        PaidWindows::Add(PotsPaid, windowStart);
     PaidWindows::Keep(PotsPaid);
+}
+
+void BattleRoyaleState::MarkPotPaid(DateTime windowStart) {
+    PaidWindows::Add(PotsPaid, windowStart);
+    PaidWindows::Add(PotsPaidHere, windowStart);
 }
 
 void BattleRoyaleState::SetFromBackend(const OrderedMap<std::string, std::string>& playerData) {
@@ -66,7 +75,9 @@ void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device) 
     };
     for (const KeptEndRecord& record : device.EndRecords)
         keep(record);
-    // A pot paid is never forgotten by a download, which may come from a device or a build that knew nothing of it.
+    // A pot paid is never forgotten by a download, which may come from a device or a build that knew nothing of it;
+    // the record carries the other device's own marks, and this device keeps its own.
+    PotsPaidHere = device.PotsPaidHere;
     for (const DateTime windowStart : device.PotsPaid)
         PaidWindows::Add(PotsPaid, windowStart);
     const bool sameRun = LastEnrollmentTime == device.LastEnrollmentTime;

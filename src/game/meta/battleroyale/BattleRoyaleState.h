@@ -18,8 +18,11 @@ public:
     std::string_view ServerStateKey() const override { return "BattleRoyale"; }
     void Describe(Fields& fields) override;
     void OnBeforeSerialize() override {}
-    /// Keeps only the latest `PaidWindows::Kept` of `PotsPaid` from a file or a download, as play does.
+    /// Puts back into `PotsPaid` the windows that this device paid, which a whole state downloaded from the services
+    /// replaces, and keeps only the latest `PaidWindows::Kept` of them, as play does.
     void OnAfterDeserialize() override;
+    /// Marks the pot of the window that starts at `windowStart` paid, here and in what goes to the services.
+    void MarkPotPaid(DateTime windowStart);
 
     /// The older player-data road keeps the whole record under its key; a text that cannot be read is logged and
     /// changes nothing. What the device holds of its own stays with it (`KeepWhatTheDeviceHolds`).
@@ -72,6 +75,9 @@ public:
     /// clock that had run ahead is let go on the right clock, and a run of its window won again when the real clock
     /// comes to it, or on another device, settles its pot unpaid.
     std::vector<DateTime> PotsPaid;
+    /// The windows of `PotsPaid` whose pot this device paid itself, which stay on it: the services hand back the state
+    /// that a device uploaded last, and another device's may not know them.
+    std::vector<DateTime> PotsPaidHere;
     /// The state as a join found it, with the run that it replaced and that run's held end: a clock that had run ahead
     /// may join a window that has not begun on the right clock. Back inside the kept run's window, or at a launch past
     /// it, a start lets such a run go, neither ended nor paid, and the kept run comes back, or ends as its window ended.

@@ -122,6 +122,38 @@ TEST_F(KeptEndRecordsTest, ProgressHeldWhileWritesFailIsCappedAtTheLatestAndNeve
     EXPECT_THAT(tracked.Ids(progress), IsEmpty()) << "nothing went while no write took";
 }
 
+/// A record whose write failed is let go by the first later write that holds its state, whatever asks for that write;
+/// one kept after that write waits for a write of its own.
+TEST_F(KeptEndRecordsTest, ARecordWhoseWriteFailedGoesOnceALaterWriteHoldsIt) {
+    TrackedEvents tracked;
+    const std::vector<EventId>& sent = tracked.Ids("live_ops_event_ended");
+    using Records = EndRecordsKeptIn<LadderEventState>;
+    const auto switchDisk = [](std::shared_ptr<IFileSystem> disk) {
+        Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(
+            std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(), std::move(disk))));
+    };
+    switchDisk(std::make_shared<CutShortDisk>(0));
+    ASSERT_TRUE(Records::KeepAndSend(PfdSaveGame::Instance, {Json::Object({{"event_name", "first"}})}, "test"));
+    RunSeconds(1);
+    TakeErrors();
+    switchDisk(nullptr);
+    Records::SendKept(PfdSaveGame::Instance);
+    EXPECT_THAT(sent, IsEmpty()) << "the disk does not hold it yet";
+    EXPECT_TRUE(Records::HoldsOneBack(PfdSaveGame::Instance));
+
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("a later save"));
+    // Asked whether one is held back, as an event is before it sends a record of its own at once, the state sends the
+    // one that the later write holds first.
+    EXPECT_FALSE(Records::HoldsOneBack(PfdSaveGame::Instance));
+    ASSERT_EQ(sent.size(), 1u) << "the later write holds the first";
+    EXPECT_EQ(sent[0], Kept()[0].Id);
+    // Kept without a write of its own yet, as where no write could be asked for.
+    KeptEndRecords::Keep(Kept(), Json::Object({{"event_name", "second"}}));
+    Records::SendKept(PfdSaveGame::Instance);
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(Records::HoldsOneBack(PfdSaveGame::Instance)) << "the second waits for its own";
+}
+
 TEST_F(KeptEndRecordsTest, AKeptRecordThatCannotBeReadIsDroppedUnsent) {
     TrackedEvents tracked;
     Kept().push_back({.Id = "kept", .Record = "{not a record"});

@@ -26,6 +26,14 @@ struct SentByThisProcess : Object {
     }
     /// Kept by this process, and held back until a write of their state has taken.
     std::set<EventId> Sent, Delivered, Unwritten;
+    /// Records whose own write failed, with the write that lets them go.
+    struct AwaitedWrite {
+        std::weak_ptr<ISaveGame> Save;
+        const std::type_info* Type;
+        std::uint64_t Change;
+        std::vector<EventId> Kept;
+    };
+    std::vector<AwaitedWrite> Awaited;
     std::vector<std::function<void(const EventId&)>> Watchers;
 };
 
@@ -74,6 +82,32 @@ std::string KeptEndRecords::StartName() {
 void KeptEndRecords::Written(const std::vector<EventId>& kept) {
     for (const EventId& id : kept)
         ThisProcess().Unwritten.erase(id);
+}
+
+void KeptEndRecords::LetGoOnceWritten(const std::shared_ptr<ISaveGame>& save, const std::type_info& type,
+                                      std::uint64_t change, std::vector<EventId> kept) {
+    // Each write asked for holds every record that the state keeps then, those of an earlier failed write among them
+    // but for those that it no longer keeps: they wait for this one, so that writes failing for a long while leave one
+    // wait for each state.
+    std::erase_if(ThisProcess().Awaited, [&](const SentByThisProcess::AwaitedWrite& earlier) {
+        return earlier.Save.lock() == save && *earlier.Type == type;
+    });
+    ThisProcess().Awaited.push_back({.Save = save, .Type = &type, .Change = change, .Kept = std::move(kept)});
+}
+
+bool KeptEndRecords::LetGoWhatLaterWritesHold(const std::shared_ptr<ISaveGame>& save, const std::type_info& type) {
+    SentByThisProcess& process = ThisProcess();
+    bool letGo = false;
+    // The writes of a save closed since can hold nothing more.
+    std::erase_if(process.Awaited, [&](const SentByThisProcess::AwaitedWrite& awaited) {
+        const std::shared_ptr<ISaveGame> awaitedSave = awaited.Save.lock();
+        if (!awaitedSave) return true;
+        if (awaitedSave != save || *awaited.Type != type || !save->HasWritten(type, awaited.Change)) return false;
+        for (const EventId& id : awaited.Kept)
+            letGo = process.Unwritten.erase(id) > 0 || letGo;
+        return true;
+    });
+    return letGo;
 }
 
 bool KeptEndRecords::AnyUnwritten(const std::vector<KeptEndRecord>& kept) {

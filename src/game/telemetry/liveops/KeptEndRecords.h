@@ -43,8 +43,8 @@ public:
     static Sending Send(const EventId& id, const std::string& record, const std::string& name = {});
 
     /// Writes every dirty state now; true once that write holds the state of `type` as it stands at the call. A write
-    /// that failed leaves the end off the disk: a start after a crash works it out again, and one after a later save
-    /// that succeeded sends the kept record.
+    /// that failed leaves the end off the disk: a start after a crash works it out again, and a later save that
+    /// succeeds holds the kept record, which then goes.
     static Task<bool> WriteNowAsync(std::shared_ptr<ISaveGame> save, const std::type_info& type, std::string reason);
 
     /// Adds the record of these parameters to `kept`, under an id of its own and named `name`, or as an end's. It is
@@ -54,6 +54,13 @@ public:
     static std::string StartName();
     /// Lets each of `kept` go: a write of the state that holds them has taken.
     static void Written(const std::vector<EventId>& kept);
+    /// Holds each of `kept` back until a write of the state of `type` in `save`, as it stood at `change` or later,
+    /// has taken: the write asked for them failed, and a later one, whatever asks for it, holds them as well.
+    static void LetGoOnceWritten(const std::shared_ptr<ISaveGame>& save, const std::type_info& type,
+                                 std::uint64_t change, std::vector<EventId> kept);
+    /// Lets go the records of the state of `type` in `save` that `LetGoOnceWritten` held and a later write holds now;
+    /// true if it let one go, which is then to be sent before anything recorded after it.
+    static bool LetGoWhatLaterWritesHold(const std::shared_ptr<ISaveGame>& save, const std::type_info& type);
     /// Whether one of `kept` is held back until a write of its state.
     static bool AnyUnwritten(const std::vector<KeptEndRecord>& kept);
     /// Sends each of `kept` that this process has not sent, but for those held back until their write, and forgets
@@ -102,16 +109,21 @@ public:
         return KeepAndSendNamed(save, {record}, name, std::move(reason));
     }
 
-    /// Whether the state keeps a record that no write of this process has held yet.
+    /// Whether the state keeps a record that no write of this process has held yet. Those that a later write holds,
+    /// where their own failed, go first, so that what the caller sends for want of one held comes after them.
     static bool HoldsOneBack(const std::shared_ptr<ISaveGame>& save) {
         const std::shared_ptr<T> state = save ? save->Get<T>() : nullptr;
-        return state && KeptEndRecords::AnyUnwritten(state->EndRecords);
+        if (!state) return false;
+        if (KeptEndRecords::LetGoWhatLaterWritesHold(save, typeid(T))) SendKept(save);
+        return KeptEndRecords::AnyUnwritten(state->EndRecords);
     }
 
-    /// Sends what the state keeps and the collector has not confirmed: at start, and once an end's write stands.
+    /// Sends what the state keeps and the collector has not confirmed: at start, once an end's write stands, and once
+    /// a later write holds one whose own write failed.
     static void SendKept(const std::shared_ptr<ISaveGame>& save) {
         const std::shared_ptr<T> state = save ? save->Get<T>() : nullptr;
         if (!state || state->EndRecords.empty()) return;
+        KeptEndRecords::LetGoWhatLaterWritesHold(save, typeid(T));
         Watch(save);
         if (KeptEndRecords::SendEach(state->EndRecords)) save->SetDirty<T>();
     }
@@ -152,10 +164,13 @@ private:
 
     static Task<> SendOnceWrittenAsync(std::shared_ptr<ISaveGame> save, std::vector<EventId> held, std::string reason,
                                        std::function<void(bool written)> afterwards) {
+        const std::uint64_t change = save ? save->LastChange(typeid(T)) : 0;
         const bool written = co_await KeptEndRecords::WriteNowAsync(save, typeid(T), std::move(reason));
         if (written) {
             KeptEndRecords::Written(held);
             SendKept(save);
+        } else if (save) {
+            KeptEndRecords::LetGoOnceWritten(save, typeid(T), change, std::move(held));
         }
         if (afterwards) afterwards(written);
     }

@@ -767,6 +767,43 @@ TEST_F(ChainOffersTest, TheCopyNamesAChainsEndOnlyOnceItsRecordIsWritten) {
     TakeWarnings();
 }
 
+// An end whose write failed is named in the copy, and its record goes, once a later write holds it, whatever asks
+// for that write: the state stays dirty, and nothing waits for the next start.
+TEST_F(ChainOffersTest, AnEndWhoseWriteFailedIsNamedAndSentOnceALaterWriteHoldsIt) {
+    SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(2, 0) + "]");
+    SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
+    const std::string week = "Chained Offers_25-06-16_attempt_1";
+    TrackedEvents events;
+    std::shared_ptr<ChainOffersController> controller;
+    Relaunch(controller, At(0, 10));
+    State().ClaimRewardFromSlot(State().GetCurrentSlot());
+    RunSeconds(1);
+    const auto switchDisk = [](std::shared_ptr<IFileSystem> disk) {
+        Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(
+            std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(), std::move(disk))));
+    };
+    switchDisk(std::make_shared<CutShortDisk>(0));
+    State().ClaimRewardFromSlot(State().GetCurrentSlot());
+    RunSeconds(1);
+    TakeErrors();
+    const Json held = *State().CreateServerSnapshot();
+    EXPECT_FALSE(held.Contains("EndsSent")) << held.Dump();
+    EXPECT_THAT(ChainRecords(events)["live_ops_event_ended"], testing::IsEmpty());
+
+    switchDisk(nullptr);
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("a later save"));
+    const auto copy = FromJson<ChainOffersBackendState>(*State().CreateServerSnapshot());
+    EXPECT_EQ(copy.EndReported, true);
+    ASSERT_EQ(copy.EndsSent.size(), 1u);
+    EXPECT_EQ(copy.EndsSent[0].StartDate, At(0, 8));
+    EXPECT_EQ(ChainRecords(events)["live_ops_event_ended"][week], 1) << "it goes as the copy names it";
+    Relaunch(controller, At(0, 11));
+    controller->Dispose();
+    RunSeconds(1);
+    EXPECT_THAT(ChainRecords(events)["live_ops_event_ended"], testing::IsEmpty()) << "and once";
+    TakeWarnings();
+}
+
 // However many ends a file or a copy names, the state keeps the latest windows within the services' bound, so that
 // its copy is never refused.
 TEST_F(ChainOffersTest, TheEndsSentKeptAreTheLatestWithinTheBound) {

@@ -112,6 +112,11 @@ std::optional<Json> ChainOffersState::CreateServerSnapshot() {
     // An end kept here goes up only once the write that keeps its record holds it. Sent before, a kill would leave
     // the disk without the end, to be found again at the next start, while another device that took the mark drops
     // its own record, and a download of this copy here would drop the one found again: no device would send it.
+    // One whose own write failed is held by a later write, if any: it goes now, and the copy names it.
+    if (const std::shared_ptr<ISaveGame> save = ChainOffersServices::Save();
+        save && save->Get<ChainOffersState>().get() == this &&
+        KeptEndRecords::LetGoWhatLaterWritesHold(save, typeid(ChainOffersState)))
+        EndRecordsKeptIn<ChainOffersState>::SendKept(save);
     const auto written = [this](const ChainOffersEndSent& sent) {
         if (sent.RecordId.empty()) return true;
         const auto record = std::ranges::find(EndRecords, sent.RecordId, &KeptEndRecord::Id);

@@ -316,6 +316,9 @@ TEST_F(ChainOffersTest, ASnapshotOfThisWeekBringsItsProgressAndOneOfAnEarlierWee
     };
     for (const auto& [what, enrolled, index, claims, localIsThisWeek, expectedIndex, expectedClaims] : cases) {
         ChainOffersState& state = State();
+        // A device that knows of no end of this week's chain: the chain claimed past its end by an earlier row's copy
+        // names one.
+        state.EndsSent.clear();
         ChainOffersStateProvider::CreateNewEventState(state, ShippedConfig());
         state.ClaimRewardFromSlot(state.GetCurrentSlot());
         state.ClaimRewardFromSlot(state.GetCurrentSlot());
@@ -801,6 +804,46 @@ TEST_F(ChainOffersTest, AnEndWhoseWriteFailedIsNamedAndSentOnceALaterWriteHoldsI
     controller->Dispose();
     RunSeconds(1);
     EXPECT_THAT(ChainRecords(events)["live_ops_event_ended"], testing::IsEmpty()) << "and once";
+    TakeWarnings();
+}
+
+// A chain whose end went on another device, as its copy tells by the claims or by the mark, is named with the ends
+// that went in this device's copies from then on, also once they are of a later chain.
+TEST_F(ChainOffersTest, AChainEndedThereIsNamedInTheCopiesThatFollow) {
+    SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(3, 0) + "]");
+    SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
+    const struct {
+        const char* what;
+        int claims;
+        std::optional<bool> ended;
+    } cases[] = {
+        {"claimed through there, its copy without the mark", 3, std::nullopt},
+        {"a slot claimed, its end sent there and marked", 1, true},
+    };
+    for (const auto& [what, claims, ended] : cases) {
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        Clock::Set(At(1, 10));
+        State().ProcessServerSnapshot(ToJson(ChainOffersBackendState{.CurrentSlotIndex = claims % 3,
+                                                                     .NumberOfSlotsClaimed = claims,
+                                                                     .EnrollmentDate = At(0, 8).ToUnixSeconds() + 60,
+                                                                     .ChainOfferId = "Test",
+                                                                     .EndReported = ended})
+                                          .Dump());
+        std::shared_ptr<ChainOffersController> controller;
+        Relaunch(controller, At(1, 10));
+        for (const DateTime at : {At(7, 10), At(8, 11)}) {
+            Relaunch(controller, at);
+            const auto up = FromJson<ChainOffersBackendState>(*State().CreateServerSnapshot());
+            EXPECT_TRUE(std::ranges::any_of(up.EndsSent,
+                                            [](const ChainOffersEndSent& sent) {
+                                                return sent.ChainOfferId == "Test" && sent.StartDate == At(0, 8);
+                                            }))
+                << what << " at " << at;
+        }
+        controller->Dispose();
+    }
     TakeWarnings();
 }
 

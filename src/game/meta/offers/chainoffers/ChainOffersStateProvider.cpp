@@ -101,6 +101,9 @@ void HydrateStateFromBackend(ChainOffersState& state, const ChainOffersConfigObj
         state.EndReported = true;
         state.EndFoundAt.reset();
     }
+    // Named with the ends that went, so that this device's copies of later chains tell the devices still holding it.
+    if (state.HasReportedEnd() && (!completedHere || backendState.EndReported.value_or(false)))
+        state.NoteEndSent(state.ChainOfferId, state.StartDate);
     if (!state.Slots.empty()) {
         state.Validate();
         // The fresh chain left its first slot Claimable; only the downloaded current one may be.

@@ -807,6 +807,65 @@ TEST_F(ChainOffersTest, AnEndWhoseWriteFailedIsNamedAndSentOnceALaterWriteHoldsI
     TakeWarnings();
 }
 
+// A window whose chain's end went, and of which this device holds nothing, offers no chain made afresh: its claims
+// are not known here, so its slots would be paid again. A chain of that window that the services' copy brings with
+// its claims, without the mark, sends no start and no end of its own.
+TEST_F(ChainOffersTest, AWindowWhoseEndWentIsNeitherPaidAgainNorEndedAgain) {
+    SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(3, 0) + "]");
+    SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
+    const std::string week = "Chained Offers_25-06-16_attempt_1";
+    const ChainOffersEndSent weeksEnd{.ChainOfferId = "Test", .StartDate = At(0, 8)};
+    const struct {
+        const char* what;
+        /// The services' copy that the first start takes.
+        ChainOffersBackendState copy;
+        /// The ends that this device knows to have gone before it.
+        std::vector<ChainOffersEndSent> known;
+        bool offered;
+    } cases[] = {
+        {"the copy of the next week's chain from a device whose clock ran ahead, naming this week's end",
+         {.CurrentSlotIndex = 1,
+          .NumberOfSlotsClaimed = 1,
+          .EnrollmentDate = At(7, 8).ToUnixSeconds() + 60,
+          .ChainOfferId = "Test",
+          .EndsSent = {weeksEnd}},
+         {},
+         false},
+        {"the copy of this week's chain without the mark, this device knowing that its end went",
+         {.CurrentSlotIndex = 1,
+          .NumberOfSlotsClaimed = 1,
+          .EnrollmentDate = At(0, 8).ToUnixSeconds() + 60,
+          .ChainOfferId = "Test"},
+         {weeksEnd},
+         true},
+    };
+    for (const auto& [what, copy, known, offered] : cases) {
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        TrackedEvents events;
+        State().EndsSent = known;
+        Clock::Set(At(1, 10));
+        State().ProcessServerSnapshot(ToJson(copy).Dump());
+        std::shared_ptr<ChainOffersController> controller;
+        Relaunch(controller, At(1, 10));
+        EXPECT_EQ(controller->IsInitialized(), offered) << what;
+        if (offered) {
+            const int coins = Player().Coins();
+            State().ClaimRewardFromSlot(State().GetCurrentSlot());
+            EXPECT_EQ(Player().Coins(), coins + 2) << what << ": the next slot, not the first again";
+        }
+        for (const DateTime at : {At(1, 11), At(7, 10), At(8, 11), At(9, 12)})
+            Relaunch(controller, at);
+        controller->Dispose();
+        RunSeconds(1);
+        auto records = ChainRecords(events);
+        EXPECT_EQ(records["live_ops_event_started"][week], 0) << what;
+        EXPECT_EQ(records["live_ops_event_ended"][week], 0) << what;
+    }
+    TakeWarnings();
+}
+
 // A chain whose end went on another device, as its copy tells by the claims or by the mark, is named with the ends
 // that went in this device's copies from then on, also once they are of a later chain.
 TEST_F(ChainOffersTest, AChainEndedThereIsNamedInTheCopiesThatFollow) {

@@ -333,6 +333,10 @@ bool ChainOffersState::IsAWindowPassedBy(DateTime startDate) const {
     if (holdsAChain && StartDate == startDate) return false;
     if (std::ranges::any_of(KeptChains, [&](const ChainOffersKeptChain& kept) { return kept.StartDate == startDate; }))
         return false;
+    // A window whose chain's end went, of which this device holds nothing, has closed: what was claimed in it is not
+    // known here, and a chain made afresh would pay its slots again.
+    if (std::ranges::any_of(EndsSent, [&](const ChainOffersEndSent& sent) { return sent.StartDate == startDate; }))
+        return true;
     return (holdsAChain && StartDate > startDate) ||
            std::ranges::any_of(KeptChains, [&](const ChainOffersKeptChain& kept) { return kept.StartDate > startDate; });
 }

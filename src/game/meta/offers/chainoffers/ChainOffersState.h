@@ -99,6 +99,7 @@ public:
     std::optional<ChainOffersKeptChain> TakeKeptChain(DateTime startDate, std::string_view chainOfferId);
     /// Whether the window starting at `startDate` never had a chain here while a later window did: a clock set back
     /// from that later window shows it. Its chain is a chain the player would never have been offered, and is not.
+    /// So is a window whose chain's end went, as `EndsSent` names it, where this device holds or keeps no chain of it.
     bool IsAWindowPassedBy(DateTime startDate) const;
     /// Marks the state for the next upload, and asks the backend's inventory to send what is pending.
     static void SaveAndSyncWithBackend();

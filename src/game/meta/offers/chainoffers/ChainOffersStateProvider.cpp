@@ -68,8 +68,10 @@ bool HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObje
     }
     state.HasSeenAutomaticScreen = kept && kept->HasSeenAutomaticScreen;
     if (anotherChain) {
-        state.StartReported = kept && kept->StartReported.value_or(true);
-        state.EndReported = kept && kept->EndReported.value_or(state.IsCompleted());
+        // A chain made afresh for a window whose end went, from here or elsewhere, started and ended there.
+        const bool endWent = state.IsEndNotedSent(state.ChainOfferId, state.StartDate);
+        state.StartReported = kept ? kept->StartReported.value_or(true) : endWent;
+        state.EndReported = kept ? kept->EndReported.value_or(state.IsCompleted()) : endWent;
         state.EndFoundAt = kept ? kept->EndFoundAt : std::nullopt;
     }
     state.EnrollmentDate = kept ? kept->EnrollmentDate : ChainOffersProxy::GetSecuredDateTime().ToUnixSeconds();

@@ -411,6 +411,9 @@ TEST(SaveGameBounds, EveryNumberOfEveryStateHasAKindOrIsKnownToNeedNone) {
         "BotID",
         "BotSystemId",
         "Id",
+        // The strike rush's checkpoints paid, by their ids.
+        "Ids",
+        "CheckpointsPaidInAnotherRush",
         "BotsVersion",
         "CurrentStarTournament",
         "PooledLeaderboard",

@@ -399,6 +399,105 @@ TEST_F(RaceSoloManagerTest, AChestClaimedOnAClockAYearAheadStaysPaidAndTheClimbC
     }
 }
 
+/// A later start after a climb's end that the right clock found soon after its window: how far from that end its clock
+/// stands, and whether it is killed before anything is written.
+struct StartAfterARightEnd {
+    TimeSpan From;
+    bool Killed;
+};
+
+/// A climb of three wins, ended by a start on the right clock some time past its window, its chest claimed there and
+/// the climb left; then the starts that follow.
+struct StartsAfterARightEnd {
+    const char* Name;
+    /// From the window's end.
+    TimeSpan FoundAt;
+    std::vector<StartAfterARightEnd> Starts;
+};
+
+class RaceSoloRightEndTest : public RaceSoloManagerTest, public testing::WithParamInterface<StartsAfterARightEnd> {
+protected:
+    /// As a launch after a kill: what the last one did not write is lost.
+    void Killed(DateTime now) {
+        Manager().GetNode()->Destroy();
+        RunFrames();
+        Clock::Set(now);
+        OpenSave();
+        Prefab<>(std::string("prefabs/RaceSoloManager")).Instantiate();
+        Start();
+    }
+};
+
+// A clock set back into the window after the climb's real end does not bring the climb back, to climb on and pay a
+// chest earned after that end; nor does the window open again. The climb ends once, with what it had reached.
+TEST_P(RaceSoloRightEndTest, AnEndFoundSoonAfterTheWindowStandsThroughAClockSetBackIntoIt) {
+    Join();
+    Win(3);
+    const DateTime windowStart = Manager().CurrentEntryStartTimeUtc();
+    const DateTime windowEnd = Manager().CurrentEntryEndTimeUtc();
+    TrackedEvents events;
+
+    const DateTime found = windowEnd + GetParam().FoundAt;
+    Restart(found);
+    ASSERT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
+    std::vector<RewardSettings> rewards;
+    ASSERT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
+    ASSERT_THAT(rewards, ElementsAre(RewardSettings{.Type = RewardType::UnlimitedLives, .Quantity = 15}));
+    Manager().OnLevelWon();
+    Manager().UpdateButtonAndLeaveEventIfAppropriate();
+    ASSERT_FALSE(Manager().IsParticipating());
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    const int entries = Saved().State->EventEntriesCount;
+    const int played = Saved().State->EventsPlayedCount;
+
+    for (const auto& [from, killed] : GetParam().Starts) {
+        const DateTime now = found + from;
+        SCOPED_TRACE(now.ToString() + (killed ? " killed" : ""));
+        if (killed)
+            Killed(now);
+        else
+            Restart(now);
+        EXPECT_FALSE(Manager().IsParticipating()) << "the climb does not come back";
+        EXPECT_FALSE(Saved().EntryEndedAhead);
+        if (now >= windowStart && now < windowEnd)
+            EXPECT_FALSE(Manager().CanPlayerJoin()) << "nor is its window joined again";
+        Win(3);
+        EXPECT_FALSE(Manager().CurrentEntryIsRewardAvailable()) << "nor is a chest earned after its end";
+        EXPECT_EQ(Saved().State->EventEntriesCount, entries);
+        EXPECT_EQ(Saved().State->EventsPlayedCount, played);
+        EXPECT_EQ(Manager().LastEntry().Score, 3) << "the climb left stays as it was left";
+        EXPECT_EQ(Manager().LastEntry().CheckpointRewardsClaimedCount, 1);
+    }
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    // A kill may send a record again, under the id that the collector counts once.
+    std::vector<EventId> ids;
+    for (const EventId& id : events.Ids("live_ops_event_ended"))
+        if (std::ranges::find(ids, id) == ids.end()) ids.push_back(id);
+    EXPECT_EQ(ids.size(), 1u) << "its end, once";
+    for (const Json& ended : events.Take("live_ops_event_ended")) {
+        EXPECT_EQ(ended["players_score"].AsInt(), 3);
+        EXPECT_EQ(ended["rewards_collected"].AsInt(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RaceSoloManagerTest, RaceSoloRightEndTest,
+    testing::Values(
+        StartsAfterARightEnd{
+            "BackADayThenForward",
+            TimeSpan::FromHours(2),
+            {{TimeSpan::FromDays(-1), true}, {TimeSpan::FromDays(-1), false}, {TimeSpan::FromHours(1), false}}},
+        // Saturday of the next window, back to the Saturday of this one.
+        StartsAfterARightEnd{
+            "BackAWeekThenForward",
+            TimeSpan::FromDays(5) + TimeSpan::FromHours(2),
+            {{TimeSpan::FromDays(-7), false}, {TimeSpan::FromHours(1), true}, {TimeSpan::FromDays(-7), false}}},
+        StartsAfterARightEnd{
+            "AYearAheadThenBack",
+            TimeSpan::FromHours(2),
+            {{TimeSpan::FromDays(365), false}, {TimeSpan::FromDays(-1), true}, {TimeSpan::FromHours(1), false}}}),
+    [](const testing::TestParamInfo<StartsAfterARightEnd>& info) { return std::string(info.param.Name); });
+
 TEST_F(RaceSoloManagerTest, AClimbJoinedOnTheRightClockIsNotTakenBackWhenItEndsEmpty) {
     Join();
     ASSERT_FALSE(Manager().CurrentEntry()->JoinedAfterItsEnd);

@@ -291,7 +291,7 @@ void RaceSoloManager::DoInitializeAsNewSessionKeepingAnEndOfAClockAhead() {
         PfdSaveGame::SetDirty<RaceSoloEventState>();
         return;
     }
-    before->Kept.SendHeldRecords();
+    SendTheHeldEndRecords(before->Kept);
 }
 
 std::optional<RaceSoloEntryEndedAhead> RaceSoloManager::KeepTheRunningEntry() const {
@@ -306,17 +306,20 @@ std::optional<RaceSoloEntryEndedAhead> RaceSoloManager::KeepTheRunningEntry() co
 void RaceSoloManager::TakeBackAnEndOfAClockThatRanAhead() {
     RaceSoloEventState& saved = PfdSaveGame::Get<RaceSoloEventState>();
     if (!saved.EntryEndedAhead) return;
-    if (saved.EntryEndedAhead->Kept.StandsForGood(Now())) {
-        Log::Info(Prefixed(fmt::format("The clock stands past the window of the {} climb that an earlier start past "
-                                       "it timed out: the end stands.",
+    // An end found past the window, but within a month of the next one's start, is the right clock's: a clock set
+    // back into the window after it takes nothing back, as a later start past the window takes nothing back either.
+    const KeptEntry& kept = saved.EntryEndedAhead->Kept;
+    if (kept.StandsForGood(Now()) || !kept.FoundOnAClockAhead(GetNextEventStartTime(kept.WindowEnd))) {
+        Log::Info(Prefixed(fmt::format("The end of the {} climb that an earlier start past its window found stands: "
+                                       "the clock is past the window, or that end was the right clock's.",
                                        EventName)));
         return ForgetTheEntryEndedAhead();
     }
     if (!saved.EntryEndedAhead->State || !saved.EntryEndedAhead->Kept.ComesBack(Now())) return;
     // What was held of that end is dropped with it: the climb will report its own.
-    const RaceSoloEntryEndedAhead kept = *std::exchange(saved.EntryEndedAhead, std::nullopt);
-    _state = kept.State;
-    saved.LastEventEndedTime = kept.LastEventEndedTime;
+    const RaceSoloEntryEndedAhead back = *std::exchange(saved.EntryEndedAhead, std::nullopt);
+    _state = back.State;
+    saved.LastEventEndedTime = back.LastEventEndedTime;
     SaveState();
     ResetScreenState();
     Log::Info(Prefixed(fmt::format("The clock stands again inside the window of the {} climb that a start past it "
@@ -329,7 +332,7 @@ void RaceSoloManager::ForgetTheEntryEndedAhead() {
     if (!saved.EntryEndedAhead) return;
     std::optional<RaceSoloEntryEndedAhead> kept = std::exchange(saved.EntryEndedAhead, std::nullopt);
     PfdSaveGame::SetDirty<RaceSoloEventState>();
-    kept->Kept.SendHeldRecords();
+    SendTheHeldEndRecords(kept->Kept);
 }
 
 void RaceSoloManager::KeepTheClaimsWithTheEntryEndedAhead() {

@@ -158,6 +158,8 @@ public:
     Json EndRecord(EventEndAnalyticsData::EndReasonType endReason) const;
     /// Keeps an end record with the race's state as it stands in the saved state, and sends it once that is written.
     void SendEndRecord(const Json& record) const;
+    /// Sends what `kept` held back of the climb's end, as `SendEndRecord` sends a record once its end stands.
+    static void SendTheHeldEndRecords(KeptEntry& kept);
     /// How the current entry ended, by its end state.
     EventEndAnalyticsData::EndReasonType EntryEndReason() const;
     /// Reports the end of the current entry, by its end state.

@@ -275,6 +275,18 @@ void RaceSoloManager::SendEndRecord(const Json& record) const {
         Analytics::CustomEvent(EventEndAnalyticsData().AnalyticEventName(), record);
 }
 
+void RaceSoloManager::SendTheHeldEndRecords(KeptEntry& kept) {
+    // Kept with the state that lets the end stand, and sent once it is written, under ids of their own: a kill before
+    // that write holds the records back again for the next start, and one after it sends them again under the same
+    // ids, so that the collector counts the climb's end once.
+    const std::vector<Json> records = kept.TakeHeldRecords();
+    if (records.empty() ||
+        EndRecordsKeptIn<RaceSoloEventState>::KeepAndSend(RaceSoloServices::Save(), records, "Solo race end"))
+        return;
+    for (const Json& record : records)
+        Analytics::CustomEvent(EventEndAnalyticsData().AnalyticEventName(), record);
+}
+
 Json RaceSoloManager::EndRecord(EventEndAnalyticsData::EndReasonType endReason) const {
     EventEndAnalyticsData record;
     record.EventName = EventTitle;

@@ -404,7 +404,8 @@ TEST_P(SoloEventJoinAfterAnEndTest, AJoinSendsTheLastEntrysEndAheadOfTheNewEntry
 
 INSTANTIATE_TEST_SUITE_P(SoloEventTest, SoloEventJoinAfterAnEndTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "LeftAfterALaunchFoundItsTimeOut" : "TimedOutAsTheGameRan");
+                             return std::string(info.param ? "LeftAfterALaunchFoundItsTimeOut"
+                                                           : "TimedOutAsTheGameRan");
                          });
 
 // A join that follows an entry's end, killed after each of its writes: whatever the disk holds of the join, the next
@@ -491,7 +492,8 @@ TEST_F(SoloEventTest, ATimeOutOfAClockThatRanAheadIsTakenBackInsideTheEntrysWind
     EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut) << "the window is over";
     Clock::Set(MondayMorning.AddHours(2));
     Manager().OnSceneLoaded();
-    EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::None) << "back once more";
+    EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut)
+        << "an end found on the right clock, an hour past the window, stands";
     Manager().Leave();
     EXPECT_FALSE(Saved().TimeOut) << "nothing is kept of an entry left";
 }
@@ -502,7 +504,7 @@ TEST_F(SoloEventTest, AnEntryWhoseTimeOutWasTakenBackSendsOneEndRecordThatListsW
     TrackedEvents events;
     Join();
     Win(25);
-    for (const int days : {364, 2}) {
+    for (const int days : {364, 730}) {
         Clock::Set(MondayMorning.AddDays(days));
         Manager().OnSceneLoaded();
         ASSERT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut);
@@ -660,6 +662,104 @@ INSTANTIATE_TEST_SUITE_P(SoloEventTest, SoloEventEndStandsTest,
                          testing::Values(EndStands{"ALaunchPastItsWindowAgain", false},
                                          EndStands{"AJoinThereThenALaunchPastItsWindow", true}),
                          [](const testing::TestParamInfo<EndStands>& info) { return std::string(info.param.Name); });
+
+/// A later launch after an entry's time-out that the right clock found soon after its window: how far from that
+/// time-out its clock stands, and whether the launch before it was killed before it wrote anything.
+struct LaunchAfterARightEnd {
+    TimeSpan From;
+    bool AfterAKill;
+};
+
+/// An entry of 25 points, timed out by a launch on the right clock some time past its window, its first dish claimed
+/// there and the entry left after a level; then the launches that follow.
+struct LaunchesAfterARightEnd {
+    const char* Name;
+    /// From the window's end.
+    TimeSpan FoundAt;
+    std::vector<LaunchAfterARightEnd> Launches;
+};
+
+class SoloEventRightEndTest : public SoloEventTest, public testing::WithParamInterface<LaunchesAfterARightEnd> {
+protected:
+    /// As a launch after a kill: what the last one did not write is lost.
+    static void RelaunchAfterAKill(DateTime now) {
+        Manager().GetNode()->Destroy();
+        RunFrames();
+        Clock::Set(now);
+        OpenSave();
+        Prefab<>(std::string("prefabs/SoloEventManager")).Instantiate();
+        Start();
+    }
+};
+
+// A clock set back into the window after the entry's real end does not take its time-out back, to count more points
+// and pay a dish reached after that end; nor does the window open again. The entry ends once, with what it had.
+TEST_P(SoloEventRightEndTest, ATimeOutFoundSoonAfterTheWindowStandsThroughAClockSetBackIntoIt) {
+    TrackedEvents events;
+    Join();
+    Win(25);
+    const DateTime windowStart = Manager().CurrentStartTimeUtc();
+    const DateTime windowEnd = Manager().CurrentEndTimeUtc();
+
+    const DateTime found = windowEnd + GetParam().FoundAt;
+    Relaunch(found);
+    ASSERT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut);
+    ASSERT_TRUE(Manager().ClaimRewards(0));
+    Lose(0);
+    Manager().UpdateButtonAndLeaveEventIfAppropriate({});
+    ASSERT_FALSE(Manager().IsParticipating());
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    const int coins = Player().Coins();
+    const int played = Saved().EventsPlayedCount;
+
+    for (const auto& [from, afterAKill] : GetParam().Launches) {
+        const DateTime now = found + from;
+        SCOPED_TRACE(now.ToString() + (afterAKill ? " after a kill" : ""));
+        if (afterAKill)
+            RelaunchAfterAKill(now);
+        else
+            Relaunch(now);
+        EXPECT_FALSE(Manager().IsParticipating() && Manager().CurrentStartTimeUtc() == windowStart)
+            << "the entry does not come back";
+        if (now >= windowStart && now < windowEnd) {
+            EXPECT_FALSE(Manager().IsEventAvailable()) << "nor is its window joined again";
+        }
+        Win(25);
+        EXPECT_FALSE(Manager().ClaimRewards(1)) << "nor is a dish reached after its end paid";
+        EXPECT_EQ(Player().Coins(), coins);
+        EXPECT_EQ(Saved().EventsPlayedCount, played);
+        TakeWarnings();
+    }
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    // A kill may send a record again, under the id that the collector counts once.
+    std::vector<EventId> ids;
+    for (const EventId& id : events.Ids("live_ops_event_ended"))
+        if (std::ranges::find(ids, id) == ids.end()) ids.push_back(id);
+    EXPECT_EQ(ids.size(), 1u) << "its end, once";
+    for (const Json& ended : events.Take("live_ops_event_ended")) {
+        EXPECT_EQ(ended["event_id"].AsString(), "cooking_party_2026-03-02_stage_1");
+        EXPECT_EQ(ended["players_score"].AsInt(), 25);
+        EXPECT_EQ(ended["rewards_collected"].AsInt(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SoloEventTest, SoloEventRightEndTest,
+    testing::Values(
+        LaunchesAfterARightEnd{
+            "BackADayThenForward",
+            TimeSpan::FromHours(1),
+            {{TimeSpan::FromDays(-1), true}, {TimeSpan::FromDays(-1), false}, {TimeSpan::FromHours(1), false}}},
+        // The Tuesday of the next week, back to the Tuesday of this one.
+        LaunchesAfterARightEnd{
+            "BackAWeekThenForward",
+            TimeSpan::FromDays(6) + TimeSpan::FromHours(1),
+            {{TimeSpan::FromDays(-7), false}, {TimeSpan::FromHours(1), true}, {TimeSpan::FromDays(-7), false}}},
+        LaunchesAfterARightEnd{
+            "AYearAheadThenBack",
+            TimeSpan::FromHours(1),
+            {{TimeSpan::FromDays(365), false}, {TimeSpan::FromDays(-1), true}, {TimeSpan::FromHours(1), false}}}),
+    [](const testing::TestParamInfo<LaunchesAfterARightEnd>& info) { return std::string(info.param.Name); });
 
 /// How the player comes to join a window on a clock a year ahead, after the launch there timed the entry out.
 struct JoinedAhead {

@@ -203,7 +203,8 @@ bool SoloEventManager::EndEntry(SoloEventEndStates endState, EventEndAnalyticsDa
     if (timedOut)
         saved.TimeOut = SoloEventTimeOut{.FinalPositionBefore = saved.LastFinishedEventFinalPosition,
                                          .EndedTimeBefore = saved.LastEventEndedTime,
-                                         .EndRecordWaits = true};
+                                         .EndRecordWaits = true,
+                                         .FoundAt = Now()};
     SetCurrentEventEndState(endState);
     SetCurrentEndSessionIndex(SessionsCount());
     SetCurrentGamesPlayedSinceEventEnded(0);
@@ -260,9 +261,18 @@ void SoloEventManager::OnEventTimedOutInGame() {
         screen->UpdateStateAndDisplayWithAnimation(*State(), {});
 }
 
+bool SoloEventManager::TheTimeOutWasTheRightClocks(const SoloEventTimeOut& timeOut) const {
+    // One kept by an older version tells nothing of its clock, and is taken back as it was then.
+    if (timeOut.FoundAt == DateTime()) return false;
+    const DateTime end =
+        timeOut.LeftEntry ? timeOut.LeftEntry->_endTimeUtc.Value() : stateContainer->_endTimeUtc.Value();
+    return !KeptEntry::FoundOnAClockAhead(timeOut.FoundAt, end, GetNextEventStartTime(end));
+}
+
 bool SoloEventManager::TakeBackATimeOutOfAClockThatRanAhead() {
     SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
     const DateTime now = Now();
+    if (saved.TimeOut && TheTimeOutWasTheRightClocks(*saved.TimeOut)) return false;
     if (saved.TimeOut && saved.TimeOut->LeftEntry && !IsParticipating()) {
         const SoloEventLocalState& left = *saved.TimeOut->LeftEntry;
         if (now < left._startTimeUtc.Value() || now >= left._endTimeUtc.Value()) return false;

@@ -216,6 +216,8 @@ private:
     /// The clock is the player's: one that had run ahead timed out the entry, and one put right inside its window
     /// finds it running again, even where a level played on the clock ahead had left it. Tells whether it did.
     bool TakeBackATimeOutOfAClockThatRanAhead();
+    /// Whether `timeOut` was found on the right clock, near enough the window: it stands wherever the clock stands.
+    bool TheTimeOutWasTheRightClocks(const SoloEventTimeOut& timeOut) const;
     /// A launch whose clock stands past the window of an entry left there: whether that clock was put right since or
     /// is still ahead, as far as the device can tell it ran on, and the end stands; its record goes.
     void LetTheEndOfAnEntryLeftPastItsWindowStand();

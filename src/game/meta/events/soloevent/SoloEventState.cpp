@@ -7,6 +7,7 @@ void SoloEventTimeOut::Describe(Fields& fields) {
     fields("EndedTimeBefore", EndedTimeBefore);
     fields("EndRecordWaits", EndRecordWaits);
     fields("FoundByALaunch", FoundByALaunch);
+    fields("FoundAt", FoundAt);
     fields("LeftEntry", LeftEntry);
     fields("LeftEntryEndRecord", LeftEntryEndRecord);
 }

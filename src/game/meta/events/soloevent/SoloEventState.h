@@ -17,6 +17,9 @@ struct SoloEventTimeOut {
     /// The time-out was found by a launch of the game, whose clock may be one that had run ahead, rather than by the
     /// game while it ran.
     bool FoundByALaunch = false;
+    /// When the time-out was found; none in one kept by an older version. One found within a month of the next
+    /// window's start is the right clock's, and a clock set back into the window after it takes nothing back.
+    DateTime FoundAt;
     /// The entry as it stood when the game left it past its window, a level having been played there after a launch
     /// timed it out, with the milestones claimed by then: a clock put right inside the window brings it back. Its end
     /// record, made as it was left, goes once the end stands, at a join or at a launch whose clock is past the window.

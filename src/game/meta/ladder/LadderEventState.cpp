@@ -12,6 +12,7 @@ void LadderKeptProgress::Describe(Fields& fields) {
     fields("IsEverythingUnlocked", IsEverythingUnlocked);
     fields("EndRecorded", EndRecorded);
     fields("LaddersJoinedBefore", LaddersJoinedBefore);
+    fields("SetAsideAt", SetAsideAt);
 }
 
 void LadderEventState::Describe(Fields& fields) {
@@ -31,7 +32,7 @@ void LadderEventState::Describe(Fields& fields) {
     fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 
-LadderKeptProgress LadderEventState::KeepCurrent() const {
+LadderKeptProgress LadderEventState::KeepCurrent(DateTime now) const {
     return {.Ladder = LastLadder,
             .EndDateTime = LadderEndDateTime,
             .CurrentItemsProgress = LadderCurrentItemsProgress,
@@ -40,13 +41,14 @@ LadderKeptProgress LadderEventState::KeepCurrent() const {
             .TotalNumberOfSpecialItemsGetForThisLadder = TotalNumberOfSpecialItemsGetForThisLadder,
             .IsEverythingUnlocked = IsEverythingUnlocked,
             .EndRecorded = LadderEndRecorded,
-            .LaddersJoinedBefore = NumberOfLaddersJoined};
+            .LaddersJoinedBefore = NumberOfLaddersJoined,
+            .SetAsideAt = now};
 }
 
-void LadderEventState::SwapWithOtherLadder() {
+void LadderEventState::SwapWithOtherLadder(DateTime now) {
     if (!OtherLadder) return;
     const LadderKeptProgress other = *OtherLadder;
-    OtherLadder = KeepCurrent();
+    OtherLadder = KeepCurrent(now);
     LastLadder = other.Ladder;
     LadderEndDateTime = other.EndDateTime;
     LadderCurrentItemsProgress = other.CurrentItemsProgress;

@@ -19,6 +19,10 @@ struct LadderKeptProgress {
     /// `NumberOfLaddersJoined` while it was the current one, which its records' id is made from; -1 where a version
     /// that did not keep it kept the ladder.
     int LaddersJoinedBefore = -1;
+    /// When another took its place; none where a version that did not keep it kept the ladder. A ladder set aside
+    /// within a month of its end was set aside on the right clock, and a clock set back into its days after that does
+    /// not take it up again.
+    DateTime SetAsideAt;
 
     void Describe(Fields& fields);
 };
@@ -29,9 +33,9 @@ public:
     std::string_view ServerStateKey() const override { return "Ladder"; }
     void Describe(Fields& fields) override;
 
-    LadderKeptProgress KeepCurrent() const;
-    /// Takes up the other ladder, and keeps the current one in its place.
-    void SwapWithOtherLadder();
+    LadderKeptProgress KeepCurrent(DateTime now) const;
+    /// Takes up the other ladder, and keeps the current one in its place, set aside at `now`.
+    void SwapWithOtherLadder(DateTime now);
 
     int NumberOfLaddersJoined = 0;
     int LadderCurrentItemsProgress = 0;

@@ -15,6 +15,7 @@
 #include "game/meta/ladder/LadderPanel.h"
 #include "game/meta/ladder/LadderServices.h"
 #include "game/meta/ladder/LadderTunables.h"
+#include "game/meta/shared/KeptEntry.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -182,9 +183,16 @@ void LadderManager::CheckCurrentLadder() {
     SetCurrentSpecialItemIndex(state.LadderCurrentSpecialItemIndex);
     const int index = GetLadderIndex(Now());
     if (state.LastLadder != 0) {
-        // The ladder before this one ends later than now: the clock had run ahead, and is right again.
+        // The ladder before this one ends later than now: the clock had run ahead, and is right again. Only one set
+        // aside on a clock ahead, a month or more past its end, is taken up: one set aside nearer its end was over on
+        // the right clock, and a clock set back into its days after that takes nothing back. The next ladder begins
+        // as one ends.
+        const auto setAsideAhead = [](const LadderKeptProgress& other) {
+            return other.SetAsideAt == DateTime() ||
+                   KeptEntry::FoundOnAClockAhead(other.SetAsideAt, other.EndDateTime, other.EndDateTime);
+        };
         if (state.OtherLadder && Now() < state.OtherLadder->EndDateTime &&
-            state.OtherLadder->EndDateTime < state.LadderEndDateTime) {
+            state.OtherLadder->EndDateTime < state.LadderEndDateTime && setAsideAhead(*state.OtherLadder)) {
             TakeUpTheOtherLadder();
         }
         _endLadderDateTime = state.LadderEndDateTime;
@@ -196,7 +204,7 @@ void LadderManager::CheckCurrentLadder() {
                 TakeUpTheOtherLadder();
                 _endLadderDateTime = state.LadderEndDateTime;
             } else {
-                state.OtherLadder = state.KeepCurrent();
+                state.OtherLadder = state.KeepCurrent(Now());
                 ResetLadder();
                 SetLadderEndDateTime(index);
             }
@@ -220,7 +228,7 @@ void LadderManager::TakeUpTheOtherLadder() {
     // The ladder that gives way ends here, as far as its records tell: should the clock take it up again, it goes on
     // where it was and reports no second end.
     SendTheEndRecordOnce();
-    state.SwapWithOtherLadder();
+    state.SwapWithOtherLadder(Now());
     SetDirty();
     SetCurrentSpecialItemIndex(state.LadderCurrentSpecialItemIndex);
 }

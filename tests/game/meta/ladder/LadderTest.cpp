@@ -3,8 +3,8 @@
 #include "core/time/Clock.h"
 #include "game/meta/ladder/LadderAnalyticsHandler.h"
 #include "game/meta/ladder/LadderConfig.h"
-#include "game/meta/ladder/LadderManager.h"
 #include "game/meta/ladder/LadderEventState.h"
+#include "game/meta/ladder/LadderManager.h"
 #include "game/meta/ladder/LadderTunables.h"
 #include "support/SavedGameTest.h"
 #include "support/TrackedEvents.h"
@@ -178,7 +178,8 @@ TEST_F(LadderTest, AStartWithTheClockAheadEndsNoLadderForGood) {
         EXPECT_EQ(manager->CurrentItemsProgress(), 4) << hour;
         VisitHome(*manager);
         EXPECT_FALSE(manager->HasReward()) << hour;
-        EXPECT_EQ(LadderAnalyticsHandler::EventId(), "treasure_hunt_2027-01-08_attempt_1") << "its records' id, " << hour;
+        EXPECT_EQ(LadderAnalyticsHandler::EventId(), "treasure_hunt_2027-01-08_attempt_1")
+            << "its records' id, " << hour;
 
         Clock::Set(aYearAhead.AddHours(hour));
         const auto ahead = Start();
@@ -205,6 +206,69 @@ TEST_F(LadderTest, AStartWithTheClockAheadEndsNoLadderForGood) {
                             "treasure_hunt_2027-01-15_attempt_2"));
     EXPECT_THAT(ids("live_ops_event_ended"),
                 ElementsAre("treasure_hunt_2027-01-08_attempt_1", "treasure_hunt_2028-01-07_attempt_2"));
+}
+
+// The week's early ladder, two steps paid, is over on the right clock on Friday morning and the late one begins. A
+// clock set back into the early ladder's days after that takes nothing back: the late ladder goes on, and the early
+// one pays no step past its end, whatever starts follow, a kill among them.
+TEST_F(LadderTest, ALadderThatTheRightClockFoundOverIsNotTakenUpAgainByAClockSetBackIntoItsDays) {
+    const struct {
+        const char* Name;
+        DateTime Found;
+        std::vector<std::pair<DateTime, bool>> Starts;
+    } cases[] = {
+        {"back a day, then forward",
+         Monday(4, 9),
+         {{Monday(3, 9), true}, {Monday(3, 10), false}, {Monday(4, 10), false}}},
+        {"back a week, then forward",
+         Monday(9, 9),
+         {{Monday(2, 9), false}, {Monday(9, 10), true}, {Monday(2, 10), false}}},
+        {"a year ahead, then back",
+         Monday(4, 9),
+         {{Monday(4, 9).AddDays(365), false}, {Monday(3, 9), true}, {Monday(4, 10), false}}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Name);
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        Player().SetLevel(10);
+        Clock::Set(Monday(2, 10));
+        TrackedEvents events;
+        {
+            const auto manager = Start();
+            LadderManager::SetCollectedSpecialItems(12);
+            VisitHome(*manager);
+            ASSERT_EQ(State().LadderCurrentRewardIndex, 2);
+        }
+        Clock::Set(row.Found);
+        {
+            const auto manager = Start();
+            ASSERT_EQ(State().LadderCurrentRewardIndex, 0) << "the ladder after it";
+        }
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        for (const auto& [now, afterAKill] : row.Starts) {
+            SCOPED_TRACE(now.ToString() + (afterAKill ? " after a kill" : ""));
+            // A kill loses what the start before wrote after its own start.
+            if (!afterAKill) Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+            OpenSave();
+            Clock::Set(now);
+            const auto manager = Start();
+            EXPECT_NE(manager->EndLadderDateTime(), Monday(4, 8)) << "the early ladder is not taken up again";
+            EXPECT_NE(LadderAnalyticsHandler::EventId(), "treasure_hunt_2027-01-08_attempt_1");
+            LadderManager::SetCollectedSpecialItems(12);
+            VisitHome(*manager);
+            LadderManager::SetCollectedSpecialItems(0);
+            EXPECT_FALSE(State().OtherLadder && State().OtherLadder->EndDateTime == Monday(4, 8) &&
+                         State().OtherLadder->CurrentRewardIndex != 2)
+                << "the early ladder stays as it was over";
+        }
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        std::vector<std::string> ended;
+        for (const Json& record : events.Take("live_ops_event_ended"))
+            ended.push_back(record["event_id"].AsString());
+        EXPECT_EQ(std::ranges::count(ended, "treasure_hunt_2027-01-08_attempt_1"), 1) << "the early ladder ends once";
+    }
 }
 
 TEST_F(LadderTest, ThePaidLadderDropsWhatComesAfterItsLastStep) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "sdk/analytics/AnalyticsEventTracker.h"
 
 namespace pitfold {
@@ -18,6 +20,14 @@ public:
     std::vector<Json> Take(const std::string& name) { return std::exchange(_data[name], {}); }
     /// The ids under which the events of that name went, all of them since it was made.
     const std::vector<EventId>& Ids(const std::string& name) { return _ids[name]; }
+    /// Those ids with each one once: a record sent again after a kill goes under its id, which the collector counts
+    /// once.
+    std::vector<EventId> DistinctIds(const std::string& name) {
+        std::vector<EventId> ids;
+        for (const EventId& id : _ids[name])
+            if (std::ranges::find(ids, id) == ids.end()) ids.push_back(id);
+        return ids;
+    }
 
 private:
     std::map<std::string, std::vector<Json>> _data;

@@ -70,9 +70,10 @@ protected:
         if (ended.size() != 1) return std::nullopt;
         return ended[0];
     }
-    /// Quits the game and starts it again, from the files, with the clock at `now`.
-    static void Relaunch(DateTime now) {
-        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    /// Quits the game, or kills it so that what it had not written is lost, and starts it again, from the files, with
+    /// the clock at `now`.
+    static void Relaunch(DateTime now, bool killed = false) {
+        if (!killed) Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
         Manager().GetNode()->Destroy();
         RunFrames();
         Clock::Set(now);
@@ -679,18 +680,7 @@ struct LaunchesAfterARightEnd {
     std::vector<LaunchAfterARightEnd> Launches;
 };
 
-class SoloEventRightEndTest : public SoloEventTest, public testing::WithParamInterface<LaunchesAfterARightEnd> {
-protected:
-    /// As a launch after a kill: what the last one did not write is lost.
-    static void RelaunchAfterAKill(DateTime now) {
-        Manager().GetNode()->Destroy();
-        RunFrames();
-        Clock::Set(now);
-        OpenSave();
-        Prefab<>(std::string("prefabs/SoloEventManager")).Instantiate();
-        Start();
-    }
-};
+class SoloEventRightEndTest : public SoloEventTest, public testing::WithParamInterface<LaunchesAfterARightEnd> {};
 
 // A clock set back into the window after the entry's real end does not take its time-out back, to count more points
 // and pay a dish reached after that end; nor does the window open again. The entry ends once, with what it had.
@@ -715,10 +705,7 @@ TEST_P(SoloEventRightEndTest, ATimeOutFoundSoonAfterTheWindowStandsThroughAClock
     for (const auto& [from, afterAKill] : GetParam().Launches) {
         const DateTime now = found + from;
         SCOPED_TRACE(now.ToString() + (afterAKill ? " after a kill" : ""));
-        if (afterAKill)
-            RelaunchAfterAKill(now);
-        else
-            Relaunch(now);
+        Relaunch(now, afterAKill);
         EXPECT_FALSE(Manager().IsParticipating() && Manager().CurrentStartTimeUtc() == windowStart)
             << "the entry does not come back";
         if (now >= windowStart && now < windowEnd) {
@@ -731,11 +718,7 @@ TEST_P(SoloEventRightEndTest, ATimeOutFoundSoonAfterTheWindowStandsThroughAClock
         TakeWarnings();
     }
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-    // A kill may send a record again, under the id that the collector counts once.
-    std::vector<EventId> ids;
-    for (const EventId& id : events.Ids("live_ops_event_ended"))
-        if (std::ranges::find(ids, id) == ids.end()) ids.push_back(id);
-    EXPECT_EQ(ids.size(), 1u) << "its end, once";
+    EXPECT_EQ(events.DistinctIds("live_ops_event_ended").size(), 1u) << "its end, once";
     for (const Json& ended : events.Take("live_ops_event_ended")) {
         EXPECT_EQ(ended["event_id"].AsString(), "cooking_party_2026-03-02_stage_1");
         EXPECT_EQ(ended["players_score"].AsInt(), 25);

@@ -78,9 +78,10 @@ protected:
         Player().SetLevel(24);
         Prefab<>(std::string("prefabs/RaceSoloManager")).Instantiate();
     }
-    /// Quits the game and starts it again with the clock at `now`.
-    void Restart(DateTime now) {
-        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    /// Quits the game, or kills it so that what it had not written is lost, and starts it again with the clock at
+    /// `now`.
+    void Restart(DateTime now, bool killed = false) {
+        if (!killed) Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
         Manager().GetNode()->Destroy();
         RunFrames();
         Clock::Set(now);
@@ -415,18 +416,7 @@ struct StartsAfterARightEnd {
     std::vector<StartAfterARightEnd> Starts;
 };
 
-class RaceSoloRightEndTest : public RaceSoloManagerTest, public testing::WithParamInterface<StartsAfterARightEnd> {
-protected:
-    /// As a launch after a kill: what the last one did not write is lost.
-    void Killed(DateTime now) {
-        Manager().GetNode()->Destroy();
-        RunFrames();
-        Clock::Set(now);
-        OpenSave();
-        Prefab<>(std::string("prefabs/RaceSoloManager")).Instantiate();
-        Start();
-    }
-};
+class RaceSoloRightEndTest : public RaceSoloManagerTest, public testing::WithParamInterface<StartsAfterARightEnd> {};
 
 // A clock set back into the window after the climb's real end does not bring the climb back, to climb on and pay a
 // chest earned after that end; nor does the window open again. The climb ends once, with what it had reached.
@@ -453,10 +443,7 @@ TEST_P(RaceSoloRightEndTest, AnEndFoundSoonAfterTheWindowStandsThroughAClockSetB
     for (const auto& [from, killed] : GetParam().Starts) {
         const DateTime now = found + from;
         SCOPED_TRACE(now.ToString() + (killed ? " killed" : ""));
-        if (killed)
-            Killed(now);
-        else
-            Restart(now);
+        Restart(now, killed);
         EXPECT_FALSE(Manager().IsParticipating()) << "the climb does not come back";
         EXPECT_FALSE(Saved().EntryEndedAhead);
         if (now >= windowStart && now < windowEnd)
@@ -469,11 +456,7 @@ TEST_P(RaceSoloRightEndTest, AnEndFoundSoonAfterTheWindowStandsThroughAClockSetB
         EXPECT_EQ(Manager().LastEntry().CheckpointRewardsClaimedCount, 1);
     }
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-    // A kill may send a record again, under the id that the collector counts once.
-    std::vector<EventId> ids;
-    for (const EventId& id : events.Ids("live_ops_event_ended"))
-        if (std::ranges::find(ids, id) == ids.end()) ids.push_back(id);
-    EXPECT_EQ(ids.size(), 1u) << "its end, once";
+    EXPECT_EQ(events.DistinctIds("live_ops_event_ended").size(), 1u) << "its end, once";
     for (const Json& ended : events.Take("live_ops_event_ended")) {
         EXPECT_EQ(ended["players_score"].AsInt(), 3);
         EXPECT_EQ(ended["rewards_collected"].AsInt(), 1);

@@ -147,6 +147,42 @@ TEST_F(BackendJourney, AGiftIsPaidOnceEvenIfTheGameDiesWithItsChestOpen) {
     EXPECT_EQ(game->State()["coins"], coins + 250);
 }
 
+/// The day's gift as the services hold it: -1 until a claim of it has reached them.
+int LastDayClaimedOnTheServices(const std::filesystem::path& services) {
+    server::Database db(services);
+    const Json stored = db.Row("SELECT document FROM states WHERE key = 'DailyRewards'")["document"];
+    const std::optional<Json> document = Json::TryParse(stored.StringOr());
+    return document ? (*document)["LastDayClaimed"].IntOr(-1) : -1;
+}
+
+TEST_F(BackendJourney, TheDaysGiftClaimedRightBeforeAQuitIsNotOfferedAgainOnAnotherDevice) {
+    UseLoginFlow();
+    // Both devices are first started on the services' day, so that the days they count from it agree.
+    const std::vector<std::string> onTheServicesDay{"--clock", ServerProcess::DefaultClock};
+    auto phone = Launch("phone", onTheServicesDay);
+    phone->Do("until playing");
+    phone->Do("skip 8");
+    phone->Do("until home");
+    ASSERT_TRUE(phone->CloseOthersUntil(""));
+    // The win that opens the week has gone up before the gift is claimed, so only the claim is left to send.
+    phone->WinALevel();
+    const int level = phone->State()["level"].AsInt();
+    ASSERT_EQ(LastDayClaimedOnTheServices(serverFolder.Path()), -1);
+    ASSERT_TRUE(phone->ClaimTodaysDailyReward()) << "the week opens by itself";
+    phone->Quit();
+    phone.reset();
+    EXPECT_EQ(LastDayClaimedOnTheServices(serverFolder.Path()), 1) << "the claim went up before the game ended";
+
+    Files::Copy(DataFolder() / "phone" / GamesSignIn::AccountFileName,
+                DataFolder() / "tablet" / GamesSignIn::AccountFileName);
+    const auto tablet = Launch("tablet", onTheServicesDay);
+    tablet->Do("until home");
+    ASSERT_EQ(tablet->State()["level"].AsInt(), level) << "the week is open on the tablet too";
+    tablet->Do("wait 5");
+    EXPECT_FALSE(tablet->Try("until DailyRewardsPanel 3")["ok"].AsBool()) << "the gift is offered again";
+    EXPECT_THAT(tablet->Errors(), IsEmpty());
+}
+
 /// An operator's reward waiting for a player of the game's own services, and the starts that pay it.
 class OperatorRewardJourney : public EngineTest {
 protected:

@@ -13,8 +13,11 @@
 #include "game/backend/sync/IStateSyncDebugger.h"
 #include "game/backend/sync/StateDiffGenerator.h"
 #include "game/backend/sync/StateSnapshotStore.h"
+#include "game/config/IGameManager.h"
 #include "game/config/tunables/DVR.h"
+#include "engine/scene/FrameLoop.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/files/JsonSaveGameSerializer.h"
 #include "game/save/identity/IPlayerIdentity.h"
@@ -87,6 +90,10 @@ StateSyncService::StateSyncService(std::shared_ptr<BackendService> backendServic
       _snapshots(
           std::make_shared<StateSnapshotStore>(fileSystem ? fileSystem : IFileSystem::Default(), _debugger, _logger)) {
     Instance = this;
+    IGameFlowCheckpoints::Triggered.Subscribe(this, [this](GameFlowCheckpointKind kind) {
+        if (kind == GameFlowCheckpointKind::RewardsGranted) SendAClaim();
+    });
+    FrameLoop::Quitting.Subscribe(this, &StateSyncService::OnQuitting);
 }
 
 bool StateSyncService::IsNewStateSyncEnabled() {
@@ -111,6 +118,36 @@ Task<> StateSyncService::SynchronizeAndReloadIfSignedOut() {
     }
 }
 
+void StateSyncService::SendAClaim() {
+    if (_disposed) return;
+    _claimToSend = true;
+    // Until the sync at start-up has run, it is the one that takes the claim; a level's takes one made during it.
+    const IGameManager* const game = IGameManager::Instance();
+    if (!LastInitSyncResult || (game && (game->IsGameStarting || game->HasGameStarted || game->HasGameEnded))) return;
+    SynchronizeInTurn();
+}
+
+void StateSyncService::OnQuitting() {
+    if (_disposed || !LastInitSyncResult || !_stateSyncEnabled.value_or(false) || !HasAClaimToSend()) return;
+    FrameLoop::HoldQuit(SendBeforeQuit());
+}
+
+Task<> StateSyncService::SendBeforeQuit() {
+    AsyncLock::Held held = co_await _syncSemaphore.Acquire();
+    // What ran or waited before the quit goes first, and may well have taken the claim with it.
+    while ((_uploadsWaiting > 0 || _syncWaiting) && !_disposed) {
+        held.reset();
+        held = co_await _syncSemaphore.Acquire();
+    }
+    if (_disposed || !_claimToSend) co_return;
+    _logger->LogInfo("Sending a claim before the game closes.");
+    try {
+        co_await Synchronize(Policy::Flag, false, true);
+    } catch (const std::exception&) {
+        _logger->LogError(std::current_exception());
+    }
+}
+
 void StateSyncService::SynchronizeStatesAfterTheRunningOne() {
     SynchronizeInTurn();
 }
@@ -127,9 +164,10 @@ Task<> StateSyncService::SynchronizeInTurn() {
     _syncWaiting = false;
     if (_disposed) co_return;
     try {
-        co_await Synchronize(Policy::Flag, true, true);
+        // A conflict found while the game closes is left for the next start to ask about.
+        co_await Synchronize(Policy::Flag, !FrameLoop::IsQuitting(), true);
     } catch (const SessionInvalidatedException&) {
-        RunningGame::HardReload();
+        if (!FrameLoop::IsQuitting()) RunningGame::HardReload();
     } catch (const std::exception&) {
         _logger->LogError(std::current_exception());
     }
@@ -154,6 +192,20 @@ Task<StatesSyncResult> StateSyncService::SynchronizeStatesAsync(Policy resolutio
 }
 
 Task<StatesSyncResult> StateSyncService::Synchronize(Policy policy, bool forceHardReload, bool awaitUpload) {
+    // Whatever was claimed up to here is in the states that this exchange takes; one that fails leaves it to send again.
+    const bool carriesAClaim = std::exchange(_claimToSend, false);
+    StatesSyncResult result;
+    try {
+        result = co_await Exchange(policy, forceHardReload, awaitUpload);
+    } catch (...) {
+        _claimToSend = _claimToSend || carriesAClaim;
+        throw;
+    }
+    if (!result.IsSuccess) _claimToSend = _claimToSend || carriesAClaim;
+    co_return result;
+}
+
+Task<StatesSyncResult> StateSyncService::Exchange(Policy policy, bool forceHardReload, bool awaitUpload) {
     co_await _snapshots->TryLoadPersistedSnapshots();
     // The backend holds another device's documents, which no snapshot of ours describes.
     if (policy == Policy::ForceUpload) _snapshots->DropAll();

@@ -40,6 +40,13 @@ public:
     /// One sync waits at a time, and takes whatever changed before it begins.
     void SynchronizeStatesAfterTheRunningOne();
 
+    /// A reward has been claimed: it goes up as soon as a sync may run, rather than with the next level, so that
+    /// another device of the player's does not find it unclaimed. While a level plays, its end sync takes it; a quit
+    /// before it has gone up waits for it.
+    void SendAClaim();
+    /// Whether a claim is still to be sent, or a sync or upload that carries one is under way.
+    bool HasAClaimToSend() const { return _claimToSend || _syncWaiting || _syncSemaphore.IsLocked(); }
+
     void SetInitSyncResult(StatesSyncResult result) { LastInitSyncResult = result; }
     /// Whatever is waiting for its turn ends quietly.
     void Dispose();
@@ -50,8 +57,12 @@ public:
 
 private:
     Task<StatesSyncResult> Synchronize(StateConflictResolutionPolicy policy, bool forceHardReload, bool awaitUpload);
+    Task<StatesSyncResult> Exchange(StateConflictResolutionPolicy policy, bool forceHardReload, bool awaitUpload);
     Task<> SynchronizeAndReloadIfSignedOut();
     Task<> SynchronizeInTurn();
+    void OnQuitting();
+    /// Sends what a claim left, without the reload that a conflict would ask for, so that a quit can wait for it.
+    Task<> SendBeforeQuit();
     const OrderedMap<std::string, const std::type_info*>& ServerStateTypes();
     std::optional<SerializedStatesMap> TryGetAllStatesSerialized();
     void FillCaller(StateRequest& request) const;
@@ -81,6 +92,8 @@ private:
     std::optional<bool> _stateSyncEnabled;
     bool _disposed = false;
     bool _syncWaiting = false;
+    /// Set by a claim, and cleared by the sync that takes the states after it.
+    bool _claimToSend = false;
     int _uploadsWaiting = 0;
 };
 

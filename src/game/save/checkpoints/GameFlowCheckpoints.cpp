@@ -31,6 +31,7 @@ bool IsReadyToAutoSave() {
 
 Task<> GameFlowCheckpoints::TriggerAsync(GameFlowCheckpointKind checkpointKind) {
     if (checkpointKind == GameFlowCheckpointKind::Debug && !Environment::Current().IsDevelopment()) co_return;
+    Triggered.Raise(checkpointKind);
     if (IsDebounced(checkpointKind)) {
         if (!_runningDebounces.insert(checkpointKind).second) co_return;
         co_await Delay(DebounceMilliseconds, _resetTokenSource.Token());

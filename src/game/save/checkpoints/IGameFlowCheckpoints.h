@@ -2,6 +2,7 @@
 
 #include "core/async/Task.h"
 #include "core/data/Enum.h"
+#include "core/object/Event.h"
 
 namespace pitfold {
 
@@ -31,6 +32,8 @@ public:
     virtual void Trigger(GameFlowCheckpointKind checkpointKind) = 0;
     /// Ends when the save has.
     virtual Task<> TriggerAsync(GameFlowCheckpointKind checkpointKind) = 0;
+    /// Raised at once by every checkpoint, ahead of the wait that gathers a burst of them into one save.
+    static inline Event<GameFlowCheckpointKind> Triggered;
 };
 
 } // namespace pitfold

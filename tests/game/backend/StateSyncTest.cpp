@@ -2,6 +2,7 @@
 #include "core/data/CountLimits.h"
 #include "core/math/Random.h"
 #include "core/time/Clock.h"
+#include "engine/scene/FrameLoop.h"
 #include "game/backend/sync/ChangedPaths.h"
 #include "game/backend/sync/JsonPointerUtils.h"
 #include "game/backend/sync/StateDiffGenerator.h"
@@ -15,6 +16,7 @@
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/meta/startournament/StarTournamentState.h"
 #include "game/meta/strikerush/StrikeRushState.h"
+#include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/states/AccountState.h"
 #include "server/JsonPatch.h"
 #include "support/BackendTest.h"
@@ -701,6 +703,41 @@ TEST_F(StateSyncTest, ASyncThatWaitsForTheRunningOneSendsWhatChangedMeanwhile) {
     EXPECT_EQ(OnServer("Main")["Score"], 5);
     EXPECT_EQ(services.TakeRequests("GetStateChanges").size(), 2u) << "the reload's, and one more";
     EXPECT_THAT(TakeWarnings(), IsEmpty());
+}
+
+// A claimed reward goes up at once rather than with the next level, and a game closed right after the claim waits
+// for it; one that the services did not take is sent again as the game closes. Until the sync at start-up has run,
+// that sync is the one that takes it.
+TEST_F(StateSyncTest, AClaimGoesUpAtOnceAndAGameClosedRightAfterItWaitsForIt) {
+    const auto claim = [](int level) {
+        Player().SetLevel(level);
+        IGameFlowCheckpoints::Triggered.Raise(GameFlowCheckpointKind::RewardsGranted);
+    };
+    claim(2);
+    RunSeconds(1);
+    EXPECT_THAT(services.TakeRequests("GetStateChanges"), IsEmpty()) << "before the sync at start-up";
+    sync->SetInitSyncResult(Sync());
+    EXPECT_EQ(OnServer("Main")["Score"], 2);
+
+    claim(3);
+    RunSeconds(1);
+    EXPECT_EQ(OnServer("Main")["Score"], 3) << "with no level or quit to send it";
+
+    // Refused once, then closed while the services are slow to answer.
+    Answer("SetPlayerState", 500, "");
+    claim(4);
+    RunSeconds(1);
+    TakeWarnings();
+    TakeErrors();
+    EXPECT_EQ(OnServer("Main")["Score"], 3);
+    services.Intercept = {};
+    services.HoldAnswersTo = "/SetPlayerState";
+    services.HoldSeconds = 1;
+    FrameLoop::BeginQuit();
+    EXPECT_TRUE(FrameLoop::IsQuitHeld());
+    ASSERT_TRUE(RunUntil([] { return !FrameLoop::IsQuitHeld(); }));
+    EXPECT_EQ(OnServer("Main")["Score"], 4);
+    EXPECT_FALSE(sync->HasAClaimToSend());
 }
 
 TEST_F(StateSyncTest, AnUploadThatTimesOutIsAWarningAndTheNextSyncCarriesItWhetherOrNotTheServicesTookIt) {

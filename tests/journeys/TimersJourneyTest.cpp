@@ -102,14 +102,15 @@ TEST_F(TimersJourney, UnlimitedLivesGrantedAYearAheadHoldNoProgressBackOnceTheCl
     Quit();
 
     // The gift opens there too, a year having broken the streak, and pays a quarter of an hour of unlimited lives
-    // from that clock; the game is closed before a level sends them up.
+    // from that clock, which go up with the claim, before any level.
     Launch(AYearAhead);
     SettleHome();
     ASSERT_EQ(UnlimitedLivesPaid(), (std::map<std::string, int>{{"DailyRewards", 15}}));
     Quit();
     ASSERT_GT(Saved("PlayerState.save")["UnlimitedLivesTimer"].StringOr(""), std::string("2028-01-12T10:1"))
         << "they run from that clock";
-    ASSERT_LT(OnServer("Main")["UnlimitedLivesTimer"].StringOr(""), std::string("2028")) << "and are not sent up";
+    ASSERT_GT(OnServer("Main")["UnlimitedLivesTimer"].StringOr(""), std::string("2028-01-12T10:1"))
+        << "and are on the services";
 
     // Back on the right clock, a level won reaches the services, and the lives run on for what was granted, and for
     // what the level's treasure hunt may add.

@@ -1,5 +1,6 @@
 #include "game/backend/sync/StateSyncService.h"
 
+#include "core/async/Wait.h"
 #include "core/async/Workers.h"
 #include "core/data/CanonicalJson.h"
 #include "core/data/CountLimits.h"
@@ -77,6 +78,9 @@ std::vector<ClientLocalStateInfo> HashStates(const SerializedStatesMap& map) {
     return hashes;
 }
 
+/// As long as the save gathers a burst of checkpoints for.
+constexpr int ClaimGatheringMilliseconds = 300;
+
 } // namespace
 
 StateSyncService::StateSyncService(std::shared_ptr<BackendService> backendService,
@@ -121,14 +125,26 @@ Task<> StateSyncService::SynchronizeAndReloadIfSignedOut() {
 void StateSyncService::SendAClaim() {
     if (_disposed) return;
     _claimToSend = true;
-    // Until the sync at start-up has run, it is the one that takes the claim; a level's takes one made during it.
+    SendTheClaimOnceItIsWhole();
+}
+
+Task<> StateSyncService::SendTheClaimOnceItIsWhole() {
+    if (std::exchange(_claimSendWaiting, true)) co_return;
+    // A claim pays in steps, an order and then each of its goods: the states are taken once its burst of checkpoints
+    // is over, never between two of them.
+    co_await Delay(ClaimGatheringMilliseconds);
+    _claimSendWaiting = false;
+    if (_disposed || !_claimToSend) co_return;
+    // Until a sync at start-up has run, one that does takes the claim (and a start with no services, the next start);
+    // a level's takes one made during it.
     const IGameManager* const game = IGameManager::Instance();
-    if (!LastInitSyncResult || (game && (game->IsGameStarting || game->HasGameStarted || game->HasGameEnded))) return;
-    SynchronizeInTurn();
+    if (!HasSynchronizedAtStart() || (game && (game->IsGameStarting || game->HasGameStarted || game->HasGameEnded)))
+        co_return;
+    co_await SynchronizeInTurn();
 }
 
 void StateSyncService::OnQuitting() {
-    if (_disposed || !LastInitSyncResult || !_stateSyncEnabled.value_or(false) || !HasAClaimToSend()) return;
+    if (_disposed || !HasSynchronizedAtStart() || !_stateSyncEnabled.value_or(false) || !HasAClaimToSend()) return;
     FrameLoop::HoldQuit(SendBeforeQuit());
 }
 

@@ -60,6 +60,8 @@ private:
     Task<StatesSyncResult> Exchange(StateConflictResolutionPolicy policy, bool forceHardReload, bool awaitUpload);
     Task<> SynchronizeAndReloadIfSignedOut();
     Task<> SynchronizeInTurn();
+    bool HasSynchronizedAtStart() const { return LastInitSyncResult && LastInitSyncResult->IsSuccess; }
+    Task<> SendTheClaimOnceItIsWhole();
     void OnQuitting();
     /// Sends what a claim left, without the reload that a conflict would ask for, so that a quit can wait for it.
     Task<> SendBeforeQuit();
@@ -94,6 +96,7 @@ private:
     bool _syncWaiting = false;
     /// Set by a claim, and cleared by the sync that takes the states after it.
     bool _claimToSend = false;
+    bool _claimSendWaiting = false;
     int _uploadsWaiting = 0;
 };
 

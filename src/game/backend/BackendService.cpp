@@ -129,6 +129,10 @@ Task<BackendService::Answer<Record>> BackendService::ExecuteStateRequest(std::st
             _logger->LogWarning(urlPath + " unauthorized: " + failure.what());
         else if (IsRefusedForTheClock(response.get()))
             _logger->LogWarning(urlPath + " refused for the device's clock: " + failure.what());
+        else if (failure.Cause == HttpRequestFailureCause::ConnectionError && !response)
+            // As offline: nothing is lost, and the next exchange sends again what this one did not.
+            _logger->LogWarning(
+                urlPath + " could not reach the services; the next sync sends the states again: " + failure.what());
         else if (failure.Cause == HttpRequestFailureCause::Timeout && !response)
             // Nothing is lost: the device keeps its states and its revisions, and the next exchange sends again what
             // this one did not. An upload that the services took and whose answer never came leaves the device one

@@ -380,7 +380,7 @@ void GameManager::OnLivesTimer(DateTime now) {
     const bool unlimited = PlayerBonusesHelper::HasInfiniteLives();
     const auto isShort = [&] { return player.Lives() < IApp::Settings().MaxLives(); };
     if (!unlimited && isShort() && player.LivesTimer <= now) {
-        IGameResourcesManager::Instance->GrantRewards(RewardType::Life, 1, "timer");
+        IGameResourcesManager::Instance->GrantRewards(RewardType::Life, 1, IGameResourcesManager::LivesTimerSource);
         // From the old moment, not from now, so that a long absence pays one life at each tick.
         Edit<PlayerState>().LivesTimer = player.LivesTimer.AddSeconds(IApp::Settings().SecondsPerLiveRegen);
     }

@@ -2,12 +2,14 @@
 #include "core/data/CountLimits.h"
 #include "core/math/Random.h"
 #include "core/time/Clock.h"
+#include "core/time/Time.h"
 #include "engine/scene/FrameLoop.h"
 #include "game/backend/sync/ChangedPaths.h"
 #include "game/backend/sync/JsonPointerUtils.h"
 #include "game/backend/sync/StateDiffGenerator.h"
 #include "game/backend/sync/StateSnapshotStore.h"
 #include "game/backend/sync/StateSyncDebugger.h"
+#include "game/config/RewardType.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/battleroyale/BattleRoyaleState.h"
 #include "game/meta/ladder/LadderEventState.h"
@@ -17,7 +19,9 @@
 #include "game/meta/startournament/StarTournamentState.h"
 #include "game/meta/strikerush/StrikeRushState.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
+#include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/AccountState.h"
+#include "game/startup/steps/StateSyncSteps.h"
 #include "server/JsonPatch.h"
 #include "support/BackendTest.h"
 
@@ -139,6 +143,21 @@ protected:
                    {document.Dump(), JTokenExtensions::GetCanonicalHash(document), key});
             db.Run("UPDATE players SET admin_revision = admin_revision + 1");
         });
+    }
+
+    /// A claim at home, and a second later the game closed as the window's close button does: how long the close
+    /// waited. What the game asked of the services before the close is forgotten.
+    double ClaimAndQuit() {
+        Player().SetLevel(7);
+        IGameFlowCheckpoints::Triggered.Raise(GameFlowCheckpointKind::RewardsGranted);
+        RunSeconds(1);
+        EXPECT_TRUE(sync->HasAClaimToSend());
+        services.TakeRequests();
+        const double began = Time::Real();
+        FrameLoop::BeginQuit();
+        while (FrameLoop::IsQuitHeld() && Time::Real() < began + 10)
+            RunSeconds(1.0 / 60);
+        return Time::Real() - began;
     }
 
     /// Another device opens a session and replaces a state; then this one starts again.
@@ -738,6 +757,101 @@ TEST_F(StateSyncTest, AClaimGoesUpAtOnceAndAGameClosedRightAfterItWaitsForIt) {
     ASSERT_TRUE(RunUntil([] { return !FrameLoop::IsQuitHeld(); }));
     EXPECT_EQ(OnServer("Main")["Score"], 4);
     EXPECT_FALSE(sync->HasAClaimToSend());
+}
+
+// An order pays its goods one after another, a few frames apart: whatever goes up holds all of them or none.
+TEST_F(StateSyncTest, AClaimOfSeveralGoodsGoesUpWithAllOfThemOrNone) {
+    DVR::StateSyncSetPlayerStateWithJsonPatch().SetValue(false);
+    sync->SetInitSyncResult(Sync());
+    services.TakeRequests();
+    const int coins = Player().Coins();
+    const int boosters = Player().GetBonusInventoryCount("Magnet");
+    IGameResourcesManager::Instance->GrantRewards(RewardType::Coin, 100, "order");
+    RunSeconds(0.1);
+    IGameResourcesManager::Instance->GiveBoosterReward("Magnet", 2, "order");
+    RunSeconds(2);
+
+    const std::vector<HttpRequestMessage> uploads = services.TakeRequests("SetPlayerState");
+    ASSERT_FALSE(uploads.empty());
+    for (const HttpRequestMessage& upload : uploads) {
+        const Json body = RunningServices::BodyOf(upload);
+        for (const Json& state : body["Uploads"].Items()) {
+            if (state["StateKey"]["Name"] != "Main") continue;
+            const bool paid = state["Json"]["Coins"] == coins + 100;
+            EXPECT_EQ(state["Json"]["BonusInventory"]["Magnet"].IntOr(0), paid ? boosters + 2 : boosters)
+                << "the coins went up without the boosters, or the other way round";
+        }
+    }
+    EXPECT_EQ(OnServer("Main")["Coins"], coins + 100);
+}
+
+// Only what the player claims goes up at once: a life that the clock gives back waits for the next sync, however
+// many come. Claims in a burst go as one exchange.
+TEST_F(StateSyncTest, ALifeFromTheClockStartsNoExchangeAndABurstOfClaimsStartsOne) {
+    sync->SetInitSyncResult(Sync());
+    Player().SetLives(0);
+    services.TakeRequests();
+    for (int life = 0; life < 5; ++life) {
+        IGameResourcesManager::Instance->GrantRewards(RewardType::Life, 1, IGameResourcesManager::LivesTimerSource);
+        RunSeconds(1);
+    }
+    EXPECT_THAT(services.TakeRequests("GetStateChanges"), IsEmpty());
+
+    for (int claim = 0; claim < 4; ++claim)
+        IGameResourcesManager::Instance->GrantRewards(RewardType::Coin, 10, "claim");
+    RunSeconds(2);
+    EXPECT_EQ(services.TakeRequests("GetStateChanges").size(), 1u);
+    EXPECT_EQ(OnServer("Main")["Lives"], 5) << "the lives go with the claim";
+}
+
+// The reload's sync may start while a claim's is under way: it waits its turn, rather than being refused and taken
+// for a start that never reached the services, which would keep every later claim and the quit's wait from running.
+TEST_F(StateSyncTest, TheReloadsSyncWaitsForAClaimsSyncUnderWay) {
+    sync->SetInitSyncResult(Sync());
+    services.TakeRequests();
+    services.HoldAnswersTo = "/GetStateChanges";
+    services.HoldSeconds = 1;
+    Player().SetLevel(3);
+    IGameFlowCheckpoints::Triggered.Raise(GameFlowCheckpointKind::RewardsGranted);
+    ASSERT_TRUE(RunUntil([&] { return !services.TakeRequests("GetStateChanges").empty(); }));
+    ASSERT_TRUE(sync->HasAClaimToSend());
+
+    StateSyncReloadStep reload(session, sync, nullptr);
+    Await(reload.ExecuteAsync());
+    ASSERT_TRUE(sync->LastInitSyncResult);
+    EXPECT_TRUE(sync->LastInitSyncResult->IsSuccess);
+    EXPECT_EQ(OnServer("Main")["Score"], 3);
+
+    services.HoldAnswersTo.clear();
+    Player().SetLevel(4);
+    IGameFlowCheckpoints::Triggered.Raise(GameFlowCheckpointKind::RewardsGranted);
+    RunSeconds(1);
+    EXPECT_EQ(OnServer("Main")["Score"], 4) << "claims still go up at once";
+    EXPECT_THAT(TakeWarnings(), IsEmpty());
+}
+
+// With the services down, the claim's sync has found that nothing answers: the quit does not wait at all, and the
+// claim goes up at the next start. Nothing of it is an error.
+TEST_F(StateSyncTest, AQuitWithTheServicesDownClosesAtOnceAndLogsNoError) {
+    sync->SetInitSyncResult(Sync());
+    services.Intercept = [](const HttpRequestMessage&) -> std::optional<HttpResponseMessage> {
+        throw HttpTransportError("Connection refused.");
+    };
+    Player().SetLevel(6);
+    IGameFlowCheckpoints::Triggered.Raise(GameFlowCheckpointKind::RewardsGranted);
+    RunSeconds(30);
+    EXPECT_LT(ClaimAndQuit(), 0.5);
+    EXPECT_THAT(services.TakeRequests("GetStateChanges"), IsEmpty()) << "the quit tried again";
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+}
+
+// Services that take the connection and never answer hold the quit only for its own short wait, not for the time-out
+// of the request or the whole of the closing time.
+TEST_F(StateSyncTest, AQuitWithServicesThatNeverAnswerWaitsOnlyAMomentAndLogsNoError) {
+    sync->SetInitSyncResult(Sync());
+    services.IsSilent = true;
+    EXPECT_LE(ClaimAndQuit(), StateSyncService::QuitWaitSeconds + 0.1);
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 TEST_F(StateSyncTest, AnUploadThatTimesOutIsAWarningAndTheNextSyncCarriesItWhetherOrNotTheServicesTookIt) {

@@ -7,6 +7,8 @@
 #include "core/data/ValueBounds.h"
 #include "core/text/Text.h"
 #include "core/time/DateTime.h"
+#include "core/time/Time.h"
+#include "engine/scene/FrameLoop.h"
 #include "game/backend/BackendService.h"
 #include "game/backend/BackendSession.h"
 #include "game/backend/RunningGame.h"
@@ -16,7 +18,6 @@
 #include "game/backend/sync/StateSnapshotStore.h"
 #include "game/config/IGameManager.h"
 #include "game/config/tunables/DVR.h"
-#include "engine/scene/FrameLoop.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/files/ISaveGameSerializer.h"
@@ -145,7 +146,18 @@ Task<> StateSyncService::SendTheClaimOnceItIsWhole() {
 
 void StateSyncService::OnQuitting() {
     if (_disposed || !HasSynchronizedAtStart() || !_stateSyncEnabled.value_or(false) || !HasAClaimToSend()) return;
-    FrameLoop::HoldQuit(SendBeforeQuit());
+    // Services that did not answer the last request are not waited for: the claim is in the save, and goes up at the
+    // next start.
+    if (!_servicesAnswered)
+        return _logger->LogInfo("The services cannot be reached; the claim goes up at the next start.");
+    FrameLoop::HoldQuit(WaitBeforeQuit(SendBeforeQuit(), _logger));
+}
+
+Task<> StateSyncService::WaitBeforeQuit(Task<> send, std::shared_ptr<ILogger> logger) {
+    const double until = Time::Real() + QuitWaitSeconds;
+    while (!send.IsDone() && Time::Real() < until)
+        co_await NextFrame();
+    if (!send.IsDone()) logger->LogInfo("The services are slow to answer; the claim goes up at the next start.");
 }
 
 Task<> StateSyncService::SendBeforeQuit() {
@@ -164,12 +176,7 @@ Task<> StateSyncService::SendBeforeQuit() {
     }
 }
 
-void StateSyncService::SynchronizeStatesAfterTheRunningOne() {
-    SynchronizeInTurn();
-}
-
-Task<> StateSyncService::SynchronizeInTurn() {
-    if (!IsNewStateSyncEnabled() || _disposed || std::exchange(_syncWaiting, true)) co_return;
+Task<AsyncLock::Held> StateSyncService::TakeTurn() {
     AsyncLock::Held held = co_await _syncSemaphore.Acquire();
     // The upload that a sync before this one left running may wait behind it: it goes first, since this exchange
     // starts from the revisions that it brings.
@@ -177,6 +184,16 @@ Task<> StateSyncService::SynchronizeInTurn() {
         held.reset();
         held = co_await _syncSemaphore.Acquire();
     }
+    co_return held;
+}
+
+void StateSyncService::SynchronizeStatesAfterTheRunningOne() {
+    SynchronizeInTurn();
+}
+
+Task<> StateSyncService::SynchronizeInTurn() {
+    if (!IsNewStateSyncEnabled() || _disposed || std::exchange(_syncWaiting, true)) co_return;
+    const AsyncLock::Held held = co_await TakeTurn();
     _syncWaiting = false;
     if (_disposed) co_return;
     try {
@@ -207,8 +224,24 @@ Task<StatesSyncResult> StateSyncService::SynchronizeStatesAsync(Policy resolutio
     }
 }
 
+Task<StatesSyncResult> StateSyncService::SynchronizeStatesInTurnAsync(Policy resolutionPolicy, bool forceHardReload,
+                                                                      bool awaitUpload) {
+    if (!IsNewStateSyncEnabled() || _disposed) co_return UnsuccessfulResult;
+    const AsyncLock::Held held = co_await TakeTurn();
+    if (_disposed) co_return UnsuccessfulResult;
+    try {
+        co_return co_await Synchronize(resolutionPolicy, forceHardReload, awaitUpload);
+    } catch (const SessionInvalidatedException&) {
+        throw;
+    } catch (const std::exception&) {
+        _logger->LogError(std::current_exception());
+        co_return UnsuccessfulResult;
+    }
+}
+
 Task<StatesSyncResult> StateSyncService::Synchronize(Policy policy, bool forceHardReload, bool awaitUpload) {
-    // Whatever was claimed up to here is in the states that this exchange takes; one that fails leaves it to send again.
+    // Whatever was claimed up to here is in the states that this exchange takes; one that fails leaves it to send
+    // again.
     const bool carriesAClaim = std::exchange(_claimToSend, false);
     StatesSyncResult result;
     try {
@@ -341,6 +374,7 @@ Task<std::optional<GetStateChangesResponse>> StateSyncService::RequestStateChang
     _logger->LogInfo("Sending request " + ToJson(request).Dump());
 
     auto answer = co_await _backendService->GetStateChangesAsync(std::move(request));
+    _servicesAnswered = answer.Raw != nullptr;
     co_await _session->ValidateSession(answer.Raw);
     co_return std::move(answer.Response);
 }
@@ -455,6 +489,7 @@ Task<bool> StateSyncService::ExecuteStatesUpload(std::vector<StateKey> keys, Ser
     const SetPlayerStateRequest request = BuildUploadRequest(keys, map, basis);
     co_await _snapshots->DeletePersistedSnapshotFile();
     const auto answer = co_await _backendService->SetPlayerStateAsync(request);
+    _servicesAnswered = answer.Raw != nullptr;
     co_await _session->ValidateSession(answer.Raw);
 
     if (!answer.Response || !answer.Response->StatesInfo) {

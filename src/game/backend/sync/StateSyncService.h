@@ -19,6 +19,9 @@ class StateSnapshotStore;
 class StateSyncService : public Service {
 public:
     static constexpr StatesSyncResult UnsuccessfulResult{};
+    /// The longest that a quit waits for a claim to go up. The game's own services answer well within it; past it,
+    /// the claim stays in the save and goes up at the next start.
+    static constexpr double QuitWaitSeconds = 3;
     /// The one that was made last.
     static inline Ref<StateSyncService> Instance;
 
@@ -33,6 +36,10 @@ public:
     /// Refused while another sync or upload runs. Only `SessionInvalidatedException` is thrown.
     Task<StatesSyncResult> SynchronizeStatesAsync(StateConflictResolutionPolicy resolutionPolicy, bool forceHardReload,
                                                   bool awaitUpload);
+    /// The same, once the sync or upload under way has ended, rather than refused: for the start-up's syncs, which a
+    /// claim's may be running ahead of.
+    Task<StatesSyncResult> SynchronizeStatesInTurnAsync(StateConflictResolutionPolicy resolutionPolicy,
+                                                        bool forceHardReload, bool awaitUpload);
     /// A sync in the middle of the game, which reloads the game on a conflict or when the session has ended.
     void SynchronizeStates();
     /// The same once the sync under way, or the upload that it left running, has ended, where `SynchronizeStates`
@@ -65,6 +72,10 @@ private:
     void OnQuitting();
     /// Sends what a claim left, without the reload that a conflict would ask for, so that a quit can wait for it.
     Task<> SendBeforeQuit();
+    /// Holds the quit while `send` runs, for `QuitWaitSeconds` at most.
+    static Task<> WaitBeforeQuit(Task<> send, std::shared_ptr<ILogger> logger);
+    /// Waits for the sync or upload under way, and for an upload waiting behind it.
+    Task<AsyncLock::Held> TakeTurn();
     const OrderedMap<std::string, const std::type_info*>& ServerStateTypes();
     std::optional<SerializedStatesMap> TryGetAllStatesSerialized();
     void FillCaller(StateRequest& request) const;
@@ -97,6 +108,8 @@ private:
     /// Set by a claim, and cleared by the sync that takes the states after it.
     bool _claimToSend = false;
     bool _claimSendWaiting = false;
+    /// Whether anything came back from the services at the last request, whatever it said.
+    bool _servicesAnswered = true;
     int _uploadsWaiting = 0;
 };
 

@@ -74,7 +74,10 @@ void GameResourcesManager::GrantRewards(const RewardSettings& reward, const std:
     if (!handler)
         return Log::Error("{}GrantRewards does not support reward type {}", GameResourcesManagerLogId, typeName);
     handler->Grant(reward, {source, reason, eventId, trackAnalytics});
-    Require(PfdSaveGame::Checkpoints, "the save")->Trigger(GameFlowCheckpointKind::RewardsGranted);
+    // A claim goes up to the services at once; a life that the clock gives back waits for the next sync.
+    Require(PfdSaveGame::Checkpoints, "the save")
+        ->Trigger(source == LivesTimerSource ? GameFlowCheckpointKind::LifeRegenerated
+                                             : GameFlowCheckpointKind::RewardsGranted);
 }
 
 void GameResourcesManager::ConsumeGameResource(RewardType rewardType, int consumeAmount, const std::string& source,

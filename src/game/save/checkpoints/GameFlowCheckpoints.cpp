@@ -13,7 +13,8 @@ constexpr int AutoSaveIntervalMilliseconds = 2000;
 constexpr int AutoSavePopupDelayMilliseconds = 16;
 
 bool IsDebounced(GameFlowCheckpointKind kind) {
-    return kind == GameFlowCheckpointKind::RewardsGranted || kind == GameFlowCheckpointKind::JoinedEvent;
+    return kind == GameFlowCheckpointKind::RewardsGranted || kind == GameFlowCheckpointKind::JoinedEvent ||
+           kind == GameFlowCheckpointKind::LifeRegenerated;
 }
 
 bool CanWait(GameFlowCheckpointKind kind) {

@@ -20,10 +20,12 @@ enum class GameFlowCheckpointKind {
     ReloadStarted = 13,
     JoinedEvent = 14,
     NewPlayerSetup = 15,
+    /// A life that the clock gave back: saved as a reward is, but no claim of the player's.
+    LifeRegenerated = 16,
 };
 ENUM_NAMES(GameFlowCheckpointKind, GameInitialized, HomeAnimationStepCompleted, LevelStarted, LevelVictory,
            LevelGameOver, LevelRevive, HardReload, AutoSave, Debug, RewardsGranted, ReloadStarted, JoinedEvent,
-           NewPlayerSetup)
+           NewPlayerSetup, LifeRegenerated)
 
 /// The moments of the game at which dirty states are written.
 class IGameFlowCheckpoints {

@@ -9,6 +9,8 @@ namespace pitfold {
 class IGameResourcesManager {
 public:
     static inline std::shared_ptr<IGameResourcesManager> Instance;
+    /// The source of a life that the lives timer gives back.
+    static constexpr const char* LivesTimerSource = "timer";
 
     virtual ~IGameResourcesManager() = default;
 

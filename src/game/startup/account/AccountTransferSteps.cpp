@@ -71,8 +71,8 @@ Task<> CompleteAccountTransferInitStep::SendInventoryChangesUntilSuccess() {
 
 Task<bool> CompleteAccountTransferInitStep::TryUpload() {
     if (_stateSyncService->IsNewStateSyncEnabled()) {
-        const StatesSyncResult result =
-            co_await _stateSyncService->SynchronizeStatesAsync(StateConflictResolutionPolicy::Ignore, false, true);
+        const StatesSyncResult result = co_await _stateSyncService->SynchronizeStatesInTurnAsync(
+            StateConflictResolutionPolicy::Ignore, false, true);
         co_return result.IsSuccess;
     }
     const CompletionSource<bool> sent;

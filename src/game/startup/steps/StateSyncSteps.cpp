@@ -64,7 +64,7 @@ Task<> StatesSyncInitStep::ExecuteAsync() {
 
 Task<> StatesSyncInitStep::Synchronize() {
     const Policy policy = co_await GetResolutionPolicy();
-    const StatesSyncResult result = co_await _stateSyncService->SynchronizeStatesAsync(policy, false, true);
+    const StatesSyncResult result = co_await _stateSyncService->SynchronizeStatesInTurnAsync(policy, false, true);
     _stateConflictAnalytics.StateSyncResult(result.IsSuccess);
     _logger->LogInfo(Text::Format("States sync with success={0}", result.IsSuccess));
     _stateSyncService->SetInitSyncResult(result);
@@ -152,7 +152,7 @@ Task<> StateSyncReloadStep::ExecuteAsync() {
 
     StatesSyncResult result;
     try {
-        result = co_await _stateSyncService->SynchronizeStatesAsync(Policy::Flag, false, false);
+        result = co_await _stateSyncService->SynchronizeStatesInTurnAsync(Policy::Flag, false, false);
     } catch (const SessionInvalidatedException&) {
         throw InitPipelineRestartRequestException("StateSyncReloadStep: Session invalidated.");
     }

@@ -55,10 +55,12 @@ constexpr Rule Rules[] = {
     {"Team", Match::Name, "SendHelpCountWeekly", Kind::Count},
     // The lives given whose reward is paid, or -1 before the services first counted them.
     {"Team", Match::Name, "paidGivenLives", Kind::Index},
-    // The daily rewards count their days, weeks and sets from the first; the last day claimed may be none yet.
-    {"DailyRewards", Match::Name, "LastDayClaimed", Kind::Index},
-    {"DailyRewards", Match::Name, "LastDayVisited", Kind::Index},
-    {"DailyRewards", Match::Name, "VisitedEveryDaySince", Kind::Index},
+    // The daily rewards count their days, weeks and sets from the first. Their day numbers are days of the calendar,
+    // -1 for none yet; older versions count them from a first launch, which a clock that stood ahead puts after days
+    // that it names below zero, and which a later version still reads into the calendar's.
+    {"DailyRewards", Match::Name, "LastDayClaimed", Kind::Offset},
+    {"DailyRewards", Match::Name, "LastDayVisited", Kind::Offset},
+    {"DailyRewards", Match::Name, "VisitedEveryDaySince", Kind::Offset},
     {"DailyRewards", Match::Name, "Day", Kind::Count},
     {"DailyRewards", Match::Name, "Set", Kind::Count},
     {"DailyRewards", Match::Name, "CurrentWeek", Kind::Count},

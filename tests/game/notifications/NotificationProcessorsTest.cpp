@@ -6,6 +6,7 @@
 #include "game/config/IApp.h"
 #include "game/framework/IPopupManager.h"
 #include "game/framework/MetaFeatureManager.h"
+#include "game/meta/daily/DailyRewardsManager.h"
 #include "game/meta/daily/DailyRewardsNotificationProcessor.h"
 #include "game/meta/daily/DailyRewardsState.h"
 #include "game/meta/template/MetaFeatureLogicService.h"
@@ -131,9 +132,13 @@ TEST_F(NotificationProcessorsTest, TheDailyGiftIsProposedForEightInTheMorning) {
     for (const Case& test : {Case{6, 0, false, Local(4, 8)}, Case{7, 30, false, Local(5, 8)},
                              Case{6, 0, true, Local(5, 8)}, Case{8, 30, false, Local(5, 8)}}) {
         Clock::Set(DateTime::Utc(2027, 1, 4, test.hour, test.minute));
-        PfdSaveGame::Get<DailyRewardsState>().LastDayClaimed = test.claimedToday ? 1 : 0;
-        EXPECT_THAT(Proposed(daily), ElementsAre(Pair("daily_reward_claim", test.expected)))
-            << test.hour << ":" << test.minute << (test.claimedToday ? " claimed" : "");
+        // As the day is kept, a day of the calendar, and as an older save kept it, counted from the first launch.
+        const int today = DailyRewardsManager::TodayOnTheCalendar();
+        for (const int claimed : {test.claimedToday ? today : today - 1, test.claimedToday ? 1 : 0}) {
+            PfdSaveGame::Get<DailyRewardsState>().LastDayClaimed = claimed;
+            EXPECT_THAT(Proposed(daily), ElementsAre(Pair("daily_reward_claim", test.expected)))
+                << test.hour << ":" << test.minute << (test.claimedToday ? " claimed" : "") << " on day " << claimed;
+        }
     }
 }
 

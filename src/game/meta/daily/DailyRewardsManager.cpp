@@ -1,5 +1,8 @@
 #include "game/meta/daily/DailyRewardsManager.h"
 
+#include <algorithm>
+
+#include "core/data/CountLimits.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/daily/DailyRewardData.h"
 #include "game/meta/daily/DailyRewardsServices.h"
@@ -24,9 +27,23 @@ int DayOfDayManager() {
 
 } // namespace
 
-DailyRewardsManager::DailyRewardsManager(std::function<int()> today)
-    : _today(today ? std::move(today) : std::function<int()>(DayOfDayManager)) {
+DailyRewardsManager::DailyRewardsManager(std::function<int()> today, std::function<int()> todayOnThisDevice)
+    : _today(today ? std::move(today) : std::function<int()>(TodayOnTheCalendar)),
+      _todayOnThisDevice(todayOnThisDevice ? std::move(todayOnThisDevice) : std::function<int()>(DayOfDayManager)) {
     if (!_instance) _instance = this;
+}
+
+int DailyRewardsManager::CalendarDayOf(DateTime localDate) {
+    return int(localDate.Ticks() / TimeSpan::TicksPerDay) + 1;
+}
+
+int DailyRewardsManager::TodayOnTheCalendar() {
+    return CalendarDayOf(DailyRewardsServices::Clock()->UtcNow().ToLocalTime().Date());
+}
+
+bool DailyRewardsManager::IsTodayClaimed() const {
+    const int last = State().LastDayClaimed;
+    return last != InvalidDayClaimed && last >= Today();
 }
 
 DailyRewardsManager::~DailyRewardsManager() {
@@ -43,7 +60,28 @@ void DailyRewardsManager::Initialize() {
 }
 
 DailyRewardsState& DailyRewardsManager::State() const {
-    return PfdSaveGame::Get<DailyRewardsState>();
+    DailyRewardsState& state = PfdSaveGame::Get<DailyRewardsState>();
+    ReadIntoTheCalendar(state);
+    return state;
+}
+
+void DailyRewardsManager::ReadIntoTheCalendar(DailyRewardsState& state) const {
+    // This device's count and the calendar move on together, so the gap between them today holds for every day. A
+    // count from a first launch on a clock that stood ahead is below zero: it still names its day.
+    std::optional<int64_t> shift;
+    const auto move = [&](int& day) {
+        if (day == InvalidDayClaimed || day >= DailyRewardsState::CalendarDaysFrom) return;
+        if (!shift) shift = int64_t(Today()) - _todayOnThisDevice();
+        day = int(std::clamp<int64_t>(day + *shift, 0, CountLimits::MaxCount));
+    };
+    move(state.LastDayClaimed);
+    move(state.LastDayVisited);
+    move(state.VisitedEveryDaySince);
+    if (state.BrokenStreak) {
+        move(state.BrokenStreak->FoundOnDay);
+        move(state.BrokenStreak->LastDayClaimed);
+    }
+    if (shift) PfdSaveGame::SetDirty<DailyRewardsState>();
 }
 
 int DailyRewardsManager::PlayerLevel() {

@@ -2,6 +2,7 @@
 
 #include "core/object/Event.h"
 #include "core/object/Object.h"
+#include "core/time/DateTime.h"
 #include "game/registry/FeatureRegistration.h"
 
 namespace pitfold {
@@ -10,15 +11,17 @@ class DailyRewardData;
 class DailyRewardsState;
 
 /// The rules of the seven-day cycle: which day may be claimed, when a missed day breaks the streak, and paying a day.
-/// Days are numbered from 1 on the local calendar since the first launch.
+/// Days are the local calendar's, on the services' clock, so that the player's devices agree on the day of a claim.
 class DailyRewardsManager final : public Object, public IBootedFeature {
 public:
     static constexpr int InvalidDayClaimed = -1;
     /// What a day pays is also handed this, one value per day.
     static constexpr int currencyAmountForDays[7] = {0, 100, 0, 150, 0, 200, 300};
 
-    /// `today` gives the day number; by default that of the day manager.
-    explicit DailyRewardsManager(std::function<int()> today = {});
+    /// `today` gives the day number, by default the local calendar's on the services' clock (`CalendarDayOf`);
+    /// `todayOnThisDevice` today as older saves count it, from this device's first launch, by default the day
+    /// manager's.
+    explicit DailyRewardsManager(std::function<int()> today = {}, std::function<int()> todayOnThisDevice = {});
     ~DailyRewardsManager() override;
     void Dispose() override;
 
@@ -58,6 +61,13 @@ public:
 
     const std::vector<std::shared_ptr<DailyRewardData>>& Rewards() const { return _rewards; }
     int Today() const { return _today(); }
+    /// The day number of a local date: its day of the calendar, counted from the first, 1 January of the year 1. Every
+    /// device reads a date the same way, whenever it was first launched and whatever its clock showed then.
+    static int CalendarDayOf(DateTime localDate);
+    /// That of today's local date on the services' clock.
+    static int TodayOnTheCalendar();
+    /// Whether today's gift, or a later day's on a clock set back, has been claimed.
+    bool IsTodayClaimed() const;
 
     Event<int> CurrentDailyRewardDayToClaimChanged;
     Event<std::shared_ptr<DailyRewardData>, int, int> RewardClaimed;
@@ -65,7 +75,9 @@ public:
     static inline Event<> ViewsChanged;
 
 private:
+    /// The saved state, its days read into the calendar's first where they count from a first launch.
     DailyRewardsState& State() const;
+    void ReadIntoTheCalendar(DailyRewardsState& state) const;
     /// The clock is the player's, and may be set back before the day of the last claim, by travel or to right a
     /// wrong one. The day of that claim is kept as it was: were it moved back to today, the next start on the right
     /// day would open the next day of the week, and each such pair of starts would pay one more. Meanwhile nothing is
@@ -83,6 +95,7 @@ private:
     static inline DailyRewardsManager* _instance = nullptr;
 
     std::function<int()> _today;
+    std::function<int()> _todayOnThisDevice;
     std::vector<std::shared_ptr<DailyRewardData>> _rewards;
     int _currentDailyRewardDayToClaim = 1;
     bool _isInitialized = false;

@@ -1,6 +1,7 @@
 #include "game/meta/daily/DailyRewardsNotificationProcessor.h"
 
 #include "core/time/DateTime.h"
+#include "game/meta/daily/DailyRewardsManager.h"
 #include "game/meta/daily/DailyRewardsServices.h"
 #include "game/meta/daily/DailyRewardsState.h"
 #include "game/meta/daily/DailyRewardsTunables.h"
@@ -22,8 +23,12 @@ bool IsUnlocked() {
 
 /// A clock set back before the day of the last claim has nothing to claim either.
 bool IsTodayClaimed() {
+    if (const DailyRewardsManager* manager = DailyRewardsServices::Manager()) return manager->IsTodayClaimed();
+    // Without the manager, the day as saved: an older save counts it from this device's first launch.
+    const int last = PfdSaveGame::Get<DailyRewardsState>().LastDayClaimed;
+    if (last >= DailyRewardsState::CalendarDaysFrom) return last >= DailyRewardsManager::TodayOnTheCalendar();
     const IDayManager* days = DailyRewardsServices::Days();
-    return days && PfdSaveGame::Get<DailyRewardsState>().LastDayClaimed >= days->ElapsedDaysSinceFirstLaunch() + 1;
+    return days && last != DailyRewardsManager::InvalidDayClaimed && last >= days->TotalDays();
 }
 
 } // namespace

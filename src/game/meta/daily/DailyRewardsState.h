@@ -31,6 +31,10 @@ struct DailyRewardsBrokenStreak {
 /// Where the player stands in the seven-day cycle of daily rewards.
 class DailyRewardsState : public IGameState {
 public:
+    /// The least day number of the calendar's that a clock shows, that of the year 274; no device's count from its
+    /// first launch comes near it.
+    static constexpr int CalendarDaysFrom = 100'000;
+
     void Describe(Fields& fields) override;
     std::string_view ServerStateKey() const override { return "DailyRewards"; }
 
@@ -44,7 +48,9 @@ public:
 
     bool HasSeenDailyRewards = false;
     int CurrentDayToClaim = 1;
-    /// The day number of the last claim; -1 when the streak is empty.
+    /// The day number of the last claim; -1 when the streak is empty. Like every day number here, a day of the local
+    /// calendar, which each device of the player's reads alike. Older saves, and copies from older versions, count
+    /// the days from the first launch of the device that wrote them: such a number is below `CalendarDaysFrom`.
     int LastDayClaimed = -1;
     int ConsecutiveDaysClaimed = 0;
     int CurrentWeek = 1;

@@ -1,3 +1,4 @@
+#include "core/data/ValueBounds.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -56,7 +57,8 @@ protected:
     DailyRewardsState& State() { return PfdSaveGame::Get<DailyRewardsState>(); }
 
     std::unique_ptr<DailyRewardsManager> Start() {
-        auto manager = std::make_unique<DailyRewardsManager>([this] { return Today; });
+        auto manager = std::make_unique<DailyRewardsManager>([this] { return Today; },
+                                                             [this] { return DayOfThisDevice.value_or(Today); });
         manager->Init();
         return manager;
     }
@@ -70,6 +72,8 @@ protected:
     }
 
     int Today = 1;
+    /// Today as this device counts from its first launch, where a test tells it apart from the calendar's.
+    std::optional<int> DayOfThisDevice;
 };
 
 TEST_F(DailyRewardsTest, OpensAtLevelTenAndNotOnABrokenTable) {
@@ -332,6 +336,83 @@ TEST_F(DailyRewardsTest, AClockSetBackAfterTheSeventhDayDoesNotStartTheNextWeekE
     EXPECT_EQ(Shown(*manager), "1 []");
     EXPECT_EQ(State().CurrentWeek, 2);
     EXPECT_EQ(State().ConsecutiveDaysClaimed, 7);
+}
+
+// A claim goes to the player's other devices through the services, who hold the days within their bounds. Whenever
+// each device was first launched, and whatever its clock showed then, the devices agree on the day of the last claim:
+// the other does not offer that day's gift again, and opens the next one on the next day.
+TEST_F(DailyRewardsTest, ThePlayersDevicesAgreeOnTheDayOfTheLastClaimWheneverEachWasFirstLaunched) {
+    constexpr int OnTheCalendar = 739'618;
+    struct Devices {
+        const char* name;
+        /// Each one's count from its own first launch, on the day of the claim.
+        int phone;
+        int tablet;
+    };
+    const Devices cases[] = {
+        {"the phone launched first", 40, 3},
+        {"the tablet launched first", 3, 40},
+        {"the phone's clock ahead at its first launch", -4, 3},
+        {"the tablet's clock ahead at its first launch", 3, -4},
+    };
+    for (const Devices& devices : cases) {
+        SCOPED_TRACE(devices.name);
+        DailyRewardsState fresh;
+        ASSERT_TRUE(PfdSaveGame::Overwrite<DailyRewardsState>(ToJson(fresh).Dump()));
+        Today = OnTheCalendar;
+        DayOfThisDevice = devices.phone;
+        Start()->ClaimReward(1, nullptr);
+        Json sent = ToJson(State());
+        ValueBounds::Clamp("DailyRewards", sent);
+
+        ASSERT_TRUE(PfdSaveGame::Overwrite<DailyRewardsState>(sent.Dump()));
+        DayOfThisDevice = devices.tablet;
+        const int coins = Player().Coins();
+        auto tablet = Start();
+        EXPECT_EQ(Shown(*tablet), "1 [1]");
+        EXPECT_FALSE(tablet->CanClaim(1));
+        tablet->ClaimReward(1, nullptr);
+        EXPECT_EQ(Player().Coins(), coins);
+
+        ++Today;
+        DayOfThisDevice = devices.tablet + 1;
+        tablet->OnTimer();
+        EXPECT_EQ(Shown(*tablet), "2 [1]");
+        tablet->ClaimReward(2, nullptr);
+        EXPECT_EQ(Player().Coins(), coins + 100);
+        EXPECT_EQ(State().ConsecutiveDaysClaimed, 2);
+    }
+}
+
+// Older saves count the days from this device's first launch, below zero where its clock stood ahead then. Read into
+// the calendar's, the day of their last claim is still today: it pays nothing again, and the next day goes on.
+TEST_F(DailyRewardsTest, AnOlderSaveCountingFromTheFirstLaunchKeepsTheDayOfItsLastClaim) {
+    for (const int claimed : {8, 1, -4}) {
+        SCOPED_TRACE(claimed);
+        const std::string older = fmt::format(
+            R"({{"CurrentDayToClaim": 2, "LastDayClaimed": {0}, "ConsecutiveDaysClaimed": 2, "CurrentWeek": 1,
+                "CanIncrementDailyReward": true, "ClaimedRewardsStatusBySet": {{"1": {{"1": true, "2": true}}}},
+                "LastDayVisited": {0}, "VisitedEveryDaySince": {1}}})",
+            claimed, claimed - 1);
+        Json stored = Json::Parse(older);
+        ValueBounds::Clamp("DailyRewards", stored);
+        ASSERT_TRUE(PfdSaveGame::Overwrite<DailyRewardsState>(stored.Dump()));
+        Today = 739'618;
+        DayOfThisDevice = claimed;
+        const int coins = Player().Coins();
+        auto manager = Start();
+        EXPECT_EQ(Shown(*manager), "2 [12]");
+        manager->ClaimReward(2, nullptr);
+        EXPECT_EQ(Player().Coins(), coins);
+        EXPECT_EQ(State().LastDayClaimed, Today);
+
+        ++Today;
+        DayOfThisDevice = claimed + 1;
+        manager->OnTimer();
+        EXPECT_EQ(Shown(*manager), "3 [12]") << "the streak holds";
+        manager->ClaimReward(3, nullptr);
+        EXPECT_EQ(State().ConsecutiveDaysClaimed, 3);
+    }
 }
 
 TEST_F(DailyRewardsTest, OlderClaimFlagsMoveIntoTheMap) {

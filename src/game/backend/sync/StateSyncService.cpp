@@ -213,15 +213,8 @@ Task<StatesSyncResult> StateSyncService::SynchronizeStatesAsync(Policy resolutio
         _logger->LogWarning("Scheduling sync while sync is already running!");
         co_return UnsuccessfulResult;
     }
-    const AsyncLock::Held held = co_await _syncSemaphore.Acquire();
-    try {
-        co_return co_await Synchronize(resolutionPolicy, forceHardReload, awaitUpload);
-    } catch (const SessionInvalidatedException&) {
-        throw;
-    } catch (const std::exception&) {
-        _logger->LogError(std::current_exception());
-        co_return UnsuccessfulResult;
-    }
+    // Nothing runs, so this turn is at once.
+    co_return co_await SynchronizeStatesInTurnAsync(resolutionPolicy, forceHardReload, awaitUpload);
 }
 
 Task<StatesSyncResult> StateSyncService::SynchronizeStatesInTurnAsync(Policy resolutionPolicy, bool forceHardReload,

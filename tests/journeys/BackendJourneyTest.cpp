@@ -1,3 +1,5 @@
+#include "core/time/DateTime.h"
+#include "game/meta/daily/DailyRewardsState.h"
 #include "platform/signin/GamesSignIn.h"
 #include "server/Database.h"
 #include "support/KillTable.h"
@@ -155,9 +157,27 @@ int LastDayClaimedOnTheServices(const std::filesystem::path& services) {
     return document ? (*document)["LastDayClaimed"].IntOr(-1) : -1;
 }
 
+/// Opens the week of daily rewards, by itself or from its home button, claiming nothing; what else shows is closed.
+/// Whether it then offers nothing: the week shows its close button only once no day is on offer.
+bool TheWeekOffersNothing(DrivenGame& game) {
+    for (int step = 0; step < 16 && !game.Try("until DailyRewardsPanel 0.5")["ok"].AsBool(); ++step)
+        if (!game.Try("tap DailyRewardsButton")["ok"].AsBool() && !game.Try("tap closeButton")["ok"].AsBool())
+            game.Try("key Escape");
+    const Json ui = game.Do("ui");
+    const auto shows = [](const Json& list, const char* name) {
+        return std::ranges::any_of(list.Items(), [name](const Json& item) { return item == name; });
+    };
+    if (!shows(ui["screens"], "DailyRewardsPanel")) throw std::runtime_error("The week of daily rewards never opened.");
+    return shows(ui["buttons"], "closeButton");
+}
+
 TEST_F(BackendJourney, TheDaysGiftClaimedRightBeforeAQuitIsNotOfferedAgainOnAnotherDevice) {
     UseLoginFlow();
-    // Both devices are first started on the services' day, so that the days they count from it agree.
+    // The tablet was first launched days before the phone, so that the days that each counts from its own first
+    // launch differ.
+    Json preferences = Json::Object();
+    preferences.Set("DayManager_FirstLaunch_Time", fmt::to_string(DateTime::Utc(2026, 12, 25).Ticks()));
+    Files::Write(DataFolder() / "tablet" / "preferences.json", preferences.Dump());
     const std::vector<std::string> onTheServicesDay{"--clock", ServerProcess::DefaultClock};
     auto phone = Launch("phone", onTheServicesDay);
     phone->Do("until playing");
@@ -171,16 +191,23 @@ TEST_F(BackendJourney, TheDaysGiftClaimedRightBeforeAQuitIsNotOfferedAgainOnAnot
     ASSERT_TRUE(phone->ClaimTodaysDailyReward()) << "the week opens by itself";
     phone->Quit();
     phone.reset();
-    EXPECT_EQ(LastDayClaimedOnTheServices(serverFolder.Path()), 1) << "the claim went up before the game ended";
+    const int claimed = LastDayClaimedOnTheServices(serverFolder.Path());
+    EXPECT_GE(claimed, DailyRewardsState::CalendarDaysFrom) << "the claim went up before the game ended";
 
     Files::Copy(DataFolder() / "phone" / GamesSignIn::AccountFileName,
                 DataFolder() / "tablet" / GamesSignIn::AccountFileName);
     const auto tablet = Launch("tablet", onTheServicesDay);
     tablet->Do("until home");
     ASSERT_EQ(tablet->State()["level"].AsInt(), level) << "the week is open on the tablet too";
-    tablet->Do("wait 5");
-    EXPECT_FALSE(tablet->Try("until DailyRewardsPanel 3")["ok"].AsBool()) << "the gift is offered again";
+    const Json before = tablet->State();
+    EXPECT_TRUE(TheWeekOffersNothing(*tablet)) << "the gift is offered again";
+    for (int day = 1; day <= 7; ++day)
+        tablet->Try(fmt::format("tap day{}", day));
+    EXPECT_EQ(tablet->State()["coins"], before["coins"]);
+    tablet->Press("DailyRewardsPanel/closeButton");
     EXPECT_THAT(tablet->Errors(), IsEmpty());
+    tablet->Quit();
+    EXPECT_EQ(LastDayClaimedOnTheServices(serverFolder.Path()), claimed);
 }
 
 /// An operator's reward waiting for a player of the game's own services, and the starts that pay it.

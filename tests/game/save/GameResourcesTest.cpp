@@ -1007,6 +1007,68 @@ TEST_F(GameResourcesTest, AGiftThatRanOutOnTheDevicesClockAheadRunsNoMoreOnceThe
     Clock::Set(bought);
 }
 
+TEST_F(GameResourcesTest, AGrantOnTheDevicesClockAheadRunsForWhatWasGrantedOnceTheServicesAnswerWhateverItDidSince) {
+    const std::shared_ptr<ITime> before = ITime::Default;
+    const DateTime right = Clock::UtcNow();
+    // Where the device's clock goes after the grant, from where it stood then, before the services answer; and whether
+    // the game is killed there and started again from its save.
+    const struct {
+        const char* name;
+        std::vector<TimeSpan> moves;
+        bool killed;
+    } afterwards[] = {
+        {"set back an hour", {TimeSpan::FromHours(-1)}, false},
+        {"set back an hour, killed and started again", {TimeSpan::FromHours(-1)}, true},
+        {"set back an hour, then on again", {TimeSpan::FromHours(-1), TimeSpan::Zero()}, false},
+        {"set back an hour, twice", {TimeSpan::FromHours(-1), TimeSpan::FromHours(-2)}, false},
+    };
+    for (const GrantedTimer& timer : GrantedTimers) {
+        for (const TimeSpan lead : {TimeSpan::FromHours(3), TimeSpan::FromDays(1)}) {
+            for (const auto& after : afterwards) {
+                SCOPED_TRACE(fmt::format("{}, {} h ahead, {}", timer.name, lead.TotalHours(), after.name));
+                ForgetTheTimers();
+                auto time = std::make_shared<PlayfabTime>();
+                ITime::Default = time;
+                Clock::Set(right + lead);
+                Tick();
+                resources.GrantRewards(timer.reward, 60, "test");
+                Tick();
+                for (const TimeSpan move : after.moves) {
+                    Clock::Set(right + lead + move);
+                    Tick();
+                }
+                if (after.killed) {
+                    Files::Write(SaveFolder() / "PlayerState.save",
+                                 PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
+                    time = std::make_shared<PlayfabTime>();
+                    ITime::Default = time;
+                    OpenSave();
+                    Tick();
+                }
+                time->UpdateBaseTime(right);
+                Tick();
+                const DateTime end = Player().*timer.end;
+                EXPECT_EQ(end - ITime::Default->UtcNow(), TimeSpan::FromMinutes(60))
+                    << "left " << (end - ITime::Default->UtcNow()).TotalMinutes() << " min on their clock";
+                // Played on their clock, or brought back by any road, it runs for that hour and no more.
+                for (int step = 1; step <= 6 * 30; ++step) {
+                    Clock::Advance(TimeSpan::FromMinutes(10));
+                    time->UpdateBaseTime(right + TimeSpan::FromMinutes(10 * step));
+                    Tick();
+                }
+                for (const Road& back : RoadsBack()) {
+                    back.bringBack(timer);
+                    Tick();
+                }
+                EXPECT_EQ(Player().*timer.end, end) << "moved by "
+                                                    << (Player().*timer.end - end).TotalMinutes() << " min since";
+            }
+        }
+    }
+    ITime::Default = before;
+    Clock::Set(right);
+}
+
 TEST_F(GameResourcesTest, AGrantOnTheDevicesClockBehindBeforeTheServicesEverAnsweredRunsForWhatWasGrantedOnTheirs) {
     const std::shared_ptr<ITime> before = ITime::Default;
     const DateTime right = Clock::UtcNow();

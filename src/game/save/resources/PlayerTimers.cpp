@@ -59,6 +59,19 @@ const TimeSpan Slack = TimeSpan::FromMinutes(1);
 /// The longest that a clock is taken to have been set back by, in seconds: a century.
 constexpr int64_t LongestSetBack = int64_t(100) * 366 * 24 * 3600;
 
+/// Moves a timer as the game itself does, following the clock: one that still stood where the grants on the device's
+/// own clock left it stands there still, so that only an end brought from elsewhere, as by a download, no longer
+/// matches. Records the change for upload.
+void MoveTimer(PlayerState& player, const GrantedTimer& timer, DateTime to, DateTime now) {
+    DateTime& end = player.*timer.End;
+    if (timer.LeftAt && player.TimersGrantedOnDevice) {
+        DateTime& leftAt = *player.TimersGrantedOnDevice.*timer.LeftAt;
+        if (leftAt == end) leftAt = to;
+    }
+    end = to;
+    player.AddToRecordData(timer.Record, now);
+}
+
 /// Keeps, once the clock stands too far on from the latest that the timers saw to be time that passed, what each timer
 /// that was running then had, if it has run out on this clock. Should this clock be one that ran ahead, the player
 /// lived by the other, and a start back on it gives that time back; should it be the right one, that time is over on
@@ -92,9 +105,8 @@ void TakeBackTheTimersBeforeALeap(PlayerState& player, DateTime now) {
         const DateTime keptEnd = kept.*timer.Kept;
         if (keptEnd <= kept.Clock || keptEnd - behind <= now) continue;
         const TimeSpan left = keptEnd - behind - now;
-        DateTime& end = player.*timer.End;
-        end = end > now ? end + left : now + left;
-        player.AddToRecordData(timer.Record, now);
+        const DateTime end = player.*timer.End;
+        MoveTimer(player, timer, end > now ? end + left : now + left, now);
     }
 }
 
@@ -213,10 +225,9 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
     // Moves each timer that runs past `from`, and ends no later than `until`, by `by`: none then ends before now.
     const auto moveTimers = [&](TimeSpan by, DateTime from, DateTime until) {
         for (const GrantedTimer& timer : HeldTimers) {
-            DateTime& end = player.*timer.End;
+            const DateTime end = player.*timer.End;
             if (end <= from || end > until) continue;
-            end = std::max(end + by, now);
-            player.AddToRecordData(timer.Record, now);
+            MoveTimer(player, timer, std::max(end + by, now), now);
         }
         changed = true;
     };
@@ -387,10 +398,8 @@ bool KeepWithinLongestRun(PlayerState& player, DateTime now) {
                             LongestRun();
     bool changed = false;
     for (const GrantedTimer& timer : GrantedTimers) {
-        DateTime& end = player.*timer.End;
-        if (end <= latest) continue;
-        end = latest;
-        player.AddToRecordData(timer.Record, now);
+        if (player.*timer.End <= latest) continue;
+        MoveTimer(player, timer, latest, now);
         changed = true;
     }
     return changed;

@@ -40,8 +40,9 @@ struct TimersGrantedOnTheDevice {
     DateTime UnlimitedBonusChronoTimer;
     DateTime UnlimitedBonusLightningTimer;
     DateTime SpecialItemX2Timer;
-    /// The end that the latest of those grants left each timer at, on the device's clock: a timer that stands
-    /// elsewhere since, as one that a download brought, no longer runs on that clock. None in an older save.
+    /// The end that the latest of those grants left each timer at, on the device's clock, moved with the timer as the
+    /// game follows that clock: a timer that stands elsewhere since, as one that a download brought, no longer runs on
+    /// that clock. None in an older save.
     DateTime UnlimitedLivesTimerEnd;
     DateTime UnlimitedBonusChronoTimerEnd;
     DateTime UnlimitedBonusLightningTimerEnd;

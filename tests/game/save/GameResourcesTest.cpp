@@ -78,6 +78,7 @@ protected:
         Player().TimersRightClock = DateTime();
         Player().TimersBeforeLeap.reset();
         Player().TimersGrantedOnDevice.reset();
+        Player().TimersBeforeSetBack.reset();
     }
 
     /// A lives tick of the game as it plays, on the clock that its time stands on.
@@ -1063,6 +1064,81 @@ TEST_F(GameResourcesTest, AGrantOnTheDevicesClockAheadRunsForWhatWasGrantedOnceT
                 EXPECT_EQ(Player().*timer.end, end) << "moved by "
                                                     << (Player().*timer.end - end).TotalMinutes() << " min since";
             }
+        }
+    }
+    ITime::Default = before;
+    Clock::Set(right);
+}
+
+TEST_F(GameResourcesTest, ATimerHeldBackByADeviceClockAheadPutRightRunsOnTheServicesClockForWhatItHasThereAndOnlyOnce) {
+    const std::shared_ptr<ITime> before = ITime::Default;
+    const DateTime right = Clock::UtcNow();
+    // An hour granted on the services' clock, or on the device's own; between, a start offline with the device's
+    // clock ahead, and one with it put right or set further back, where a kill may come between the two; then the
+    // services answer, two minutes after their grant.
+    const struct {
+        TimeSpan lead;
+        TimeSpan behind;
+        bool grantedOnTheirs;
+        bool killed;
+    } cases[] = {
+        {TimeSpan::FromMinutes(30), TimeSpan::Zero(), true, false},
+        {TimeSpan::FromHours(2), TimeSpan::Zero(), true, false},
+        {TimeSpan::FromDays(1), TimeSpan::Zero(), true, false},
+        {TimeSpan::FromDays(1), TimeSpan::Zero(), true, true},
+        {TimeSpan::FromDays(1), TimeSpan::Zero(), false, false},
+        {TimeSpan::FromHours(2), TimeSpan::FromDays(1), false, false},
+        {TimeSpan::FromDays(1), TimeSpan::FromDays(7), false, false},
+        {TimeSpan::FromDays(1), TimeSpan::FromDays(7), false, true},
+    };
+    for (const GrantedTimer& timer : GrantedTimers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(fmt::format("{}, {} h ahead, then {} h behind, granted on {}{}", timer.name,
+                                     c.lead.TotalHours(), c.behind.TotalHours(),
+                                     c.grantedOnTheirs ? "theirs" : "the device's", c.killed ? ", killed" : ""));
+            ForgetTheTimers();
+            auto time = std::make_shared<PlayfabTime>();
+            ITime::Default = time;
+            Clock::Set(right);
+            if (c.grantedOnTheirs) {
+                time->UpdateBaseTime(right);
+                resources.GrantRewards(timer.reward, 60, "test");
+                Clock::Advance(TimeSpan::FromMinutes(1));
+                Tick();
+            }
+            ITime::Default = std::make_shared<PlayfabTime>();
+            Clock::Set(right + TimeSpan::FromMinutes(1) + c.lead);
+            Tick();
+            if (c.killed)
+                Files::Write(SaveFolder() / "PlayerState.save",
+                             PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
+            time = std::make_shared<PlayfabTime>();
+            ITime::Default = time;
+            Clock::Set(right + TimeSpan::FromMinutes(2) - c.behind);
+            if (c.killed) OpenSave();
+            Tick();
+            if (!c.grantedOnTheirs) resources.GrantRewards(timer.reward, 60, "test");
+            Tick();
+            time->UpdateBaseTime(right + TimeSpan::FromMinutes(2));
+            Tick();
+            const DateTime end = Player().*timer.end;
+            const TimeSpan left = end - ITime::Default->UtcNow();
+            EXPECT_EQ(left, TimeSpan::FromMinutes(c.grantedOnTheirs ? 58 : 60))
+                << "left " << left.TotalMinutes() << " min on their clock";
+            EXPECT_EQ(Player().TimersSetBackSeconds, 0) << "nothing is held back on the right clock";
+            // Played on their clock for longer than the device's clock stood off theirs, or brought back by any road,
+            // it runs for what it had and no more.
+            for (int step = 1; step <= 6 * 30; ++step) {
+                Clock::Advance(TimeSpan::FromMinutes(10));
+                time->UpdateBaseTime(Clock::UtcNow() + c.behind);
+                Tick();
+            }
+            for (const Road& back : RoadsBack()) {
+                back.bringBack(timer);
+                Tick();
+            }
+            EXPECT_EQ(Player().*timer.end, end)
+                << "moved by " << (Player().*timer.end - end).TotalMinutes() << " min since";
         }
     }
     ITime::Default = before;

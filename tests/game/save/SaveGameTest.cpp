@@ -761,10 +761,11 @@ TEST_F(SaveGameTest, GrantsInABurstAskForOneSave) {
 TEST_F(SaveGameTest, TheUploadFormLeavesOutLocalMembersAtAnyDepth) {
     const auto serializer = PfdSaveGame::CreateSerializer();
     Player().TimersBeforeLeap = TimersBeforeALeap{.Clock = Clock::UtcNow()};
+    Player().TimersBeforeSetBack = TimersBeforeASetBack{.Clock = Clock::UtcNow()};
     Json local = serializer->Snapshot(Player(), false);
     for (const char* member : {"ClientStateRevision", "AdminStateRevision", "UngrantedServerRewards",
                                "TimersGrantedTime", "TimersDeviceClock", "TimersSetBack", "TimersRightClock",
-                               "TimersBeforeLeap"})
+                               "TimersBeforeLeap", "TimersBeforeSetBack"})
         EXPECT_TRUE(local.Remove(member)) << member;
     EXPECT_EQ(serializer->Snapshot(Player(), true), local);
 

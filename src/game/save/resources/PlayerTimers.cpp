@@ -26,23 +26,28 @@ struct GrantedTimer {
     DateTime TimersGrantedOnTheDevice::*LeftAt = nullptr;
     /// Where the moment of the latest of those grants that found it run out is kept.
     DateTime TimersGrantedOnTheDevice::*Started = nullptr;
+    /// Where its end before a set-back of the device's own clock is kept.
+    DateTime TimersBeforeASetBack::*BeforeSetBack = nullptr;
 };
 
 constexpr GrantedTimer GrantedTimers[] = {
     {&PlayerState::UnlimitedLivesTimer, GameRecordType::UpdateUnlimitedLivesTimer,
      &TimersBeforeALeap::UnlimitedLivesTimer, &TimersGrantedOnTheDevice::UnlimitedLivesTimer,
-     &TimersGrantedOnTheDevice::UnlimitedLivesTimerEnd, &TimersGrantedOnTheDevice::UnlimitedLivesTimerStarted},
+     &TimersGrantedOnTheDevice::UnlimitedLivesTimerEnd, &TimersGrantedOnTheDevice::UnlimitedLivesTimerStarted,
+     &TimersBeforeASetBack::UnlimitedLivesTimer},
     {&PlayerState::UnlimitedBonusChronoTimer, GameRecordType::UpdateUnlimitedBonusChronoTimer,
      &TimersBeforeALeap::UnlimitedBonusChronoTimer, &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerEnd,
-     &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerStarted},
+     &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerStarted, &TimersBeforeASetBack::UnlimitedBonusChronoTimer},
     {&PlayerState::UnlimitedBonusLightningTimer, GameRecordType::UpdateUnlimitedBonusLightningTimer,
      &TimersBeforeALeap::UnlimitedBonusLightningTimer, &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerEnd,
-     &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerStarted},
+     &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerStarted,
+     &TimersBeforeASetBack::UnlimitedBonusLightningTimer},
     {&PlayerState::SpecialItemX2Timer, GameRecordType::UpdateSpecialItem_x2Timer,
      &TimersBeforeALeap::SpecialItemX2Timer, &TimersGrantedOnTheDevice::SpecialItemX2Timer,
-     &TimersGrantedOnTheDevice::SpecialItemX2TimerEnd, &TimersGrantedOnTheDevice::SpecialItemX2TimerStarted},
+     &TimersGrantedOnTheDevice::SpecialItemX2TimerEnd, &TimersGrantedOnTheDevice::SpecialItemX2TimerStarted,
+     &TimersBeforeASetBack::SpecialItemX2Timer},
 };
 
 /// The timers that a clock set back holds back and the right clock gives back: the granted ones, and the wait for the
@@ -180,6 +185,33 @@ bool EndTheCarried(PlayerState& player, const std::vector<CarriedTimer>& carried
     return changed;
 }
 
+/// Once the services' clock stands well before where the right clock was taken to stand when the device's own clock
+/// was set back from a moment that only it had shown, that clock stood ahead of theirs, and the set-back put it right:
+/// the right clock is theirs, and nothing is held back any more, so that no time is given again once their clock
+/// reaches that moment. Each timer runs on to the end it had before the set-back where that end is still to come on
+/// their clock, so that the move back takes nothing from a timer that ran there; one that a grant on the device's clock
+/// lengthened ran on that clock, and runs to no more than its end on theirs with what those grants added. Tells
+/// whether anything changed.
+bool LetGoOfALeadPutRight(PlayerState& player, DateTime now) {
+    const std::optional<TimersBeforeASetBack> kept = player.TimersBeforeSetBack;
+    if (!kept || player.TimersSetBackSeconds <= 0 || player.TimersSetBackSeconds > LongestSetBack ||
+        player.TimersRightClock - now <= Slack)
+        return false;
+    player.TimersBeforeSetBack.reset();
+    player.TimersSetBackSeconds = 0;
+    player.TimersRightClock = DateTime();
+    for (const GrantedTimer& timer : GrantedTimers) {
+        DateTime before = (*kept).*timer.BeforeSetBack;
+        if (player.TimersGrantedOnDevice) {
+            const DateTime least = *player.TimersGrantedOnDevice.*timer.Least;
+            if (least != DateTime()) before = std::min(before, least);
+        }
+        if (before <= now || before <= player.*timer.End) continue;
+        MoveTimer(player, timer, before, now);
+    }
+    return true;
+}
+
 /// Once the services' clock stands behind the latest moment that the device's own showed, the device's clock stood
 /// ahead of theirs: a timer lengthened there keeps what it had left at that moment, counted from now, and no less than
 /// the end that it had on their clock with what those grants added; one that ran out there runs no further than that
@@ -190,8 +222,9 @@ bool EndTheCarried(PlayerState& player, const std::vector<CarriedTimer>& carried
 /// device's clock added is forgotten either way: from here, their clock shows the timers. Tells whether anything
 /// changed, the device's latest moment included, so that a start on its clock put right finds that moment saved.
 bool TakeBackTheDevicesLead(PlayerState& player, DateTime now, std::vector<CarriedTimer>& carried) {
+    bool changed = LetGoOfALeadPutRight(player, now);
     const std::optional<TimersGrantedOnTheDevice> granted = std::exchange(player.TimersGrantedOnDevice, std::nullopt);
-    bool changed = granted.has_value();
+    changed |= granted.has_value();
     if (player.TimersBeforeLeap && player.TimersBeforeLeap->Landing - now > Slack) {
         player.TimersBeforeLeap.reset();
         changed = true;
@@ -257,6 +290,15 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
         // clock put right again gives it back: in whole seconds, as it is kept, so that the timers move forward again
         // by just as much.
         const TimeSpan by = TimeSpan::FromSeconds(std::floor((latest - now).TotalSeconds()));
+        // Set back from a moment that only the device's own clock showed, that clock may have stood ahead of the
+        // services': what the timers had before is kept for their answer to tell.
+        std::optional<TimersBeforeASetBack> beforeSetBack;
+        if (mark == &PlayerState::TimersDeviceClock && setBack == TimeSpan::Zero() &&
+            seen - player.TimersClock > Slack) {
+            beforeSetBack.emplace(TimersBeforeASetBack{.Clock = seen});
+            for (const GrantedTimer& timer : GrantedTimers)
+                (*beforeSetBack).*timer.BeforeSetBack = player.*timer.End;
+        }
         moveTimers(-by, now, DateTime::MaxValue());
         // Back by more than such a move from where that move took the clock, the clock that ran ahead is put right:
         // the one that the timers ran on before it is the right one, and only a clock behind that one is set back;
@@ -276,7 +318,10 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
         }
         if (beforeTheLeap) TakeBackTheTimersBeforeALeap(player, now);
         if (held > TimeSpan::Zero() || back > Slack) {
-            if (held == TimeSpan::Zero()) player.TimersRightClock = right;
+            if (held == TimeSpan::Zero()) {
+                player.TimersRightClock = right;
+                player.TimersBeforeSetBack = right == latest ? beforeSetBack : std::nullopt;
+            }
             player.TimersSetBackSeconds = int64_t((held + back).TotalSeconds());
         } else {
             player.TimersSetBackSeconds = 0;
@@ -306,6 +351,7 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
     }
     // On the right clock, the timers follow the latest moment that the game showed them, so that a clock set back to
     // any moment before that is seen as set back, and gives back no time that ran out after it.
+    if (player.TimersSetBackSeconds == 0) player.TimersBeforeSetBack.reset();
     if (movesOn && player.TimersSetBackSeconds == 0) changed |= MoveOn(player, now, mark);
     changed |= KeepWithinLongestRun(player, now);
     return changed;

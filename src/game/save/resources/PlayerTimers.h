@@ -52,7 +52,9 @@ void Lengthen(PlayerState& player, DateTime& end, TimeSpan by, DateTime now, See
 /// grants added; the others keep their end, and the device's latest moment comes back to theirs, which tells of a
 /// change. Once theirs stands ahead of the device's clock as it reads now, a timer lengthened there that ran from a
 /// grant there that found it run out, or was lengthened before their clock ever showed the timers, runs on for what it
-/// has left on the device's clock, whether or not the timers were held back there. Otherwise those moments may move
+/// has left on the device's clock, whether or not the timers were held back there. Once theirs stands well before where
+/// a set-back of the device's clock took the right clock to stand, that set-back put a lead right: it is let go, and
+/// each timer runs on to its end before it where that is still to come on theirs. Otherwise those moments may move
 /// without telling of one (see `IsClockWorthKeeping`).
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife,
                     SeenOn seenOn = TheGamesClock());

@@ -49,6 +49,7 @@ void PlayerState::Describe(Fields& fields) {
     fields("TimersRightClock", TimersRightClock, Mark::LocalOnly);
     fields("TimersBeforeLeap", TimersBeforeLeap, Mark::LocalOnly | Mark::OmitNull);
     fields("TimersGrantedOnDevice", TimersGrantedOnDevice, Mark::LocalOnly | Mark::OmitNull);
+    fields("TimersBeforeSetBack", TimersBeforeSetBack, Mark::LocalOnly | Mark::OmitNull);
     fields("BonusInventory", BonusInventory);
     fields("Flags", Flags);
     fields("FirstDefeatLevels", FirstDefeatLevels);

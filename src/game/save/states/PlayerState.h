@@ -70,6 +70,25 @@ struct TimersGrantedOnTheDevice {
     }
 };
 
+/// The granted timers' ends as they stood before the device's own clock was set back from a moment that only it had
+/// shown, and that moment: should the services' clock show that it stood ahead of theirs, the set-back put a lead right
+/// and took time from timers that ran on their clock.
+struct TimersBeforeASetBack {
+    DateTime Clock;
+    DateTime UnlimitedLivesTimer;
+    DateTime UnlimitedBonusChronoTimer;
+    DateTime UnlimitedBonusLightningTimer;
+    DateTime SpecialItemX2Timer;
+
+    void Describe(Fields& fields) {
+        fields("Clock", Clock);
+        fields("UnlimitedLivesTimer", UnlimitedLivesTimer);
+        fields("UnlimitedBonusChronoTimer", UnlimitedBonusChronoTimer);
+        fields("UnlimitedBonusLightningTimer", UnlimitedBonusLightningTimer);
+        fields("SpecialItemX2Timer", SpecialItemX2Timer);
+    }
+};
+
 /// The player's level, lives, coins, boosters and timers. Grant and spend through `IGameResourcesManager`.
 class PlayerState : public IGameState, public IGameStateSerializationListener {
 public:
@@ -181,6 +200,8 @@ public:
     /// What the timers had on the clock before one that had moved on too far to be time that passed, until a clock
     /// set back after it takes it: a clock that ran ahead and is put right again loses none of them.
     std::optional<TimersBeforeALeap> TimersBeforeLeap;
+    /// While a set-back of the device's own clock is held, what the timers had before it (see `TimersBeforeASetBack`).
+    std::optional<TimersBeforeASetBack> TimersBeforeSetBack;
     /// What grants on the device's own clock added to the timers above, until the services' clock next shows them.
     std::optional<TimersGrantedOnTheDevice> TimersGrantedOnDevice;
 

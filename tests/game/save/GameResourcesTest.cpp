@@ -1145,6 +1145,78 @@ TEST_F(GameResourcesTest, ATimerHeldBackByADeviceClockAheadPutRightRunsOnTheServ
     Clock::Set(right);
 }
 
+TEST_F(GameResourcesTest, AGrantOnTheDevicesClockBehindOnATimerRunOutOnTheServicesClockRunsFromTheGrantOnTheirs) {
+    const std::shared_ptr<ITime> before = ITime::Default;
+    const DateTime right = Clock::UtcNow();
+    // A timer granted on the services' clock, some time before, for so long that it still runs on the device's clock
+    // behind theirs, which stands after their latest moment; there it is lengthened by an hour, ten minutes are
+    // played, and the services answer. It may have run out on their clock by the grant, or still run there.
+    const struct {
+        TimeSpan answered;
+        int first;
+        TimeSpan lag;
+    } cases[] = {
+        {TimeSpan::FromHours(3), 120, TimeSpan::FromHours(2)},
+        {TimeSpan::FromHours(3), 150, TimeSpan::FromHours(1)},
+        {TimeSpan::FromDays(1), 23 * 60, TimeSpan::FromHours(2)},
+        {TimeSpan::FromHours(3), 240, TimeSpan::FromHours(2)},
+        {TimeSpan::FromHours(3), 30, TimeSpan::FromHours(2)},
+    };
+    for (const GrantedTimer& timer : GrantedTimers) {
+        for (const auto& c : cases) {
+            for (const bool killed : {false, true}) {
+                SCOPED_TRACE(fmt::format("{}, {} min granted {} h before, {} h behind{}", timer.name, c.first,
+                                         c.answered.TotalHours(), c.lag.TotalHours(), killed ? ", killed" : ""));
+                ForgetTheTimers();
+                auto time = std::make_shared<PlayfabTime>();
+                ITime::Default = time;
+                Clock::Set(right - c.answered);
+                time->UpdateBaseTime(Clock::UtcNow());
+                resources.GrantRewards(timer.reward, c.first, "test");
+                Tick();
+                const DateTime first = Player().*timer.end;
+                time = std::make_shared<PlayfabTime>();
+                ITime::Default = time;
+                Clock::Set(right - c.lag);
+                Tick();
+                resources.GrantRewards(timer.reward, 60, "test");
+                for (int minute = 1; minute <= 10; ++minute) {
+                    Clock::Advance(TimeSpan::FromMinutes(1));
+                    Tick();
+                }
+                if (killed) {
+                    Files::Write(SaveFolder() / "PlayerState.save",
+                                 PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
+                    time = std::make_shared<PlayfabTime>();
+                    ITime::Default = time;
+                    OpenSave();
+                    Tick();
+                }
+                time->UpdateBaseTime(Clock::UtcNow() + c.lag);
+                Tick();
+                const DateTime end = Player().*timer.end;
+                const DateTime want = std::max(first, right) + TimeSpan::FromMinutes(60);
+                EXPECT_EQ(end, want) << "off by " << (end - want).TotalMinutes() << " min on their clock";
+                EXPECT_EQ(Player().TimersSetBackSeconds, 0);
+                // Played on their clock, or brought back by any road, it runs for that and no more.
+                for (int step = 1; step <= 6 * 30; ++step) {
+                    Clock::Advance(TimeSpan::FromMinutes(10));
+                    time->UpdateBaseTime(Clock::UtcNow() + c.lag);
+                    Tick();
+                }
+                for (const Road& back : RoadsBack()) {
+                    back.bringBack(timer);
+                    Tick();
+                }
+                EXPECT_EQ(Player().*timer.end, end)
+                    << "moved by " << (Player().*timer.end - end).TotalMinutes() << " min since";
+            }
+        }
+    }
+    ITime::Default = before;
+    Clock::Set(right);
+}
+
 TEST_F(GameResourcesTest, AGrantOnTheDevicesClockBehindBeforeTheServicesEverAnsweredRunsForWhatWasGrantedOnTheirs) {
     const std::shared_ptr<ITime> before = ITime::Default;
     const DateTime right = Clock::UtcNow();

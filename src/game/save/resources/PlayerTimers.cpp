@@ -28,26 +28,35 @@ struct GrantedTimer {
     DateTime TimersGrantedOnTheDevice::*Started = nullptr;
     /// Where its end before a set-back of the device's own clock is kept.
     DateTime TimersBeforeASetBack::*BeforeSetBack = nullptr;
+    /// Where the moment of the first grant on the device's own clock, and the end before it, are kept.
+    DateTime TimersGrantedOnTheDevice::*FirstGranted = nullptr;
+    DateTime TimersGrantedOnTheDevice::*Before = nullptr;
 };
 
 constexpr GrantedTimer GrantedTimers[] = {
     {&PlayerState::UnlimitedLivesTimer, GameRecordType::UpdateUnlimitedLivesTimer,
      &TimersBeforeALeap::UnlimitedLivesTimer, &TimersGrantedOnTheDevice::UnlimitedLivesTimer,
      &TimersGrantedOnTheDevice::UnlimitedLivesTimerEnd, &TimersGrantedOnTheDevice::UnlimitedLivesTimerStarted,
-     &TimersBeforeASetBack::UnlimitedLivesTimer},
+     &TimersBeforeASetBack::UnlimitedLivesTimer, &TimersGrantedOnTheDevice::UnlimitedLivesTimerFirstGranted,
+     &TimersGrantedOnTheDevice::UnlimitedLivesTimerBefore},
     {&PlayerState::UnlimitedBonusChronoTimer, GameRecordType::UpdateUnlimitedBonusChronoTimer,
      &TimersBeforeALeap::UnlimitedBonusChronoTimer, &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerEnd,
-     &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerStarted, &TimersBeforeASetBack::UnlimitedBonusChronoTimer},
+     &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerStarted, &TimersBeforeASetBack::UnlimitedBonusChronoTimer,
+     &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerFirstGranted,
+     &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerBefore},
     {&PlayerState::UnlimitedBonusLightningTimer, GameRecordType::UpdateUnlimitedBonusLightningTimer,
      &TimersBeforeALeap::UnlimitedBonusLightningTimer, &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerEnd,
      &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerStarted,
-     &TimersBeforeASetBack::UnlimitedBonusLightningTimer},
+     &TimersBeforeASetBack::UnlimitedBonusLightningTimer,
+     &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerFirstGranted,
+     &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerBefore},
     {&PlayerState::SpecialItemX2Timer, GameRecordType::UpdateSpecialItem_x2Timer,
      &TimersBeforeALeap::SpecialItemX2Timer, &TimersGrantedOnTheDevice::SpecialItemX2Timer,
      &TimersGrantedOnTheDevice::SpecialItemX2TimerEnd, &TimersGrantedOnTheDevice::SpecialItemX2TimerStarted,
-     &TimersBeforeASetBack::SpecialItemX2Timer},
+     &TimersBeforeASetBack::SpecialItemX2Timer, &TimersGrantedOnTheDevice::SpecialItemX2TimerFirstGranted,
+     &TimersGrantedOnTheDevice::SpecialItemX2TimerBefore},
 };
 
 /// The timers that a clock set back holds back and the right clock gives back: the granted ones, and the wait for the
@@ -143,11 +152,13 @@ struct CarriedTimer {
 /// left, each such timer still running on the device's clock runs on for what it has left there, counted from now.
 /// That holds for the whole of a timer whose every end since stood on the device's clock: one lengthened before the
 /// services ever showed the timers, or one that a grant there found run out, so that it ran from that grant. One that
-/// ran on through every grant there may have run on from an end on the services' clock, and is right as it stands, and
-/// so is one that no longer stands where those grants left it, as one that a download brought. The device's clock
-/// behind theirs is read as it stands now, so that time lived on it since its latest moment is not given again. While
-/// a set-back is held, the clock come right moves such a timer on by as much as it moves the timers that it held back:
-/// until then, it stands short of its end by as much. Returns the timers carried over.
+/// ran on through every grant there ran on from an end on the services' clock: it stands right where that end was still
+/// to come on their clock at the first of those grants, and otherwise runs for what those grants added from that
+/// moment on theirs. One that no longer stands where those grants left it, as one that a download brought, is right as
+/// it stands. The device's clock behind theirs is read as it stands now, so that time lived on it since its latest
+/// moment is not given again. While a set-back is held, the clock come right moves such a timer on by as much as it
+/// moves the timers that it held back: until then, it stands short of its end by as much. Returns the timers carried
+/// over.
 std::vector<CarriedTimer> CarryOverTheDevicesLag(PlayerState& player, const TimersGrantedOnTheDevice& granted,
                                                  DateTime now) {
     std::vector<CarriedTimer> carried;
@@ -159,10 +170,22 @@ std::vector<CarriedTimer> CarryOverTheDevicesLag(PlayerState& player, const Time
     const bool neverOnTheirs = player.TimersClock == DateTime();
     for (const GrantedTimer& timer : GrantedTimers) {
         DateTime& end = player.*timer.End;
-        if (granted.*timer.Least == DateTime() || end <= device || end != granted.*timer.LeftAt ||
-            (!neverOnTheirs && granted.*timer.Started == DateTime()))
-            continue;
-        const DateTime onTheirs = std::min(end, DateTime::MaxValue() - lag) + lag;
+        const DateTime least = granted.*timer.Least;
+        if (least == DateTime() || end <= device || end != granted.*timer.LeftAt) continue;
+        DateTime onTheirs;
+        if (neverOnTheirs || granted.*timer.Started != DateTime()) {
+            onTheirs = std::min(end, DateTime::MaxValue() - lag) + lag;
+        } else {
+            // It ran on through every grant there from an end on the services' clock; should that end have passed on
+            // their clock by the first of those grants, the grants ran from that moment on theirs.
+            const DateTime first = granted.*timer.FirstGranted;
+            if (first == DateTime() || first > DateTime::MaxValue() - lag) continue;
+            const TimeSpan added = least - std::max(granted.*timer.Before, DateTime() + TimeSpan::FromSeconds(1));
+            const DateTime fromTheFirst = first + lag;
+            if (added <= TimeSpan::Zero() || fromTheFirst > DateTime::MaxValue() - added) continue;
+            onTheirs = fromTheFirst + added;
+            if (onTheirs - held <= end) continue;
+        }
         end = onTheirs - held;
         carried.push_back({timer.End, timer.Record, onTheirs});
         player.AddToRecordData(timer.Record, now);
@@ -384,6 +407,10 @@ void Lengthen(PlayerState& player, DateTime& end, TimeSpan by, DateTime now, See
     if (!player.TimersGrantedOnDevice) player.TimersGrantedOnDevice.emplace();
     DateTime& least = *player.TimersGrantedOnDevice.*timer->Least;
     // The first grant there counts from the end that the timer had on the services' clock; a later one adds to it.
+    if (least == DateTime()) {
+        *player.TimersGrantedOnDevice.*timer->FirstGranted = now;
+        *player.TimersGrantedOnDevice.*timer->Before = before;
+    }
     least = (least == DateTime() ? std::max(before, DateTime() + TimeSpan::FromSeconds(1)) : least) + by;
     *player.TimersGrantedOnDevice.*timer->LeftAt = end;
     if (before <= now) *player.TimersGrantedOnDevice.*timer->Started = now;

@@ -53,6 +53,16 @@ struct TimersGrantedOnTheDevice {
     DateTime UnlimitedBonusChronoTimerStarted;
     DateTime UnlimitedBonusLightningTimerStarted;
     DateTime SpecialItemX2TimerStarted;
+    /// The moment of the first of those grants, on the device's clock, and the end that the timer had before it; none
+    /// in an older save.
+    DateTime UnlimitedLivesTimerFirstGranted;
+    DateTime UnlimitedBonusChronoTimerFirstGranted;
+    DateTime UnlimitedBonusLightningTimerFirstGranted;
+    DateTime SpecialItemX2TimerFirstGranted;
+    DateTime UnlimitedLivesTimerBefore;
+    DateTime UnlimitedBonusChronoTimerBefore;
+    DateTime UnlimitedBonusLightningTimerBefore;
+    DateTime SpecialItemX2TimerBefore;
 
     void Describe(Fields& fields) {
         fields("UnlimitedLivesTimer", UnlimitedLivesTimer);
@@ -67,6 +77,14 @@ struct TimersGrantedOnTheDevice {
         fields("UnlimitedBonusChronoTimerStarted", UnlimitedBonusChronoTimerStarted);
         fields("UnlimitedBonusLightningTimerStarted", UnlimitedBonusLightningTimerStarted);
         fields("SpecialItemX2TimerStarted", SpecialItemX2TimerStarted);
+        fields("UnlimitedLivesTimerFirstGranted", UnlimitedLivesTimerFirstGranted);
+        fields("UnlimitedBonusChronoTimerFirstGranted", UnlimitedBonusChronoTimerFirstGranted);
+        fields("UnlimitedBonusLightningTimerFirstGranted", UnlimitedBonusLightningTimerFirstGranted);
+        fields("SpecialItemX2TimerFirstGranted", SpecialItemX2TimerFirstGranted);
+        fields("UnlimitedLivesTimerBefore", UnlimitedLivesTimerBefore);
+        fields("UnlimitedBonusChronoTimerBefore", UnlimitedBonusChronoTimerBefore);
+        fields("UnlimitedBonusLightningTimerBefore", UnlimitedBonusLightningTimerBefore);
+        fields("SpecialItemX2TimerBefore", SpecialItemX2TimerBefore);
     }
 };
 

@@ -87,6 +87,24 @@ protected:
                                      PlayerTimers::TheGamesClock());
     }
 
+    /// Plays on the services' clock `time` for longer than a day, their answer coming every ten minutes, and brings the
+    /// state back by every road: a timer that was paid once stands where it did.
+    void PlaysOnAndComesBackByEveryRoad(const GrantedTimer& timer, PlayfabTime& time) {
+        const DateTime end = Player().*timer.end;
+        const TimeSpan off = time.UtcNow() - Clock::UtcNow();
+        for (int step = 1; step <= 6 * 30; ++step) {
+            Clock::Advance(TimeSpan::FromMinutes(10));
+            time.UpdateBaseTime(Clock::UtcNow() + off);
+            Tick();
+        }
+        EXPECT_EQ(Player().*timer.end, end) << "moved by " << (Player().*timer.end - end).TotalMinutes() << " min";
+        for (const Road& back : RoadsBack()) {
+            back.bringBack(timer);
+            Tick();
+            EXPECT_EQ(Player().*timer.end, end) << back.name;
+        }
+    }
+
     IGameResourcesManager& resources = *IGameResourcesManager::Instance;
 };
 
@@ -1052,17 +1070,7 @@ TEST_F(GameResourcesTest, AGrantOnTheDevicesClockAheadRunsForWhatWasGrantedOnceT
                 EXPECT_EQ(end - ITime::Default->UtcNow(), TimeSpan::FromMinutes(60))
                     << "left " << (end - ITime::Default->UtcNow()).TotalMinutes() << " min on their clock";
                 // Played on their clock, or brought back by any road, it runs for that hour and no more.
-                for (int step = 1; step <= 6 * 30; ++step) {
-                    Clock::Advance(TimeSpan::FromMinutes(10));
-                    time->UpdateBaseTime(right + TimeSpan::FromMinutes(10 * step));
-                    Tick();
-                }
-                for (const Road& back : RoadsBack()) {
-                    back.bringBack(timer);
-                    Tick();
-                }
-                EXPECT_EQ(Player().*timer.end, end) << "moved by "
-                                                    << (Player().*timer.end - end).TotalMinutes() << " min since";
+                PlaysOnAndComesBackByEveryRoad(timer, *time);
             }
         }
     }
@@ -1128,17 +1136,7 @@ TEST_F(GameResourcesTest, ATimerHeldBackByADeviceClockAheadPutRightRunsOnTheServ
             EXPECT_EQ(Player().TimersSetBackSeconds, 0) << "nothing is held back on the right clock";
             // Played on their clock for longer than the device's clock stood off theirs, or brought back by any road,
             // it runs for what it had and no more.
-            for (int step = 1; step <= 6 * 30; ++step) {
-                Clock::Advance(TimeSpan::FromMinutes(10));
-                time->UpdateBaseTime(Clock::UtcNow() + c.behind);
-                Tick();
-            }
-            for (const Road& back : RoadsBack()) {
-                back.bringBack(timer);
-                Tick();
-            }
-            EXPECT_EQ(Player().*timer.end, end)
-                << "moved by " << (Player().*timer.end - end).TotalMinutes() << " min since";
+            PlaysOnAndComesBackByEveryRoad(timer, *time);
         }
     }
     ITime::Default = before;
@@ -1199,17 +1197,7 @@ TEST_F(GameResourcesTest, AGrantOnTheDevicesClockBehindOnATimerRunOutOnTheServic
                 EXPECT_EQ(end, want) << "off by " << (end - want).TotalMinutes() << " min on their clock";
                 EXPECT_EQ(Player().TimersSetBackSeconds, 0);
                 // Played on their clock, or brought back by any road, it runs for that and no more.
-                for (int step = 1; step <= 6 * 30; ++step) {
-                    Clock::Advance(TimeSpan::FromMinutes(10));
-                    time->UpdateBaseTime(Clock::UtcNow() + c.lag);
-                    Tick();
-                }
-                for (const Road& back : RoadsBack()) {
-                    back.bringBack(timer);
-                    Tick();
-                }
-                EXPECT_EQ(Player().*timer.end, end)
-                    << "moved by " << (Player().*timer.end - end).TotalMinutes() << " min since";
+                PlaysOnAndComesBackByEveryRoad(timer, *time);
             }
         }
     }

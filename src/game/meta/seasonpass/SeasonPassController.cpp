@@ -93,7 +93,8 @@ SeasonPassController::SeasonPassController(Ref<IUIService> uiService, Owner life
     SeasonPassProxy::InitializeViews(_badgeViewModel);
     // Heard before the timer starts, so that a season already over says so at once.
     Subscribe();
-    _passTimer->StartTimer(_model->EndDate);
+    // A season whose end stood is over whatever its dates say.
+    _passTimer->StartTimer(_model->EndStands() ? SeasonPassProxy::GetSecuredDateTime() : _model->EndDate);
     _isInitialized = true;
     SeasonPassEvents::FireSeasonPassInitialized();
 }
@@ -104,27 +105,42 @@ void SeasonPassController::InitializeState() {
     _state = Require(PfdSaveGame::TryGet<SeasonPassState>(), "the season pass state");
     _viewState = Require(PfdSaveGame::TryGet<SeasonPassLocalViewState>(), "the season pass view state");
     const DateTime now = SeasonPassProxy::GetSecuredDateTime();
-    const auto holdsNow = [now](const std::shared_ptr<SeasonPassModel>& pass) {
+    // The season of the clock's month, whether it runs or its end stood.
+    const auto ofThisMonth = [now](const std::shared_ptr<SeasonPassModel>& pass) {
         return pass && pass->StartDate <= now && now <= pass->EndDate && pass->IsEnrollmentDateForThisPass() &&
-               !pass->IsExpired();
+               !pass->IsPastItsEnd();
+    };
+    const auto holdsNow = [&](const std::shared_ptr<SeasonPassModel>& pass) {
+        return ofThisMonth(pass) && !pass->EndStands();
     };
     std::shared_ptr<SeasonPassModel> saved = _state->CurrentSeasonPass;
-    if (!holdsNow(saved) && holdsNow(_state->PreviousSeasonPass)) {
-        // The clock is back in the season kept as the previous one, as a clock that ran ahead and is put right is: that
-        // season goes on where it was, with nothing claimed in it paid again, and the one begun meanwhile, if joined,
-        // waits in its place.
-        SeasonPassLogger::Log("<b>The clock is back in the previous season: taking it up again</b>");
+    if (!holdsNow(saved) && ofThisMonth(_state->PreviousSeasonPass)) {
         std::shared_ptr<SeasonPassModel> previous = _state->PreviousSeasonPass;
+        if (previous->EndStands()) {
+            // Its end was found on the right clock, and a clock set back into its month takes nothing back: the season
+            // shows as ended, with its claims, earns nothing more, and no fresh one of that month is offered.
+            SeasonPassLogger::Log("<b>The clock is back in the previous season, whose end stood: showing it ended</b>");
+        } else {
+            // The clock is back in the season kept as the previous one, as a clock that ran ahead and is put right
+            // is: that season goes on where it was, with nothing claimed in it paid again.
+            SeasonPassLogger::Log("<b>The clock is back in the previous season: taking it up again</b>");
+            previous->EndFoundAt.reset();
+        }
+        // The one begun meanwhile, if joined, waits in its place.
         _state->PreviousSeasonPass = saved && saved->IsEnrolled() ? saved : nullptr;
         _state->CurrentSeasonPass = previous;
         saved = std::move(previous);
         PfdSaveGame::SetDirty<SeasonPassState>();
     }
-    const bool valid = holdsNow(saved);
+    const bool valid = ofThisMonth(saved);
     if (!valid && _config) {
         SeasonPassLogger::Log("<b>Season Pass state invalid or finished, created New Model for Current</b>");
-        // Only a season that the player joined is kept; the rest starts afresh.
-        if (saved && saved->IsEnrolled()) _state->PreviousSeasonPass = saved;
+        // Only a season that the player joined is kept; the rest starts afresh. Its end is the first start's that
+        // found it: one shown ended since keeps that moment.
+        if (saved && saved->IsEnrolled()) {
+            if (!saved->EndFoundAt) saved->EndFoundAt = now;
+            _state->PreviousSeasonPass = saved;
+        }
         return CreateNewSeason();
     }
     SeasonPassLogger::Log("<b>Loading Current Season Model from State</b>");

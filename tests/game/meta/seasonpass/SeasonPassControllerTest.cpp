@@ -176,6 +176,123 @@ TEST_F(SeasonPassControllerTest, ABootWithTheClockAheadLeavesTheSeasonToGoOnOnce
     EXPECT_EQ(State().PreviousSeasonPass->StartDate, season);
 }
 
+struct StartAfterTheEnd {
+    DateTime At;
+    bool AfterAKill = false;
+};
+
+struct ClockMovesAfterTheEnd {
+    const char* Name;
+    std::vector<StartAfterTheEnd> Starts;
+};
+
+class SeasonPassRightEndTest : public SeasonPassControllerTest,
+                               public testing::WithParamInterface<ClockMovesAfterTheEnd> {
+protected:
+    /// Quits the game, or kills it so that what it had not written is lost, and starts it again with the clock at `now`.
+    void Relaunch(DateTime now, bool killed) {
+        EndScene();
+        if (!killed) Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        Clock::Set(now);
+        OpenSave();
+        Boot();
+    }
+    /// Every kept season of that start date.
+    static std::vector<std::shared_ptr<SeasonPassModel>> SeasonsOf(DateTime start) {
+        std::vector<std::shared_ptr<SeasonPassModel>> found;
+        for (const auto& pass : {State().CurrentSeasonPass, State().PreviousSeasonPass})
+            if (pass && pass->StartDate == start) found.push_back(pass);
+        return found;
+    }
+};
+
+// The right clock finds a joined season over at the next month's first start. A clock set back into that month later
+// shows it ended: it earns nothing more, pays nothing again, keeps its claims, and no fresh season of that month takes
+// its place; the next month goes on once the clock is right.
+TEST_P(SeasonPassRightEndTest, ASeasonWhoseEndTheRightClockFoundStaysEndedThroughAClockSetBack) {
+    Boot();
+    Join();
+    Current().ClaimPathReward(Current().Milestones()[0], Free);
+    Win();
+    const DateTime march = DateTime::Utc(2026, 3, 1);
+    const DateTime april = DateTime::Utc(2026, 4, 1);
+    const DateTime found = DateTime::Utc(2026, 4, 1, 10);
+    const std::string lightning = PlayerBonusesHelper::GetBonusIdByType(RewardType::Bonus_Lightning);
+    const int boosters = Player().GetBonusInventoryCount(lightning);
+    const int coins = Player().Coins();
+    Relaunch(found, false);
+    ASSERT_EQ(Current().StartDate, april);
+    ASSERT_TRUE(State().PreviousSeasonPass);
+    const uint32_t reached = State().PreviousSeasonPass->CurrentMilestone()->Number;
+    const int points = State().PreviousSeasonPass->Points();
+    ASSERT_EQ(reached, 2u);
+
+    for (const auto& [at, afterAKill] : GetParam().Starts) {
+        SCOPED_TRACE(at.ToString() + (afterAKill ? " after a kill" : ""));
+        Relaunch(at, afterAKill);
+        const auto kept = SeasonsOf(march);
+        ASSERT_EQ(kept.size(), 1u) << "the ended season, once, and no fresh one of its month";
+        SeasonPassModel& ended = *kept[0];
+        if (at >= march && at < april) {
+            ASSERT_EQ(&Current(), &ended) << "the screen shows the month's season";
+            EXPECT_TRUE(Current().IsExpired());
+            EXPECT_TRUE(_controller->PassTimer()->IsTimeOut()) << "shown ended";
+        }
+        for (int win = 0; win < 6; ++win)
+            Win();
+        for (const auto& milestone : ended.Milestones())
+            if (milestone->Number == 0) ended.ClaimPathReward(milestone, Free);
+        EXPECT_EQ(ended.CurrentMilestone()->Number, reached) << "no stage unlocked after the end";
+        EXPECT_EQ(ended.Points(), points);
+        EXPECT_EQ(ended.Milestones()[0]->GetRewardForPath(Free)->CurrentState, Claimed) << "its claim kept";
+        EXPECT_EQ(ended.Milestones()[2]->GetRewardForPath(Free)->CurrentState, Default);
+        EXPECT_EQ(ended.EndFoundAt, found) << "one end";
+        EXPECT_EQ(Player().GetBonusInventoryCount(lightning), boosters) << "nothing paid again";
+        EXPECT_EQ(Player().Coins(), coins);
+    }
+    Relaunch(DateTime::Utc(2026, 4, 2, 9), false);
+    EXPECT_EQ(Current().StartDate, april) << "the next season goes on on the right clock";
+    ASSERT_TRUE(State().PreviousSeasonPass);
+    EXPECT_EQ(State().PreviousSeasonPass->StartDate, march);
+    EXPECT_EQ(State().PreviousSeasonPass->CurrentMilestone()->Number, reached);
+    EXPECT_EQ(State().PreviousSeasonPass->EndFoundAt, found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockMoves, SeasonPassRightEndTest,
+    testing::Values(
+        ClockMovesAfterTheEnd{"BackADayThenForward",
+                              {{DateTime::Utc(2026, 3, 31, 10)}, {DateTime::Utc(2026, 4, 1, 12)}}},
+        ClockMovesAfterTheEnd{"BackAWeekThenForward",
+                              {{DateTime::Utc(2026, 3, 25, 10)},
+                               {DateTime::Utc(2026, 3, 25, 11), true},
+                               {DateTime::Utc(2026, 4, 2, 8)}}},
+        ClockMovesAfterTheEnd{"AheadAYearThenBack",
+                              {{DateTime::Utc(2027, 4, 5, 10)},
+                               {DateTime::Utc(2026, 3, 31, 10)},
+                               {DateTime::Utc(2027, 4, 5, 11), true},
+                               {DateTime::Utc(2026, 3, 30, 10), true},
+                               {DateTime::Utc(2026, 4, 1, 12)}}}),
+    [](const testing::TestParamInfo<ClockMovesAfterTheEnd>& info) { return std::string(info.param.Name); });
+
+// A season kept as the previous one by a save from before the moment of its end was kept is taken up again in its
+// month, as one whose end was found on a clock ahead is.
+TEST_F(SeasonPassControllerTest, APreviousSeasonSavedWithoutTheMomentOfItsEndIsTakenUpAgainInItsMonth) {
+    Boot();
+    Join();
+    Clock::Set(DateTime::Utc(2026, 4, 2, 9));
+    Boot();
+    ASSERT_TRUE(State().PreviousSeasonPass);
+    EXPECT_EQ(State().PreviousSeasonPass->EndFoundAt, DateTime::Utc(2026, 4, 2, 9));
+    State().PreviousSeasonPass->EndFoundAt.reset();
+    Clock::Set(DateTime::Utc(2026, 3, 31, 9));
+    Boot();
+    EXPECT_EQ(Current().StartDate, DateTime::Utc(2026, 3, 1));
+    EXPECT_FALSE(Current().IsExpired());
+    Win();
+    EXPECT_EQ(Current().CurrentMilestone()->Number, 2u);
+}
+
 TEST_F(SeasonPassControllerTest, ABoughtPassJoinsTheSeasonAddsLivesAndStaysAfterTheNextBoot) {
     Boot();
     Player().SetLives(2);

@@ -152,6 +152,7 @@ std::shared_ptr<SeasonPassModel> CreateModelFromState(const std::optional<Season
     model->SetPoints(modelState.Points());
     model->IsPassComplete = modelState.IsPassComplete;
     model->Bank = GetBonusBank(config->BonusBank, &modelState.Bank);
+    model->EndFoundAt = modelState.EndFoundAt;
     return model;
 }
 

@@ -8,6 +8,7 @@
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/seasonpass/SeasonPassEvents.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/meta/shared/KeptEntry.h"
 #include "platform/store/IStore.h"
 
 namespace pitfold {
@@ -38,6 +39,7 @@ void SeasonPassModel::Describe(Fields& fields) {
     fields("Milestones", _milestones, Mark::Replace);
     fields("BonusBank", Bank);
     fields("CurrentMilestone", _currentMilestone, Mark::OmitNull);
+    fields("EndFoundAt", EndFoundAt, Mark::OmitNull);
 }
 
 void SeasonPassModel::OnAfterRead() {
@@ -78,7 +80,16 @@ bool SeasonPassModel::IsPremiumActive() const {
 }
 
 bool SeasonPassModel::IsExpired() const {
+    return EndStands() || IsPastItsEnd();
+}
+
+bool SeasonPassModel::IsPastItsEnd() const {
     return SeasonPassProxy::GetSecuredDateTime().Date() > EndDate;
+}
+
+bool SeasonPassModel::EndStands() const {
+    // The next season begins as this one ends.
+    return EndFoundAt && !KeptEntry::FoundOnAClockAhead(*EndFoundAt, EndDate, EndDate);
 }
 
 bool SeasonPassModel::IsEnrollmentDateForThisPass() const {

@@ -60,8 +60,13 @@ public:
     /// What `TotalPoints` comes to once every milestone is complete: no saved view of the season can hold more.
     int MaxTotalPoints() const;
     bool IsPremiumActive() const;
-    /// From the day after the end date, on the game's clock.
+    /// From the day after the end date, on the game's clock, or once an end found on the right clock stands.
     bool IsExpired() const;
+    /// The day after the end date has come on the game's clock.
+    bool IsPastItsEnd() const;
+    /// A start found the season over on a clock that was not far ahead: the season ended then for good, and a clock set
+    /// back into its month shows it ended, with what it had.
+    bool EndStands() const;
     bool IsEnrollmentDateForThisPass() const;
     /// Activates the current milestone, once per object.
     void Initialize();
@@ -76,6 +81,9 @@ public:
     DateTime EndDate;
     std::string SkinId;
     BonusBank Bank;
+    /// When a start found the season over and set it aside; none while it runs, and for a season saved before this was
+    /// kept, which is taken up again like one found over on a clock ahead.
+    std::optional<DateTime> EndFoundAt;
 
 protected:
     void OnSuccessfulRewardClaim(const RewardSettings& reward) override;

@@ -65,6 +65,8 @@ inline constexpr ListBound ListBounds[] = {
     {"ClassicRace", "JoinLivesPaid", 64},
     {"StrikeRush", "StartersPaid", 64},
     {"StrikeRush", "CheckpointsPaid", 64},
+    // The checkpoints paid in one of those windows, by id: far more than a rush has (`PaidCheckpoints::IdsKept`).
+    {"StrikeRush", "Ids", 64},
     {"BattleRoyale", "PotsPaid", 64},
     // The chains whose end went, the latest few: a clock a couple of months either way stays within them.
     {"ChainOffers", "EndsSent", 8},

@@ -20,6 +20,7 @@
 #include "game/meta/strikerush/StrikeRushState.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
+#include "core/data/ValueBounds.h"
 #include "game/save/states/AccountState.h"
 #include "game/startup/steps/StateSyncSteps.h"
 #include "server/JsonPatch.h"
@@ -505,6 +506,11 @@ TEST_F(StateSyncTest, PaidWindowsReadLongerThanTheGameKeepsThemAreCutAndProgress
     std::vector<StrikeRushCheckpointsPaid> checkpoints;
     for (const DateTime window : windows)
         checkpoints.push_back({.WindowStart = window, .Ids = {int(checkpoints.size() % 2) + 1}});
+    // And the latest window with far more checkpoint ids than a rush has, as only a damaged copy holds.
+    StrikeRushCheckpointsPaid many{.WindowStart = windows.front()};
+    for (int id = 10000; id >= 3; --id)
+        many.Ids.push_back(id);
+    checkpoints.push_back(std::move(many));
     PfdSaveGame::Get<StrikeRushState>().CheckpointsPaid = checkpoints;
     PfdSaveGame::Get<BattleRoyaleState>().PotsPaid = windows;
     PfdSaveGame::SetDirty<BattleRoyaleState>();
@@ -521,7 +527,24 @@ TEST_F(StateSyncTest, PaidWindowsReadLongerThanTheGameKeepsThemAreCutAndProgress
     ASSERT_EQ(kept.size(), latest.size());
     for (size_t i = 0; i < kept.size(); ++i)
         EXPECT_EQ(kept[i].WindowStart, latest[i]);
-    EXPECT_EQ(kept.back().Ids, (std::vector<int>{1, 2})) << "the ids of both entries of the window twice over";
+    std::vector<int> lowest(PaidCheckpoints::IdsKept);
+    std::iota(lowest.begin(), lowest.end(), 1);
+    EXPECT_EQ(kept.back().Ids, lowest) << "the ids of every entry of the window, the lowest kept";
+    // The services refuse a window with more ids than the game keeps.
+    const auto withIds = [](size_t count) {
+        Json ids = Json::Array();
+        for (size_t id = 0; id < count; ++id)
+            ids.Add(Json(int(id)));
+        Json window = Json::Object();
+        window.Set("Ids", ids);
+        Json list = Json::Array();
+        list.Add(window);
+        Json document = Json::Object();
+        document.Set("CheckpointsPaid", list);
+        return document;
+    };
+    EXPECT_EQ(ValueBounds::FirstListTooLong("StrikeRush", withIds(PaidCheckpoints::IdsKept)), "");
+    EXPECT_EQ(ValueBounds::FirstListTooLong("StrikeRush", withIds(PaidCheckpoints::IdsKept + 1)), "Ids");
     LogIn();
     Player().SetLevel(7);
     ASSERT_TRUE(Sync().IsSuccess) << "the services take what the game keeps";

@@ -16,6 +16,7 @@ namespace pitfold {
 
 // The services refuse a longer list of the windows whose checkpoints were paid.
 static_assert(PaidWindows::Kept == ValueBounds::MaxItemsOf("StrikeRush", "CheckpointsPaid"));
+static_assert(PaidCheckpoints::IdsKept == ValueBounds::MaxItemsOf("StrikeRush", "Ids"));
 
 void StrikeRushCheckpointsPaid::Describe(Fields& fields) {
     fields("WindowStart", WindowStart);
@@ -48,6 +49,7 @@ void Keep(std::vector<StrikeRushCheckpointsPaid>& paid) {
     for (StrikeRushCheckpointsPaid& window : kept) {
         std::ranges::sort(window.Ids);
         window.Ids.erase(std::ranges::unique(window.Ids).begin(), window.Ids.end());
+        if (window.Ids.size() > IdsKept) window.Ids.resize(IdsKept);
     }
     if (kept.size() > PaidWindows::Kept) kept.erase(kept.begin(), kept.end() - ptrdiff_t(PaidWindows::Kept));
     paid = std::move(kept);

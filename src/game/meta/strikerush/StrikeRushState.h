@@ -22,10 +22,14 @@ struct StrikeRushCheckpointsPaid {
 /// latest `PaidWindows::Kept` windows.
 namespace PaidCheckpoints {
 
+/// The most ids kept for one window: more checkpoints than a rush is ever given. The services refuse a longer list, so
+/// a damaged copy read as it stood would keep every later upload out.
+inline constexpr size_t IdsKept = 64;
+
 bool Has(const std::vector<StrikeRushCheckpointsPaid>& paid, DateTime windowStart, int id);
 void Add(std::vector<StrikeRushCheckpointsPaid>& paid, DateTime windowStart, int id);
 /// Puts a list read from a file or a download in order, each window once with the ids of all its entries, and keeps
-/// the latest windows.
+/// the latest windows, each with its `IdsKept` lowest ids.
 void Keep(std::vector<StrikeRushCheckpointsPaid>& paid);
 
 } // namespace PaidCheckpoints

@@ -77,7 +77,7 @@ int BattleRoyaleAnalyticsHandler::StageReached() const {
 }
 
 int BattleRoyaleAnalyticsHandler::PlayersCoins() const {
-    if (_state.LastResult != Result::Won) return 0;
+    if (_state.LastResult != Result::Won || _model.IsPotPaidAlready(_state)) return 0;
     return _model.GetCoinsPerPlayer(_botsSystem.GetParticipantsAmountAtEndOfEvent());
 }
 
@@ -156,8 +156,10 @@ Json BattleRoyaleAnalyticsHandler::EndRecordParameters() const {
     record.Difficulty = DynamicRewardSegment();
     record.BotsScore = std::vector<int>{BotsSurvivingCurrentStage()};
     record.EndReason = EndReason(_state.LastResult);
-    record.RewardsCollected = _state.LastResult == Result::Won ? 1 : 0;
-    if (_state.LastResult == Result::Won) {
+    // A pot paid already, in another run of the window, is left out: this run settles it unpaid.
+    const bool paysThePot = _state.LastResult == Result::Won && !_model.IsPotPaidAlready(_state);
+    record.RewardsCollected = paysThePot ? 1 : 0;
+    if (paysThePot) {
         auto reward = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(RewardType::Coin, PlayersCoins());
         reward->Claimed = true;
         reward->ProductID = CoinProduct;

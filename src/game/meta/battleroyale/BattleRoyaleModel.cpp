@@ -4,6 +4,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/battleroyale/BattleRoyaleServices.h"
 #include "game/meta/battleroyale/BattleRoyaleTunables.h"
+#include "game/meta/shared/PaidWindows.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DebugState.h"
 #include "game/save/states/PlayerState.h"
@@ -92,6 +93,13 @@ DateTime BattleRoyaleModel::WindowStartAt(DateTime time) const {
 
 DateTime BattleRoyaleModel::NextStartAt(DateTime time) const {
     return MetaEventUtils::GetNextEventStartTime(time, _startDateAndDuration);
+}
+
+bool BattleRoyaleModel::IsPotPaidAlready(const BattleRoyaleState& state) const {
+    if (state.LastResult != BattleRoyaleState::Result::Won || state.LastClaimedRewardTime >= state.LastEnrollmentTime)
+        return false;
+    const DateTime window = WindowStartAt(state.LastEnrollmentTime);
+    return window != DateTime() && PaidWindows::Has(state.PotsPaid, window);
 }
 
 bool BattleRoyaleModel::CanEnroll() const {

@@ -69,6 +69,9 @@ public:
     /// inside that window shows it again, but an ended run is not played on.
     bool HasRunEndedAsExpired(const BattleRoyaleState& state) const;
     int GetCoinsPerPlayer(int winningPlayersCount) const;
+    /// The run is won and not claimed yet, and its window's pot was paid already, in another run of the window (one
+    /// won on a clock that had run ahead, or on another device): its claim settles it unpaid.
+    bool IsPotPaidAlready(const BattleRoyaleState& state) const;
 
     /// In minutes, read at every use.
     static int CooldownMinutes();

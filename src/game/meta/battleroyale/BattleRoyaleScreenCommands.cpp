@@ -85,6 +85,7 @@ BattleRoyaleOpenRewardPopupCommand::BattleRoyaleOpenRewardPopupCommand(const Bat
     : _model(*model), _state(*state), _botsSystem(*botsSystem), _isLevelCompleteFlow(isLevelCompleteFlow) {}
 
 int BattleRoyaleOpenRewardPopupCommand::PlayerPrize() const {
+    if (_model.IsPotPaidAlready(_state)) return 0;
     return _model.GetCoinsPerPlayer(_botsSystem.GetParticipantsAmountAtEndOfEvent());
 }
 
@@ -95,6 +96,7 @@ Task<bool> BattleRoyaleOpenRewardPopupCommand::ExecuteCommand(std::any) {
     };
     viewModel->TotalPrizeAmount = _model.CoinsShared;
     viewModel->PlayerPrizeAmount = PlayerPrize();
+    viewModel->PotPaidAlready = _model.IsPotPaidAlready(_state);
     viewModel->WinnersData = _botsSystem.GetParticipantsDataAtEndOfEvent();
     viewModel->IsLevelCompleteFlow = _isLevelCompleteFlow;
     co_await UIProxy::OpenScreenByIdAsync(BattleRoyaleScreenIds::Reward, viewModel);

@@ -832,6 +832,32 @@ TEST_F(BattleRoyaleRulesTest, AnEndIsSentOnceWhateverTheOlderRoadsRecordOfTheSam
     }
 }
 
+/// A run won in a window whose pot was paid already, in another run of it: the player is shown no share, the claim
+/// pays nothing, and neither the end record nor the level's block says that coins were won.
+TEST_F(BattleRoyaleRulesTest, APotPaidAlreadyIsShownAndRecordedAsNoPrize) {
+    JoinAt(Friday(9));
+    State().MarkPotPaid(Friday(8));
+    TrackedEvents tracked;
+    State().LastConsecutiveWins = Model->NumberOfStages;
+    State().LastResult = Result::Won;
+    EXPECT_TRUE(Model->IsPotPaidAlready(State()));
+    EXPECT_EQ(BattleRoyaleAnalyticsHandler(Model.get(), &State(), Bots.get()).GetEndOfLevelEvent()["coins_earned"].AsInt(),
+              0);
+    EXPECT_EQ(WinAndClaimThePot(), 0);
+    const std::vector<Json> ended = tracked.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["end_reason"].AsString(), "completed");
+    EXPECT_EQ(ended[0]["rewards_collected"].AsInt(), 0);
+    EXPECT_EQ(ended[0]["rewards_granted"].Dump().find(std::to_string(10000 / Bots->GetParticipantsAmountAtEndOfEvent())),
+              std::string::npos);
+
+    // The pot of the next window is this run's to pay.
+    JoinAt(Friday(9).AddDays(1));
+    EXPECT_FALSE(Model->IsPotPaidAlready(State()));
+    EXPECT_GT(WinAndClaimThePot(), 0);
+    EXPECT_EQ(tracked.Take("live_ops_event_ended").at(0)["rewards_collected"].AsInt(), 1);
+}
+
 TEST_F(BattleRoyaleRulesTest, AWonRunReportsTheSharedPotAndItsEnd) {
     Enrol();
     TrackedEvents tracked;

@@ -194,6 +194,23 @@ TEST_F(BattleRoyaleScreensTest, TheRewardHidesTheLevelBehindItOnlyWhenTheGameRel
     }
 }
 
+TEST_F(BattleRoyaleScreensTest, TheRewardOfAPotPaidAlreadySaysSoAndShowsNoShare) {
+    const Ref<Node> canvas = Prefab<>(std::string("kit/canvas")).Instantiate();
+    const Ref<UIBattleRoyaleRewardScreen> screen =
+        Prefab<UIBattleRoyaleRewardScreen>(std::string("screens/battleroyale/reward")).Instantiate(canvas);
+    const auto text = [&](const char* path) { return screen->GetNode()->Find(path)->Get<TextLabel>()->PlainText(); };
+    auto viewModel = std::make_shared<UIBattleRoyaleRewardScreenVM>();
+    viewModel->TotalPrizeAmount = 10000;
+    viewModel->PotPaidAlready = true;
+    Await(screen->OpenWith(viewModel));
+    RunSeconds(1);
+    EXPECT_EQ(text("card/pot/amount/label"), "10000");
+    EXPECT_EQ(text("share/amount/label"), "0");
+    EXPECT_EQ(text("card/info"), "You have had this Battle Royale's pot already, so this win pays no coins.");
+    screen->Close();
+    RunSeconds(1);
+}
+
 TEST_F(BattleRoyaleScreensTest, ContinuingFromTheMatchmakingClosesItOnceEvenWhenTheNextScreenClosedItFirst) {
     const Ref<Node> canvas = Prefab<>(std::string("kit/canvas")).Instantiate();
     const Ref<UIBattleRoyaleMatchmakingScreen> screen =

@@ -34,7 +34,10 @@ struct UIBattleRoyaleMatchmakingScreenVM : IScreenViewModel {
 struct UIBattleRoyaleRewardScreenVM : IScreenViewModel {
     Action OnClaimButtonClicked;
     int TotalPrizeAmount = 0;
+    /// None when the pot of the run's window was paid already, in another run of it.
     int PlayerPrizeAmount = 0;
+    /// The pot of the run's window was paid already: the screen says so, and the claim pays nothing.
+    bool PotPaidAlready = false;
     /// The player first.
     SocialEventPlayers WinnersData;
     /// The game reloads once it closes.

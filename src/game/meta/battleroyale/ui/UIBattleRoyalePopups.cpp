@@ -96,6 +96,7 @@ void UIBattleRoyaleRewardScreen::Describe(Fields& fields) {
     fields("claimButton", claimButton);
     fields("infoPrizeLocale", infoPrizeLocale);
     fields("infoPrizeOneWinnerLocale", infoPrizeOneWinnerLocale);
+    fields("infoPrizePaidAlreadyLocale", infoPrizePaidAlreadyLocale);
     fields("_opaqueBackgroundOpenAnimation", _opaqueBackgroundOpenAnimation);
 }
 
@@ -117,7 +118,11 @@ Task<> UIBattleRoyaleRewardScreen::OpenViewModel(std::shared_ptr<VM> viewModel) 
     playerPrizeLabel->SetPlainText(std::to_string(ViewModel->PlayerPrizeAmount));
     claimButton->OnClick.Subscribe(_untilClose.Begin(), this, &UIBattleRoyaleRewardScreen::OnClaimButton);
     const int winners = int(ViewModel->WinnersData.size());
-    infoPrizeLabel->SetPlainText(winners <= 1 ? infoPrizeOneWinnerLocale.Get() : infoPrizeLocale.Format(winners - 1));
+    if (ViewModel->PotPaidAlready)
+        infoPrizeLabel->SetPlainText(infoPrizePaidAlreadyLocale.Get());
+    else
+        infoPrizeLabel->SetPlainText(winners <= 1 ? infoPrizeOneWinnerLocale.Get()
+                                                  : infoPrizeLocale.Format(winners - 1));
     ShowWinners();
 }
 

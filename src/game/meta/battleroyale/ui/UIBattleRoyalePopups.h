@@ -69,6 +69,8 @@ private:
     Ref<Button> claimButton;
     LocalizedString infoPrizeLocale;
     LocalizedString infoPrizeOneWinnerLocale;
+    /// Said in place of the share of a pot paid already, in another run of the window.
+    LocalizedString infoPrizePaidAlreadyLocale;
     /// After the last level the game reloads behind the screen: nothing of the level may show through.
     AssetRef<UIScreenAnimationBase> _opaqueBackgroundOpenAnimation;
     AssetRef<UIScreenAnimationBase> _createdOpenAnimation;

@@ -102,6 +102,11 @@ bool BattleRoyaleModel::IsPotPaidAlready(const BattleRoyaleState& state) const {
     return window != DateTime() && PaidWindows::Has(state.PotsPaid, window);
 }
 
+bool BattleRoyaleModel::IsBeforeTheLatestWindowPlayed(const BattleRoyaleState& state) const {
+    const DateTime window = WindowStartAt(BattleRoyaleServices::Clock()->UtcNow());
+    return window != DateTime() && window < state.LatestWindowPlayed;
+}
+
 bool BattleRoyaleModel::CanEnroll() const {
     return IsWithinTime(BattleRoyaleServices::Clock()->UtcNow().AddMinutes(CooldownMinutes()));
 }

@@ -72,6 +72,9 @@ public:
     /// The run is won and not claimed yet, and its window's pot was paid already, in another run of the window (one
     /// won on a clock that had run ahead, or on another device): its claim settles it unpaid.
     bool IsPotPaidAlready(const BattleRoyaleState& state) const;
+    /// The window that holds the clock now starts before the latest window in which this account joined a run: a
+    /// clock set back offers no run there, and the real window's run stays as it was for the clock's return.
+    bool IsBeforeTheLatestWindowPlayed(const BattleRoyaleState& state) const;
 
     /// In minutes, read at every use.
     static int CooldownMinutes();

@@ -39,6 +39,7 @@ void BattleRoyaleState::Describe(Fields& fields) {
     fields("BeforeJoin", BeforeJoin, Mark::LocalOnly);
     fields("PotsPaid", PotsPaid);
     fields("PotsPaidHere", PotsPaidHere, Mark::LocalOnly);
+    fields("LatestWindowPlayed", LatestWindowPlayed);
 }
 
 void BattleRoyaleState::OnAfterDeserialize() {
@@ -80,6 +81,7 @@ void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device) 
     PotsPaidHere = device.PotsPaidHere;
     for (const DateTime windowStart : device.PotsPaid)
         PaidWindows::Add(PotsPaid, windowStart);
+    LatestWindowPlayed = std::max(LatestWindowPlayed, device.LatestWindowPlayed);
     const bool sameRun = LastEnrollmentTime == device.LastEnrollmentTime;
     // The record says that the run was lost or won: that is the run's end, played inside its window, and the later
     // truth over an end that a start here found past the window on a clock that may have run ahead.

@@ -78,6 +78,11 @@ public:
     /// The windows of `PotsPaid` whose pot this device paid itself, which stay on it: the services hand back the state
     /// that a device uploaded last, and another device's may not know them.
     std::vector<DateTime> PotsPaidHere;
+    /// The start of the latest window in which this account joined a run. A clock set back into an earlier window
+    /// offers no run there, so that each day set back is no further pot, and the run of this window waits unchanged
+    /// for the clock to come back. A join on a clock ahead that is let go takes its window with it, as it takes the
+    /// rest of the run.
+    DateTime LatestWindowPlayed;
     /// The state as a join found it, with the run that it replaced and that run's held end: a clock that had run ahead
     /// may join a window that has not begun on the right clock. Back inside the kept run's window, or at a launch past
     /// it, a start lets such a run go, neither ended nor paid, and the kept run comes back, or ends as its window ended.

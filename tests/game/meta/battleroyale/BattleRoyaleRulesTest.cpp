@@ -152,6 +152,17 @@ protected:
         if (won) ASSERT_GT(WinAndClaimThePot(), 0) << "the pot pays there";
     }
 
+    /// A start at that clock, with what it changed written; where the badge stands then.
+    static BattleRoyaleBadgeState BadgeAt(DateTime clock) {
+        Relaunch();
+        Clock::Set(clock);
+        const auto controller = std::make_shared<BattleRoyaleController>();
+        const BattleRoyaleBadgeState badge = controller->BadgeViewModel()->GetCurrentBadgeState();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        controller->EndLifetime();
+        return badge;
+    }
+
     bool CompleteStage(std::optional<DateTime> started) {
         BattleRoyaleCompleteStageCommand command(
             Model.get(), &State(), [started] { return started; }, [] { return Clock::UtcNow(); });
@@ -856,6 +867,70 @@ TEST_F(BattleRoyaleRulesTest, APotPaidAlreadyIsShownAndRecordedAsNoPrize) {
     EXPECT_FALSE(Model->IsPotPaidAlready(State()));
     EXPECT_GT(WinAndClaimThePot(), 0);
     EXPECT_EQ(tracked.Take("live_ops_event_ended").at(0)["rewards_collected"].AsInt(), 1);
+}
+
+/// The clock set back into a window before the latest one played offers no run there, whatever was played in the
+/// latest: no pot is paid for a window not played on the real clock, and the real window's run comes back as it was
+/// once the clock is right, with its streak, or with its pot paid once.
+TEST_F(BattleRoyaleRulesTest, AClockSetBackOffersNoRunBeforeTheLatestWindowPlayed) {
+    const DateTime ahead = Friday(9).AddDays(366);
+    const struct {
+        const char* name;
+        /// The starts away from the real clock, then back on it.
+        std::vector<DateTime> away;
+        /// The run of the real window was won and its pot claimed, or stands at three wins.
+        bool won;
+        /// A start at the second clock away is killed before anything it changed is written.
+        bool killed;
+    } cases[] = {
+        {"back a day, then forward", {Friday(10).AddDays(-1)}, false, false},
+        {"back a day, then forward, the run won", {Friday(10).AddDays(-1)}, true, false},
+        {"back a week, then forward", {Friday(10).AddDays(-7), Friday(12).AddDays(-7)}, false, true},
+        {"back a week, then forward, the run won", {Friday(10).AddDays(-7), Friday(12).AddDays(-7)}, true, true},
+        {"ahead a year, then back a day and forward", {ahead, Friday(10).AddDays(-1)}, false, false},
+        {"ahead a year, then back a day and forward, the run won", {ahead, Friday(10).AddDays(-1)}, true, true},
+    };
+    for (const auto& [name, away, won, killed] : cases) {
+        SCOPED_TRACE(name);
+        State() = BattleRoyaleState();
+        JoinAt(Friday(9));
+        if (won) {
+            State().LastBattleRoyaleResultTime = Clock::UtcNow();
+            ASSERT_GT(WinAndClaimThePot(), 0);
+        } else {
+            State().LastConsecutiveWins = 3;
+            State().LastResult = Result::Progressed;
+        }
+        const int coins = Player().Coins();
+        for (size_t i = 0; i < away.size(); ++i) {
+            const DateTime clock = away[i];
+            if (killed && i == 1) {
+                Relaunch();
+                Clock::Set(clock);
+                const auto controller = std::make_shared<BattleRoyaleController>();
+                controller->EndLifetime();
+                OpenSave();
+                Player().SetLevel(60);
+                continue;
+            }
+            const BattleRoyaleBadgeState badge = BadgeAt(clock);
+            if (clock == ahead) {
+                EXPECT_NE(badge, BattleRoyaleBadgeState::NotAvailable) << "a later window is offered";
+                continue;
+            }
+            EXPECT_EQ(badge, BattleRoyaleBadgeState::NotAvailable) << clock.ToIso();
+        }
+        EXPECT_EQ(Player().Coins(), coins) << "no pot for a window not played on the real clock";
+        EXPECT_EQ(BadgeAt(Friday(10)), won ? BattleRoyaleBadgeState::BattleRoyaleFinishedRewardClaimed
+                                           : BattleRoyaleBadgeState::BattleRoyaleOngoing);
+        EXPECT_EQ(State().LastEnrollmentTime, Friday(9));
+        EXPECT_EQ(State().LastConsecutiveWins, won ? Model->NumberOfStages : 3) << "the streak stays";
+        if (won) {
+            EXPECT_EQ(WinAndClaimThePot(), 0) << "the real window's pot is paid once";
+        }
+        // The next window is offered, as ever.
+        EXPECT_NE(BadgeAt(Friday(9).AddDays(1)), BattleRoyaleBadgeState::NotAvailable);
+    }
 }
 
 TEST_F(BattleRoyaleRulesTest, AWonRunReportsTheSharedPotAndItsEnd) {

@@ -1,5 +1,6 @@
 #include "game/meta/battleroyale/ui/BattleRoyaleBadgeViewModel.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "core/math/Random.h"
@@ -127,6 +128,8 @@ BattleRoyaleBadgeState BattleRoyaleBadgeViewModel::GetCurrentBadgeState() {
         return BattleRoyaleOngoingExpired;
     if (!Model.IsAvailable())
         return Model.IsExpired(State) && !State.ShownFinishedState ? BattleRoyaleFinishedExpired : NotAvailable;
+    // A clock set back before the latest window played shows nothing of it, and offers no run there.
+    if (Model.IsBeforeTheLatestWindowPlayed(State)) return NotAvailable;
     if (HasFailed()) {
         if (GetTimeUntilNextAttempt() > Model.EndDate) return NotAvailable;
         if (Model.IsPlayerOnCooldown(State, now)) return BattleRoyaleCooldown;
@@ -229,6 +232,7 @@ void BattleRoyaleBadgeViewModel::OnEnrollButtonClicked() {
     const DateTime now = Now();
     _analyticsHandler.KeepWhatAJoinReplaces(Model.WindowStartAt(now));
     State.LastEnrollmentTime = now;
+    State.LatestWindowPlayed = std::max(State.LatestWindowPlayed, Model.WindowStartAt(now));
     State.LastBotSystemSeed = Random::Range(0, INT_MAX);
     State.LastResult = Result::None;
     State.LastConsecutiveWins = 0;

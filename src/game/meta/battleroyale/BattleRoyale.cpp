@@ -62,9 +62,12 @@ bool IsSwitchedOn() {
     return tunables && BattleRoyaleTunables::Enabled(*tunables);
 }
 
-/// The older upload road sends the whole record, what stays on the device included.
+/// The older upload road sends the whole record, as its download reads it, but the pots that this device paid itself:
+/// those are this device's to keep, and a download puts them back here (`KeepWhatTheDeviceHolds`).
 std::string PlayerDataForm(IGameState& state) {
-    return ToJson(dynamic_cast<BattleRoyaleState&>(state)).Dump();
+    Json record = ToJson(dynamic_cast<BattleRoyaleState&>(state));
+    record.Remove("PotsPaidHere");
+    return record.Dump();
 }
 
 const FeatureRegistrar Registered({

@@ -81,6 +81,8 @@ void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device) 
     PotsPaidHere = device.PotsPaidHere;
     for (const DateTime windowStart : device.PotsPaid)
         PaidWindows::Add(PotsPaid, windowStart);
+    // The record may come from a build that knew none of them, or hold more than the services take.
+    PaidWindows::Keep(PotsPaid);
     LatestWindowPlayed = std::max(LatestWindowPlayed, device.LatestWindowPlayed);
     const bool sameRun = LastEnrollmentTime == device.LastEnrollmentTime;
     // The record says that the run was lost or won: that is the run's end, played inside its window, and the later

@@ -15,6 +15,10 @@
 #include "game/meta/battleroyale/BattleRoyaleStateCommands.h"
 #include "game/meta/battleroyale/BattleRoyaleStateSnapshotProvider.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleBadgeViewModel.h"
+#include "game/meta/shared/PaidWindows.h"
+#include "game/registry/FeatureRegistration.h"
+#include "game/save/files/ISaveGameSerializer.h"
+#include "core/data/ValueBounds.h"
 #include "game/progression/LevelCompletedData.h"
 #include "game/progression/LevelData.h"
 #include "game/progression/LevelPackData.h"
@@ -931,6 +935,36 @@ TEST_F(BattleRoyaleRulesTest, AClockSetBackOffersNoRunBeforeTheLatestWindowPlaye
         // The next window is offered, as ever.
         EXPECT_NE(BadgeAt(Friday(9).AddDays(1)), BattleRoyaleBadgeState::NotAvailable);
     }
+}
+
+/// The older road's record leaves out the pots that only this device paid, and one read with more paid windows than
+/// the services take keeps the latest of them, and the latest window played of both.
+TEST_F(BattleRoyaleRulesTest, TheOlderRoadsRecordHoldsNoPotOfTheDeviceAndIsCutToWhatTheServicesTake) {
+    State().MarkPotPaid(Friday(8));
+    State().LatestWindowPlayed = Friday(8);
+    std::string sent;
+    for (const FeatureRegistration& feature : FeatureRegistry::Global().Features())
+        for (const FeatureRegistration::SavedState& saved : feature.States)
+            if (saved.PlayerDataKey == BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE && saved.PlayerDataForm)
+                sent = saved.PlayerDataForm(State());
+    ASSERT_FALSE(sent.empty());
+    Json record = Json::Parse(sent);
+    EXPECT_FALSE(record.Contains("PotsPaidHere"));
+    EXPECT_EQ(FromJson<std::vector<DateTime>>(record["PotsPaid"]), std::vector<DateTime>{Friday(8)});
+
+    // Read over a device that holds no paid window, and with more than the services take.
+    State() = BattleRoyaleState();
+    std::vector<DateTime> windows;
+    for (int day = 0; day < 70; ++day)
+        windows.push_back(Friday(8).AddDays(day));
+    record.Set("PotsPaid", ToJson(windows));
+    record.Set("LatestWindowPlayed", Json(Friday(8).AddDays(3).ToIso()));
+    BattleRoyaleState::SetFromBackend({{BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE, record.Dump()}});
+    EXPECT_EQ(State().PotsPaid, std::vector<DateTime>(windows.end() - ptrdiff_t(PaidWindows::Kept), windows.end()));
+    EXPECT_EQ(State().LatestWindowPlayed, Friday(8).AddDays(3));
+    EXPECT_EQ(ValueBounds::FirstListTooLong("BattleRoyale", PfdSaveGame::CreateSerializer()->Snapshot(State(), true)),
+              "");
+    TakeWarnings();
 }
 
 TEST_F(BattleRoyaleRulesTest, AWonRunReportsTheSharedPotAndItsEnd) {

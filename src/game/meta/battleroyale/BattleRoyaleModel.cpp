@@ -1,5 +1,7 @@
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
 
+#include <algorithm>
+
 #include "core/Log.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/battleroyale/BattleRoyaleServices.h"
@@ -104,7 +106,9 @@ bool BattleRoyaleModel::IsPotPaidAlready(const BattleRoyaleState& state) const {
 
 bool BattleRoyaleModel::IsBeforeTheLatestWindowPlayed(const BattleRoyaleState& state) const {
     const DateTime window = WindowStartAt(BattleRoyaleServices::Clock()->UtcNow());
-    return window != DateTime() && window < state.LatestWindowPlayed;
+    // A save of an earlier build holds no latest window, but its run's join tells it.
+    const DateTime joined = state.LastEnrollmentTime == DateTime() ? DateTime() : WindowStartAt(state.LastEnrollmentTime);
+    return window != DateTime() && window < std::max(state.LatestWindowPlayed, joined);
 }
 
 bool BattleRoyaleModel::CanEnroll() const {

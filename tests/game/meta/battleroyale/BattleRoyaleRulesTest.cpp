@@ -886,7 +886,10 @@ TEST_F(BattleRoyaleRulesTest, AClockSetBackOffersNoRunBeforeTheLatestWindowPlaye
         bool won;
         /// A start at the second clock away is killed before anything it changed is written.
         bool killed;
+        /// The run was joined by an earlier build, which kept no latest window.
+        bool earlierBuild = false;
     } cases[] = {
+        {"back a day, then forward, the run joined by an earlier build", {Friday(10).AddDays(-1)}, false, false, true},
         {"back a day, then forward", {Friday(10).AddDays(-1)}, false, false},
         {"back a day, then forward, the run won", {Friday(10).AddDays(-1)}, true, false},
         {"back a week, then forward", {Friday(10).AddDays(-7), Friday(12).AddDays(-7)}, false, true},
@@ -894,10 +897,11 @@ TEST_F(BattleRoyaleRulesTest, AClockSetBackOffersNoRunBeforeTheLatestWindowPlaye
         {"ahead a year, then back a day and forward", {ahead, Friday(10).AddDays(-1)}, false, false},
         {"ahead a year, then back a day and forward, the run won", {ahead, Friday(10).AddDays(-1)}, true, true},
     };
-    for (const auto& [name, away, won, killed] : cases) {
+    for (const auto& [name, away, won, killed, earlierBuild] : cases) {
         SCOPED_TRACE(name);
         State() = BattleRoyaleState();
         JoinAt(Friday(9));
+        if (earlierBuild) State().LatestWindowPlayed = DateTime();
         if (won) {
             State().LastBattleRoyaleResultTime = Clock::UtcNow();
             ASSERT_GT(WinAndClaimThePot(), 0);

@@ -107,7 +107,8 @@ bool BattleRoyaleModel::IsPotPaidAlready(const BattleRoyaleState& state) const {
 bool BattleRoyaleModel::IsBeforeTheLatestWindowPlayed(const BattleRoyaleState& state) const {
     const DateTime window = WindowStartAt(BattleRoyaleServices::Clock()->UtcNow());
     // A save of an earlier build holds no latest window, but its run's join tells it.
-    const DateTime joined = state.LastEnrollmentTime == DateTime() ? DateTime() : WindowStartAt(state.LastEnrollmentTime);
+    const DateTime joined =
+        state.LastEnrollmentTime == DateTime() ? DateTime() : WindowStartAt(state.LastEnrollmentTime);
     return window != DateTime() && window < std::max(state.LatestWindowPlayed, joined);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/data/ValueBounds.h"
 #include "core/time/Clock.h"
 #include "game/backend/hosted/social/bots/BotProfileService.h"
 #include "game/config/tunables/DVR.h"
@@ -16,13 +17,12 @@
 #include "game/meta/battleroyale/BattleRoyaleStateSnapshotProvider.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleBadgeViewModel.h"
 #include "game/meta/shared/PaidWindows.h"
-#include "game/registry/FeatureRegistration.h"
-#include "game/save/files/ISaveGameSerializer.h"
-#include "core/data/ValueBounds.h"
 #include "game/progression/LevelCompletedData.h"
 #include "game/progression/LevelData.h"
 #include "game/progression/LevelPackData.h"
 #include "game/progression/ProgressionService.h"
+#include "game/registry/FeatureRegistration.h"
+#include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"
 #include "sdk/analytics/AnalyticsEventTracker.h"
@@ -856,15 +856,17 @@ TEST_F(BattleRoyaleRulesTest, APotPaidAlreadyIsShownAndRecordedAsNoPrize) {
     State().LastConsecutiveWins = Model->NumberOfStages;
     State().LastResult = Result::Won;
     EXPECT_TRUE(Model->IsPotPaidAlready(State()));
-    EXPECT_EQ(BattleRoyaleAnalyticsHandler(Model.get(), &State(), Bots.get()).GetEndOfLevelEvent()["coins_earned"].AsInt(),
-              0);
+    EXPECT_EQ(
+        BattleRoyaleAnalyticsHandler(Model.get(), &State(), Bots.get()).GetEndOfLevelEvent()["coins_earned"].AsInt(),
+        0);
     EXPECT_EQ(WinAndClaimThePot(), 0);
     const std::vector<Json> ended = tracked.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["end_reason"].AsString(), "completed");
     EXPECT_EQ(ended[0]["rewards_collected"].AsInt(), 0);
-    EXPECT_EQ(ended[0]["rewards_granted"].Dump().find(std::to_string(10000 / Bots->GetParticipantsAmountAtEndOfEvent())),
-              std::string::npos);
+    EXPECT_EQ(
+        ended[0]["rewards_granted"].Dump().find(std::to_string(10000 / Bots->GetParticipantsAmountAtEndOfEvent())),
+        std::string::npos);
 
     // The pot of the next window is this run's to pay.
     JoinAt(Friday(9).AddDays(1));

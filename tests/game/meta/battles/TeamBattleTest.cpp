@@ -247,12 +247,18 @@ TEST_F(TeamBattleTest, TheStartGoesOnceItsMarkIsWrittenAndAgainUnderItsIdUntilTh
     };
     State().EventsData.clear();
     State().CachedDTO = Battle({{"me", 0}}, {{"red", 0}});
+    // Killed before the write: the disk dies at its first file. The write runs on a worker, so a relaunch alone would
+    // race it, and find the mark or not as that worker happened to be scheduled.
+    Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(std::make_shared<MultiFileHandler>(
+        PfdSaveGame::CreateSerializer(), SaveFolder(), std::make_shared<CutShortDisk>(0))));
     TeamBattleAnalyticsHandler(model).TrackStarted();
     ASSERT_TRUE(State().BattleData("battle"));
     EXPECT_TRUE(State().BattleData("battle")->StartReported);
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    TakeErrors();
     EXPECT_THAT(sent, testing::IsEmpty()) << "nothing goes before the mark is on the disk";
 
-    // Killed before the write: the next start has no mark, and the start goes once, after its own write.
+    // The next start has no mark, and the start goes once, after its own write.
     start();
     ASSERT_FALSE(State().BattleData("battle") && State().BattleData("battle")->StartReported);
     State().CurrentEventId = "battle";

@@ -25,11 +25,21 @@ protected:
     static std::filesystem::path SaveFolder() { return PfdSaveGame::PlayerFolder("tester"); }
     static PlayerState& Player() { return PfdSaveGame::Get<PlayerState>(); }
 
-    /// As a new launch would: what was not written is lost.
+    /// As a new launch would: what was not written is lost. A write still on its worker would race the launch, which
+    /// would find its files or not as the threads happened to run: wait for it, or have `KillTheWrites` fail it.
     static void OpenSave() {
+        EXPECT_FALSE(PfdSaveGame::Instance && PfdSaveGame::Instance->IsSaving())
+            << "the save is opened again while a write is under way";
         PfdSaveGame::Close();
         const auto serializer = PfdSaveGame::CreateSerializer();
         Await(PfdSaveGame::InitializeAsync(PfdSaveGame::CreateMultiFileHandler(SaveFolder(), serializer), serializer));
+    }
+
+    /// Switches the open save to a disk that dies at its next file, as a process killed before its next write: every
+    /// write from now on fails, whenever its worker runs.
+    static void KillTheWrites() {
+        Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(std::make_shared<MultiFileHandler>(
+            PfdSaveGame::CreateSerializer(), SaveFolder(), std::make_shared<CutShortDisk>(0))));
     }
 
     /// A claim and the save that follows it, killed after each of its file writes in turn. For each cut = 0, 1, ...: a

@@ -247,10 +247,8 @@ TEST_F(TeamBattleTest, TheStartGoesOnceItsMarkIsWrittenAndAgainUnderItsIdUntilTh
     };
     State().EventsData.clear();
     State().CachedDTO = Battle({{"me", 0}}, {{"red", 0}});
-    // Killed before the write: the disk dies at its first file. The write runs on a worker, so a relaunch alone would
-    // race it, and find the mark or not as that worker happened to be scheduled.
-    Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(std::make_shared<MultiFileHandler>(
-        PfdSaveGame::CreateSerializer(), SaveFolder(), std::make_shared<CutShortDisk>(0))));
+    // Killed before the write.
+    KillTheWrites();
     TeamBattleAnalyticsHandler(model).TrackStarted();
     ASSERT_TRUE(State().BattleData("battle"));
     EXPECT_TRUE(State().BattleData("battle")->StartReported);

@@ -318,13 +318,16 @@ TEST_F(BattleRoyaleScreensTest, EnrollingStartsAFreshRunWithItsOwnField) {
 /// the collector has it: a kill right after the tap sends none for a join that the disk lost.
 TEST_F(BattleRoyaleScreensTest, TheStartOfARunGoesOnceTheJoinIsWrittenAndAgainUnderItsIdUntilTheCollectorHasIt) {
     TrackedEvents events;
+    // Killed before the tap's write: no start goes, and the next launch finds no join.
+    KillTheWrites();
     Badge()->OnEnrollButtonClicked();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     TakeErrors();
     const size_t sentAtTheTap = events.Ids("live_ops_event_started").size();
-    // Killed now: the next launch finds what was written.
+    EXPECT_EQ(sentAtTheTap, 0u) << "a start record went for a join that the disk lost";
     OpenSave();
-    if (sentAtTheTap > 0)
-        EXPECT_EQ(State().LastEnrollmentTime, Friday(9)) << "a start record went for a join that the disk lost";
+    EXPECT_NE(State().LastEnrollmentTime, Friday(9));
+    Clock::Set(Friday(9));
 
     PfdSaveGame::Instance->Replace<BattleRoyaleState>(std::make_shared<BattleRoyaleState>());
     Analytics = std::make_unique<BattleRoyaleAnalyticsHandler>(Model.get(), &State(), Bots.get());

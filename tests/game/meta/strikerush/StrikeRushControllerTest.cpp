@@ -134,15 +134,19 @@ TEST_F(StrikeRushControllerTest, TheFirstWinEnrolsAndSixWinsClimbTheLadderOnABoa
 
 TEST_F(StrikeRushControllerTest, TheWinThatEnrolsSendsTheStartOnlyOnceTheDiskHoldsTheEnrolment) {
     TrackedEvents events;
-    Boot().OnLevelCompleted(Won);
-    const size_t sentAtTheWin = events.Ids("live_ops_event_started").size();
-    // Killed now: the next launch reads what was written.
+    Boot();
+    // Killed before the win's write: no start goes, and the next launch finds no enrolment.
+    KillTheWrites();
+    _controller->OnLevelCompleted(Won);
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    RunSeconds(1);
+    TakeErrors();
+    EXPECT_THAT(events.Ids("live_ops_event_started"), testing::IsEmpty())
+        << "a start record went for an enrolment that the disk lost";
     _controller->EndLifetime();
     _controller = nullptr;
     OpenSave();
-    if (sentAtTheWin > 0)
-        EXPECT_TRUE(State().CurrentStrikeRush && State().CurrentStrikeRush->IsEnrolled)
-            << "a start record went for an enrolment that the disk lost";
+    EXPECT_FALSE(State().CurrentStrikeRush && State().CurrentStrikeRush->IsEnrolled);
 }
 
 TEST_F(StrikeRushControllerTest, TheWinThatEnrolsSendsTheStartOnceAndAheadOfItsProgress) {

@@ -21,7 +21,9 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::Pair;
+using testing::UnorderedElementsAre;
 
 const DateTime FridayMorning = DateTime::Utc(2026, 3, 6, 9, 0);
 
@@ -331,21 +333,111 @@ TEST_F(RaceSoloManagerTest, AClimbThatAClockAYearAheadTimedOutIsBackAsItWasOnceT
     EXPECT_EQ(events.Take("live_ops_event_ended").size(), 1u);
 }
 
-// A later start that finds the clock past the window again, on any clock, lets that end stand: back inside the window
-// the climb is over, and what it reached pays once.
+// A later start that finds the clock past the window again, off the clock that found the end, lets that end stand:
+// the right clock soon after the window, or the clock ahead a month or more on. Back inside the window the climb is
+// over, and what it reached pays once.
 TEST_F(RaceSoloManagerTest, TheEndThatAClockAheadFoundStandsOnceALaterStartIsPastTheWindowAgain) {
+    const DateTime ahead = FridayMorning.AddDays(365);
+    for (const DateTime later : {DateTime::Utc(2026, 3, 9, 11, 0), ahead.AddDays(31)}) {
+        SCOPED_TRACE(later.ToString());
+        NewPlayer();
+        Join();
+        Win(3);
+        TrackedEvents events;
+        Restart(ahead);
+        Restart(later);
+        Restart(FridayMorning.AddHours(1));
+        EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
+        ASSERT_TRUE(Manager().CurrentEntryIsRewardAvailable());
+        ClaimWhatIsDue();
+        EXPECT_FALSE(Manager().CurrentEntryIsRewardAvailable());
+        EXPECT_EQ(events.DistinctIds("live_ops_event_ended").size(), 1u);
+    }
+}
+
+/// A restart on the clock a year ahead after the start there that timed the climb out: how far from that start its
+/// clock stands, and whether the start before it is killed.
+struct RestartAhead {
+    TimeSpan From;
+    bool Killed;
+};
+
+struct RestartsAhead {
+    const char* Name;
+    /// Whether the climb's chest is claimed at the start ahead that timed it out.
+    bool ChestClaimedThere;
+    std::vector<RestartAhead> Restarts;
+};
+
+class RaceSoloRestartAheadTest : public RaceSoloManagerTest, public testing::WithParamInterface<RestartsAhead> {};
+
+// A restart soon after on the clock that ran ahead says nothing of the right clock: the climb that clock timed out
+// still comes back once the clock is inside its window again, with its score and its chest as it left them, and ends
+// once, at its real end, having paid each chest once.
+TEST_P(RaceSoloRestartAheadTest, AClimbTimedOutAYearAheadComesBackThroughARestartThere) {
+    const RewardSettings firstChest{.Type = RewardType::UnlimitedLives, .Quantity = 15};
+    const RewardSettings secondChest{.Type = RewardType::UnlimitedBonusLightning, .Quantity = 15};
     Join();
     Win(3);
     TrackedEvents events;
-    Restart(FridayMorning.AddDays(365));
-    Restart(FridayMorning.AddDays(366));
+    std::vector<RewardSettings> paid;
+
+    const DateTime found = Manager().CurrentEntryEndTimeUtc() + TimeSpan::FromDays(365);
+    Restart(found);
+    ASSERT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
+    if (GetParam().ChestClaimedThere) ASSERT_TRUE(Manager().TryClaimAllAvailableRewards(paid));
+    std::vector<RewardSettings> paidBack;
+    // That start has written its end before the restarts.
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    for (const auto& [from, killed] : GetParam().Restarts) {
+        SCOPED_TRACE((found + from).ToString() + (killed ? " killed" : ""));
+        Restart(found + from, killed);
+        EXPECT_TRUE(Saved().EntryEndedAhead) << "the climb is still kept to come back";
+    }
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_TRUE(events.Take("live_ops_event_ended").empty()) << "that end may still be taken back";
+
     Restart(FridayMorning.AddHours(1));
+    ASSERT_TRUE(Manager().IsParticipating());
+    EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::None) << "the climb is back";
+    EXPECT_EQ(Manager().CurrentEntryScore(), 3);
+    if (GetParam().ChestClaimedThere) {
+        EXPECT_THAT(Manager().CurrentEntryCheckpointRewardsClaimedIndices(), ElementsAre(0));
+        std::vector<RewardSettings> again;
+        EXPECT_FALSE(Manager().TryClaimRewardsForCheckpoint(0, again)) << "the chest claimed ahead pays once";
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("already claimed")));
+    } else {
+        EXPECT_THAT(Manager().CurrentEntryCheckpointRewardsClaimedIndices(), IsEmpty());
+        EXPECT_TRUE(Manager().CurrentEntryIsRewardAvailable());
+    }
+    Win(1);
+    ASSERT_TRUE(Manager().TryClaimAllAvailableRewards(paidBack));
+    paid.insert(paid.end(), paidBack.begin(), paidBack.end());
+    EXPECT_THAT(Manager().CurrentEntryCheckpointRewardsClaimedIndices(), UnorderedElementsAre(0, 1));
+    EXPECT_THAT(paid, UnorderedElementsAre(firstChest, secondChest)) << "each chest, once";
+
+    // Over on the right clock, and seen over again at the next start.
+    Restart(DateTime::Utc(2026, 3, 9, 10, 0));
     EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
-    ASSERT_TRUE(Manager().CurrentEntryIsRewardAvailable());
-    ClaimWhatIsDue();
     EXPECT_FALSE(Manager().CurrentEntryIsRewardAvailable());
-    EXPECT_EQ(events.Take("live_ops_event_ended").size(), 1u);
+    Restart(DateTime::Utc(2026, 3, 9, 11, 0));
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u) << "its end, once";
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 4);
+    EXPECT_EQ(ended[0]["rewards_collected"].AsInt(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    RaceSoloManagerTest, RaceSoloRestartAheadTest,
+    testing::Values(RestartsAhead{"KilledThereThenBack", false, {{TimeSpan::FromMinutes(5), true}}},
+                    RestartsAhead{"ChestClaimedThereKilledThereThenBack", true, {{TimeSpan::FromMinutes(5), true}}},
+                    RestartsAhead{"RestartedThereADayOnThenBack", false, {{TimeSpan::FromDays(1), false}}},
+                    // A kill, then that clock nudged back an hour, still past the window.
+                    RestartsAhead{"ChestClaimedThereRestartedTwiceThenBack",
+                                  true,
+                                  {{TimeSpan::FromMinutes(5), true}, {TimeSpan::FromHours(-1), false}}}),
+    [](const testing::TestParamInfo<RestartsAhead>& info) { return std::string(info.param.Name); });
 
 // A chest claimed on the clock ahead is paid for good, and the climb that it came from still comes back: inside its
 // window again, it goes on with that chest claimed, and its next chamber pays its own chest. Whether or not the player

@@ -307,11 +307,13 @@ void RaceSoloManager::TakeBackAnEndOfAClockThatRanAhead() {
     RaceSoloEventState& saved = PfdSaveGame::Get<RaceSoloEventState>();
     if (!saved.EntryEndedAhead) return;
     // An end found past the window, but within a month of the next one's start, is the right clock's: a clock set
-    // back into the window after it takes nothing back, as a later start past the window takes nothing back either.
+    // back into the window after it takes nothing back. One found on a clock ahead stands at a later launch past the
+    // window that is not that clock's again; a restart soon after on that clock, killed or not, keeps it.
     const KeptEntry& kept = saved.EntryEndedAhead->Kept;
-    if (kept.StandsForGood(Now()) || !kept.FoundOnAClockAhead(GetNextEventStartTime(kept.WindowEnd))) {
+    if (kept.StandsAtASetUp(Now(), GetNextEventStartTime(kept.WindowEnd), true)) {
         Log::Info(Prefixed(fmt::format("The end of the {} climb that an earlier start past its window found stands: "
-                                       "the clock is past the window, or that end was the right clock's.",
+                                       "the clock is past the window off the clock that found it, or that end was the "
+                                       "right clock's.",
                                        EventName)));
         return ForgetTheEntryEndedAhead();
     }

@@ -1,5 +1,6 @@
 #include "core/data/ValueBounds.h"
 
+#include <cmath>
 #include <limits>
 
 #include "core/data/CountLimits.h"
@@ -21,6 +22,16 @@ constexpr std::string_view Every = "*";
 
 /// The first rule that fits decides, so a state's own rules come before those of every state.
 constexpr Rule Rules[] = {
+    // Moments. The Sub Race's join, the social events' windows and the purchases are packed universal times; the team
+    // event keeps its window's start and the end of a time shut out of it as the services' clock's bare ticks.
+    {"ClassicRace", Match::Name, "EnrollmentDate", Kind::PackedMoment},
+    {"SocialEvents", Match::Name, "StartDate", Kind::PackedMoment},
+    {"SocialEvents", Match::Name, "EndDate", Kind::PackedMoment},
+    {"SocialEvents", Match::Name, "LastUpdate", Kind::PackedMoment},
+    {"SocialEvents", Match::Name, "LastConnexion", Kind::PackedMoment},
+    {Every, Match::Name, "purchasedDate", Kind::PackedMoment},
+    {"TeamEvents", Match::Name, "CurrentTeamEventStartTimestamp", Kind::Ticks},
+    {"TeamEvents", Match::Name, "PlayerExcludedFromEventsUntil", Kind::Ticks},
     // The player's progress. The packs' records count levels as well.
     {"Main", Match::Name, "Score", Kind::Level},
     {"Main", Match::Name, "Level", Kind::Level},
@@ -186,6 +197,20 @@ std::optional<std::string> FindOutside(std::string_view state, const Json& json,
     return std::nullopt;
 }
 
+std::optional<std::string> FindPastAnyCount(std::string_view state, const Json& json, std::string_view name,
+                                            Kind kind) {
+    if (json.IsNumber())
+        return IsWithinAnyCountOrMomentOf(kind, json) ? std::nullopt : std::optional<std::string>(name);
+    if (json.IsArray())
+        for (const Json& item : json.Items())
+            if (auto found = FindPastAnyCount(state, item, name, kind)) return found;
+    if (json.IsObject())
+        for (const JsonMember& member : json.Members())
+            if (auto found = FindPastAnyCount(state, member.Value, member.Name, KindWithin(state, member.Name, kind)))
+                return found;
+    return std::nullopt;
+}
+
 std::optional<std::string> FindTooLong(std::string_view state, const Json& json, std::string_view name) {
     if (json.IsArray()) {
         if (json.Size() > MaxItemsOf(state, name)) return std::string(name.empty() ? "a list" : name);
@@ -212,6 +237,9 @@ Range RangeOf(Kind kind) {
     case Kind::Count: return {0, CountLimits::MaxCount};
     case Kind::Index: return {-1, CountLimits::MaxCount};
     case Kind::Offset: return {-CountLimits::MaxCount, CountLimits::MaxCount};
+    // A moment's form is judged by `IsWithinAnyCountOrMomentOf`.
+    case Kind::PackedMoment:
+    case Kind::Ticks: return {-Unbounded, Unbounded};
     }
     return {-Unbounded, Unbounded};
 }
@@ -232,6 +260,26 @@ std::string FirstOutOfBounds(std::string_view state, const Json& document) {
 
 std::string FirstListTooLong(std::string_view state, const Json& document) {
     return FindTooLong(state, document, {}).value_or(std::string());
+}
+
+bool IsWithinAnyCountOrMomentOf(Kind kind, const Json& number) {
+    if (!number.IsNumber()) return true;
+    if (std::abs(number.AsDouble()) <= CountLimits::MaxExactNumber) return true;
+    if (!number.IsInteger()) return false;
+    const int64_t value = number.AsInt64();
+    switch (kind) {
+    case Kind::PackedMoment: {
+        const DateTime moment = DateTime::FromBinary(value);
+        return moment.Kind() == DateTimeKind::Utc && moment.ToBinary() == value;
+    }
+    // Beyond the clock's last tick, which a packed moment read as bare ticks lies past, an end would never come.
+    case Kind::Ticks: return value == std::numeric_limits<int64_t>::min() || (value > 0 && value <= DateTime::MaxTicks);
+    default: return false;
+    }
+}
+
+std::string FirstNumberPastAnyCount(std::string_view state, const Json& document) {
+    return FindPastAnyCount(state, document, {}, Kind::Any).value_or(std::string());
 }
 
 bool IsTimerEnd(std::string_view state, std::string_view member) {

@@ -30,6 +30,12 @@ enum class Kind {
     Index,
     /// A spread on either side of nothing, such as how far a made-up opponent's points stray from the board's.
     Offset,
+    /// A moment packed with its kind in the top bits, as `DateTime::ToBinary` packs a universal time: far past any
+    /// count, and known by reading back as a universal time. Small numbers, such as 0 for none, are taken as well.
+    PackedMoment,
+    /// A moment as the bare ticks of the universal clock: up to `DateTime::MaxTicks`, or the least 64-bit number, which
+    /// older versions wrote for none.
+    Ticks,
 };
 
 struct Range {
@@ -49,6 +55,14 @@ bool Clamp(std::string_view state, Json& document);
 
 /// The name of the first member of `document` that holds a number beyond its kind's range; empty when there is none.
 std::string FirstOutOfBounds(std::string_view state, const Json& document);
+
+/// Whether `number`, as the member of kind `kind` holds it, is one that the game writes there: a number past
+/// `CountLimits::MaxExactNumber` is one only as a moment of the member's own kind.
+bool IsWithinAnyCountOrMomentOf(Kind kind, const Json& number);
+
+/// The name of the first member of `document` that holds a number past any count that is no moment of the member's
+/// kind; empty when there is none.
+std::string FirstNumberPastAnyCount(std::string_view state, const Json& document);
 
 /// A list of a state that the game keeps shorter than any list may be.
 struct ListBound {

@@ -5,6 +5,7 @@
 #include "core/time/Clock.h"
 #include "core/time/Time.h"
 #include "engine/scene/FrameLoop.h"
+#include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/backend/sync/ChangedPaths.h"
 #include "game/backend/sync/JsonPointerUtils.h"
 #include "game/backend/sync/StateDiffGenerator.h"
@@ -19,9 +20,13 @@
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/meta/startournament/StarTournamentState.h"
 #include "game/meta/strikerush/StrikeRushState.h"
+#include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
+#include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/AccountState.h"
+#include "game/save/states/SegmentationState.h"
+#include "game/save/states/StoreState.h"
 #include "game/startup/steps/StateSyncSteps.h"
 #include "server/JsonPatch.h"
 #include "support/BackendTest.h"
@@ -126,6 +131,17 @@ protected:
         return Await(sync->SynchronizeStatesAsync(policy, false, true));
     }
     Json LastUpload() { return RunningServices::BodyOf(services.TakeRequests("SetPlayerState").at(0)); }
+
+    /// The device's own copy of the state of `key`, in the form that goes up.
+    static Json Local(std::string_view key) {
+        for (const StateType& type : PfdSaveGame::AllStateTypes())
+            if (const auto state = PfdSaveGame::Instance->Get(type); state && state->ServerStateKey() == key) {
+                auto* custom = dynamic_cast<ISnapshotGameState*>(state.get());
+                return custom ? custom->CreateServerSnapshot().value_or(Json())
+                              : PfdSaveGame::CreateSerializer()->Snapshot(*state, true);
+            }
+        throw std::logic_error("no state " + std::string(key));
+    }
 
     Json OnServer(const char* key) {
         server::Database db(services.DataFolder());
@@ -357,6 +373,150 @@ TEST_F(StateSyncTest, AMomentPackedAsTicksComesDownWhereANumberPastAnyCountIsRef
         EXPECT_EQ(OnServer("ClassicRace")["State"]["EnrollmentDate"].AsInt64(), joined);
     }
     TakeWarnings();
+}
+
+/// A number past any count comes down only at a member that holds a moment, and only in the form that the member keeps
+/// it: the team event keeps bare ticks of the services' clock, or the least number for none; the Sub Race a packed
+/// universal time. A packed time read as bare ticks lies past the clock's end, and would shut the player out for good.
+TEST_F(StateSyncTest, ANumberPastAnyCountComesDownOnlyAsAMomentOfItsMembersOwnForm) {
+    const DateTime monday = DateTime::Utc(2026, 3, 2, 9);
+    ASSERT_TRUE(Sync().IsSuccess);
+    struct Case {
+        const char* Key;
+        const char* Changes;
+        int64_t Number;
+        bool Taken;
+    };
+    constexpr int64_t None = std::numeric_limits<int64_t>::min();
+    const Case cases[] = {
+        {"TeamEvents", R"({"CurrentTeamEventStartTimestamp": %})", monday.Ticks(), true},
+        {"TeamEvents", R"({"PlayerExcludedFromEventsUntil": %})", monday.AddDays(7).Ticks(), true},
+        {"TeamEvents", R"({"PlayerExcludedFromEventsUntil": %})", None, true},
+        {"TeamEvents", R"({"PlayerExcludedFromEventsUntil": %})", monday.ToBinary(), false},
+        {"TeamEvents", R"({"CurrentTeamEventStartTimestamp": %})", int64_t{1} << 62, false},
+        {"TeamEvents", R"({"NumberOfTeamEventJoined": %})", monday.Ticks(), false},
+        {"ClassicRace", R"({"State": {"EnrollmentDate": %}})", monday.Ticks(), false},
+        {"ClassicRace", R"({"State": {"EnrollmentDate": %}})", None, false},
+        {"StrikeRush", R"({"CurrentStrikeRush": {"EnrollmentDate": %}})", monday.ToBinary(), false},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.Changes;
+        text.replace(text.find('%'), 1, std::to_string(c.Number));
+        SCOPED_TRACE(text);
+        const Json changes = Json::Parse(text);
+        RewriteOnServer(c.Key, changes);
+        ASSERT_TRUE(Sync().IsSuccess);
+        Json local = Local(c.Key);
+        const std::string held = local.Dump();
+        local.Merge(changes);
+        EXPECT_EQ(local.Dump() == held, c.Taken) << "the device holds the download";
+        EXPECT_EQ(OnServer(c.Key).Dump(), held) << "and the services what the device holds";
+        const std::vector<std::string> warnings = TakeWarnings();
+        EXPECT_EQ(std::ranges::any_of(warnings,
+                                      [](const std::string& w) { return w.find("own is kept") != std::string::npos; }),
+                  !c.Taken);
+    }
+}
+
+/// A team event joined keeps its window's start as the services hand it, in bare ticks: a reward claimed on another
+/// device then reaches this one and stays claimed on the services, where this device's unclaimed copy went up over it.
+TEST_F(StateSyncTest, ATeamRewardClaimedOnAnotherDeviceStaysClaimedOnTheServicesAndHere) {
+    const int64_t start = DateTime::Utc(2026, 3, 2, 9).Ticks();
+    TeamEventState& team = PfdSaveGame::Get<TeamEventState>();
+    team.PlayerIsInTeamEvent = true;
+    team.CurrentTeamEventStartTimestamp = start;
+    team.PlayerExcludedFromEventsUntil = std::numeric_limits<int64_t>::min();
+    PfdSaveGame::SetDirty<TeamEventState>();
+    ASSERT_TRUE(Sync().IsSuccess);
+    ASSERT_EQ(OnServer("TeamEvents")["CurrentTeamEventStartTimestamp"].AsInt64(), start);
+    UploadFromTablet("TeamEvents",
+                     Json::Parse(R"({"RewardsClaimed": [true, false, false], "IndividualRewardsClaimed": true})"));
+    ASSERT_TRUE(Sync().IsSuccess);
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_TRUE(PfdSaveGame::Get<TeamEventState>().IndividualRewardsClaimed) << "the claim reaches this device";
+    EXPECT_EQ(PfdSaveGame::Get<TeamEventState>().RewardsClaimed, std::vector<bool>({true, false, false}));
+    EXPECT_TRUE(OnServer("TeamEvents")["IndividualRewardsClaimed"].AsBool()) << "and stays on the services";
+    EXPECT_THAT(TakeWarnings(), testing::Not(Contains(HasSubstr("own is kept"))));
+}
+
+/// Every state that the sync carries, with the moments that play writes into it (a Sub Race joined, a team event
+/// joined, the older versions' none for a time shut out, purchases, a social event's window), goes up and comes down
+/// whole to a new install; and in each, a number past any count at a member that holds no moment is refused.
+TEST_F(StateSyncTest, EveryStateAsPlayWritesItComesDownToANewInstallAndANumberPastAnyCountElsewhereIsRefused) {
+    const DateTime monday = DateTime::Utc(2026, 3, 2, 9);
+    PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate = monday.ToBinary();
+    TeamEventState& team = PfdSaveGame::Get<TeamEventState>();
+    team.PlayerIsInTeamEvent = true;
+    team.CurrentTeamEventStartTimestamp = monday.Ticks();
+    team.PlayerExcludedFromEventsUntil = std::numeric_limits<int64_t>::min();
+    team.NumberOfTeamEventJoined = 1;
+    team.RewardsClaimed = {true, false, false};
+    PfdSaveGame::Get<StoreState>().IapHistory.Purchases.push_back({"pack", 4.99f, monday.ToBinary()});
+    PfdSaveGame::Get<SegmentationState>().IapHistory->Purchases.push_back({"pack", 4.99f, monday.ToBinary()});
+    auto event = std::make_shared<SocialEventData>();
+    event->Id = "weekly";
+    event->StartDate = monday.ToBinary();
+    event->EndDate = monday.AddDays(7).ToBinary();
+    event->LastUpdate = monday.AddHours(1).ToBinary();
+    PfdSaveGame::Get<PlayFabSocialEventsState>().EventsData["weekly"] = event;
+    std::vector<std::string> keys;
+    for (const StateType& type : PfdSaveGame::AllStateTypes())
+        if (const auto state = PfdSaveGame::Instance->Get(type); state && !state->ServerStateKey().empty()) {
+            keys.emplace_back(state->ServerStateKey());
+            PfdSaveGame::Instance->SetDirty(type);
+        }
+    // As the game writes them: the social events go up from what was last saved.
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    // A state with no form for the services yet (no season pass bought) stays here.
+    std::erase_if(keys, [](const std::string& key) { return Local(key).IsNull(); });
+    ASSERT_GT(keys.size(), 20u);
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_THAT(OnServer("SocialEvents").Dump(), HasSubstr(std::to_string(monday.ToBinary())));
+    std::map<std::string, std::string> uploaded;
+    for (const std::string& key : keys)
+        uploaded[key] = JTokenExtensions::GetCanonicalHash(OnServer(key.c_str()));
+
+    PfdSaveGame::Close();
+    Files::DeleteFolder(SaveFolder());
+    OpenSave();
+    LogIn();
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_THAT(TakeWarnings(), testing::Not(Contains(HasSubstr("own is kept"))));
+    for (const std::string& key : keys) {
+        EXPECT_EQ(JTokenExtensions::GetCanonicalHash(Local(key)), uploaded[key]) << key << " comes down whole";
+        EXPECT_EQ(JTokenExtensions::GetCanonicalHash(OnServer(key.c_str())), uploaded[key])
+            << key << " stays on the services";
+    }
+    EXPECT_EQ(PfdSaveGame::Get<TeamEventState>().CurrentTeamEventStartTimestamp, monday.Ticks());
+
+    // The first number of each state that holds no moment, put past any count.
+    const auto firstCount = [](auto& self, const std::string& key, Json& json, std::string_view name) -> Json* {
+        const ValueBounds::Kind kind = ValueBounds::KindOf(key, name);
+        if (json.IsNumber() && kind != ValueBounds::Kind::PackedMoment && kind != ValueBounds::Kind::Ticks)
+            return &json;
+        if (json.IsArray())
+            for (Json& item : json.EditItems())
+                if (Json* found = self(self, key, item, name)) return found;
+        if (json.IsObject())
+            for (JsonMember& member : json.EditMembers())
+                if (Json* found = self(self, key, member.Value, member.Name)) return found;
+        return nullptr;
+    };
+    size_t refused = 0;
+    for (const std::string& key : keys) {
+        Json damaged = OnServer(key.c_str());
+        Json* number = firstCount(firstCount, key, damaged, {});
+        if (!number) continue;
+        *number = monday.ToBinary();
+        RewriteOnServer(key.c_str(), damaged);
+        ASSERT_TRUE(Sync().IsSuccess) << key;
+        EXPECT_EQ(JTokenExtensions::GetCanonicalHash(Local(key)), uploaded[key]) << key << " keeps the device's own";
+        EXPECT_EQ(JTokenExtensions::GetCanonicalHash(OnServer(key.c_str())), uploaded[key])
+            << key << " which goes up in its place";
+        EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("The downloaded state " + key))) << key;
+        ++refused;
+    }
+    EXPECT_GT(refused, 15u);
 }
 
 TEST_F(StateSyncTest, ARefusedDownloadLeavesTheRevisionsAsTheyWereUntilTheDevicesOwnHasGoneUpInItsPlace) {

@@ -431,13 +431,10 @@ TEST(SaveGameBounds, EveryNumberOfEveryStateHasAKindOrIsKnownToNeedNone) {
         "LastConnexion",
         "LastUpdate",
         "LastSession",
-        "CurrentTeamEventStartTimestamp",
         "LastPendingLivesPreloadTimestamp",
-        "PlayerExcludedFromEventsUntil",
         // How far a clock set back moved the timers; read back within a hundred years.
         "TimersSetBack",
         "FirstTimeRateLaterSelectedDay",
-        "purchasedDate",
         "LastEnteredEventWeek",
         "DebugOffsetMinutes",
         "DebugTimeOffsetSeconds",

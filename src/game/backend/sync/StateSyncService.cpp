@@ -54,24 +54,6 @@ void StoreRevisions(const StatesInfo& info) {
     PfdSaveGame::SetDirty<PlayerState>();
 }
 
-/// A moment as some states keep it, its ticks marked as the universal time's in the top bits (`DateTime::ToBinary`):
-/// the Sub Race's join, the social events' windows. It lies far past any count, and is no damage.
-bool IsAPackedMoment(const Json& json) {
-    if (!json.IsInteger()) return false;
-    const int64_t packed = json.AsInt64();
-    const DateTime moment = DateTime::FromBinary(packed);
-    return moment.Kind() == DateTimeKind::Utc && moment.ToBinary() == packed;
-}
-
-bool HoldsNumberBeyondAnyCount(const Json& json) {
-    if (json.IsNumber()) return std::abs(json.AsDouble()) > CountLimits::MaxExactNumber && !IsAPackedMoment(json);
-    if (json.IsArray()) return std::ranges::any_of(json.Items(), HoldsNumberBeyondAnyCount);
-    if (json.IsObject())
-        return std::ranges::any_of(json.Members(),
-                                   [](const JsonMember& member) { return HoldsNumberBeyondAnyCount(member.Value); });
-    return false;
-}
-
 std::vector<ClientLocalStateInfo> HashStates(const SerializedStatesMap& map) {
     std::vector<ClientLocalStateInfo> hashes;
     for (const auto& [key, state] : map)
@@ -408,7 +390,9 @@ bool StateSyncService::ApplyDownloadedState(const StateDownload& download) {
     };
     if (!download.Json.IsObject()) return keepOwn("is not a record");
     // No count or time of any version of the game comes near such a number; what holds one is damage, not news.
-    if (HoldsNumberBeyondAnyCount(download.Json)) return keepOwn("holds a number beyond any count");
+    // Only a moment lies past them, at a member that holds one and in the form that it keeps it.
+    if (const std::string member = ValueBounds::FirstNumberPastAnyCount(key, download.Json); !member.empty())
+        return keepOwn("holds " + member + " beyond any count");
     // Nor does any version write so long a text or list; taken, it would make every later upload too big for the
     // services.
     if (HoldsOverlongText(download.Json)) return keepOwn("holds a text beyond any field");

@@ -9,6 +9,7 @@
 #include "game/gameflow/GameManager.h"
 #include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
+#include "game/meta/social/teamevent/TeamEventServices.h"
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/meta/social/teamevent/TeamEventViews.h"
 #include "game/registry/FeatureRegistration.h"
@@ -143,6 +144,24 @@ TEST_F(TeamEventTest, ExcludesAPlayerBelowItsLevelAndUntilTheLeftEventEnds) {
     EXPECT_FALSE(State().PlayerIsInTeamEvent);
     Clock::Set(DateTime::Utc(2027, 1, 10, 1));
     EXPECT_FALSE(manager.IsExcludedFromEvents());
+}
+
+TEST_F(TeamEventTest, AnExclusionFurtherAheadThanAnyEventRunsShutsNobodyOut) {
+    Player().SetLevel(22);
+    const DateTime now = TeamEventServices::ServerTime();
+    const std::pair<int64_t, bool> exclusions[] = {
+        {now.AddDays(7).Ticks(), true},
+        {now.AddMinutes(-1).Ticks(), false},
+        {std::numeric_limits<int64_t>::min(), false},
+        {now.AddYears(20).Ticks(), false},
+        {DateTime::MaxTicks, false},
+        // A packed moment of this week read as bare ticks.
+        {now.ToBinary(), false},
+    };
+    for (const auto& [until, excluded] : exclusions) {
+        State().PlayerExcludedFromEventsUntil = until;
+        EXPECT_EQ(manager.IsExcludedFromEvents(), excluded) << until;
+    }
 }
 
 TEST_F(TeamEventTest, ReadsTheBackendsAnswersAndKeepsTheStateOnOneThatCannotBeRead) {

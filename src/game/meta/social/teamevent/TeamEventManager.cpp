@@ -140,8 +140,13 @@ bool TeamEventManager::PlayerHasTeam() {
 }
 
 bool TeamEventManager::IsExcludedFromEvents() const {
-    return ServerTime().Ticks() < State().PlayerExcludedFromEventsUntil ||
-           PlayerLevelShown() < TeamEventTunables::LevelAppearance(*TeamEventServices::Tunables());
+    // A player who left a team sits out until the end of the event left, days ahead at most. An end further ahead than
+    // any timed grant runs comes of damage, or of a packed moment read as bare ticks, and would shut the player out for
+    // good: it shuts out nothing.
+    const int64_t now = ServerTime().Ticks();
+    const int64_t until = State().PlayerExcludedFromEventsUntil;
+    const bool sittingOut = now < until && until - now <= TimeSpan::FromDays(ValueBounds::MaxTimerDays).Ticks();
+    return sittingOut || PlayerLevelShown() < TeamEventTunables::LevelAppearance(*TeamEventServices::Tunables());
 }
 
 bool TeamEventManager::PlayerCanCollectItemsForTeamEvent() const {

@@ -184,29 +184,17 @@ bool ClampWithin(std::string_view state, Json& json, Kind kind) {
     return changed;
 }
 
-/// The name of the member that holds the first number beyond its range.
-std::optional<std::string> FindOutside(std::string_view state, const Json& json, std::string_view name, Kind kind) {
-    if (json.IsNumber()) return Outside(json, kind) ? std::optional<std::string>(name) : std::nullopt;
+/// The name of the member that holds the first number that `wrong` finds wrong for its kind.
+template <typename Wrong>
+std::optional<std::string> FindNumber(std::string_view state, const Json& json, std::string_view name, Kind kind,
+                                      const Wrong& wrong) {
+    if (json.IsNumber()) return wrong(json, kind) ? std::optional<std::string>(name) : std::nullopt;
     if (json.IsArray())
         for (const Json& item : json.Items())
-            if (auto found = FindOutside(state, item, name, kind)) return found;
+            if (auto found = FindNumber(state, item, name, kind, wrong)) return found;
     if (json.IsObject())
         for (const JsonMember& member : json.Members())
-            if (auto found = FindOutside(state, member.Value, member.Name, KindWithin(state, member.Name, kind)))
-                return found;
-    return std::nullopt;
-}
-
-std::optional<std::string> FindPastAnyCount(std::string_view state, const Json& json, std::string_view name,
-                                            Kind kind) {
-    if (json.IsNumber())
-        return IsWithinAnyCountOrMomentOf(kind, json) ? std::nullopt : std::optional<std::string>(name);
-    if (json.IsArray())
-        for (const Json& item : json.Items())
-            if (auto found = FindPastAnyCount(state, item, name, kind)) return found;
-    if (json.IsObject())
-        for (const JsonMember& member : json.Members())
-            if (auto found = FindPastAnyCount(state, member.Value, member.Name, KindWithin(state, member.Name, kind)))
+            if (auto found = FindNumber(state, member.Value, member.Name, KindWithin(state, member.Name, kind), wrong))
                 return found;
     return std::nullopt;
 }
@@ -255,7 +243,8 @@ bool Clamp(std::string_view state, Json& document) {
 }
 
 std::string FirstOutOfBounds(std::string_view state, const Json& document) {
-    return FindOutside(state, document, {}, Kind::Any).value_or(std::string());
+    const auto beyond = [](const Json& number, Kind kind) { return Outside(number, kind).has_value(); };
+    return FindNumber(state, document, {}, Kind::Any, beyond).value_or(std::string());
 }
 
 std::string FirstListTooLong(std::string_view state, const Json& document) {
@@ -279,7 +268,8 @@ bool IsWithinAnyCountOrMomentOf(Kind kind, const Json& number) {
 }
 
 std::string FirstNumberPastAnyCount(std::string_view state, const Json& document) {
-    return FindPastAnyCount(state, document, {}, Kind::Any).value_or(std::string());
+    const auto past = [](const Json& number, Kind kind) { return !IsWithinAnyCountOrMomentOf(kind, number); };
+    return FindNumber(state, document, {}, Kind::Any, past).value_or(std::string());
 }
 
 bool IsTimerEnd(std::string_view state, std::string_view member) {

@@ -968,6 +968,49 @@ TEST_F(StateSyncTest, AClaimOfSeveralGoodsGoesUpWithAllOfThemOrNone) {
     EXPECT_EQ(OnServer("Main")["Coins"], coins + 100);
 }
 
+// A quit that begins while an order pays its goods waits for the last of them: inside the order's burst, where no
+// upload may hold part of it, and for a good paid after the burst while the exchange that took it is under way.
+class AQuitWhileAClaimIsPaid : public StateSyncTest {
+protected:
+    void PayTheLastGood(double afterQuit, bool insideTheBurst) {
+        DVR::StateSyncSetPlayerStateWithJsonPatch().SetValue(false);
+        sync->SetInitSyncResult(Sync());
+        services.TakeRequests();
+        const int coins = Player().Coins();
+        const int boosters = Player().GetBonusInventoryCount("Magnet");
+        IGameResourcesManager::Instance->GrantRewards(RewardType::Coin, 100, "order");
+        RunSeconds(0.02);
+        FrameLoop::BeginQuit();
+        RunSeconds(afterQuit);
+        ASSERT_TRUE(FrameLoop::IsQuitHeld());
+        IGameResourcesManager::Instance->GiveBoosterReward("Magnet", 2, "order");
+        ASSERT_TRUE(RunUntil([] { return !FrameLoop::IsQuitHeld(); }));
+
+        for (const HttpRequestMessage& upload : services.TakeRequests("SetPlayerState")) {
+            if (!insideTheBurst) break;
+            const Json body = RunningServices::BodyOf(upload);
+            for (const Json& state : body["Uploads"].Items()) {
+                if (state["StateKey"]["Name"] != "Main") continue;
+                const bool paid = state["Json"]["Coins"] == coins + 100;
+                EXPECT_EQ(state["Json"]["BonusInventory"]["Magnet"].IntOr(0), paid ? boosters + 2 : boosters)
+                    << "the coins went up without the boosters";
+            }
+        }
+        EXPECT_EQ(OnServer("Main")["Coins"], coins + 100);
+        EXPECT_EQ(OnServer("Main")["BonusInventory"]["Magnet"].IntOr(0), boosters + 2);
+    }
+};
+
+TEST_F(AQuitWhileAClaimIsPaid, SendsAllOfItsGoodsWhenTheLastComesInsideTheBurst) {
+    PayTheLastGood(0.1, true);
+}
+
+TEST_F(AQuitWhileAClaimIsPaid, SendsAllOfItsGoodsWhenTheLastComesWhileTheExchangeRuns) {
+    services.HoldAnswersTo = "/GetStateChanges";
+    services.HoldSeconds = 0.6;
+    PayTheLastGood(0.5, false);
+}
+
 // Only what the player claims goes up at once: a life that the clock gives back waits for the next sync, however
 // many come. Claims in a burst go as one exchange.
 TEST_F(StateSyncTest, ALifeFromTheClockStartsNoExchangeAndABurstOfClaimsStartsOne) {

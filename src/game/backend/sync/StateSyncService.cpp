@@ -143,18 +143,30 @@ Task<> StateSyncService::WaitBeforeQuit(Task<> send, std::shared_ptr<ILogger> lo
 }
 
 Task<> StateSyncService::SendBeforeQuit() {
-    AsyncLock::Held held = co_await _syncSemaphore.Acquire();
-    // What ran or waited before the quit goes first, and may well have taken the claim with it.
-    while ((_uploadsWaiting > 0 || _syncWaiting) && !_disposed) {
-        held.reset();
-        held = co_await _syncSemaphore.Acquire();
-    }
-    if (_disposed || !_claimToSend) co_return;
-    _logger->LogInfo("Sending a claim before the game closes.");
-    try {
-        co_await Synchronize(Policy::Flag, false, true);
-    } catch (const std::exception&) {
-        _logger->LogError(std::current_exception());
+    // Ends when nothing is left to send, when a send fails, or when the quit's own wait gives up on it.
+    while (!_disposed) {
+        // A claim whose burst of grants is still being paid is not taken half paid: the states are taken once it is
+        // over, which may well be by the claim's own sync.
+        while (_claimSendWaiting && !_disposed)
+            co_await NextFrame();
+        AsyncLock::Held held = co_await _syncSemaphore.Acquire();
+        // What ran or waited before the quit goes first, and may well have taken the claim with it.
+        while ((_uploadsWaiting > 0 || _syncWaiting) && !_disposed) {
+            held.reset();
+            held = co_await _syncSemaphore.Acquire();
+        }
+        if (_disposed) co_return;
+        // Another burst began while this waited its turn.
+        if (_claimSendWaiting) continue;
+        if (!_claimToSend) co_return;
+        _logger->LogInfo("Sending a claim before the game closes.");
+        try {
+            if (!(co_await Synchronize(Policy::Flag, false, true)).IsSuccess) co_return;
+        } catch (const std::exception&) {
+            _logger->LogError(std::current_exception());
+            co_return;
+        }
+        // A grant paid while that exchange ran goes up in another.
     }
 }
 

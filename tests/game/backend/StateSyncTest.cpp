@@ -1080,6 +1080,79 @@ TEST_F(StateSyncTest, AQuitWithServicesThatNeverAnswerWaitsOnlyAMomentAndLogsNoE
     EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
+// A start with no session sends no claim, and the next start's sync takes it. One whose sync found no services leaves
+// the next claim to try them: back by then, they take it at once, and the quit has nothing left to wait for.
+TEST_F(StateSyncTest, AClaimAfterAStartWithoutTheServicesGoesUpOnceTheyAreBack) {
+    sync->SetInitSyncResult({.IsSuccess = false});
+    Player().SetLevel(6);
+    IGameFlowCheckpoints::Triggered.Raise(GameFlowCheckpointKind::RewardsGranted);
+    RunSeconds(2);
+    EXPECT_THAT(services.TakeRequests("GetStateChanges"), IsEmpty()) << "with no session";
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_EQ(OnServer("Main")["Score"], 6);
+
+    services.Intercept = [](const HttpRequestMessage&) -> std::optional<HttpResponseMessage> {
+        throw HttpTransportError("Connection refused.");
+    };
+    sync->SetInitSyncResult(Sync());
+    ASSERT_FALSE(sync->LastInitSyncResult->IsSuccess);
+    services.Intercept = {};
+    RunSeconds(5);
+    TakeWarnings();
+    Player().SetLevel(7);
+    IGameFlowCheckpoints::Triggered.Raise(GameFlowCheckpointKind::RewardsGranted);
+    RunSeconds(2);
+    EXPECT_EQ(OnServer("Main")["Score"], 7) << "at once";
+    EXPECT_FALSE(sync->HasAClaimToSend());
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+}
+
+// The reload's sync takes a claim made just before it, and the upload that it leaves running is refused: the claim is
+// still to send, and the quit sends it.
+TEST_F(StateSyncTest, AClaimTakenByTheReloadsFailedBackgroundUploadStillGoesUpBeforeAQuit) {
+    sync->SetInitSyncResult(Sync());
+    services.TakeRequests();
+    Player().SetLevel(5);
+    IGameFlowCheckpoints::Triggered.Raise(GameFlowCheckpointKind::RewardsGranted);
+    Answer("SetPlayerState", 500, "");
+    StateSyncReloadStep reload(session, sync, nullptr);
+    Await(reload.ExecuteAsync());
+    RunSeconds(2);
+    services.Intercept = {};
+    TakeWarnings();
+    TakeErrors();
+    EXPECT_TRUE(sync->HasAClaimToSend());
+    FrameLoop::BeginQuit();
+    ASSERT_TRUE(RunUntil([] { return !FrameLoop::IsQuitHeld(); }));
+    EXPECT_EQ(OnServer("Main")["Score"], 5);
+}
+
+// The services end the session while the game closes with a claim still to send: the claim stays for the next start,
+// as on the quit's other roads, and nothing of it is an error.
+TEST_F(StateSyncTest, AQuitThatFindsTheSessionEndedIsAWarning) {
+    struct EndingSession : IBackendSession {
+        std::shared_ptr<IBackendSession> open;
+        bool ended = false;
+        int64_t Epoch() const override { return open->Epoch(); }
+        Task<> ValidateSession(std::shared_ptr<const HttpResponseMessage> response) override {
+            if (ended) throw SessionInvalidatedException();
+            co_await open->ValidateSession(std::move(response));
+        }
+    };
+    const auto ending = std::make_shared<EndingSession>();
+    ending->open = session;
+    sync = std::make_shared<StateSyncService>(backend, ending);
+    sync->SetInitSyncResult(Sync());
+    Player().SetLevel(8);
+    IGameFlowCheckpoints::Triggered.Raise(GameFlowCheckpointKind::RewardsGranted);
+    ending->ended = true;
+    FrameLoop::BeginQuit();
+    ASSERT_TRUE(RunUntil([] { return !FrameLoop::IsQuitHeld(); }));
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+    EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("The session has ended")));
+    EXPECT_TRUE(sync->HasAClaimToSend()) << "for the next start";
+}
+
 TEST_F(StateSyncTest, AnUploadThatTimesOutIsAWarningAndTheNextSyncCarriesItWhetherOrNotTheServicesTookIt) {
     ASSERT_TRUE(Sync().IsSuccess);
     TakeWarnings();

@@ -105,6 +105,13 @@ Task<> StateSyncService::SynchronizeAndReloadIfSignedOut() {
     }
 }
 
+void StateSyncService::SetInitSyncResult(StatesSyncResult result) {
+    LastInitSyncResult = result;
+    // A start whose sync found no services leaves claims free to try them, for they may well be back a moment later;
+    // one that had no session to try them with does not.
+    _claimsMayGoUp = result.IsSuccess || std::exchange(_exchangeTried, false);
+}
+
 void StateSyncService::SendAClaim() {
     if (_disposed) return;
     _claimToSend = true;
@@ -118,16 +125,16 @@ Task<> StateSyncService::SendTheClaimOnceItIsWhole() {
     co_await Delay(ClaimGatheringMilliseconds);
     _claimSendWaiting = false;
     if (_disposed || !_claimToSend) co_return;
-    // Until a sync at start-up has run, one that does takes the claim (and a start with no services, the next start);
+    // Until a sync at start-up has run, one that does takes the claim (and a start with no session, the next start);
     // a level's takes one made during it.
     const IGameManager* const game = IGameManager::Instance();
-    if (!HasSynchronizedAtStart() || (game && (game->IsGameStarting || game->HasGameStarted || game->HasGameEnded)))
+    if (!MaySendAClaim() || (game && (game->IsGameStarting || game->HasGameStarted || game->HasGameEnded)))
         co_return;
     co_await SynchronizeInTurn();
 }
 
 void StateSyncService::OnQuitting() {
-    if (_disposed || !HasSynchronizedAtStart() || !_stateSyncEnabled.value_or(false) || !HasAClaimToSend()) return;
+    if (_disposed || !MaySendAClaim() || !_stateSyncEnabled.value_or(false) || !HasAClaimToSend()) return;
     // Services that did not answer the last request are not waited for: the claim is in the save, and goes up at the
     // next start.
     if (!_servicesAnswered)
@@ -162,6 +169,10 @@ Task<> StateSyncService::SendBeforeQuit() {
         _logger->LogInfo("Sending a claim before the game closes.");
         try {
             if (!(co_await Synchronize(Policy::Flag, false, true)).IsSuccess) co_return;
+        } catch (const SessionInvalidatedException&) {
+            _logger->Log(LogLevel::Warning, "The session has ended; the claim goes up at the next start.", nullptr,
+                         std::current_exception());
+            co_return;
         } catch (const std::exception&) {
             _logger->LogError(std::current_exception());
             co_return;
@@ -230,18 +241,22 @@ Task<StatesSyncResult> StateSyncService::Synchronize(Policy policy, bool forceHa
     // Whatever was claimed up to here is in the states that this exchange takes; one that fails leaves it to send
     // again.
     const bool carriesAClaim = std::exchange(_claimToSend, false);
+    _exchangeTried = true;
     StatesSyncResult result;
     try {
-        result = co_await Exchange(policy, forceHardReload, awaitUpload);
+        result = co_await Exchange(policy, forceHardReload, awaitUpload, carriesAClaim);
     } catch (...) {
         _claimToSend = _claimToSend || carriesAClaim;
         throw;
     }
     if (!result.IsSuccess) _claimToSend = _claimToSend || carriesAClaim;
+    // Services reached after a start that found none take claims from here on.
+    else if (LastInitSyncResult) _claimsMayGoUp = true;
     co_return result;
 }
 
-Task<StatesSyncResult> StateSyncService::Exchange(Policy policy, bool forceHardReload, bool awaitUpload) {
+Task<StatesSyncResult> StateSyncService::Exchange(Policy policy, bool forceHardReload, bool awaitUpload,
+                                                  bool carriesAClaim) {
     co_await _snapshots->TryLoadPersistedSnapshots();
     // The backend holds another device's documents, which no snapshot of ours describes.
     if (policy == Policy::ForceUpload) _snapshots->DropAll();
@@ -289,7 +304,7 @@ Task<StatesSyncResult> StateSyncService::Exchange(Policy policy, bool forceHardR
     if (upload.empty()) {
         StoreSnapshots(*map);
     } else if (!awaitUpload) {
-        UploadInBackground(std::move(upload), std::move(*map), revisions);
+        UploadInBackground(std::move(upload), std::move(*map), revisions, carriesAClaim);
     } else if (!co_await ExecuteStatesUpload(std::move(upload), std::move(*map), revisions)) {
         co_return UnsuccessfulResult;
     }
@@ -447,14 +462,17 @@ void StateSyncService::StoreSnapshots(const SerializedStatesMap& map) {
     _debugger->LogSnapshotCloneTime(timer);
 }
 
-Task<> StateSyncService::UploadInBackground(std::vector<StateKey> keys, SerializedStatesMap map, StatesInfo basis) {
+Task<> StateSyncService::UploadInBackground(std::vector<StateKey> keys, SerializedStatesMap map, StatesInfo basis,
+                                            bool carriesAClaim) {
     ++_uploadsWaiting;
     const AsyncLock::Held held = co_await _syncSemaphore.Acquire();
     --_uploadsWaiting;
     if (_disposed) co_return;
     _logger->LogInfo("Background upload starting...");
+    bool uploaded = false;
     try {
-        if (co_await ExecuteStatesUpload(std::move(keys), std::move(map), std::move(basis)))
+        uploaded = co_await ExecuteStatesUpload(std::move(keys), std::move(map), std::move(basis));
+        if (uploaded)
             _logger->LogInfo("Background upload completed successfully.");
         else
             _logger->LogWarning("Background upload failed; will retry on next reload.");
@@ -465,6 +483,8 @@ Task<> StateSyncService::UploadInBackground(std::vector<StateKey> keys, Serializ
     } catch (const std::exception&) {
         _logger->LogError("Background upload error!", std::current_exception());
     }
+    // The claim that the exchange took has not reached the services: the next sync, or a quit, sends it.
+    if (!uploaded && carriesAClaim) _claimToSend = true;
 }
 
 Task<bool> StateSyncService::ExecuteStatesUpload(std::vector<StateKey> keys, SerializedStatesMap map,

@@ -54,7 +54,8 @@ public:
     /// Whether a claim is still to be sent, or a sync or upload that carries one is under way.
     bool HasAClaimToSend() const { return _claimToSend || _syncWaiting || _syncSemaphore.IsLocked(); }
 
-    void SetInitSyncResult(StatesSyncResult result) { LastInitSyncResult = result; }
+    /// Of the start-up's or the reload's sync, once it has run.
+    void SetInitSyncResult(StatesSyncResult result);
     /// Whatever is waiting for its turn ends quietly.
     void Dispose();
 
@@ -64,10 +65,13 @@ public:
 
 private:
     Task<StatesSyncResult> Synchronize(StateConflictResolutionPolicy policy, bool forceHardReload, bool awaitUpload);
-    Task<StatesSyncResult> Exchange(StateConflictResolutionPolicy policy, bool forceHardReload, bool awaitUpload);
+    /// `carriesAClaim` is sent again when an upload left running fails.
+    Task<StatesSyncResult> Exchange(StateConflictResolutionPolicy policy, bool forceHardReload, bool awaitUpload,
+                                    bool carriesAClaim);
     Task<> SynchronizeAndReloadIfSignedOut();
     Task<> SynchronizeInTurn();
-    bool HasSynchronizedAtStart() const { return LastInitSyncResult && LastInitSyncResult->IsSuccess; }
+    /// Once the start-up's sync has run, and has reached the services or at least tried them.
+    bool MaySendAClaim() const { return LastInitSyncResult && _claimsMayGoUp; }
     Task<> SendTheClaimOnceItIsWhole();
     void OnQuitting();
     /// Sends what a claim left, without the reload that a conflict would ask for, so that a quit can wait for it.
@@ -89,7 +93,8 @@ private:
 
     /// `basis` holds the revisions of the exchange that asked for the upload, which the save may not have taken.
     Task<bool> ExecuteStatesUpload(std::vector<StateKey> keys, SerializedStatesMap map, StatesInfo basis);
-    Task<> UploadInBackground(std::vector<StateKey> keys, SerializedStatesMap map, StatesInfo basis);
+    Task<> UploadInBackground(std::vector<StateKey> keys, SerializedStatesMap map, StatesInfo basis,
+                              bool carriesAClaim);
     SetPlayerStateRequest BuildUploadRequest(const std::vector<StateKey>& keys, const SerializedStatesMap& map,
                                              const StatesInfo& basis);
     void AddAsPatchIfSmaller(SetPlayerStateRequest& request, const StateKey& key, const Json& current);
@@ -108,6 +113,10 @@ private:
     /// Set by a claim, and cleared by the sync that takes the states after it.
     bool _claimToSend = false;
     bool _claimSendWaiting = false;
+    /// See `MaySendAClaim`; a later exchange that succeeds sets it too.
+    bool _claimsMayGoUp = false;
+    /// Whether an exchange has been tried since the last start-up's or reload's result was kept.
+    bool _exchangeTried = false;
     /// Whether anything came back from the services at the last request, whatever it said.
     bool _servicesAnswered = true;
     int _uploadsWaiting = 0;

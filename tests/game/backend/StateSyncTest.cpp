@@ -177,6 +177,20 @@ protected:
         return Time::Real() - began;
     }
 
+    /// Of an order of 100 coins and 2 magnets, paid over `coins` and `boosters`.
+    static void ExpectEachUploadHoldsAllOfTheOrderOrNone(const std::vector<HttpRequestMessage>& uploads, int coins,
+                                                         int boosters) {
+        for (const HttpRequestMessage& upload : uploads) {
+            const Json body = RunningServices::BodyOf(upload);
+            for (const Json& state : body["Uploads"].Items()) {
+                if (state["StateKey"]["Name"] != "Main") continue;
+                const bool paid = state["Json"]["Coins"] == coins + 100;
+                EXPECT_EQ(state["Json"]["BonusInventory"]["Magnet"].IntOr(0), paid ? boosters + 2 : boosters)
+                    << "the coins went up without the boosters, or the other way round";
+            }
+        }
+    }
+
     /// Another device opens a session and replaces a state; then this one starts again.
     void UploadFromTablet(const char* key, const Json& changes) { UploadFromTablet({{key, changes}}); }
     /// The same with several states in one upload.
@@ -956,15 +970,7 @@ TEST_F(StateSyncTest, AClaimOfSeveralGoodsGoesUpWithAllOfThemOrNone) {
 
     const std::vector<HttpRequestMessage> uploads = services.TakeRequests("SetPlayerState");
     ASSERT_FALSE(uploads.empty());
-    for (const HttpRequestMessage& upload : uploads) {
-        const Json body = RunningServices::BodyOf(upload);
-        for (const Json& state : body["Uploads"].Items()) {
-            if (state["StateKey"]["Name"] != "Main") continue;
-            const bool paid = state["Json"]["Coins"] == coins + 100;
-            EXPECT_EQ(state["Json"]["BonusInventory"]["Magnet"].IntOr(0), paid ? boosters + 2 : boosters)
-                << "the coins went up without the boosters, or the other way round";
-        }
-    }
+    ExpectEachUploadHoldsAllOfTheOrderOrNone(uploads, coins, boosters);
     EXPECT_EQ(OnServer("Main")["Coins"], coins + 100);
 }
 
@@ -986,16 +992,8 @@ protected:
         IGameResourcesManager::Instance->GiveBoosterReward("Magnet", 2, "order");
         ASSERT_TRUE(RunUntil([] { return !FrameLoop::IsQuitHeld(); }));
 
-        for (const HttpRequestMessage& upload : services.TakeRequests("SetPlayerState")) {
-            if (!insideTheBurst) break;
-            const Json body = RunningServices::BodyOf(upload);
-            for (const Json& state : body["Uploads"].Items()) {
-                if (state["StateKey"]["Name"] != "Main") continue;
-                const bool paid = state["Json"]["Coins"] == coins + 100;
-                EXPECT_EQ(state["Json"]["BonusInventory"]["Magnet"].IntOr(0), paid ? boosters + 2 : boosters)
-                    << "the coins went up without the boosters";
-            }
-        }
+        const std::vector<HttpRequestMessage> uploads = services.TakeRequests("SetPlayerState");
+        if (insideTheBurst) ExpectEachUploadHoldsAllOfTheOrderOrNone(uploads, coins, boosters);
         EXPECT_EQ(OnServer("Main")["Coins"], coins + 100);
         EXPECT_EQ(OnServer("Main")["BonusInventory"]["Magnet"].IntOr(0), boosters + 2);
     }

@@ -1143,6 +1143,74 @@ TEST_F(GameResourcesTest, ATimerHeldBackByADeviceClockAheadPutRightRunsOnTheServ
     Clock::Set(right);
 }
 
+TEST_F(GameResourcesTest, ATimerHeldBackOfflineRunsForWhatWasGrantedOnceTheServicesAnswerWhereverTheDeviceClockStands) {
+    const std::shared_ptr<ITime> before = ITime::Default;
+    const DateTime right = Clock::UtcNow();
+    const TimeSpan backs[] = {TimeSpan::FromHours(1), TimeSpan::FromDays(1), TimeSpan::FromDays(7)};
+    // The device's clock at the start that reaches the services again: right, a minute fast, or well ahead, which
+    // lets go on that clock of what the start offline held back.
+    const TimeSpan leads[] = {TimeSpan::Zero(), TimeSpan::FromMinutes(1), TimeSpan::FromHours(2),
+                              TimeSpan::FromDays(1)};
+    for (const GrantedTimer& timer : GrantedTimers) {
+        for (const TimeSpan back : backs) {
+            for (const TimeSpan lead : leads) {
+                // Set back from the services' clock, or from a day ahead of it where an earlier start offline stood;
+                // the start online may be killed before they answer, and started again.
+                for (const bool aheadFirst : {false, true}) {
+                    for (const bool killed : {false, true}) {
+                        SCOPED_TRACE(fmt::format("{}, back {} h{}, then {} h ahead{}", timer.name, back.TotalHours(),
+                                                 aheadFirst ? " from a day ahead" : "", lead.TotalHours(),
+                                                 killed ? ", killed before the answer" : ""));
+                        ForgetTheTimers();
+                        auto time = std::make_shared<PlayfabTime>();
+                        ITime::Default = time;
+                        Clock::Set(right);
+                        time->UpdateBaseTime(right);
+                        resources.GrantRewards(timer.reward, 60, "test");
+                        const DateTime granted = Player().*timer.end;
+                        Clock::Advance(TimeSpan::FromMinutes(1));
+                        Tick();
+                        if (aheadFirst) {
+                            ITime::Default = std::make_shared<PlayfabTime>();
+                            Clock::Set(right + TimeSpan::FromMinutes(1) + TimeSpan::FromDays(1));
+                            Tick();
+                        }
+                        // A start offline with the clock set back, played for a minute.
+                        ITime::Default = std::make_shared<PlayfabTime>();
+                        Clock::Set(right + TimeSpan::FromMinutes(2) - back);
+                        Tick();
+                        Clock::Advance(TimeSpan::FromMinutes(1));
+                        Tick();
+                        ASSERT_NE(Player().TimersSetBackSeconds, 0);
+                        // The start online, on the device's clock until the services answer.
+                        time = std::make_shared<PlayfabTime>();
+                        ITime::Default = time;
+                        Clock::Set(right + TimeSpan::FromMinutes(3) + lead);
+                        Tick();
+                        if (killed) {
+                            Files::Write(SaveFolder() / "PlayerState.save",
+                                         PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
+                            OpenSave();
+                            time = std::make_shared<PlayfabTime>();
+                            ITime::Default = time;
+                            Tick();
+                        }
+                        time->UpdateBaseTime(right + TimeSpan::FromMinutes(3));
+                        Tick();
+                        EXPECT_EQ(Player().*timer.end, granted)
+                            << "moved by " << (Player().*timer.end - granted).TotalMinutes() << " min";
+                        EXPECT_EQ(Player().TimersSetBackSeconds, 0) << "nothing is held back on the right clock";
+                        EXPECT_FALSE(Player().TimersBeforeSetBack.has_value());
+                        PlaysOnAndComesBackByEveryRoad(timer, *time);
+                    }
+                }
+            }
+        }
+    }
+    ITime::Default = before;
+    Clock::Set(right);
+}
+
 TEST_F(GameResourcesTest, AGrantOnTheDevicesClockBehindOnATimerRunOutOnTheServicesClockRunsFromTheGrantOnTheirs) {
     const std::shared_ptr<ITime> before = ITime::Default;
     const DateTime right = Clock::UtcNow();

@@ -213,16 +213,24 @@ bool EndTheCarried(PlayerState& player, const std::vector<CarriedTimer>& carried
 /// the right clock is theirs, and nothing is held back any more, so that no time is given again once their clock
 /// reaches that moment. Each timer runs on to the end it had before the set-back where that end is still to come on
 /// their clock, so that the move back takes nothing from a timer that ran there; one that a grant on the device's clock
-/// lengthened ran on that clock, and runs to no more than its end on theirs with what those grants added. Tells
-/// whether anything changed.
+/// lengthened ran on that clock, and runs to no more than its end on theirs with what those grants added. The same
+/// holds of a set-back that the device's own clock let go before they answered: it gave back what it held as if that
+/// clock were right, and one that ran out there may still run on theirs. Tells whether anything changed.
 bool LetGoOfALeadPutRight(PlayerState& player, DateTime now) {
     const std::optional<TimersBeforeASetBack> kept = player.TimersBeforeSetBack;
-    if (!kept || player.TimersSetBackSeconds <= 0 || player.TimersSetBackSeconds > LongestSetBack ||
-        player.TimersRightClock - now <= Slack)
-        return false;
-    player.TimersBeforeSetBack.reset();
-    player.TimersSetBackSeconds = 0;
-    player.TimersRightClock = DateTime();
+    if (!kept) return false;
+    const bool letGo = kept->LetGoAt != DateTime();
+    if (letGo) {
+        player.TimersBeforeSetBack.reset();
+        if (player.TimersSetBackSeconds != 0 || kept->LetGoAt - now <= Slack) return true;
+    } else {
+        if (player.TimersSetBackSeconds <= 0 || player.TimersSetBackSeconds > LongestSetBack ||
+            player.TimersRightClock - now <= Slack)
+            return false;
+        player.TimersBeforeSetBack.reset();
+        player.TimersSetBackSeconds = 0;
+        player.TimersRightClock = DateTime();
+    }
     for (const GrantedTimer& timer : GrantedTimers) {
         DateTime before = (*kept).*timer.BeforeSetBack;
         if (player.TimersGrantedOnDevice) {
@@ -363,6 +371,18 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
         const DateTime furthest =
             std::min(player.TimersRightClock, DateTime::MaxValue() - LongestRun()) + LongestRun() - setBack;
         moveTimers(setBack, now - setBack, furthest);
+        // On the device's own clock, which may stand ahead of the services', a granted timer that was still running
+        // where the clock set back last stood is given back all the same, though it ends before now there: should
+        // their clock show this one ahead, it still runs on theirs. Until they answer, the ends from before a
+        // set-back that may have put a lead right are kept for them to tell.
+        if (mark == &PlayerState::TimersDeviceClock) {
+            for (const GrantedTimer& timer : GrantedTimers) {
+                const DateTime end = player.*timer.End;
+                if (end <= seen || end > now - setBack || end > furthest) continue;
+                MoveTimer(player, timer, end + setBack, now);
+            }
+            if (player.TimersBeforeSetBack) player.TimersBeforeSetBack->LetGoAt = player.TimersRightClock;
+        }
         seen = player.TimersRightClock;
         player.TimersSetBackSeconds = 0;
     } else if (setBack > TimeSpan::Zero() && now > seen) {
@@ -374,7 +394,9 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
     }
     // On the right clock, the timers follow the latest moment that the game showed them, so that a clock set back to
     // any moment before that is seen as set back, and gives back no time that ran out after it.
-    if (player.TimersSetBackSeconds == 0) player.TimersBeforeSetBack.reset();
+    if (player.TimersSetBackSeconds == 0 && player.TimersBeforeSetBack &&
+        player.TimersBeforeSetBack->LetGoAt == DateTime())
+        player.TimersBeforeSetBack.reset();
     if (movesOn && player.TimersSetBackSeconds == 0) changed |= MoveOn(player, now, mark);
     changed |= KeepWithinLongestRun(player, now);
     return changed;

@@ -93,6 +93,9 @@ struct TimersGrantedOnTheDevice {
 /// and took time from timers that ran on their clock.
 struct TimersBeforeASetBack {
     DateTime Clock;
+    /// Where the right clock was taken to stand once the device's own clock, put right, let the set-back go before
+    /// the services answered: until they do, that clock may yet prove to stand ahead of theirs. None while it is held.
+    DateTime LetGoAt;
     DateTime UnlimitedLivesTimer;
     DateTime UnlimitedBonusChronoTimer;
     DateTime UnlimitedBonusLightningTimer;
@@ -100,6 +103,7 @@ struct TimersBeforeASetBack {
 
     void Describe(Fields& fields) {
         fields("Clock", Clock);
+        fields("LetGoAt", LetGoAt);
         fields("UnlimitedLivesTimer", UnlimitedLivesTimer);
         fields("UnlimitedBonusChronoTimer", UnlimitedBonusChronoTimer);
         fields("UnlimitedBonusLightningTimer", UnlimitedBonusLightningTimer);
@@ -218,7 +222,8 @@ public:
     /// What the timers had on the clock before one that had moved on too far to be time that passed, until a clock
     /// set back after it takes it: a clock that ran ahead and is put right again loses none of them.
     std::optional<TimersBeforeALeap> TimersBeforeLeap;
-    /// While a set-back of the device's own clock is held, what the timers had before it (see `TimersBeforeASetBack`).
+    /// While a set-back of the device's own clock is held, and once the device's clock let it go until the services
+    /// answer, what the timers had before it (see `TimersBeforeASetBack`).
     std::optional<TimersBeforeASetBack> TimersBeforeSetBack;
     /// What grants on the device's own clock added to the timers above, until the services' clock next shows them.
     std::optional<TimersGrantedOnTheDevice> TimersGrantedOnDevice;

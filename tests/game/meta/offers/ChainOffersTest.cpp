@@ -407,6 +407,60 @@ TEST_F(ChainOffersTest, AChainKeepsItsClaimsWhenTheClockLeavesItsWeekAndComesBac
     TakeWarnings();
 }
 
+// A start on a clock a year ahead takes up that week's chain, and the clock put right takes this week's back. The
+// weeks between are still to come: each offers its own chain, those just before the week joined ahead too, and that
+// week keeps its claims for when it really comes, so that none of its slots is paid twice. So with each start taking
+// the services' copy as the last one left it, or not.
+TEST_F(ChainOffersTest, AChainTakenUpAYearAheadLeavesTheWeeksBeforeItTheirOwnChains) {
+    SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(6, 0) + "]");
+    SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
+    constexpr int WeeksAhead = 52;
+    for (const bool synced : {false, true}) {
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        const std::string how = synced ? "synced starts" : "starts";
+        std::shared_ptr<ChainOffersController> controller;
+        const auto start = [&](DateTime at) {
+            if (controller) controller->Dispose();
+            const std::optional<Json> stored = synced ? State().CreateServerSnapshot() : std::nullopt;
+            Clock::Set(at);
+            if (stored) State().ProcessServerSnapshot(stored->Dump());
+            controller = std::make_shared<ChainOffersController>();
+            RunSeconds(1);
+            return controller->IsInitialized();
+        };
+        const auto claim = [&] {
+            const int before = Player().Coins();
+            State().ClaimRewardFromSlot(State().GetCurrentSlot());
+            return Player().Coins() - before;
+        };
+
+        ASSERT_TRUE(start(At(1, 10))) << how;
+        EXPECT_EQ(claim(), 1) << how;
+        ASSERT_TRUE(start(At(7 * WeeksAhead + 1, 10))) << how << ": a year ahead";
+        EXPECT_EQ(claim(), 1) << how;
+        EXPECT_EQ(claim(), 2) << how;
+        ASSERT_TRUE(start(At(1, 11))) << how << ": put right";
+        EXPECT_EQ(State().NumberOfSlotsClaimed, 1) << how;
+        EXPECT_EQ(claim(), 2) << how << ": this week's next slot";
+        for (int week = 1; week < WeeksAhead; ++week) {
+            ASSERT_TRUE(start(At(7 * week + 1, 10))) << how << ": real week " << week;
+            EXPECT_EQ(State().StartDate, At(7 * week, 8)) << how << ": week " << week;
+            EXPECT_EQ(State().NumberOfSlotsClaimed, 0) << how << ": week " << week;
+            EXPECT_EQ(claim(), 1) << how << ": week " << week;
+        }
+        ASSERT_TRUE(start(At(7 * WeeksAhead + 1, 12))) << how << ": the week joined ahead, for real";
+        EXPECT_EQ(State().NumberOfSlotsClaimed, 2) << how;
+        EXPECT_EQ(claim(), 3) << how << ": the slot after those claimed ahead";
+        // The week before the chain held, which the player had a chain in, takes it back; none is made afresh.
+        ASSERT_TRUE(start(At(7 * (WeeksAhead - 1) + 1, 12))) << how;
+        EXPECT_EQ(State().NumberOfSlotsClaimed, 1) << how;
+        controller->Dispose();
+        TakeWarnings();
+    }
+}
+
 // Each week's chain reports its start once, however often a clock moved back and forth takes it up again.
 TEST_F(ChainOffersTest, AChainTakenUpAgainByAClockThatMovedReportsNoSecondStart) {
     SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(6, 0) + "]");

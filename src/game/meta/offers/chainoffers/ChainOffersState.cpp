@@ -67,6 +67,7 @@ void ChainOffersKeptChain::Describe(Fields& fields) {
     fields("EndDate", EndDate);
     fields("EndRecord", EndRecord);
     fields("EndFoundAt", EndFoundAt);
+    fields("MadeOnAClockAhead", MadeOnAClockAhead);
 }
 
 void ChainOffersBackendState::Describe(Fields& fields) {
@@ -94,6 +95,7 @@ void ChainOffersState::Describe(Fields& fields) {
     fields("StartReported", StartReported);
     fields("EndReported", EndReported);
     fields("EndFoundAt", EndFoundAt);
+    fields("MadeOnAClockAhead", MadeOnAClockAhead);
     fields("EndRecords", EndRecords, Mark::LocalOnly | Mark::Replace);
     fields("EndsSent", EndsSent, Mark::Replace);
 }
@@ -304,7 +306,8 @@ void ChainOffersState::KeepChainProgress() {
                           .EndReported = HasReportedEnd(),
                           .EndDate = EndDate,
                           .EndRecord = std::move(endRecord),
-                          .EndFoundAt = EndFoundAt});
+                          .EndFoundAt = EndFoundAt,
+                          .MadeOnAClockAhead = MadeOnAClockAhead});
     // The windows furthest back go first. A chain that goes can never come back, so it ends there.
     std::ranges::sort(KeptChains, std::greater{}, &ChainOffersKeptChain::StartDate);
     std::vector<ChainOffersKeptChain> ending;
@@ -337,8 +340,10 @@ bool ChainOffersState::IsAWindowPassedBy(DateTime startDate) const {
     // known here, and a chain made afresh would pay its slots again.
     if (std::ranges::any_of(EndsSent, [&](const ChainOffersEndSent& sent) { return sent.StartDate == startDate; }))
         return true;
-    return (holdsAChain && StartDate > startDate) ||
-           std::ranges::any_of(KeptChains, [&](const ChainOffersKeptChain& kept) { return kept.StartDate > startDate; });
+    return (holdsAChain && !MadeOnAClockAhead && StartDate > startDate) ||
+           std::ranges::any_of(KeptChains, [&](const ChainOffersKeptChain& kept) {
+               return !kept.MadeOnAClockAhead && kept.StartDate > startDate;
+           });
 }
 
 bool ChainOffersState::HasReportedStart() const {

@@ -60,6 +60,8 @@ struct ChainOffersKeptChain {
     std::optional<Json> EndRecord;
     /// When a start first found the clock past its window, as `ChainOffersState::EndFoundAt`.
     std::optional<DateTime> EndFoundAt;
+    /// As `ChainOffersState::MadeOnAClockAhead`.
+    bool MadeOnAClockAhead = false;
 
     void Describe(Fields& fields);
 };
@@ -100,6 +102,7 @@ public:
     /// Whether the window starting at `startDate` never had a chain here while a later window did: a clock set back
     /// from that later window shows it. Its chain is a chain the player would never have been offered, and is not.
     /// So is a window whose chain's end went, as `EndsSent` names it, where this device holds or keeps no chain of it.
+    /// A later chain taken up on a clock that ran ahead passes no window by: the weeks before it are still to come.
     bool IsAWindowPassedBy(DateTime startDate) const;
     /// Marks the state for the next upload, and asks the backend's inventory to send what is pending.
     static void SaveAndSyncWithBackend();
@@ -144,6 +147,10 @@ public:
     std::optional<bool> EndReported;
     /// When a start first found the clock past the window of the chain held, which has not ended yet.
     std::optional<DateTime> EndFoundAt;
+    /// Whether the chain held was taken up a month or more past the window of the chain held before it, as a clock
+    /// that ran ahead takes one up (the bound the events judge a join ahead by): its claims stay with it for when its
+    /// week really comes, while the weeks before it get their own chains. One taken up from the week before is not.
+    bool MadeOnAClockAhead = false;
     /// The start and end records of the chains, kept from the write that holds their marks until the collector has
     /// them.
     std::vector<KeptEndRecord> EndRecords;

@@ -6,6 +6,7 @@
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
+#include "game/meta/shared/KeptEntry.h"
 
 namespace pitfold::ChainOffersStateProvider {
 namespace {
@@ -47,11 +48,18 @@ bool HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObje
     const bool anotherChain = state.StartDate != config.StartDate || state.ChainOfferId != chain.ChainOfferId;
     std::optional<ChainOffersKeptChain> kept;
     if (anotherChain) {
+        // Taken up a month or more past the chain held, or on past one that was, the chain is of a clock that ran
+        // ahead: the weeks between are still to come, and each gets its chain.
+        const bool heldOne = state.StartDate != DateTime() && state.EndDate != DateTime();
+        const bool ahead =
+            heldOne && (KeptEntry::FoundOnAClockAhead(config.StartDate, state.EndDate, state.EndDate) ||
+                        (state.MadeOnAClockAhead && config.StartDate > state.StartDate));
         // A chain that another takes the place of ends once a start finds its window closed for good, kept aside.
         state.KeepChainProgress();
         kept = state.TakeKeptChain(config.StartDate, chain.ChainOfferId);
         state.CurrentSlotIndex = kept ? kept->CurrentSlotIndex : 0;
         state.NumberOfSlotsClaimed = kept ? kept->NumberOfSlotsClaimed : 0;
+        state.MadeOnAClockAhead = ahead;
     }
 
     state.ChainOfferId = chain.ChainOfferId;

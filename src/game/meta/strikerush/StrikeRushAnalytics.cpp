@@ -70,7 +70,14 @@ Json StrikeRushAnalyticsHandler::EventStartRecord(const StrikeRushModel& model, 
 }
 
 void StrikeRushAnalyticsHandler::SendEventProgress(const Json& record) {
-    if (!record.IsNull()) Analytics::CustomEvent(StrikeRushProgressAnalyticsData().AnalyticEventName(), record);
+    if (record.IsNull()) return;
+    // While the rush's start waits for a write that holds it, the progress is kept behind it and goes after it once a
+    // write holds both: sent now, it would reach the collector ahead of the start.
+    const std::string name = StrikeRushProgressAnalyticsData().AnalyticEventName();
+    using Kept = EndRecordsKeptIn<StrikeRushState>;
+    if (!Kept::HoldsOneBack(StrikeRushServices::Save()) ||
+        !Kept::KeepAndSendAfterTheHeld(StrikeRushServices::Save(), record, name, "Strike rush progress"))
+        Analytics::CustomEvent(name, record);
 }
 
 Json StrikeRushAnalyticsHandler::EventProgressRecord(const StrikeRushModel& model,

@@ -610,11 +610,11 @@ bool StrikeRushController::Progress(int amount, bool reported) {
 void StrikeRushController::KeepTheStartRecord(Json progress) {
     // The start record reaches the disk with the enrolment in one write, and only then goes: a kill before the write
     // enrols the player again at the next win, and one after it leaves the record to go again under the same id. The
-    // level's progress record follows it; with the write failed, the start waits for a later start, and that level's
-    // progress goes unsent rather than ahead of it.
+    // level's progress record follows it; with the write failed, the start waits for a later write that holds it, and
+    // that level's progress is kept behind it.
     const Json record = StrikeRushAnalyticsHandler::EventStartRecord(*_model, *_state);
-    const auto thenProgress = [progress = std::move(progress)](bool written) {
-        if (written) StrikeRushAnalyticsHandler::SendEventProgress(progress);
+    const auto thenProgress = [progress = std::move(progress)](bool) {
+        StrikeRushAnalyticsHandler::SendEventProgress(progress);
     };
     if (!EndRecordsKeptIn<StrikeRushState>::KeepStartAndSend(StrikeRushServices::Save(), record, "Strike rush start",
                                                              thenProgress)) {

@@ -75,7 +75,13 @@ void ChainOffersAnalyticsHandler::SendEventProgressAnalytics() {
     data.BotsScore = std::vector<int>();
     data.IsAutoStart = false;
     data.EventCount = GetEventCount();
-    data.Track();
+    // While the chain's start waits for a write that holds it, the progress is kept behind it and goes after it once a
+    // write holds both: sent now, it would reach the collector ahead of the start.
+    using Kept = EndRecordsKeptIn<ChainOffersState>;
+    if (!Kept::HoldsOneBack(ChainOffersServices::Save()) ||
+        !Kept::KeepAndSendAfterTheHeld(ChainOffersServices::Save(), data.Parameters(), data.AnalyticEventName(),
+                                       "Chain Offers progress"))
+        data.Track();
 }
 
 Json ChainOffersAnalyticsHandler::EventEndRecord(const ChainOffersState& state,

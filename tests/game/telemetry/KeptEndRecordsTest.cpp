@@ -8,6 +8,7 @@
 #include "game/meta/battles/teambattle/TeamBattleState.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
+#include "game/meta/ladder/LadderAnalyticsHandler.h"
 #include "game/meta/ladder/LadderEventState.h"
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
@@ -152,6 +153,30 @@ TEST_F(KeptEndRecordsTest, ARecordWhoseWriteFailedGoesOnceALaterWriteHoldsIt) {
     Records::SendKept(PfdSaveGame::Instance);
     EXPECT_EQ(sent.size(), 1u);
     EXPECT_TRUE(Records::HoldsOneBack(PfdSaveGame::Instance)) << "the second waits for its own";
+}
+
+// The ladder's progress, made while its start waits for a write that holds it, goes after the start.
+TEST_F(KeptEndRecordsTest, TheLaddersProgressGoesAfterAStartWhoseWriteFailed) {
+    std::vector<std::string> order;
+    Object listener;
+    AnalyticsEventTracker::EventTracked.Subscribe(&listener, [&order](const AnalyticsEvent& event) {
+        if (event.EventName() == "live_ops_event_started" || event.EventName() == "live_ops_event_progress")
+            order.push_back(event.EventName());
+    });
+    const auto switchDisk = [](std::shared_ptr<IFileSystem> disk) {
+        Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(
+            std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(), std::move(disk))));
+    };
+    switchDisk(std::make_shared<CutShortDisk>(0));
+    LadderAnalyticsHandler::TrackStarted();
+    RunSeconds(1);
+    TakeErrors();
+    switchDisk(nullptr);
+    LadderAnalyticsHandler::TrackProgress(1, true);
+    RunSeconds(1);
+    EXPECT_THAT(order, testing::ElementsAre("live_ops_event_started", "live_ops_event_progress"));
+    LadderAnalyticsHandler::TrackProgress(1, true);
+    EXPECT_EQ(order.size(), 3u) << "with nothing held back, the next goes as it is made";
 }
 
 TEST_F(KeptEndRecordsTest, AKeptRecordThatCannotBeReadIsDroppedUnsent) {

@@ -143,7 +143,11 @@ void BattleRoyaleAnalyticsHandler::SendEventProgressAnalytics(bool isWin) const 
     record.PlayersScore = StageReached();
     record.Difficulty = DynamicRewardSegment();
     record.BotsScore = std::vector<int>{BotsSurvivingCurrentStage()};
-    record.Track();
+    // While the run's start waits for a write that holds it, the progress is kept behind it and goes after it once a
+    // write holds both: sent now, it would reach the collector ahead of the start.
+    if (!EndRecordsKeptIn<BattleRoyaleState>::KeepBehindTheHeld(BattleRoyaleServices::Save(), record.Parameters(),
+                                                               record.AnalyticEventName(), "Battle royale progress"))
+        record.Track();
 }
 
 Json BattleRoyaleAnalyticsHandler::EndRecordParameters() const {

@@ -74,7 +74,11 @@ void TrackProgress(int pointsEarned, bool hasWon) {
     record.PlayersScore = State().TotalNumberOfSpecialItemsGetForThisLadder;
     record.BotsScore = std::vector<int>();
     record.EventCount = EventCount();
-    record.Track();
+    // While the ladder's start waits for a write that holds it, the progress is kept behind it and goes after it once a
+    // write holds both: sent now, it would reach the collector ahead of the start.
+    if (!EndRecordsKeptIn<LadderEventState>::KeepBehindTheHeld(LadderServices::Save(), record.Parameters(),
+                                                              record.AnalyticEventName(), "Treasure hunt progress"))
+        record.Track();
 }
 
 void TrackEnded(const std::vector<LadderStepData>& steps, EventEndAnalyticsData::EndReasonType reason) {

@@ -74,9 +74,8 @@ void StrikeRushAnalyticsHandler::SendEventProgress(const Json& record) {
     // While the rush's start waits for a write that holds it, the progress is kept behind it and goes after it once a
     // write holds both: sent now, it would reach the collector ahead of the start.
     const std::string name = StrikeRushProgressAnalyticsData().AnalyticEventName();
-    using Kept = EndRecordsKeptIn<StrikeRushState>;
-    if (!Kept::HoldsOneBack(StrikeRushServices::Save()) ||
-        !Kept::KeepAndSendAfterTheHeld(StrikeRushServices::Save(), record, name, "Strike rush progress"))
+    if (!EndRecordsKeptIn<StrikeRushState>::KeepBehindTheHeld(StrikeRushServices::Save(), record, name,
+                                                             "Strike rush progress"))
         Analytics::CustomEvent(name, record);
 }
 

@@ -109,6 +109,13 @@ public:
         return KeepAndSendNamed(save, {record}, name, std::move(reason));
     }
 
+    /// As `KeepAndSendAfterTheHeld`, where the state keeps a record that no write of this process has held yet; false,
+    /// and nothing kept, where it keeps none, and the caller sends the record now.
+    static bool KeepBehindTheHeld(const std::shared_ptr<ISaveGame>& save, const Json& record, const std::string& name,
+                                  std::string reason) {
+        return HoldsOneBack(save) && KeepAndSendAfterTheHeld(save, record, name, std::move(reason));
+    }
+
     /// Whether the state keeps a record that no write of this process has held yet. Those that a later write holds,
     /// where their own failed, go first, so that what the caller sends for want of one held comes after them.
     static bool HoldsOneBack(const std::shared_ptr<ISaveGame>& save) {

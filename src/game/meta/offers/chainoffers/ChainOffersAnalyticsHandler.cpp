@@ -77,10 +77,8 @@ void ChainOffersAnalyticsHandler::SendEventProgressAnalytics() {
     data.EventCount = GetEventCount();
     // While the chain's start waits for a write that holds it, the progress is kept behind it and goes after it once a
     // write holds both: sent now, it would reach the collector ahead of the start.
-    using Kept = EndRecordsKeptIn<ChainOffersState>;
-    if (!Kept::HoldsOneBack(ChainOffersServices::Save()) ||
-        !Kept::KeepAndSendAfterTheHeld(ChainOffersServices::Save(), data.Parameters(), data.AnalyticEventName(),
-                                       "Chain Offers progress"))
+    if (!EndRecordsKeptIn<ChainOffersState>::KeepBehindTheHeld(ChainOffersServices::Save(), data.Parameters(),
+                                                              data.AnalyticEventName(), "Chain Offers progress"))
         data.Track();
 }
 

@@ -577,7 +577,11 @@ void ClassicRaceManager::TrackProgress(bool wonLastLevel, int pointsEarned) cons
     data.Difficulty = CurrentEntryDifficultyIndex() + 1;
     data.EventCount = EventsPlayedCount();
     data.LevelStatus = wonLastLevel ? "completed" : "failed";
-    data.Track();
+    // While the race's start waits for a write that holds it, the progress is kept behind it and goes after it once a
+    // write holds both: sent now, it would reach the collector ahead of the start.
+    if (!EndRecordsKeptIn<ClassicRaceEventState>::KeepBehindTheHeld(ClassicRaceServices::Save(), data.Parameters(),
+                                                                   data.AnalyticEventName(), "Race progress"))
+        data.Track();
 }
 
 } // namespace pitfold

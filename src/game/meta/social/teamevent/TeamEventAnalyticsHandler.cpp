@@ -109,7 +109,11 @@ void SendEventProgressAnalytics(const TeamEventData& eventData) {
     data.EventCount = state.NumberOfTeamEventJoined;
     data.TeamID = TeamId();
     data.Difficulty = Difficulty(eventData);
-    data.Track();
+    // While the event's start waits for a write that holds it, the progress is kept behind it and goes after it once a
+    // write holds both: sent now, it would reach the collector ahead of the start.
+    if (!EndRecordsKeptIn<TeamEventState>::KeepBehindTheHeld(TeamEventServices::Save(), data.Parameters(),
+                                                            data.AnalyticEventName(), "Team event progress"))
+        data.Track();
 }
 
 std::optional<Json> EventEndRecord(const TeamEventData& eventData) {

@@ -1207,6 +1207,8 @@ TEST_F(ChainOffersTest, ABoughtSlotIsPaidThroughThePurchaseGrantAndMovesTheChain
     {
         const auto controller = std::make_shared<ChainOffersController>();
         ASSERT_TRUE(controller->IsInitialized());
+        // The start's write stands before the purchase, so that the claim's progress goes as it is made.
+        RunSeconds(1);
         ChainOffersState& state = State();
         state.ForceCurrentIndex(3);
         const int coins = Player().Coins();

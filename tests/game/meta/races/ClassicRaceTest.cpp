@@ -267,6 +267,8 @@ TEST_F(ClassicRaceTest, LosesOnceThreeOpponentsFinishFirstAndIsLeftAfterTheResul
     TrackedEvents events;
     ClassicRaceManager& race = Launch();
     Join(race);
+    // The join's write stands before the first level ends, so that each level's progress goes as it is made.
+    RunSeconds(1);
     WinLevels(race, 2);
     Clock::Advance(TimeSpan::FromMinutes(40));
     race.OnLevelLost();

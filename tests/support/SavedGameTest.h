@@ -47,6 +47,12 @@ protected:
     /// `claim` runs and waits for the game's save, and the save is opened as the next launch would open it, for
     /// `check`. Ends with the first cut that the claim's writes do not reach, and gives it: the number of files that
     /// they took.
+    /// Writes the save to `disk` from now on, as `CutShortDisk(0)`, which takes no write; null for the real one.
+    static void SwitchDisk(std::shared_ptr<IFileSystem> disk) {
+        Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(
+            std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(), std::move(disk))));
+    }
+
     int CutEachWrite(const std::function<void()>& arrange, const std::function<void()>& claim,
                      const std::function<void(int cut)>& check) {
         for (int cut = 0;; ++cut) {

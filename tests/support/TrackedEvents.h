@@ -13,7 +13,16 @@ public:
         AnalyticsEventTracker::EventTracked.Subscribe(this, [this](const AnalyticsEvent& event) {
             _data[event.EventName()].push_back(event.GetData());
             _ids[event.EventName()].push_back(event.EventId);
+            _names.push_back(event.EventName());
         });
+    }
+
+    /// The names of the events among `names` in the order that they went, all of them since it was made.
+    std::vector<std::string> Order(const std::vector<std::string>& names) const {
+        std::vector<std::string> order;
+        for (const std::string& name : _names)
+            if (std::ranges::find(names, name) != names.end()) order.push_back(name);
+        return order;
     }
 
     /// The data of the events of that name since the last call for it.
@@ -32,6 +41,7 @@ public:
 private:
     std::map<std::string, std::vector<Json>> _data;
     std::map<std::string, std::vector<EventId>> _ids;
+    std::vector<std::string> _names;
 };
 
 } // namespace pitfold

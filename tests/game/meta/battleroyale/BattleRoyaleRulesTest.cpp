@@ -977,26 +977,18 @@ TEST_F(BattleRoyaleRulesTest, TheOlderRoadsRecordHoldsNoPotOfTheDeviceAndIsCutTo
 TEST_F(BattleRoyaleRulesTest, TheProgressOfARunGoesAfterAStartWhoseWriteFailed) {
     Enrol();
     BattleRoyaleAnalyticsHandler analytics(Model.get(), &State(), Bots.get());
-    std::vector<std::string> order;
-    Object listener;
-    AnalyticsEventTracker::EventTracked.Subscribe(&listener, [&order](const AnalyticsEvent& event) {
-        if (event.EventName() == "live_ops_event_started" || event.EventName() == "live_ops_event_progress")
-            order.push_back(event.EventName());
-    });
-    const auto switchDisk = [](std::shared_ptr<IFileSystem> disk) {
-        Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(
-            std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(), std::move(disk))));
-    };
-    switchDisk(std::make_shared<CutShortDisk>(0));
+    TrackedEvents tracked;
+    const auto order = [&tracked] { return tracked.Order({"live_ops_event_started", "live_ops_event_progress"}); };
+    SwitchDisk(std::make_shared<CutShortDisk>(0));
     analytics.SendEventStartAnalytics();
     RunSeconds(1);
     TakeErrors();
-    switchDisk(nullptr);
+    SwitchDisk(nullptr);
     analytics.SendEventProgressAnalytics(true);
     RunSeconds(1);
-    EXPECT_THAT(order, ElementsAre("live_ops_event_started", "live_ops_event_progress"));
+    EXPECT_THAT(order(), ElementsAre("live_ops_event_started", "live_ops_event_progress"));
     analytics.SendEventProgressAnalytics(true);
-    EXPECT_EQ(order.size(), 3u) << "with nothing held back, the next goes as it is made";
+    EXPECT_EQ(order().size(), 3u) << "with nothing held back, the next goes as it is made";
 }
 
 TEST_F(BattleRoyaleRulesTest, AWonRunReportsTheSharedPotAndItsEnd) {

@@ -23,7 +23,6 @@
 #include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/util/async/Timer.h"
 #include "platform/store/IStore.h"
-#include "sdk/analytics/AnalyticsEventTracker.h"
 #include "support/SavedGameTest.h"
 #include "support/TrackedEvents.h"
 
@@ -966,31 +965,22 @@ TEST_F(ChainOffersTest, AChainEndedThereIsNamedInTheCopiesThatFollow) {
 TEST_F(ChainOffersTest, TheProgressOfAClaimGoesAfterAStartWhoseWriteFailed) {
     SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(3, 0) + "]");
     SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
-    struct Order : Object {
-        std::vector<std::string> Names;
-    } order;
-    AnalyticsEventTracker::EventTracked.Subscribe(&order, [&order](const AnalyticsEvent& event) {
-        if (event.EventName().starts_with("live_ops_event")) order.Names.push_back(event.EventName());
-    });
-    const auto switchDisk = [](std::shared_ptr<IFileSystem> disk) {
-        Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(
-            std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(), std::move(disk))));
-    };
-    switchDisk(std::make_shared<CutShortDisk>(0));
+    TrackedEvents tracked;
+    const auto order = [&tracked] { return tracked.Order({"live_ops_event_started", "live_ops_event_progress"}); };
+    SwitchDisk(std::make_shared<CutShortDisk>(0));
     std::shared_ptr<ChainOffersController> controller;
     Relaunch(controller, At(1, 10));
     ASSERT_TRUE(controller->IsInitialized());
     TakeErrors();
-    EXPECT_THAT(order.Names, testing::IsEmpty());
-    switchDisk(nullptr);
+    EXPECT_THAT(order(), testing::IsEmpty());
+    SwitchDisk(nullptr);
     State().ClaimRewardFromSlot(State().GetCurrentSlot());
     RunSeconds(1);
-    EXPECT_THAT(order.Names, ElementsAre("live_ops_event_started", "live_ops_event_progress"));
+    EXPECT_THAT(order(), ElementsAre("live_ops_event_started", "live_ops_event_progress"));
     // With nothing held back, the next claim's progress goes as it is made.
     State().ClaimRewardFromSlot(State().GetCurrentSlot());
     RunSeconds(1);
-    EXPECT_THAT(order.Names,
-                ElementsAre("live_ops_event_started", "live_ops_event_progress", "live_ops_event_progress"));
+    EXPECT_THAT(order(), ElementsAre("live_ops_event_started", "live_ops_event_progress", "live_ops_event_progress"));
     controller->Dispose();
     TakeWarnings();
 }

@@ -185,25 +185,17 @@ TEST_F(ClassicRaceTest, AJoinSendsItsStartRecordOnlyOnceTheDiskHoldsItAndOnceInA
 
 // A level's progress, made while the race's start waits for a write that holds it, goes after the start.
 TEST_F(ClassicRaceTest, ALevelsProgressGoesAfterAStartWhoseWriteFailed) {
-    std::vector<std::string> order;
-    Object listener;
-    AnalyticsEventTracker::EventTracked.Subscribe(&listener, [&order](const AnalyticsEvent& event) {
-        if (event.EventName() == "live_ops_event_started" || event.EventName() == "live_ops_event_progress")
-            order.push_back(event.EventName());
-    });
-    const auto switchDisk = [](std::shared_ptr<IFileSystem> disk) {
-        Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(
-            std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(), std::move(disk))));
-    };
+    TrackedEvents tracked;
+    const auto order = [&tracked] { return tracked.Order({"live_ops_event_started", "live_ops_event_progress"}); };
     ClassicRaceManager& race = Launch();
-    switchDisk(std::make_shared<CutShortDisk>(0));
+    SwitchDisk(std::make_shared<CutShortDisk>(0));
     Join(race);
     RunSeconds(1);
     TakeErrors();
-    switchDisk(nullptr);
+    SwitchDisk(nullptr);
     WinLevels(race, 1);
     RunSeconds(1);
-    EXPECT_THAT(order, ElementsAre("live_ops_event_started", "live_ops_event_progress"));
+    EXPECT_THAT(order(), ElementsAre("live_ops_event_started", "live_ops_event_progress"));
     TakeErrors();
 }
 

@@ -15,10 +15,10 @@
 #include "game/registry/FeatureRegistration.h"
 #include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
-#include "sdk/analytics/AnalyticsEventTracker.h"
 #include "sdk/foundation/IPlatformPreferences.h"
 #include "support/EngineTest.h"
 #include "support/SavedGameTest.h"
+#include "support/TrackedEvents.h"
 #include "support/UiDriving.h"
 
 namespace pitfold {
@@ -192,28 +192,20 @@ TEST_F(TeamEventTest, ReadsTheBackendsAnswersAndKeepsTheStateOnOneThatCannotBeRe
 // The event's progress, made while its start waits for a write that holds it, goes after the start, kept as a join
 // keeps it.
 TEST_F(TeamEventTest, TheProgressGoesAfterAStartWhoseWriteFailed) {
-    std::vector<std::string> order;
-    Object listener;
-    AnalyticsEventTracker::EventTracked.Subscribe(&listener, [&order](const AnalyticsEvent& event) {
-        if (event.EventName() == "live_ops_event_started" || event.EventName() == "live_ops_event_progress")
-            order.push_back(event.EventName());
-    });
-    const auto switchDisk = [](std::shared_ptr<IFileSystem> disk) {
-        Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(
-            std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(), std::move(disk))));
-    };
-    switchDisk(std::make_shared<CutShortDisk>(0));
+    TrackedEvents tracked;
+    const auto order = [&tracked] { return tracked.Order({"live_ops_event_started", "live_ops_event_progress"}); };
+    SwitchDisk(std::make_shared<CutShortDisk>(0));
     ASSERT_TRUE(EndRecordsKeptIn<TeamEventState>::KeepStartAndSend(
         PfdSaveGame::Instance, TeamEventAnalyticsHandler::EventStartRecord(), "Team event start"));
     RunSeconds(1);
     TakeErrors();
-    switchDisk(nullptr);
+    SwitchDisk(nullptr);
     const std::shared_ptr<TeamEventData> event = Event({{"me", 5}, {"mole", 3}});
     TeamEventAnalyticsHandler::SendEventProgressAnalytics(*event);
     RunSeconds(1);
-    EXPECT_THAT(order, testing::ElementsAre("live_ops_event_started", "live_ops_event_progress"));
+    EXPECT_THAT(order(), testing::ElementsAre("live_ops_event_started", "live_ops_event_progress"));
     TeamEventAnalyticsHandler::SendEventProgressAnalytics(*event);
-    EXPECT_EQ(order.size(), 3u) << "with nothing held back, the next goes as it is made";
+    EXPECT_EQ(order().size(), 3u) << "with nothing held back, the next goes as it is made";
 }
 
 TEST_F(TeamEventTest, NamesTheEventByItsStart) {

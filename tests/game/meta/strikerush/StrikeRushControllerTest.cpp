@@ -169,29 +169,20 @@ TEST_F(StrikeRushControllerTest, TheWinThatEnrolsSendsTheStartOnceAndAheadOfItsP
 // The win that enrols, on a disk that takes no write, keeps its start and its progress; the next win's progress waits
 // behind them too, and all go once a write holds them, the start first.
 TEST_F(StrikeRushControllerTest, TheProgressOfTheWinsAfterAStartWhoseWriteFailedGoesBehindIt) {
-    TrackedEvents events;
-    std::vector<std::string> order;
-    Object listener;
-    AnalyticsEventTracker::EventTracked.Subscribe(&listener, [&order](const AnalyticsEvent& event) {
-        if (event.EventName() == "live_ops_event_started" || event.EventName() == "live_ops_event_progress")
-            order.push_back(event.EventName());
-    });
-    const auto switchDisk = [](std::shared_ptr<IFileSystem> disk) {
-        Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(
-            std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(), std::move(disk))));
-    };
-    switchDisk(std::make_shared<CutShortDisk>(0));
+    TrackedEvents tracked;
+    const auto order = [&tracked] { return tracked.Order({"live_ops_event_started", "live_ops_event_progress"}); };
+    SwitchDisk(std::make_shared<CutShortDisk>(0));
     Boot().OnLevelCompleted(Won);
     RunSeconds(1);
     TakeErrors();
-    EXPECT_THAT(order, IsEmpty());
-    switchDisk(nullptr);
+    EXPECT_THAT(order(), IsEmpty());
+    SwitchDisk(nullptr);
     _controller->OnLevelCompleted(Won);
     RunSeconds(1);
-    EXPECT_THAT(order, ElementsAre("live_ops_event_started", "live_ops_event_progress", "live_ops_event_progress"));
+    EXPECT_THAT(order(), ElementsAre("live_ops_event_started", "live_ops_event_progress", "live_ops_event_progress"));
     _controller->OnLevelCompleted(Won);
     RunSeconds(1);
-    EXPECT_EQ(order.size(), 4u) << "with nothing held back, the next goes as it is made";
+    EXPECT_EQ(order().size(), 4u) << "with nothing held back, the next goes as it is made";
 }
 
 TEST_F(StrikeRushControllerTest, AControllerWhoseLifetimeHasEndedHearsNoMoreLevelsThoughItIsStillHeld) {

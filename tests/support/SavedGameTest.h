@@ -42,17 +42,17 @@ protected:
             PfdSaveGame::CreateSerializer(), SaveFolder(), std::make_shared<CutShortDisk>(0))));
     }
 
+    /// Switches the open save back to the real disk after `KillTheWrites`: the writes from now on take again.
+    static void ReviveTheWrites() {
+        Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(
+            std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(), nullptr)));
+    }
+
     /// A claim and the save that follows it, killed after each of its file writes in turn. For each cut = 0, 1, ...: a
     /// new player's save is laid out by `arrange` and what it changed is written, the disk dies after `cut` more files,
     /// `claim` runs and waits for the game's save, and the save is opened as the next launch would open it, for
     /// `check`. Ends with the first cut that the claim's writes do not reach, and gives it: the number of files that
     /// they took.
-    /// Writes the save to `disk` from now on, as `CutShortDisk(0)`, which takes no write; null for the real one.
-    static void SwitchDisk(std::shared_ptr<IFileSystem> disk) {
-        Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(
-            std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(), std::move(disk))));
-    }
-
     int CutEachWrite(const std::function<void()>& arrange, const std::function<void()>& claim,
                      const std::function<void(int cut)>& check) {
         for (int cut = 0;; ++cut) {

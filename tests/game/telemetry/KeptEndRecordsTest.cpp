@@ -159,11 +159,11 @@ TEST_F(KeptEndRecordsTest, ARecordWhoseWriteFailedGoesOnceALaterWriteHoldsIt) {
 TEST_F(KeptEndRecordsTest, TheLaddersProgressGoesAfterAStartWhoseWriteFailed) {
     TrackedEvents tracked;
     const auto order = [&tracked] { return tracked.Order({"live_ops_event_started", "live_ops_event_progress"}); };
-    SwitchDisk(std::make_shared<CutShortDisk>(0));
+    KillTheWrites();
     LadderAnalyticsHandler::TrackStarted();
     RunSeconds(1);
     TakeErrors();
-    SwitchDisk(nullptr);
+    ReviveTheWrites();
     LadderAnalyticsHandler::TrackProgress(1, true);
     RunSeconds(1);
     EXPECT_THAT(order(), testing::ElementsAre("live_ops_event_started", "live_ops_event_progress"));

@@ -979,11 +979,11 @@ TEST_F(BattleRoyaleRulesTest, TheProgressOfARunGoesAfterAStartWhoseWriteFailed) 
     BattleRoyaleAnalyticsHandler analytics(Model.get(), &State(), Bots.get());
     TrackedEvents tracked;
     const auto order = [&tracked] { return tracked.Order({"live_ops_event_started", "live_ops_event_progress"}); };
-    SwitchDisk(std::make_shared<CutShortDisk>(0));
+    KillTheWrites();
     analytics.SendEventStartAnalytics();
     RunSeconds(1);
     TakeErrors();
-    SwitchDisk(nullptr);
+    ReviveTheWrites();
     analytics.SendEventProgressAnalytics(true);
     RunSeconds(1);
     EXPECT_THAT(order(), ElementsAre("live_ops_event_started", "live_ops_event_progress"));

@@ -967,13 +967,13 @@ TEST_F(ChainOffersTest, TheProgressOfAClaimGoesAfterAStartWhoseWriteFailed) {
     SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
     TrackedEvents tracked;
     const auto order = [&tracked] { return tracked.Order({"live_ops_event_started", "live_ops_event_progress"}); };
-    SwitchDisk(std::make_shared<CutShortDisk>(0));
+    KillTheWrites();
     std::shared_ptr<ChainOffersController> controller;
     Relaunch(controller, At(1, 10));
     ASSERT_TRUE(controller->IsInitialized());
     TakeErrors();
     EXPECT_THAT(order(), testing::IsEmpty());
-    SwitchDisk(nullptr);
+    ReviveTheWrites();
     State().ClaimRewardFromSlot(State().GetCurrentSlot());
     RunSeconds(1);
     EXPECT_THAT(order(), ElementsAre("live_ops_event_started", "live_ops_event_progress"));

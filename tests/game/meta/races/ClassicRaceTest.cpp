@@ -188,11 +188,11 @@ TEST_F(ClassicRaceTest, ALevelsProgressGoesAfterAStartWhoseWriteFailed) {
     TrackedEvents tracked;
     const auto order = [&tracked] { return tracked.Order({"live_ops_event_started", "live_ops_event_progress"}); };
     ClassicRaceManager& race = Launch();
-    SwitchDisk(std::make_shared<CutShortDisk>(0));
+    KillTheWrites();
     Join(race);
     RunSeconds(1);
     TakeErrors();
-    SwitchDisk(nullptr);
+    ReviveTheWrites();
     WinLevels(race, 1);
     RunSeconds(1);
     EXPECT_THAT(order(), ElementsAre("live_ops_event_started", "live_ops_event_progress"));

@@ -194,12 +194,12 @@ TEST_F(TeamEventTest, ReadsTheBackendsAnswersAndKeepsTheStateOnOneThatCannotBeRe
 TEST_F(TeamEventTest, TheProgressGoesAfterAStartWhoseWriteFailed) {
     TrackedEvents tracked;
     const auto order = [&tracked] { return tracked.Order({"live_ops_event_started", "live_ops_event_progress"}); };
-    SwitchDisk(std::make_shared<CutShortDisk>(0));
+    KillTheWrites();
     ASSERT_TRUE(EndRecordsKeptIn<TeamEventState>::KeepStartAndSend(
         PfdSaveGame::Instance, TeamEventAnalyticsHandler::EventStartRecord(), "Team event start"));
     RunSeconds(1);
     TakeErrors();
-    SwitchDisk(nullptr);
+    ReviveTheWrites();
     const std::shared_ptr<TeamEventData> event = Event({{"me", 5}, {"mole", 3}});
     TeamEventAnalyticsHandler::SendEventProgressAnalytics(*event);
     RunSeconds(1);

@@ -171,12 +171,12 @@ TEST_F(StrikeRushControllerTest, TheWinThatEnrolsSendsTheStartOnceAndAheadOfItsP
 TEST_F(StrikeRushControllerTest, TheProgressOfTheWinsAfterAStartWhoseWriteFailedGoesBehindIt) {
     TrackedEvents tracked;
     const auto order = [&tracked] { return tracked.Order({"live_ops_event_started", "live_ops_event_progress"}); };
-    SwitchDisk(std::make_shared<CutShortDisk>(0));
+    KillTheWrites();
     Boot().OnLevelCompleted(Won);
     RunSeconds(1);
     TakeErrors();
     EXPECT_THAT(order(), IsEmpty());
-    SwitchDisk(nullptr);
+    ReviveTheWrites();
     _controller->OnLevelCompleted(Won);
     RunSeconds(1);
     EXPECT_THAT(order(), ElementsAre("live_ops_event_started", "live_ops_event_progress", "live_ops_event_progress"));

@@ -6,6 +6,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/battleroyale/BattleRoyaleServices.h"
 #include "game/meta/battleroyale/BattleRoyaleTunables.h"
+#include "game/meta/shared/KeptEntry.h"
 #include "game/meta/shared/PaidWindows.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DebugState.h"
@@ -109,7 +110,10 @@ bool BattleRoyaleModel::IsBeforeTheLatestWindowPlayed(const BattleRoyaleState& s
     // A save of an earlier build holds no latest window, but its run's join tells it.
     const DateTime joined =
         state.LastEnrollmentTime == DateTime() ? DateTime() : WindowStartAt(state.LastEnrollmentTime);
-    return window != DateTime() && window < std::max(state.LatestWindowPlayed, joined);
+    const DateTime latest = std::max(state.LatestWindowPlayed, joined);
+    // A window joined on a clock that ran ahead by more than a month holds back no window of the right clock: that
+    // join is the clock's, not a day the player has had.
+    return window != DateTime() && window < latest && latest <= window + KeptEntry::JoinedAheadSlack();
 }
 
 bool BattleRoyaleModel::CanEnroll() const {

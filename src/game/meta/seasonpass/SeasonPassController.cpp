@@ -138,7 +138,7 @@ void SeasonPassController::InitializeState() {
         // Only a season that the player joined is kept; the rest starts afresh. Its end is the first start's that
         // found it: one shown ended since keeps that moment.
         if (saved && saved->IsEnrolled()) {
-            if (!saved->EndFoundAt) saved->EndFoundAt = now;
+            if (!saved->EndFoundAt && now > saved->EndDate) saved->EndFoundAt = now;
             _state->PreviousSeasonPass = saved;
         }
         return CreateNewSeason();

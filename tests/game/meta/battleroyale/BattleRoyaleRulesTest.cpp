@@ -1022,5 +1022,34 @@ TEST_F(BattleRoyaleRulesTest, AWonRunReportsTheSharedPotAndItsEnd) {
     EXPECT_EQ(progress[0]["players_score"].AsInt(), 3) << "the stage being played was the third";
 }
 
+
+// A join on a clock a year ahead with no run held over it, then the right clock: every real window is offered, on this
+// device and on a new install that downloads that copy.
+TEST_F(BattleRoyaleRulesTest, AJoinAYearAheadWithNothingHeldHoldsBackNoRealWindow) {
+    const DateTime ahead = Friday(9).AddDays(366);
+    for (const Result result : {Result::Progressed, Result::Failed}) {
+        SCOPED_TRACE(int(result));
+        State() = BattleRoyaleState();
+        Clock::Set(Friday(9));
+        JoinAt(ahead);
+        State().LastConsecutiveWins = result == Result::Progressed ? 1 : 0;
+        State().LastResult = result;
+        State().LastBattleRoyaleResultTime = ahead;
+        Json record = ToJson(State());
+        record.Remove("PotsPaidHere");
+        Relaunch();
+        EXPECT_NE(BadgeAt(Friday(9)), BattleRoyaleBadgeState::NotAvailable) << "today's real window";
+        EXPECT_NE(BadgeAt(Friday(9).AddDays(1)), BattleRoyaleBadgeState::NotAvailable) << "tomorrow's";
+        EXPECT_NE(BadgeAt(Friday(9).AddDays(30)), BattleRoyaleBadgeState::NotAvailable) << "a month on";
+
+        State() = BattleRoyaleState();
+        Relaunch();
+        OrderedMap<std::string, std::string> data;
+        data[BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE] = record.Dump();
+        BattleRoyaleState::SetFromBackend(data);
+        EXPECT_NE(BadgeAt(Friday(9).AddDays(1)), BattleRoyaleBadgeState::NotAvailable) << "a new install's next window";
+    }
+}
+
 } // namespace
 } // namespace pitfold

@@ -275,6 +275,25 @@ INSTANTIATE_TEST_SUITE_P(
                                {DateTime::Utc(2026, 4, 1, 12)}}}),
     [](const testing::TestParamInfo<ClockMovesAfterTheEnd>& info) { return std::string(info.param.Name); });
 
+// A start with the clock set back to before the joined season began finds no end of it: back on the right clock the
+// season goes on, shown running, and a win counts, whether that start wrote or was killed.
+TEST_F(SeasonPassRightEndTest, AClockSetBackBeforeTheSeasonBeganEndsItNot) {
+    Boot();
+    Join();
+    Win();
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "written");
+        Relaunch(DateTime::Utc(2026, 2, 27, 10), killed);
+        Relaunch(DateTime::Utc(2026, 3, 2, 12), false);
+        ASSERT_EQ(Current().StartDate, DateTime::Utc(2026, 3, 1)) << "the real season";
+        EXPECT_FALSE(Current().IsExpired());
+        EXPECT_FALSE(_controller->PassTimer()->IsTimeOut()) << "shown running";
+        const int points = Current().Points();
+        Win();
+        EXPECT_GT(Current().Points(), points) << "a win on the right clock counts";
+    }
+}
+
 // A season kept as the previous one by a save from before the moment of its end was kept is taken up again in its
 // month, as one whose end was found on a clock ahead is.
 TEST_F(SeasonPassControllerTest, APreviousSeasonSavedWithoutTheMomentOfItsEndIsTakenUpAgainInItsMonth) {

@@ -88,8 +88,9 @@ bool SeasonPassModel::IsPastItsEnd() const {
 }
 
 bool SeasonPassModel::EndStands() const {
-    // The next season begins as this one ends.
-    return EndFoundAt && !KeptEntry::FoundOnAClockAhead(*EndFoundAt, EndDate, EndDate);
+    // The next season begins as this one ends. A moment before the end is a clock set back before the season, which
+    // found no end.
+    return EndFoundAt && *EndFoundAt > EndDate && !KeptEntry::FoundOnAClockAhead(*EndFoundAt, EndDate, EndDate);
 }
 
 bool SeasonPassModel::IsEnrollmentDateForThisPass() const {

@@ -1211,6 +1211,40 @@ TEST_F(GameResourcesTest, ATimerHeldBackOfflineRunsForWhatWasGrantedOnceTheServi
     Clock::Set(right);
 }
 
+/// An hour granted on the services' clock, another on the device's clock a day ahead offline, then the clock set back
+/// to the right time or behind it before the services answer: the two hours run once, and no lag is paid on top.
+TEST_F(GameResourcesTest, AGrantOnTheirsThenOnAClockAheadThenSetBackBehindRunsBothHoursOnce) {
+    const std::shared_ptr<ITime> before = ITime::Default;
+    const DateTime right = Clock::UtcNow();
+    for (const GrantedTimer& timer : GrantedTimers)
+        for (const TimeSpan behind : {TimeSpan::Zero(), TimeSpan::FromHours(1), TimeSpan::FromDays(1)}) {
+            SCOPED_TRACE(fmt::format("{}, {} h behind", timer.name, behind.TotalHours()));
+            ForgetTheTimers();
+            auto time = std::make_shared<PlayfabTime>();
+            ITime::Default = time;
+            Clock::Set(right);
+            time->UpdateBaseTime(right);
+            resources.GrantRewards(timer.reward, 60, "test");
+            Clock::Advance(TimeSpan::FromMinutes(1));
+            Tick();
+            ITime::Default = std::make_shared<PlayfabTime>();
+            Clock::Set(right + TimeSpan::FromMinutes(1) + TimeSpan::FromDays(1));
+            Tick();
+            resources.GrantRewards(timer.reward, 60, "test");
+            Tick();
+            time = std::make_shared<PlayfabTime>();
+            ITime::Default = time;
+            Clock::Set(right + TimeSpan::FromMinutes(2) - behind);
+            Tick();
+            time->UpdateBaseTime(right + TimeSpan::FromMinutes(2));
+            Tick();
+            // Two hours were paid and two minutes have passed.
+            EXPECT_LE(Player().*timer.end - ITime::Default->UtcNow(), TimeSpan::FromMinutes(118));
+        }
+    ITime::Default = before;
+    Clock::Set(right);
+}
+
 TEST_F(GameResourcesTest, AGrantOnTheDevicesClockBehindOnATimerRunOutOnTheServicesClockRunsFromTheGrantOnTheirs) {
     const std::shared_ptr<ITime> before = ITime::Default;
     const DateTime right = Clock::UtcNow();

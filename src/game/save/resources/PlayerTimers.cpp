@@ -238,7 +238,10 @@ bool LetGoOfALeadPutRight(PlayerState& player, DateTime now) {
             if (least != DateTime()) before = std::min(before, least);
         }
         if (before <= now || before <= player.*timer.End) continue;
-        MoveTimer(player, timer, before, now);
+        // An end on their clock already: set as one brought from elsewhere, so that the carry-over of the device's
+        // lag that follows leaves it as it is.
+        player.*timer.End = before;
+        player.AddToRecordData(timer.Record, now);
     }
     return true;
 }

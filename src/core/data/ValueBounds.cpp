@@ -23,12 +23,14 @@ constexpr std::string_view Every = "*";
 /// The first rule that fits decides, so a state's own rules come before those of every state.
 constexpr Rule Rules[] = {
     // Moments. The Sub Race's join, the social events' windows and the purchases are packed universal times; the team
-    // event keeps its window's start and the end of a time shut out of it as the services' clock's bare ticks.
+    // event keeps its window's start and the end of a time shut out of it as the services' clock's bare ticks. An
+    // event's record is kept whole beside an entry that ended on a clock ahead, in the race's and the duel's states as
+    // in the social events', so its window's moments are packed wherever they stand.
     {"ClassicRace", Match::Name, "EnrollmentDate", Kind::PackedMoment},
-    {"SocialEvents", Match::Name, "StartDate", Kind::PackedMoment},
-    {"SocialEvents", Match::Name, "EndDate", Kind::PackedMoment},
-    {"SocialEvents", Match::Name, "LastUpdate", Kind::PackedMoment},
-    {"SocialEvents", Match::Name, "LastConnexion", Kind::PackedMoment},
+    {Every, Match::Name, "StartDate", Kind::PackedMoment},
+    {Every, Match::Name, "EndDate", Kind::PackedMoment},
+    {Every, Match::Name, "LastUpdate", Kind::PackedMoment},
+    {Every, Match::Name, "LastConnexion", Kind::PackedMoment},
     {Every, Match::Name, "purchasedDate", Kind::PackedMoment},
     {"TeamEvents", Match::Name, "CurrentTeamEventStartTimestamp", Kind::Ticks},
     {"TeamEvents", Match::Name, "PlayerExcludedFromEventsUntil", Kind::Ticks},

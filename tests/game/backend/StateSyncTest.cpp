@@ -434,6 +434,30 @@ TEST_F(StateSyncTest, ANumberPastAnyCountComesDownOnlyAsAMomentOfItsMembersOwnFo
 
 /// A team event joined keeps its window's start as the services hand it, in bare ticks: a reward claimed on another
 /// device then reaches this one and stays claimed on the services, where this device's unclaimed copy went up over it.
+/// A race entry that ended on a clock ahead keeps the event's record whole, its window's moments packed: the state that
+/// holds it comes down to another device, and what that device changes comes back, where it was refused and lost.
+TEST_F(StateSyncTest, AKeptEntrysRecordWithItsPackedMomentsComesDownFromAnotherDevice) {
+    const DateTime monday = DateTime::Utc(2026, 3, 2, 9);
+    auto record = std::make_shared<SocialEventData>();
+    record->Id = "race";
+    record->StartDate = monday.ToBinary();
+    record->EndDate = monday.AddDays(1).ToBinary();
+    record->LastUpdate = monday.AddHours(1).ToBinary();
+    ClassicRaceEventState& race = PfdSaveGame::Get<ClassicRaceEventState>();
+    race.EntryEndedAhead = ClassicRaceEntryEndedAhead{
+        .Kept = {.FoundAt = monday.AddDays(40), .JoinedAt = monday, .WindowEnd = monday.AddDays(1), .Record = record},
+        .State = std::make_shared<ClassicRaceLocalState>()};
+    PfdSaveGame::SetDirty<ClassicRaceEventState>();
+    ASSERT_TRUE(Sync().IsSuccess);
+    ASSERT_THAT(OnServer("ClassicRace").Dump(), HasSubstr(std::to_string(monday.ToBinary())));
+    UploadFromTablet("ClassicRace", Json::Parse(R"({"HasJoinReminderBeenScheduled": true})"));
+    ASSERT_TRUE(Sync().IsSuccess);
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_TRUE(PfdSaveGame::Get<ClassicRaceEventState>().HasJoinReminderBeenScheduled) << "the tablet's change comes down";
+    EXPECT_TRUE(OnServer("ClassicRace")["HasJoinReminderBeenScheduled"].AsBool()) << "and stays on the services";
+    EXPECT_THAT(TakeWarnings(), testing::Not(Contains(HasSubstr("own is kept"))));
+}
+
 TEST_F(StateSyncTest, ATeamRewardClaimedOnAnotherDeviceStaysClaimedOnTheServicesAndHere) {
     const int64_t start = DateTime::Utc(2026, 3, 2, 9).Ticks();
     TeamEventState& team = PfdSaveGame::Get<TeamEventState>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "core/data/Fields.h"
 #include "core/io/Files.h"
@@ -209,6 +210,8 @@ TEST_F(QuestionSentAway, TheQuestionIsAskedOnceAndEachMorningOpensItsGiftAndTheR
     Game->Do("skip 23");
     Settle();
     PlayALevel();
+    // The gift's days are calendar days: the first claimed is the week's first day, and each morning claims the next.
+    std::optional<int64_t> firstDayClaimed;
     for (int day = 1; day <= 7; ++day) {
         SCOPED_TRACE(fmt::format("day {}", day));
         std::vector<HomeVisit> visits;
@@ -245,7 +248,8 @@ TEST_F(QuestionSentAway, TheQuestionIsAskedOnceAndEachMorningOpensItsGiftAndTheR
         EXPECT_THAT(Game->Errors(), IsEmpty());
         Game->Quit();
         const Json gifts = Saved("DailyRewardsState.save");
-        EXPECT_EQ(gifts["LastDayClaimed"], Json(day)) << opened;
+        if (!firstDayClaimed) firstDayClaimed = gifts["LastDayClaimed"].AsInt64();
+        EXPECT_EQ(gifts["LastDayClaimed"].AsInt64(), *firstDayClaimed + day - 1) << opened;
         EXPECT_EQ(gifts["ConsecutiveDaysClaimed"], Json(day)) << opened;
         Game.reset();
     }

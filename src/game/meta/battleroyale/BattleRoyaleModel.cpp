@@ -99,8 +99,10 @@ DateTime BattleRoyaleModel::NextStartAt(DateTime time) const {
 }
 
 bool BattleRoyaleModel::IsPotPaidAlready(const BattleRoyaleState& state) const {
-    if (state.LastResult != BattleRoyaleState::Result::Won || state.LastClaimedRewardTime >= state.LastEnrollmentTime)
-        return false;
+    if (state.LastResult != BattleRoyaleState::Result::Won) return false;
+    // Once claimed, the window is marked paid whoever paid it: only the claim tells whether this run did.
+    if (state.LastClaimedRewardTime >= state.LastEnrollmentTime)
+        return state.LastEnrollmentTime != DateTime() && state.PotSettledUnpaidFor == state.LastEnrollmentTime;
     const DateTime window = WindowStartAt(state.LastEnrollmentTime);
     return window != DateTime() && PaidWindows::Has(state.PotsPaid, window);
 }

@@ -69,8 +69,8 @@ public:
     /// inside that window shows it again, but an ended run is not played on.
     bool HasRunEndedAsExpired(const BattleRoyaleState& state) const;
     int GetCoinsPerPlayer(int winningPlayersCount) const;
-    /// The run is won and not claimed yet, and its window's pot was paid already, in another run of the window (one
-    /// won on a clock that had run ahead, or on another device): its claim settles it unpaid.
+    /// The run is won, and its window's pot was paid already, in another run of the window (one won on a clock that
+    /// had run ahead, or on another device): its claim settles it unpaid, and after the claim the run still pays none.
     bool IsPotPaidAlready(const BattleRoyaleState& state) const;
     /// The window that holds the clock now starts before the latest window in which this account joined a run: a
     /// clock set back offers no run there, and the real window's run stays as it was for the clock's return.

@@ -114,6 +114,7 @@ void BattleRoyaleOpenRewardPopupCommand::OnRewardClaimButtonClicked() {
     const DateTime window = _model.WindowStartAt(_state.LastEnrollmentTime);
     if (window != DateTime() && PaidWindows::Has(_state.PotsPaid, window)) {
         BattleRoyaleLogger::LogWarning("The pot of this window was paid in another run of it: it is settled unpaid");
+        _state.PotSettledUnpaidFor = _state.LastEnrollmentTime;
     } else {
         const int coins = PlayerPrize();
         BattleRoyaleServices::Resources()->GrantRewards(RewardType::Coin, coins, "BattleRoyale",

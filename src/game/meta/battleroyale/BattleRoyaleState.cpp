@@ -40,6 +40,8 @@ void BattleRoyaleState::Describe(Fields& fields) {
     fields("PotsPaid", PotsPaid);
     fields("PotsPaidHere", PotsPaidHere, Mark::LocalOnly);
     fields("LatestWindowPlayed", LatestWindowPlayed);
+    fields("LatestWindowPlayedHere", LatestWindowPlayedHere, Mark::LocalOnly);
+    fields("PotSettledUnpaidFor", PotSettledUnpaidFor);
 }
 
 void BattleRoyaleState::OnAfterDeserialize() {
@@ -47,6 +49,12 @@ void BattleRoyaleState::OnAfterDeserialize() {
     for (const DateTime windowStart : PotsPaidHere)
         PaidWindows::Add(PotsPaid, windowStart);
     PaidWindows::Keep(PotsPaid);
+    LatestWindowPlayed = std::max(LatestWindowPlayed, LatestWindowPlayedHere);
+}
+
+void BattleRoyaleState::MarkWindowPlayed(DateTime windowStart) {
+    LatestWindowPlayed = std::max(LatestWindowPlayed, windowStart);
+    LatestWindowPlayedHere = std::max(LatestWindowPlayedHere, windowStart);
 }
 
 void BattleRoyaleState::MarkPotPaid(DateTime windowStart) {
@@ -83,7 +91,8 @@ void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device) 
         PaidWindows::Add(PotsPaid, windowStart);
     // The record may come from a build that knew none of them, or hold more than the services take.
     PaidWindows::Keep(PotsPaid);
-    LatestWindowPlayed = std::max(LatestWindowPlayed, device.LatestWindowPlayed);
+    LatestWindowPlayedHere = device.LatestWindowPlayedHere;
+    LatestWindowPlayed = std::max({LatestWindowPlayed, device.LatestWindowPlayed, LatestWindowPlayedHere});
     const bool sameRun = LastEnrollmentTime == device.LastEnrollmentTime;
     // The record says that the run was lost or won: that is the run's end, played inside its window, and the later
     // truth over an end that a start here found past the window on a clock that may have run ahead.

@@ -18,11 +18,13 @@ public:
     std::string_view ServerStateKey() const override { return "BattleRoyale"; }
     void Describe(Fields& fields) override;
     void OnBeforeSerialize() override {}
-    /// Puts back into `PotsPaid` the windows that this device paid, which a whole state downloaded from the services
-    /// replaces, and keeps only the latest `PaidWindows::Kept` of them, as play does.
+    /// Puts back into `PotsPaid` the windows that this device paid, and into `LatestWindowPlayed` the latest window
+    /// it joined, which a whole state downloaded from the services replaces, and keeps only the latest `PaidWindows::Kept` of them, as play does.
     void OnAfterDeserialize() override;
     /// Marks the pot of the window that starts at `windowStart` paid, here and in what goes to the services.
     void MarkPotPaid(DateTime windowStart);
+    /// Notes a join of the window that starts at `windowStart`, here and in what goes to the services.
+    void MarkWindowPlayed(DateTime windowStart);
 
     /// The older player-data road keeps the whole record under its key; a text that cannot be read is logged and
     /// changes nothing. What the device holds of its own stays with it (`KeepWhatTheDeviceHolds`).
@@ -83,6 +85,13 @@ public:
     /// for the clock to come back. A join on a clock ahead that is let go takes its window with it, as it takes the
     /// rest of the run.
     DateTime LatestWindowPlayed;
+    /// The latest window that this device joined itself, which stays on it as `PotsPaidHere` does: a whole state
+    /// downloaded from the services may be an older copy that another device uploaded, and must not move the latest
+    /// window played back, where a clock set back would then offer an earlier window's pot again.
+    DateTime LatestWindowPlayedHere;
+    /// The run joined at that moment settled its pot unpaid at its claim, the window's pot paid in another run of it:
+    /// what is recorded of the run after the claim lists no coins either.
+    DateTime PotSettledUnpaidFor;
     /// The state as a join found it, with the run that it replaced and that run's held end: a clock that had run ahead
     /// may join a window that has not begun on the right clock. Back inside the kept run's window, or at a launch past
     /// it, a start lets such a run go, neither ended nor paid, and the kept run comes back, or ends as its window ended.

@@ -848,8 +848,18 @@ TEST_F(BattleRoyaleRulesTest, AnEndIsSentOnceWhateverTheOlderRoadsRecordOfTheSam
 }
 
 /// A run won in a window whose pot was paid already, in another run of it: the player is shown no share, the claim
-/// pays nothing, and neither the end record nor the level's block says that coins were won.
+/// pays nothing, and neither the end record nor the level's block says that coins were won, nor, once the claim is
+/// settled, the record of the main screen closed after it, here or on a device that downloads the state.
 TEST_F(BattleRoyaleRulesTest, APotPaidAlreadyIsShownAndRecordedAsNoPrize) {
+    // The coins that the record of the main screen closed lists.
+    const auto closedCoins = [&](TrackedEvents& tracked) {
+        BattleRoyaleAnalyticsHandler screen(Model.get(), &State(), Bots.get());
+        screen.OnMainScreenOpened();
+        screen.OnMainScreenClosed();
+        const std::vector<Json> closed = tracked.Take("menu_closed");
+        EXPECT_EQ(closed.size(), 1u);
+        return closed.empty() ? -1 : closed[0]["claimed_rewards"].AsInt();
+    };
     JoinAt(Friday(9));
     State().MarkPotPaid(Friday(8));
     TrackedEvents tracked;
@@ -867,12 +877,19 @@ TEST_F(BattleRoyaleRulesTest, APotPaidAlreadyIsShownAndRecordedAsNoPrize) {
     EXPECT_EQ(
         ended[0]["rewards_granted"].Dump().find(std::to_string(10000 / Bots->GetParticipantsAmountAtEndOfEvent())),
         std::string::npos);
+    EXPECT_EQ(closedCoins(tracked), 0) << "the claim settled unpaid";
+    const Json uploaded = PfdSaveGame::CreateSerializer()->Snapshot(State(), true);
+    State() = BattleRoyaleState();
+    ASSERT_TRUE(PfdSaveGame::Overwrite(State(), uploaded.Dump()));
+    EXPECT_EQ(closedCoins(tracked), 0) << "on a device that downloads the state";
 
     // The pot of the next window is this run's to pay.
     JoinAt(Friday(9).AddDays(1));
     EXPECT_FALSE(Model->IsPotPaidAlready(State()));
-    EXPECT_GT(WinAndClaimThePot(), 0);
+    const int paid = WinAndClaimThePot();
+    EXPECT_GT(paid, 0);
     EXPECT_EQ(tracked.Take("live_ops_event_ended").at(0)["rewards_collected"].AsInt(), 1);
+    EXPECT_EQ(closedCoins(tracked), paid) << "a claim that paid lists what it paid";
 }
 
 /// The clock set back into a window before the latest one played offers no run there, whatever was played in the
@@ -941,6 +958,74 @@ TEST_F(BattleRoyaleRulesTest, AClockSetBackOffersNoRunBeforeTheLatestWindowPlaye
         // The next window is offered, as ever.
         EXPECT_NE(BadgeAt(Friday(9).AddDays(1)), BattleRoyaleBadgeState::NotAvailable);
     }
+}
+
+/// A join that comes straight to the join call, not through the badge, is held to the badge's terms: refused where the
+/// badge offers no run, it changes nothing of the run that holds the player; taken where it offers one.
+TEST_F(BattleRoyaleRulesTest, AJoinIsRefusedWhereTheBadgeOffersNoRunWhateverWayItComes) {
+    const struct {
+        const char* name;
+        /// What the player has of the run joined on Friday at 09:00, then the clock of the join.
+        Result result;
+        DateTime join;
+        bool taken;
+    } cases[] = {
+        {"the clock set back a day", Result::Progressed, Friday(10).AddDays(-1), false},
+        {"the clock set back a week", Result::Progressed, Friday(10).AddDays(-7), false},
+        {"a run going on in the window", Result::Progressed, Friday(11), false},
+        {"a run won with its pot to claim", Result::Won, Friday(11), false},
+        {"a run lost, on its cooldown", Result::Failed, Friday(10, 10), false},
+        {"a run lost, its cooldown over", Result::Failed, Friday(11), true},
+        {"the next window", Result::Progressed, Friday(9).AddDays(1), true},
+    };
+    for (const auto& [name, result, join, taken] : cases) {
+        SCOPED_TRACE(name);
+        State() = BattleRoyaleState();
+        JoinAt(Friday(9));
+        State().LastConsecutiveWins = result == Result::Won ? Model->NumberOfStages : 3;
+        State().LastResult = result;
+        State().LastBattleRoyaleResultTime = Friday(10);
+        const int played = State().TotalEventsPlayed;
+        JoinAt(join);
+        if (taken) {
+            EXPECT_EQ(State().LastEnrollmentTime, join);
+            EXPECT_EQ(State().LastConsecutiveWins, 0);
+            continue;
+        }
+        EXPECT_EQ(State().LastEnrollmentTime, Friday(9)) << "the run stays";
+        EXPECT_EQ(State().LastResult, result);
+        EXPECT_EQ(State().LastConsecutiveWins, result == Result::Won ? Model->NumberOfStages : 3);
+        EXPECT_EQ(State().TotalEventsPlayed, played);
+        EXPECT_EQ(State().LatestWindowPlayed, Friday(8));
+        if (result == Result::Won) {
+            Clock::Set(Friday(11));
+            EXPECT_GT(WinAndClaimThePot(), 0) << "its pot is still there to claim";
+        }
+    }
+    TakeWarnings();
+}
+
+/// The latest window played stays on the device as its pots paid do: a whole state downloaded from the services,
+/// by either road, may be another device's older copy, and a clock set back after it still offers no earlier window.
+TEST_F(BattleRoyaleRulesTest, AnOlderCopyFromAnotherDeviceLowersNoLatestWindowPlayed) {
+    for (const bool olderRoad : {false, true}) {
+        SCOPED_TRACE(olderRoad ? "the older road" : "the states' road");
+        State() = BattleRoyaleState();
+        // The other device last uploaded after a join a week before.
+        JoinAt(Friday(9).AddDays(-7));
+        const Json older = PfdSaveGame::CreateSerializer()->Snapshot(State(), true);
+        JoinAt(Friday(9));
+        if (olderRoad)
+            BattleRoyaleState::SetFromBackend({{BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE, older.Dump()}});
+        else
+            ASSERT_TRUE(PfdSaveGame::Overwrite(State(), older.Dump()));
+        EXPECT_EQ(State().LatestWindowPlayed, Friday(8));
+        EXPECT_EQ(BadgeAt(Friday(10).AddDays(-1)), BattleRoyaleBadgeState::NotAvailable) << "the day before";
+        JoinAt(Friday(10).AddDays(-1));
+        EXPECT_EQ(State().LastEnrollmentTime, Friday(9).AddDays(-7)) << "no run of the day before is joined";
+        EXPECT_NE(BadgeAt(Friday(9).AddDays(1)), BattleRoyaleBadgeState::NotAvailable) << "the next window";
+    }
+    TakeWarnings();
 }
 
 /// The older road's record leaves out the pots that only this device paid, and one read with more paid windows than

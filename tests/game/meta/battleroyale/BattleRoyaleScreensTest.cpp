@@ -326,6 +326,8 @@ TEST_F(BattleRoyaleScreensTest, TheStartOfARunGoesOnceTheJoinIsWrittenAndAgainUn
     const size_t sentAtTheTap = events.Ids("live_ops_event_started").size();
     EXPECT_EQ(sentAtTheTap, 0u) << "a start record went for a join that the disk lost";
     OpenSave();
+    // A launch comes with the player's level, which the event asks for.
+    Player().SetLevel(60);
     EXPECT_NE(State().LastEnrollmentTime, Friday(9));
     Clock::Set(Friday(9));
 

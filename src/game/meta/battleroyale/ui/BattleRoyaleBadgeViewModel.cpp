@@ -228,11 +228,23 @@ void BattleRoyaleBadgeViewModel::OnEnrollPopupCloseButtonClicked() {
     _analyticsHandler.SendEventInvitationAnalytics(false);
 }
 
+bool BattleRoyaleBadgeViewModel::MayJoin() const {
+    // The badge offers a join on these same terms; a join that comes another way, from a popup left open over a
+    // change of the clock or a second tap, is held to them too.
+    // A run lost in this window gives way to a new one once its cooldown is over, as the badge's reset lets it.
+    const bool heldByARun = Model.IsEnrolled(State) && !(HasFailed() && !Model.IsPlayerOnCooldown(State, Now()));
+    return Model.IsAvailable() && Model.CanEnroll() && !Model.IsBeforeTheLatestWindowPlayed(State) && !heldByARun;
+}
+
 void BattleRoyaleBadgeViewModel::OnEnrollButtonClicked() {
+    if (!MayJoin()) {
+        BattleRoyaleLogger::LogWarning("No run can be joined now: the join is refused");
+        return TryRefresh(true);
+    }
     const DateTime now = Now();
     _analyticsHandler.KeepWhatAJoinReplaces(Model.WindowStartAt(now));
     State.LastEnrollmentTime = now;
-    State.LatestWindowPlayed = std::max(State.LatestWindowPlayed, Model.WindowStartAt(now));
+    State.MarkWindowPlayed(Model.WindowStartAt(now));
     State.LastBotSystemSeed = Random::Range(0, INT_MAX);
     State.LastResult = Result::None;
     State.LastConsecutiveWins = 0;

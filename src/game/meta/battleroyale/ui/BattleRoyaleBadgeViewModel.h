@@ -41,6 +41,7 @@ public:
     void Dispose();
 
     void OnEnrollPopupOpened();
+    /// Joins the run of the window of now, unless the badge would offer none there: refused, it changes nothing.
     void OnEnrollButtonClicked();
     void OnEnrollPopupCloseButtonClicked();
     void OnInfoPopupClosed();
@@ -53,6 +54,9 @@ public:
     Task<> OpenBattleRoyaleScreen();
     Task<> OpenCooldownPopup();
 
+    /// A run can be joined now: the event is on, no run of this window holds the player, and the clock stands in no
+    /// window before the latest one played.
+    bool MayJoin() const;
     bool HasFailed() const;
     bool HasWon() const;
     bool HasClaimedReward() const;

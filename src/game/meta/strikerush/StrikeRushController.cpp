@@ -373,17 +373,23 @@ void StrikeRushController::LetGoARushJoinedAheadPastTheHeldOne(const std::shared
 
 bool StrikeRushController::WasJoinedAhead(const std::shared_ptr<StrikeRushModel>& joined, DateTime now) {
     const DateTime next = NextWindowStart(now);
+    // Its window lies further on than a month past the next one of this clock, so whatever of its end this state holds
+    // (heard there with checkpoints still to claim, or reported) is the clock ahead's too. Only a place on the board
+    // paid there keeps it: nothing marks that paid for its window.
     return joined && joined->IsEnrolled && next != DateTime() &&
-           joined->StartDate > next + KeptEntry::JoinedAheadSlack() && !joined->HasReportedEnd &&
-           !joined->HasViewedFinishedEvent && !joined->LeaderboardRewardsClaimed;
+           joined->StartDate > next + KeptEntry::JoinedAheadSlack() && !joined->LeaderboardRewardsClaimed;
 }
 
 std::shared_ptr<StrikeRushModel> StrikeRushController::RushJoinedAhead(DateTime now) const {
-    if (WasJoinedAhead(_state->CurrentStrikeRush, now)) return _state->CurrentStrikeRush;
-    // Found over on the clock of its join, it is kept with its end held, as it stood before that end.
+    const std::shared_ptr<StrikeRushModel>& current = _state->CurrentStrikeRush;
+    // Found over on the clock of its join with nothing to claim, it is kept with its end held, as it stood before that
+    // end; the rush in the state is then the same one ended, which goes with it.
     const std::shared_ptr<StrikeRushModel>& kept = _state->RushEndedAhead;
-    if (_state->EndedAhead && kept && kept->StartDate == _state->EndedAhead->JoinedAt && WasJoinedAhead(kept, now))
-        return kept;
+    const bool keptJoined = _state->EndedAhead && kept && kept->StartDate == _state->EndedAhead->JoinedAt;
+    if (keptJoined && current && current->StartDate == kept->StartDate)
+        return WasJoinedAhead(kept, now) ? kept : nullptr;
+    if (WasJoinedAhead(current, now)) return current;
+    if (keptJoined && WasJoinedAhead(kept, now)) return kept;
     return nullptr;
 }
 
@@ -397,8 +403,11 @@ std::vector<Json> StrikeRushController::LetGoTheRushJoinedAhead(const std::share
         _state->EndedAhead.reset();
         _state->RushEndedAhead = nullptr;
     } else {
-        records.push_back(
-            std::make_shared<StrikeRushAnalyticsHandler>(joined, CreateBotService(joined, true))->EndRecord());
+        // An end heard there counted it; one reported there, at the last claim of what it owed, sent its record.
+        if (joined->HasViewedFinishedEvent) _state->EventsPlayedCount = std::max(_state->EventsPlayedCount - 1, 0);
+        if (!joined->HasReportedEnd)
+            records.push_back(
+                std::make_shared<StrikeRushAnalyticsHandler>(joined, CreateBotService(joined, true))->EndRecord());
     }
     // Its starter was paid for that window: joined there again, the rush does not pay it twice. A starter paid now
     // is marked as it pays; this keeps the mark of one paid before that.

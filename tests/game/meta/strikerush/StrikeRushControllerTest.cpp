@@ -602,27 +602,40 @@ TEST_F(StrikeRushControllerTest, ARushFoundOverWhileTheGameRunsEndsAtOnce) {
 /// A rush kept by a start a year ahead, and the rush of that day joined there with its starter paid. The clock is then
 /// put right past the kept rush's window, on the Saturday with a rush of its own or the Wednesday after with none: the
 /// rush joined ahead is let go with its one end, the kept rush's end stands with its own, and the day's rush is
-/// offered. When the real clock comes to the window joined ahead, its starter is paid no second time.
+/// offered. So too where a launch there found the rush joined ahead over with its checkpoints still to claim. When the
+/// real clock comes to the window joined ahead, its starter and the checkpoints claimed there are paid no second time,
+/// and those never claimed there are its to pay.
 TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKeptRushsWindow) {
     TrackedEvents events;
     const RewardSettings starter{.Type = RewardType::Coin, .Quantity = 30};
     const DateTime ahead = Friday(9).AddDays(366);
+    /// When the checkpoints reached there are claimed there: before the rush's end, never, or after its end was found
+    /// there, which reports the end there.
+    enum class Claim { BeforeItsEnd, Never, AfterItsEnd };
     const struct {
         const char* name;
         DateTime back;
         DateTime offered;
         /// A launch on the clock ahead past the joined rush's window, with a level played there.
         bool launchedThereAfter;
-        /// Won there in a row: past the first, checkpoints beyond the starter are claimed there.
+        /// Won there in a row: past the first, checkpoints beyond the starter are reached there.
         int winsThere = 1;
+        Claim claimThere = Claim::BeforeItsEnd;
     } cases[] = {
         {"a Saturday", Friday(24 + 9), Friday(32), false},
         {"a Wednesday", Friday(9).AddDays(5), DateTime::MinValue(), false},
         {"a Saturday, after a launch ahead past the joined rush's window", Friday(24 + 9), Friday(32), true},
         {"a Saturday, checkpoints claimed ahead", Friday(24 + 9), Friday(32), false, 4},
         {"inside the kept rush's window, checkpoints claimed ahead", Friday(10), Friday(8), false, 4},
+        {"a Saturday, found over ahead with checkpoints to claim", Friday(24 + 9), Friday(32), true, 4, Claim::Never},
+        {"inside the kept rush's window, found over ahead with checkpoints to claim", Friday(10), Friday(8), true, 4,
+         Claim::Never},
+        {"a Saturday, checkpoints claimed ahead after its end", Friday(24 + 9), Friday(32), true, 4,
+         Claim::AfterItsEnd},
+        {"inside the kept rush's window, checkpoints claimed ahead after its end", Friday(10), Friday(8), true, 4,
+         Claim::AfterItsEnd},
     };
-    for (const auto& [name, back, offered, launchedThereAfter, winsThere] : cases) {
+    for (const auto& [name, back, offered, launchedThereAfter, winsThere, claimThere] : cases) {
         SCOPED_TRACE(name);
         State() = StrikeRushState();
         RestartAt(Friday(9)).OnLevelCompleted(Won);
@@ -637,13 +650,21 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKe
         const int scoreThere = there.Model()->Points;
         const std::vector<RewardSettings> checkpointsThere = there.GetUnclaimedSoloMilestonesRewards();
         ASSERT_EQ(checkpointsThere.empty(), winsThere == 1);
-        there.ClaimAllUnclaimedSoloMilestonesRewards();
+        const bool claimedBefore = claimThere == Claim::BeforeItsEnd;
+        if (claimedBefore) there.ClaimAllUnclaimedSoloMilestonesRewards();
         if (launchedThereAfter) {
-            RestartAt(ahead.AddDays(3)).OnLevelFailed();
+            StrikeRushController& over = RestartAt(ahead.AddDays(3));
+            ASSERT_EQ(over.StartDate(), claimedBefore ? DateTime::MinValue() : aheadStart);
+            EXPECT_EQ(over.HasPendingRewards(), !claimedBefore);
+            if (claimThere == Claim::AfterItsEnd) over.ClaimAllUnclaimedSoloMilestonesRewards();
+            over.OnLevelFailed();
             Boot();
         }
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-        EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
+        const std::vector<Json> endedThere = events.Take("live_ops_event_ended");
+        // The end reported there at the last claim of what it owed is the joined rush's one end.
+        const bool reportedThere = claimThere == Claim::AfterItsEnd;
+        ASSERT_EQ(endedThere.size(), reportedThere ? 1u : 0u);
 
         StrikeRushController& right = RestartAt(back);
         EXPECT_FALSE(State().BeforeJoin);
@@ -653,7 +674,8 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKe
         EXPECT_EQ(State().EventsPlayedCount, keptBack ? played : played + 1);
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         std::vector<Json> ended = events.Take("live_ops_event_ended");
-        ASSERT_EQ(ended.size(), keptBack ? 1u : 2u);
+        ASSERT_EQ(ended.size(), (keptBack ? 0u : 1u) + (reportedThere ? 0u : 1u));
+        if (reportedThere) ended.push_back(endedThere[0]);
         std::ranges::sort(ended, {}, [](const Json& record) { return record["event_id"].AsString(); });
         if (!keptBack) {
             EXPECT_EQ(ended[0]["event_id"].AsString(), "Strike Rush_26-03-06_attempt_1");
@@ -680,9 +702,11 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKe
         const float lives = UnlimitedLivesMinutes();
         for (int win = 0; win < winsThere; ++win)
             again.OnLevelCompleted(Won);
-        EXPECT_TRUE(again.GetUnclaimedSoloMilestonesRewards().Empty()) << "nothing paid there waits to be claimed";
+        EXPECT_EQ(again.GetUnclaimedSoloMilestonesRewards().Empty(), claimThere != Claim::Never)
+            << "nothing paid there waits to be claimed, and what was not claimed there does";
         UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
         again.ClaimAllUnclaimedSoloMilestonesRewards();
+        if (claimThere == Claim::Never) continue;
         EXPECT_EQ(Player().Coins(), coins) << "the starter and checkpoints of that window are paid once";
         EXPECT_EQ(UnlimitedLivesMinutes(), lives);
         const Json record = std::make_shared<StrikeRushAnalyticsHandler>(again.Model(), nullptr)->EndRecord();

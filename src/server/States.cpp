@@ -49,6 +49,17 @@ void RequireCountsInRange(const std::string& key, const Json& document) {
         throw Refusal::Invalid(fmt::format("{} in the state {} is out of range.", member, key));
 }
 
+/// Nor is a number past any count that is no moment of its member's form: every device refuses a download that holds
+/// one, so stored, it would keep the state from every device until another took its place. Nor a moment far outside
+/// the time the game has run, or ahead of this clock by more than any device's records come to.
+void RequireNumbersInForm(const std::string& key, const Json& document) {
+    if (const std::string member = ValueBounds::FirstNumberPastAnyCount(key, document); !member.empty())
+        throw Refusal::Invalid(fmt::format("{} in the state {} is beyond any count.", member, key));
+    if (const std::string member = ValueBounds::FirstMomentOutside(key, document, Clock::UtcNow()); !member.empty())
+        throw Refusal::Invalid(
+            fmt::format("{} in the state {} is no moment the game could have written.", member, key));
+}
+
 /// Nor is a timed reward that runs longer from now than any grant takes it, which would give the player unlimited lives
 /// or boosters for years on every device. A day more allows for the device's clock.
 void RequireTimersInRange(const std::string& key, const Json& document) {
@@ -182,6 +193,7 @@ void Store(Call& call, const std::string& player, const std::string& key, const 
                                   "number that JSON cannot carry.",
                                   key, MaxStateDepth));
     RequireCountsInRange(key, document);
+    RequireNumbersInForm(key, document);
     RequireTimersInRange(key, document);
     RequireListsInBounds(key, document);
     if (key == ChainOffers::StateKey) ChainOffers::RequireFairProgress(db, call.Overrides(), player, document);

@@ -2,6 +2,8 @@
 
 #include "core/data/ValueBounds.h"
 
+#include <limits>
+
 namespace pitfold {
 namespace {
 
@@ -64,6 +66,68 @@ TEST(ValueBounds, BringEachNumberWithinWhatItStandsForAndLeaveTheRestAlone) {
         EXPECT_EQ(ValueBounds::Clamp(test.state, bounded), test.bounded != nullptr);
         EXPECT_EQ(bounded, test.bounded ? Json::Parse(test.bounded) : document);
         EXPECT_EQ(ValueBounds::FirstOutOfBounds(test.state, bounded), "") << "once within bounds, it stays";
+    }
+}
+
+/// A moment is judged against the clock: neither before the game was, nor further ahead than a clock set wrong writes
+/// its records. One outside comes back to the nearest end in its member's own form; small numbers and the older
+/// versions' least number stand for none and stay.
+TEST(ValueBounds, AMomentOutsideWhatAnyClockWritesComesBackToTheNearestEndInItsOwnForm) {
+    const DateTime now = DateTime::Utc(2027, 1, 4, 9);
+    const DateTime latest = now.AddDays(ValueBounds::MaxMomentDaysAhead);
+    const DateTime earliest = DateTime::Utc(ValueBounds::EarliestMomentYear, 1, 1);
+    const auto packed = [](DateTime moment) { return std::to_string(moment.ToBinary()); };
+    const auto ticks = [](DateTime moment) { return std::to_string(moment.Ticks()); };
+    const auto race = [](const std::string& join) { return R"({"State": {"EnrollmentDate": )" + join + "}}"; };
+    const auto team = [](const std::string& start, const std::string& until) {
+        return R"({"CurrentTeamEventStartTimestamp": )" + start + R"(, "PlayerExcludedFromEventsUntil": )" + until +
+               "}";
+    };
+    const std::string none = std::to_string(std::numeric_limits<int64_t>::min());
+    struct Case {
+        const char* State;
+        std::string Document;
+        /// Empty when the document holds no moment outside.
+        std::string Bounded;
+        const char* FirstOutside = "";
+    };
+    const Case cases[] = {
+        // Joined now, on a clock a year ahead or one set back before the real week, and none.
+        {"ClassicRace", race(packed(now)), ""},
+        {"ClassicRace", race(packed(now.AddDays(400))), ""},
+        {"ClassicRace", race(packed(now.AddDays(-400))), ""},
+        {"ClassicRace", race("0"), ""},
+        {"ClassicRace", race(packed(latest)), ""},
+        // Joined in year 9999, or before the game was.
+        {"ClassicRace", race(packed(DateTime::Utc(9999, 12, 31))), race(packed(latest)), "EnrollmentDate"},
+        {"ClassicRace", race(packed(DateTime::Utc(2019, 12, 31))), race(packed(earliest)), "EnrollmentDate"},
+        // Bare ticks stay bare ticks, and the least number stays none.
+        {"TeamEvents", team(ticks(now), none), ""},
+        {"TeamEvents", team(ticks(DateTime::Utc(9999, 1, 1)), none), team(ticks(latest), none),
+         "CurrentTeamEventStartTimestamp"},
+        {"TeamEvents", team(ticks(now), ticks(DateTime::Utc(2000, 1, 1))), team(ticks(now), ticks(earliest)),
+         "PlayerExcludedFromEventsUntil"},
+        // A window at any depth of a map of events.
+        {"SocialEvents",
+         R"({"EventsData": {"weekly": {"StartDate": )" + packed(now) + R"(, "EndDate": )" +
+             packed(DateTime::Utc(2200, 1, 1)) + "}}}",
+         R"({"EventsData": {"weekly": {"StartDate": )" + packed(now) + R"(, "EndDate": )" + packed(latest) + "}}}",
+         "EndDate"},
+        // A number past any count that is no moment is another check's to judge; a moment's name elsewhere is none.
+        {"ClassicRace", race(ticks(DateTime::Utc(9999, 1, 1))), ""},
+        {"Main", R"({"Seed": 9000000000000000000})", ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Document);
+        const Json document = Json::Parse(test.Document);
+        EXPECT_EQ(ValueBounds::FirstMomentOutside(test.State, document, now), test.FirstOutside);
+        Json bounded = document;
+        EXPECT_EQ(ValueBounds::ClampMoments(test.State, bounded, now), !test.Bounded.empty());
+        EXPECT_EQ(bounded, test.Bounded.empty() ? document : Json::Parse(test.Bounded));
+        EXPECT_EQ(ValueBounds::FirstMomentOutside(test.State, bounded, now), "") << "once within, it stays";
+        EXPECT_EQ(ValueBounds::FirstNumberPastAnyCount(test.State, bounded),
+                  ValueBounds::FirstNumberPastAnyCount(test.State, document))
+            << "and keeps its form";
     }
 }
 

@@ -163,6 +163,7 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
             ids.Add(fmt::format("TeamGardening_27-{:02}-01", id % 12 + 1));
         return Json::Object({{"PlayerIsInTeamEvent", false}, {"LetGoEventIds", ids}});
     };
+    const auto race = [](int64_t join) { return Json::Object({{"State", Json::Object({{"EnrollmentDate", join}})}}); };
     const auto windows = [](int count) {
         Json starts = Json::Array();
         for (int week = 0; week < count; ++week)
@@ -222,6 +223,35 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
          client.Request(1, Uploads("Team", Json::Object({{"Gifts", Json::Array({gifts})}}))), client.Bearer(), 400},
         {"a state nested past what its answers may hold", set, client.Request(1, Uploads("Team", Nested(100))),
          client.Bearer(), 400},
+        // What every device would refuse to download: a number past any count that is no moment of its member's
+        // form, and a moment that no clock gives.
+        {"a number wider than any count", set,
+         client.Request(1, Uploads("Team", Json::Object({{"Widest", std::numeric_limits<int64_t>::max()}}))),
+         client.Bearer(), 400},
+        {"a number past any that JSON carries exactly", set,
+         client.Request(1, Uploads("Team", Json::Object({{"Huge", 1e308}}))), client.Bearer(), 400},
+        {"a race joined in bare ticks", set, client.Request(1, Uploads("ClassicRace", race(Clock::UtcNow().Ticks()))),
+         client.Bearer(), 400},
+        {"a time shut out packed", set,
+         client.Request(
+             1, Uploads("TeamEvents", Json::Object({{"PlayerExcludedFromEventsUntil", Clock::UtcNow().ToBinary()}}))),
+         client.Bearer(), 400},
+        {"a race joined in year 9999", set,
+         client.Request(1, Uploads("ClassicRace", race(DateTime::Utc(9999, 12, 31).ToBinary()))), client.Bearer(), 400},
+        {"a race joined before the game was", set,
+         client.Request(1, Uploads("ClassicRace", race(DateTime::Utc(2001, 1, 1).ToBinary()))), client.Bearer(), 400},
+        {"a team event begun in year 9999", set,
+         client.Request(1, Uploads("TeamEvents", Json::Object({{"CurrentTeamEventStartTimestamp",
+                                                                DateTime::Utc(9999, 1, 1).Ticks()}}))),
+         client.Bearer(), 400},
+        {"an event's window that ends two centuries on", set,
+         client.Request(
+             1, Uploads("SocialEvents", Json::Parse(fmt::format(R"({{"EventsData": {{"weekly": {{"EndDate": {}}}}}}})",
+                                                                DateTime::Utc(2227, 1, 1).ToBinary())))),
+         client.Bearer(), 400},
+        {"a moment that no clock gives with another's ticket", set,
+         client.Request(1, Uploads("ClassicRace", race(DateTime::Utc(9999, 12, 31).ToBinary()))), stranger.Bearer(),
+         403},
         {"a score that the states do not hold", entry, score, "", 409},
         {"a score without a token", entry, unproven, "", 401},
         {"changes without a ticket", get, changes, "", 401},
@@ -249,6 +279,16 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
     EXPECT_EQ(Upload(client, 3, Uploads("TeamEvents", letGo(4))).Status, 200);
     // And the latest Sub Race windows paid that the game keeps.
     EXPECT_EQ(Upload(client, 4, Uploads("ClassicRace", Json::Object({{"JoinLivesPaid", windows(64)}}))).Status, 200);
+    // And a race joined on a clock more than a year ahead, or one set back, and a team event's moments as it keeps
+    // them, none for a time shut out among them.
+    EXPECT_EQ(Upload(client, 5, Uploads("ClassicRace", race(Clock::UtcNow().AddDays(400).ToBinary()))).Status, 200);
+    EXPECT_EQ(Upload(client, 6, Uploads("ClassicRace", race(Clock::UtcNow().AddDays(-400).ToBinary()))).Status, 200);
+    EXPECT_EQ(Upload(client, 7,
+                     Uploads("TeamEvents",
+                             Json::Object({{"CurrentTeamEventStartTimestamp", Clock::UtcNow().Ticks()},
+                                           {"PlayerExcludedFromEventsUntil", std::numeric_limits<int64_t>::min()}})))
+                  .Status,
+              200);
 }
 
 TEST_F(LocalServerTest, StoresOnlyStatesThatReadBackAndServeAsTheyWereSent) {
@@ -257,8 +297,7 @@ TEST_F(LocalServerTest, StoresOnlyStatesThatReadBackAndServeAsTheyWereSent) {
         {"Minus", -1},
         {"Lowest", std::numeric_limits<int32_t>::min()},
         {"Highest", std::numeric_limits<int32_t>::max()},
-        {"Widest", std::numeric_limits<int64_t>::max()},
-        {"Huge", 1e308},
+        {"Exact", int64_t(CountLimits::MaxExactNumber)},
         {"Long", std::string(100'000, 'x')},
         {"Deep", Nested(60)},
     });

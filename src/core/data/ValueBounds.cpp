@@ -201,6 +201,51 @@ std::optional<std::string> FindNumber(std::string_view state, const Json& json, 
     return std::nullopt;
 }
 
+/// The moment that `number` of kind `kind` stands for, if it is one: past any count, and in its member's form.
+std::optional<DateTime> MomentOf(Kind kind, const Json& number) {
+    if (!number.IsInteger() || std::abs(number.AsDouble()) <= CountLimits::MaxExactNumber) return std::nullopt;
+    if (!IsWithinAnyCountOrMomentOf(kind, number)) return std::nullopt;
+    const int64_t value = number.AsInt64();
+    switch (kind) {
+    case Kind::PackedMoment: return DateTime::FromBinary(value);
+    case Kind::Ticks:
+        if (value == std::numeric_limits<int64_t>::min()) return std::nullopt;
+        return DateTime(value, DateTimeKind::Utc);
+    default: return std::nullopt;
+    }
+}
+
+DateTime EarliestMoment() {
+    return DateTime::Utc(EarliestMomentYear, 1, 1);
+}
+
+DateTime LatestMoment(DateTime now) {
+    return now.AddDays(MaxMomentDaysAhead);
+}
+
+bool ClampMomentsWithin(std::string_view state, Json& json, Kind kind, DateTime now) {
+    bool changed = false;
+    if (json.IsNumber()) {
+        const std::optional<DateTime> moment = MomentOf(kind, json);
+        if (!moment) return false;
+        std::optional<DateTime> nearest;
+        if (moment->Ticks() < EarliestMoment().Ticks()) nearest = EarliestMoment();
+        if (moment->Ticks() > LatestMoment(now).Ticks()) nearest = LatestMoment(now);
+        if (!nearest) return false;
+        const DateTime utc(nearest->Ticks(), DateTimeKind::Utc);
+        json = kind == Kind::PackedMoment ? utc.ToBinary() : utc.Ticks();
+        return true;
+    }
+    if (json.IsArray()) {
+        for (Json& item : json.EditItems())
+            changed |= ClampMomentsWithin(state, item, kind, now);
+    } else if (json.IsObject()) {
+        for (JsonMember& member : json.EditMembers())
+            changed |= ClampMomentsWithin(state, member.Value, KindWithin(state, member.Name, kind), now);
+    }
+    return changed;
+}
+
 std::optional<std::string> FindTooLong(std::string_view state, const Json& json, std::string_view name) {
     if (json.IsArray()) {
         if (json.Size() > MaxItemsOf(state, name)) return std::string(name.empty() ? "a list" : name);
@@ -272,6 +317,20 @@ bool IsWithinAnyCountOrMomentOf(Kind kind, const Json& number) {
 std::string FirstNumberPastAnyCount(std::string_view state, const Json& document) {
     const auto past = [](const Json& number, Kind kind) { return !IsWithinAnyCountOrMomentOf(kind, number); };
     return FindNumber(state, document, {}, Kind::Any, past).value_or(std::string());
+}
+
+bool IsMomentOutside(Kind kind, const Json& number, DateTime now) {
+    const std::optional<DateTime> moment = MomentOf(kind, number);
+    return moment && (moment->Ticks() < EarliestMoment().Ticks() || moment->Ticks() > LatestMoment(now).Ticks());
+}
+
+std::string FirstMomentOutside(std::string_view state, const Json& document, DateTime now) {
+    const auto outside = [now](const Json& number, Kind kind) { return IsMomentOutside(kind, number, now); };
+    return FindNumber(state, document, {}, Kind::Any, outside).value_or(std::string());
+}
+
+bool ClampMoments(std::string_view state, Json& document, DateTime now) {
+    return ClampMomentsWithin(state, document, Kind::Any, now);
 }
 
 bool IsTimerEnd(std::string_view state, std::string_view member) {

@@ -64,6 +64,32 @@ bool IsWithinAnyCountOrMomentOf(Kind kind, const Json& number);
 /// kind; empty when there is none.
 std::string FirstNumberPastAnyCount(std::string_view state, const Json& document);
 
+/// The earliest moment that a state may hold: none of the game's records is older.
+inline constexpr int EarliestMomentYear = 2020;
+
+/// How far past now a moment of a state may lie, in days. A device whose clock stood ahead writes its records ahead,
+/// and the events keep those records until the right clock lets them go: this is past a record written on a clock a
+/// year ahead and read on one a year behind, with an event's longest window on top, and short of the years or
+/// centuries that damage gives.
+inline constexpr int MaxMomentDaysAhead = 3 * 366;
+
+/// The longest that a player who left a team sits out of the team events from now, in days: until the end of the
+/// event left, which runs six days, and a day more for the device's clock.
+inline constexpr int MaxExclusionDays = 7;
+
+/// Whether `number`, a number of a member of kind `kind` that `IsWithinAnyCountOrMomentOf` takes, is a moment that lies
+/// outside what a state may hold around `now`: before `EarliestMomentYear`, or more than `MaxMomentDaysAhead` ahead.
+/// Small numbers, which stand for none, and the least 64-bit number of older versions lie outside no range.
+bool IsMomentOutside(Kind kind, const Json& number, DateTime now);
+
+/// The name of the first member of `document` that holds a moment outside what a state may hold around `now`; empty
+/// when there is none.
+std::string FirstMomentOutside(std::string_view state, const Json& document, DateTime now);
+
+/// Brings each moment of `document` that lies outside what a state may hold around `now` back to the nearest end of
+/// it, in its member's own form. Answers whether any had to be.
+bool ClampMoments(std::string_view state, Json& document, DateTime now);
+
 /// A list of a state that the game keeps shorter than any list may be.
 struct ListBound {
     std::string_view State;

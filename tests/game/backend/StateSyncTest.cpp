@@ -392,6 +392,7 @@ TEST_F(StateSyncTest, AMomentPackedAsTicksComesDownWhereANumberPastAnyCountIsRef
 /// A number past any count comes down only at a member that holds a moment, and only in the form that the member keeps
 /// it: the team event keeps bare ticks of the services' clock, or the least number for none; the Sub Race a packed
 /// universal time. A packed time read as bare ticks lies past the clock's end, and would shut the player out for good.
+/// Nor does a moment of its form come down from a time that no clock gives.
 TEST_F(StateSyncTest, ANumberPastAnyCountComesDownOnlyAsAMomentOfItsMembersOwnForm) {
     const DateTime monday = DateTime::Utc(2026, 3, 2, 9);
     ASSERT_TRUE(Sync().IsSuccess);
@@ -412,6 +413,12 @@ TEST_F(StateSyncTest, ANumberPastAnyCountComesDownOnlyAsAMomentOfItsMembersOwnFo
         {"ClassicRace", R"({"State": {"EnrollmentDate": %}})", monday.Ticks(), false},
         {"ClassicRace", R"({"State": {"EnrollmentDate": %}})", None, false},
         {"StrikeRush", R"({"CurrentStrikeRush": {"EnrollmentDate": %}})", monday.ToBinary(), false},
+        // In its form, a moment comes down from a clock more than a year ahead, but not from year 9999 or from
+        // before the game was.
+        {"ClassicRace", R"({"State": {"EnrollmentDate": %}})", Clock::UtcNow().AddDays(400).ToBinary(), true},
+        {"ClassicRace", R"({"State": {"EnrollmentDate": %}})", DateTime::Utc(9999, 12, 31).ToBinary(), false},
+        {"ClassicRace", R"({"State": {"EnrollmentDate": %}})", DateTime::Utc(2012, 6, 1).ToBinary(), false},
+        {"TeamEvents", R"({"CurrentTeamEventStartTimestamp": %})", DateTime::Utc(9999, 1, 1).Ticks(), false},
     };
     for (const Case& c : cases) {
         std::string text = c.Changes;
@@ -453,7 +460,8 @@ TEST_F(StateSyncTest, AKeptEntrysRecordWithItsPackedMomentsComesDownFromAnotherD
     UploadFromTablet("ClassicRace", Json::Parse(R"({"HasJoinReminderBeenScheduled": true})"));
     ASSERT_TRUE(Sync().IsSuccess);
     ASSERT_TRUE(Sync().IsSuccess);
-    EXPECT_TRUE(PfdSaveGame::Get<ClassicRaceEventState>().HasJoinReminderBeenScheduled) << "the tablet's change comes down";
+    EXPECT_TRUE(PfdSaveGame::Get<ClassicRaceEventState>().HasJoinReminderBeenScheduled)
+        << "the tablet's change comes down";
     EXPECT_TRUE(OnServer("ClassicRace")["HasJoinReminderBeenScheduled"].AsBool()) << "and stays on the services";
     EXPECT_THAT(TakeWarnings(), testing::Not(Contains(HasSubstr("own is kept"))));
 }
@@ -479,7 +487,8 @@ TEST_F(StateSyncTest, ATeamRewardClaimedOnAnotherDeviceStaysClaimedOnTheServices
 
 /// Every state that the sync carries, with the moments that play writes into it (a Sub Race joined, a team event
 /// joined, the older versions' none for a time shut out, purchases, a social event's window), goes up and comes down
-/// whole to a new install; and in each, a number past any count at a member that holds no moment is refused.
+/// whole to a new install; and in each, a number past any count at a member that holds no moment is refused, as is
+/// each of its moments at a time that no clock gives, both ways.
 TEST_F(StateSyncTest, EveryStateAsPlayWritesItComesDownToANewInstallAndANumberPastAnyCountElsewhereIsRefused) {
     const DateTime monday = DateTime::Utc(2026, 3, 2, 9);
     PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate = monday.ToBinary();
@@ -555,6 +564,62 @@ TEST_F(StateSyncTest, EveryStateAsPlayWritesItComesDownToANewInstallAndANumberPa
         ++refused;
     }
     EXPECT_GT(refused, 15u);
+
+    // Each moment of each state, put where no clock gives it in its own form: the device refuses it at download,
+    // and the services at upload.
+    const auto moments = [](auto& self, const std::string& key, Json& json, std::string_view name,
+                            std::vector<std::pair<Json*, ValueBounds::Kind>>& found) -> void {
+        const ValueBounds::Kind kind = ValueBounds::KindOf(key, name);
+        if (json.IsInteger() && std::abs(json.AsDouble()) > CountLimits::MaxExactNumber &&
+            json.AsInt64() != std::numeric_limits<int64_t>::min() &&
+            (kind == ValueBounds::Kind::PackedMoment || kind == ValueBounds::Kind::Ticks))
+            found.emplace_back(&json, kind);
+        if (json.IsArray())
+            for (Json& item : json.EditItems())
+                self(self, key, item, name, found);
+        if (json.IsObject())
+            for (JsonMember& member : json.EditMembers())
+                self(self, key, member.Value, member.Name, found);
+    };
+    std::set<std::string> outOfTime;
+    for (const std::string& key : keys) {
+        for (const DateTime absurd : {DateTime::Utc(9999, 12, 31), DateTime::Utc(2011, 1, 1)}) {
+            Json all = OnServer(key.c_str());
+            std::vector<std::pair<Json*, ValueBounds::Kind>> found;
+            moments(moments, key, all, {}, found);
+            for (size_t at = 0; at < found.size(); ++at) {
+                SCOPED_TRACE(key + " moment " + std::to_string(at) + " at " + absurd.ToIso());
+                Json one = OnServer(key.c_str());
+                std::vector<std::pair<Json*, ValueBounds::Kind>> same;
+                moments(moments, key, one, {}, same);
+                *same[at].first = same[at].second == ValueBounds::Kind::Ticks ? absurd.Ticks() : absurd.ToBinary();
+                RewriteOnServer(key.c_str(), one);
+                ASSERT_TRUE(Sync().IsSuccess);
+                EXPECT_EQ(JTokenExtensions::GetCanonicalHash(Local(key)), uploaded[key]) << "keeps the device's own";
+                EXPECT_EQ(JTokenExtensions::GetCanonicalHash(OnServer(key.c_str())), uploaded[key])
+                    << "which goes up in its place";
+                EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("at a moment that no clock gave")));
+
+                SetPlayerStateRequest request;
+                request.UserId = PlayerId();
+                request.DeviceId = "tablet";
+                request.SessionEpoch =
+                    Await(backend->InitiateSessionWithStatusAsync({PlayerId(), "tablet"})).Response->SessionEpoch;
+                request.ClientStatesRevision = Player().ClientStateRevision;
+                request.AdminStatesRevision = Player().AdminStateRevision;
+                request.Uploads.push_back({{key}, one});
+                EXPECT_FALSE(Await(backend->SetPlayerStateAsync(request)).Response) << "the services refuse it";
+                EXPECT_THAT(TakeErrors(), Contains(HasSubstr("no moment the game could have written")));
+                EXPECT_EQ(JTokenExtensions::GetCanonicalHash(OnServer(key.c_str())), uploaded[key]);
+                LogIn();
+                services.TakeRequests();
+                TakeWarnings();
+                TakeErrors();
+                outOfTime.insert(key);
+            }
+        }
+    }
+    EXPECT_EQ(outOfTime, (std::set<std::string>{"ClassicRace", "SocialEvents", "TeamEvents"}));
 }
 
 TEST_F(StateSyncTest, ARefusedDownloadLeavesTheRevisionsAsTheyWereUntilTheDevicesOwnHasGoneUpInItsPlace) {
@@ -679,8 +744,8 @@ TEST_F(StateSyncTest, AWindowPaidHereIsKeptOverAStateThatAnotherDeviceUploadedWi
     PfdSaveGame::SetDirty<StrikeRushState>();
     ASSERT_TRUE(Sync().IsSuccess);
     const Json theirs = Json::Array({Json(tablets.ToIso())});
-    UploadFromTablet(
-        {{"BattleRoyale", Json::Object({{"PotsPaid", theirs}})}, {"StrikeRush", Json::Object({{"StartersPaid", theirs}})}});
+    UploadFromTablet({{"BattleRoyale", Json::Object({{"PotsPaid", theirs}})},
+                      {"StrikeRush", Json::Object({{"StartersPaid", theirs}})}});
     ASSERT_TRUE(Sync().IsSuccess);
     EXPECT_THAT(PfdSaveGame::Get<BattleRoyaleState>().PotsPaid, ElementsAre(friday, tablets));
     EXPECT_THAT(PfdSaveGame::Get<StrikeRushState>().StartersPaid, ElementsAre(friday, tablets));
@@ -866,6 +931,20 @@ TEST_F(StateSyncTest, ACountThatPlayCarriedPastItsBoundsGoesUpAtTheirEndRatherTh
     ASSERT_TRUE(Sync().IsSuccess);
     EXPECT_THAT(services.TakeRequests("SetPlayerState"), IsEmpty()) << "and then nothing is left to send";
     TakeWarnings();
+}
+
+TEST_F(StateSyncTest, AMomentThatNoClockGivesGoesUpAtTheEndOfWhatTheServicesTakeRatherThanStoppingTheSync) {
+    // As a device whose clock stood years ahead joined the race.
+    const DateTime far = Clock::UtcNow().AddYears(20);
+    PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate = far.ToBinary();
+    PfdSaveGame::SetDirty<ClassicRaceEventState>();
+    Player().SetCoins(321);
+    ASSERT_TRUE(Sync().IsSuccess);
+    const DateTime stored = DateTime::FromBinary(OnServer("ClassicRace")["State"]["EnrollmentDate"].AsInt64());
+    EXPECT_LE(stored, Clock::UtcNow().AddDays(ValueBounds::MaxMomentDaysAhead));
+    EXPECT_GT(stored, Clock::UtcNow().AddDays(ValueBounds::MaxMomentDaysAhead - 1));
+    EXPECT_EQ(OnServer("Main")["Coins"], 321) << "and the states sent with it go up too";
+    EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("goes up with a moment brought within its bounds")));
 }
 
 TEST_F(StateSyncTest, ATimerGrantedOnAClockAheadGoesUpAsItRunsOnTheRightClockRatherThanStoppingTheSync) {

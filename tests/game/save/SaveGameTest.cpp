@@ -16,6 +16,8 @@
 #include "game/backend/hosted/states/PlayFabState.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/daily/DailyRewardsState.h"
+#include "game/meta/races/classicrace/ClassicRaceEventState.h"
+#include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/progression/ProgressionService.h"
 #include "game/save/checkpoints/GameFlowCheckpoints.h"
 #include "game/save/files/ISaveGameSerializer.h"
@@ -60,7 +62,8 @@ protected:
             OpenSave();
             EXPECT_FALSE(Files::Exists(file.string() + ".damaged")) << "the rest of the state is read";
             EXPECT_TRUE(PfdSaveGame::Instance->Get(type)->WasReadOutOfBounds());
-            EXPECT_THAT(TakeWarnings(), testing::Contains(testing::HasSubstr("a null where a map or a record belongs")));
+            EXPECT_THAT(TakeWarnings(),
+                        testing::Contains(testing::HasSubstr("a null where a map or a record belongs")));
             Files::Write(file, *saved);
             ++refused;
         }
@@ -274,7 +277,19 @@ TEST_F(SaveGameTest, AFileIsReadWithinTheBoundsOfWhatEachNumberStandsFor) {
     };
     merge("PlayerState.save", R"({"Score": 2147483647, "WinStreak": -1})");
     merge("SegmentationState.save", R"({"FailsCurrentLevel": -2147483648, "CurrentLevelsWinStreak": 4})");
+    // A race joined in year 9999, and a team event begun before the game was.
+    merge("ClassicRaceEventState.save",
+          fmt::format(R"({{"State": {{"EnrollmentDate": {}}}}})", DateTime::Utc(9999, 12, 31).ToBinary()).c_str());
+    merge("TeamEventState.save",
+          fmt::format(R"({{"CurrentTeamEventStartTimestamp": {}}})", DateTime::Utc(2001, 1, 1).Ticks()).c_str());
     OpenSave();
+    const DateTime joined = DateTime::FromBinary(PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate);
+    EXPECT_LE(joined, Clock::UtcNow().AddDays(ValueBounds::MaxMomentDaysAhead));
+    EXPECT_GT(joined, Clock::UtcNow().AddDays(ValueBounds::MaxMomentDaysAhead - 1));
+    EXPECT_TRUE(PfdSaveGame::Get<ClassicRaceEventState>().WasReadOutOfBounds());
+    EXPECT_EQ(PfdSaveGame::Get<TeamEventState>().CurrentTeamEventStartTimestamp,
+              DateTime::Utc(ValueBounds::EarliestMomentYear, 1, 1).Ticks());
+    EXPECT_TRUE(PfdSaveGame::Get<TeamEventState>().WasReadOutOfBounds());
     EXPECT_EQ(Player().Level(), CountLimits::MaxLevel);
     EXPECT_EQ(Player().WinStreak, 0);
     EXPECT_EQ(Player().Coins(), 50);
@@ -760,9 +775,9 @@ TEST_F(SaveGameTest, TheUploadFormLeavesOutLocalMembersAtAnyDepth) {
     Player().TimersBeforeLeap = TimersBeforeALeap{.Clock = Clock::UtcNow()};
     Player().TimersBeforeSetBack = TimersBeforeASetBack{.Clock = Clock::UtcNow()};
     Json local = serializer->Snapshot(Player(), false);
-    for (const char* member : {"ClientStateRevision", "AdminStateRevision", "UngrantedServerRewards",
-                               "TimersGrantedTime", "TimersDeviceClock", "TimersSetBack", "TimersRightClock",
-                               "TimersBeforeLeap", "TimersBeforeSetBack"})
+    for (const char* member :
+         {"ClientStateRevision", "AdminStateRevision", "UngrantedServerRewards", "TimersGrantedTime",
+          "TimersDeviceClock", "TimersSetBack", "TimersRightClock", "TimersBeforeLeap", "TimersBeforeSetBack"})
         EXPECT_TRUE(local.Remove(member)) << member;
     EXPECT_EQ(serializer->Snapshot(Player(), true), local);
 

@@ -6,6 +6,7 @@
 #include "core/data/CountLimits.h"
 #include "core/data/ValueBounds.h"
 #include "core/text/Text.h"
+#include "core/time/Clock.h"
 #include "core/time/DateTime.h"
 #include "core/time/Time.h"
 #include "engine/scene/FrameLoop.h"
@@ -34,6 +35,11 @@ namespace pitfold {
 namespace {
 
 using Policy = StateConflictResolutionPolicy;
+
+/// The time that the moments of states are judged by: the services' clock, as the device follows it.
+DateTime Now() {
+    return ITime::Default ? ITime::Default->UtcNow() : Clock::UtcNow();
+}
 
 bool ArePatchesOn() {
     return DVR::StateSyncSetPlayerStateWithJsonPatch().Value();
@@ -67,8 +73,7 @@ constexpr int ClaimGatheringMilliseconds = 300;
 } // namespace
 
 StateSyncService::StateSyncService(std::shared_ptr<BackendService> backendService,
-                                   std::shared_ptr<IBackendSession> session,
-                                   std::shared_ptr<IFileSystem> fileSystem,
+                                   std::shared_ptr<IBackendSession> session, std::shared_ptr<IFileSystem> fileSystem,
                                    std::shared_ptr<IStateSyncDebugger> debugger)
     : _backendService(std::move(backendService)),
       _session(std::move(session)),
@@ -128,8 +133,7 @@ Task<> StateSyncService::SendTheClaimOnceItIsWhole() {
     // Until a sync at start-up has run, one that does takes the claim (and a start with no session, the next start);
     // a level's takes one made during it.
     const IGameManager* const game = IGameManager::Instance();
-    if (!MaySendAClaim() || (game && (game->IsGameStarting || game->HasGameStarted || game->HasGameEnded)))
-        co_return;
+    if (!MaySendAClaim() || (game && (game->IsGameStarting || game->HasGameStarted || game->HasGameEnded))) co_return;
     co_await SynchronizeInTurn();
 }
 
@@ -251,7 +255,8 @@ Task<StatesSyncResult> StateSyncService::Synchronize(Policy policy, bool forceHa
     }
     if (!result.IsSuccess) _claimToSend = _claimToSend || carriesAClaim;
     // Services reached after a start that found none take claims from here on.
-    else if (LastInitSyncResult) _claimsMayGoUp = true;
+    else if (LastInitSyncResult)
+        _claimsMayGoUp = true;
     co_return result;
 }
 
@@ -344,6 +349,9 @@ std::optional<SerializedStatesMap> StateSyncService::TryGetAllStatesSerialized()
                 Json sent = Json::Parse(form->Dump());
                 if (ValueBounds::Clamp(key, sent))
                     _logger->LogWarning("The state " + key + " goes up with a number brought within its bounds.");
+                // So does a moment that a clock set far ahead or back has written, as the services would refuse it too.
+                if (ValueBounds::ClampMoments(key, sent, Now()))
+                    _logger->LogWarning("The state " + key + " goes up with a moment brought within its bounds.");
                 map[key] = std::move(sent);
             } else {
                 _logger->LogInfo("Server snapshot is null, skipping state " + TypeName(*type));
@@ -420,6 +428,9 @@ bool StateSyncService::ApplyDownloadedState(const StateDownload& download) {
     // Only a moment lies past them, at a member that holds one and in the form that it keeps it.
     if (const std::string member = ValueBounds::FirstNumberPastAnyCount(key, download.Json); !member.empty())
         return keepOwn("holds " + member + " beyond any count");
+    // Nor a moment before the game was, or further ahead of the services' clock than any device's records come to.
+    if (const std::string member = ValueBounds::FirstMomentOutside(key, download.Json, Now()); !member.empty())
+        return keepOwn("holds " + member + " at a moment that no clock gave");
     // Nor does any version write so long a text or list; taken, it would make every later upload too big for the
     // services.
     if (HoldsOverlongText(download.Json)) return keepOwn("holds a text beyond any field");

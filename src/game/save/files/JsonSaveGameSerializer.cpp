@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/data/CountLimits.h"
 #include "core/data/ValueBounds.h"
+#include "core/time/Clock.h"
 #include "game/save/monitoring/SaveError.h"
 
 namespace pitfold {
@@ -29,8 +30,8 @@ void EmptyOverlongTexts(Json& json, size_t bound = CountLimits::MaxTextBytes) {
 bool HoldsTextLongerThan(const Json& json, size_t bound) {
     if (json.IsString()) return json.AsString().size() > bound;
     if (json.IsArray())
-        return std::ranges::any_of(json.Items(),
-                                   [](const Json& item) { return HoldsTextLongerThan(item, CountLimits::MaxTextBytes); });
+        return std::ranges::any_of(
+            json.Items(), [](const Json& item) { return HoldsTextLongerThan(item, CountLimits::MaxTextBytes); });
     if (json.IsObject())
         return std::ranges::any_of(json.Members(), [](const JsonMember& member) {
             return member.Name.size() > CountLimits::MaxTextBytes ||
@@ -54,12 +55,17 @@ const Json& WithinTextBounds(const Json& json, Json& copy) {
 /// stands for, and the state hears whether any had to.
 const Json& WithinBounds(IGameState& state, const Json& json, Json& copy) {
     const std::string name = state.BoundsName();
-    const std::string member = ValueBounds::FirstOutOfBounds(name, json);
+    // A moment is judged by this device's clock, which wrote it: one before the game was, or years past the clock,
+    // would keep an event's entry or window from ever ending.
+    const DateTime now = Clock::UtcNow();
+    std::string member = ValueBounds::FirstOutOfBounds(name, json);
+    if (member.empty()) member = ValueBounds::FirstMomentOutside(name, json, now);
     state.SetReadOutOfBounds(!member.empty());
     if (member.empty()) return json;
     Log::Warning("{} of the state {} is beyond what play reaches; the state is read within bounds.", member, name);
     Json bounded = json;
     ValueBounds::Clamp(name, bounded);
+    ValueBounds::ClampMoments(name, bounded, now);
     copy = std::move(bounded);
     return copy;
 }

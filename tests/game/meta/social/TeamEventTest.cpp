@@ -153,6 +153,9 @@ TEST_F(TeamEventTest, AnExclusionFurtherAheadThanAnyEventRunsShutsNobodyOut) {
     const std::pair<int64_t, bool> exclusions[] = {
         {now.AddDays(7).Ticks(), true},
         {now.AddMinutes(-1).Ticks(), false},
+        // Past the end of any event that the player could have left: an event runs six days.
+        {now.AddDays(8).Ticks(), false},
+        {now.AddDays(364).Ticks(), false},
         {std::numeric_limits<int64_t>::min(), false},
         {now.AddYears(20).Ticks(), false},
         {DateTime::MaxTicks, false},

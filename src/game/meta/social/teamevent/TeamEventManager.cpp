@@ -140,12 +140,12 @@ bool TeamEventManager::PlayerHasTeam() {
 }
 
 bool TeamEventManager::IsExcludedFromEvents() const {
-    // A player who left a team sits out until the end of the event left, days ahead at most. An end further ahead than
-    // any timed grant runs comes of damage, or of a packed moment read as bare ticks, and would shut the player out for
-    // good: it shuts out nothing.
+    // A player who left a team sits out until the end of the event left, on the services' clock: days ahead at most.
+    // An end further ahead than that comes of damage, of an older version's or of a packed moment read as bare ticks,
+    // and would shut the player out of events that the services would take part in: it shuts out nothing.
     const int64_t now = ServerTime().Ticks();
     const int64_t until = State().PlayerExcludedFromEventsUntil;
-    const bool sittingOut = now < until && until - now <= TimeSpan::FromDays(ValueBounds::MaxTimerDays).Ticks();
+    const bool sittingOut = now < until && until - now <= TimeSpan::FromDays(ValueBounds::MaxExclusionDays).Ticks();
     return sittingOut || PlayerLevelShown() < TeamEventTunables::LevelAppearance(*TeamEventServices::Tunables());
 }
 

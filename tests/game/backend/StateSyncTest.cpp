@@ -195,19 +195,28 @@ protected:
     void UploadFromTablet(const char* key, const Json& changes) { UploadFromTablet({{key, changes}}); }
     /// The same with several states in one upload.
     void UploadFromTablet(const std::vector<std::pair<const char*, Json>>& changes) {
+        std::vector<UploadState> uploads;
+        for (const auto& [key, change] : changes) {
+            uploads.push_back({{key}, OnServer(key)});
+            uploads.back().Json.Merge(change);
+        }
+        ASSERT_TRUE(SendFromTablet(std::move(uploads)));
+    }
+    /// Another device opens a session and sends `uploads` whole: whether the services took them. Then this one
+    /// starts again.
+    bool SendFromTablet(std::vector<UploadState> uploads) {
         SetPlayerStateRequest request;
         request.UserId = PlayerId();
         request.DeviceId = "tablet";
         request.SessionEpoch =
             Await(backend->InitiateSessionWithStatusAsync({PlayerId(), "tablet"})).Response->SessionEpoch;
         request.ClientStatesRevision = Player().ClientStateRevision;
-        for (const auto& [key, change] : changes) {
-            request.Uploads.push_back({{key}, OnServer(key)});
-            request.Uploads.back().Json.Merge(change);
-        }
-        ASSERT_TRUE(Await(backend->SetPlayerStateAsync(request)).Response);
+        request.AdminStatesRevision = Player().AdminStateRevision;
+        request.Uploads = std::move(uploads);
+        const bool taken = Await(backend->SetPlayerStateAsync(request)).Response.has_value();
         LogIn();
         services.TakeRequests();
+        return taken;
     }
 };
 
@@ -600,19 +609,9 @@ TEST_F(StateSyncTest, EveryStateAsPlayWritesItComesDownToANewInstallAndANumberPa
                     << "which goes up in its place";
                 EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("at a moment that no clock gave")));
 
-                SetPlayerStateRequest request;
-                request.UserId = PlayerId();
-                request.DeviceId = "tablet";
-                request.SessionEpoch =
-                    Await(backend->InitiateSessionWithStatusAsync({PlayerId(), "tablet"})).Response->SessionEpoch;
-                request.ClientStatesRevision = Player().ClientStateRevision;
-                request.AdminStatesRevision = Player().AdminStateRevision;
-                request.Uploads.push_back({{key}, one});
-                EXPECT_FALSE(Await(backend->SetPlayerStateAsync(request)).Response) << "the services refuse it";
+                EXPECT_FALSE(SendFromTablet({{{key}, one}})) << "the services refuse it";
                 EXPECT_THAT(TakeErrors(), Contains(HasSubstr("no moment the game could have written")));
                 EXPECT_EQ(JTokenExtensions::GetCanonicalHash(OnServer(key.c_str())), uploaded[key]);
-                LogIn();
-                services.TakeRequests();
                 TakeWarnings();
                 TakeErrors();
                 outOfTime.insert(key);

@@ -67,19 +67,37 @@ DailyRewardsState& DailyRewardsManager::State() const {
 
 void DailyRewardsManager::ReadIntoTheCalendar(DailyRewardsState& state) const {
     // This device's count and the calendar move on together, so the gap between them today holds for every day. A
-    // count from a first launch on a clock that stood ahead is below zero: it still names its day.
+    // count from a first launch on a clock that stood ahead is below zero: it still names its day, -1 too where the
+    // rest of the state shows that a claim, a visit or a break was on it.
     std::optional<int64_t> shift;
-    const auto move = [&](int& day) {
-        if (day == InvalidDayClaimed || day >= DailyRewardsState::CalendarDaysFrom) return;
+    const auto move = [&](int& day, bool namesADay) {
+        if ((day == InvalidDayClaimed && !namesADay) || day >= DailyRewardsState::CalendarDaysFrom) return;
         if (!shift) shift = int64_t(Today()) - _todayOnThisDevice();
         day = int(std::clamp<int64_t>(day + *shift, 0, CountLimits::MaxCount));
     };
-    move(state.LastDayClaimed);
-    move(state.LastDayVisited);
-    move(state.VisitedEveryDaySince);
+    // Read from a file or a copy, a day of -1 was that of a claim where a day's flag is set: the streak is emptied with
+    // its flags cleared, and a claim sets its day's flag. The flags are cleared one by one while the streak is
+    // emptied, so that this holds only of the state as it was read.
+    const bool read = std::exchange(state.JustRead, false);
+    const auto claimedOn = [read](const std::map<int, bool>& flags) {
+        return read && std::ranges::any_of(flags, [](const auto& flag) { return flag.second; });
+    };
+    const auto flags = state.ClaimedRewardsStatusBySet.find(Set);
+    move(state.LastDayClaimed,
+         (read && std::ranges::any_of(state.ClaimedRewards, &ClaimedReward::WasClaimed)) ||
+             (flags != state.ClaimedRewardsStatusBySet.end() && claimedOn(flags->second)));
+    // The two days of the visits are set together: either one counted from the first launch shows the other is a day.
+    const auto countedFromTheFirstLaunch = [read](int day) {
+        return read && day != InvalidDayClaimed && day < DailyRewardsState::CalendarDaysFrom;
+    };
+    const bool lastVisitIsADay = countedFromTheFirstLaunch(state.VisitedEveryDaySince);
+    const bool firstVisitIsADay = countedFromTheFirstLaunch(state.LastDayVisited);
+    move(state.LastDayVisited, lastVisitIsADay);
+    move(state.VisitedEveryDaySince, firstVisitIsADay);
     if (state.BrokenStreak) {
-        move(state.BrokenStreak->FoundOnDay);
-        move(state.BrokenStreak->LastDayClaimed);
+        // A break is found on a day, always.
+        move(state.BrokenStreak->FoundOnDay, read);
+        move(state.BrokenStreak->LastDayClaimed, claimedOn(state.BrokenStreak->ClaimedDays));
     }
     if (shift) PfdSaveGame::SetDirty<DailyRewardsState>();
 }

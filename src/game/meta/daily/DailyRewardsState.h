@@ -29,7 +29,7 @@ struct DailyRewardsBrokenStreak {
 };
 
 /// Where the player stands in the seven-day cycle of daily rewards.
-class DailyRewardsState : public IGameState {
+class DailyRewardsState : public IGameState, public IGameStateSerializationListener {
 public:
     /// The least day number of the calendar's that a clock shows, that of the year 274; no device's count from its
     /// first launch comes near it.
@@ -37,6 +37,8 @@ public:
 
     void Describe(Fields& fields) override;
     std::string_view ServerStateKey() const override { return "DailyRewards"; }
+    void OnBeforeSerialize() override {}
+    void OnAfterDeserialize() override { JustRead = true; }
 
     void SetClaimed(int set, int day, bool value) { ClaimedRewardsStatusBySet[set][day] = value; }
     /// Whether a flag is stored for that day, whatever it says.
@@ -64,6 +66,8 @@ public:
     /// of the run of days without a gap that ends with it. -1 before the first.
     int LastDayVisited = -1;
     int VisitedEveryDaySince = -1;
+    /// Set as the state is read from a file or a copy, until the days are read into the calendar's; not saved.
+    bool JustRead = false;
 };
 
 } // namespace pitfold

@@ -387,7 +387,7 @@ TEST_F(DailyRewardsTest, ThePlayersDevicesAgreeOnTheDayOfTheLastClaimWheneverEac
 // Older saves count the days from this device's first launch, below zero where its clock stood ahead then. Read into
 // the calendar's, the day of their last claim is still today: it pays nothing again, and the next day goes on.
 TEST_F(DailyRewardsTest, AnOlderSaveCountingFromTheFirstLaunchKeepsTheDayOfItsLastClaim) {
-    for (const int claimed : {8, 1, -4}) {
+    for (const int claimed : {8, 1, -1, -4}) {
         SCOPED_TRACE(claimed);
         const std::string older = fmt::format(
             R"({{"CurrentDayToClaim": 2, "LastDayClaimed": {0}, "ConsecutiveDaysClaimed": 2, "CurrentWeek": 1,

@@ -21,6 +21,7 @@
 #include "game/meta/offers/chainoffers/UIChainOfferScreenAnimationsConfigSo.h"
 #include "game/meta/offers/purchase/PlayfabIAPModule.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
+#include "game/util/ITime.h"
 #include "game/util/async/Timer.h"
 #include "platform/store/IStore.h"
 #include "support/SavedGameTest.h"
@@ -459,6 +460,70 @@ TEST_F(ChainOffersTest, AChainTakenUpAYearAheadLeavesTheWeeksBeforeItTheirOwnCha
         controller->Dispose();
         TakeWarnings();
     }
+}
+
+// A device's very first chain, taken up on its own clock a year ahead before the services ever answered: nothing held
+// before it tells that the clock ran ahead, but their clock does once they answer in an earlier week. The real weeks
+// then offer their chains, and the week joined ahead keeps its claims for when it comes. A first chain taken up on the
+// right clock still keeps a clock set back from offering the week before it. So with each start taking the services'
+// copy as the last one left it, or not.
+TEST_F(ChainOffersTest, AFirstChainTakenUpOnTheDevicesClockAheadLeavesTheRealWeeksTheirChainsOnceTheServicesAnswer) {
+    SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(6, 0) + "]");
+    SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
+    constexpr int WeeksAhead = 52;
+    const std::shared_ptr<ITime> before = ITime::Default;
+    for (const bool synced : {false, true}) {
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        const auto time = std::make_shared<PlayfabTime>();
+        ITime::Default = time;
+        const std::string how = synced ? "synced starts" : "starts";
+        std::shared_ptr<ChainOffersController> controller;
+        // A start at `at` on the device's clock, the services answering there or not.
+        const auto start = [&](DateTime at, bool answered) {
+            if (controller) controller->Dispose();
+            const std::optional<Json> stored = synced ? State().CreateServerSnapshot() : std::nullopt;
+            Clock::Set(at);
+            if (answered) time->UpdateBaseTime(at);
+            if (stored) State().ProcessServerSnapshot(stored->Dump());
+            controller = std::make_shared<ChainOffersController>();
+            RunSeconds(1);
+            return controller->IsInitialized();
+        };
+        const auto claim = [&] {
+            const int coins = Player().Coins();
+            State().ClaimRewardFromSlot(State().GetCurrentSlot());
+            return Player().Coins() - coins;
+        };
+
+        ASSERT_TRUE(start(At(7 * WeeksAhead + 1, 10), false)) << how << ": a year ahead, offline";
+        EXPECT_EQ(claim(), 1) << how;
+        EXPECT_EQ(claim(), 2) << how;
+        ASSERT_TRUE(start(At(1, 11), true)) << how << ": the services answer with this week";
+        EXPECT_EQ(State().NumberOfSlotsClaimed, 0) << how;
+        EXPECT_EQ(claim(), 1) << how << ": this week's first slot";
+        for (int week = 1; week <= 3; ++week) {
+            ASSERT_TRUE(start(At(7 * week + 1, 10), true)) << how << ": real week " << week;
+            EXPECT_EQ(State().NumberOfSlotsClaimed, 0) << how << ": week " << week;
+            EXPECT_EQ(claim(), 1) << how << ": week " << week;
+        }
+        ASSERT_TRUE(start(At(7 * WeeksAhead + 1, 12), true)) << how << ": the week joined ahead, for real";
+        EXPECT_EQ(State().NumberOfSlotsClaimed, 2) << how;
+        EXPECT_EQ(claim(), 3) << how << ": the slot after those claimed ahead";
+
+        // On the right clock, offline, and then set back a week: that week had no chain here, and gets none.
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        ITime::Default = std::make_shared<PlayfabTime>();
+        ASSERT_TRUE(start(At(8, 10), false)) << how << ": the right clock, offline";
+        EXPECT_EQ(claim(), 1) << how;
+        EXPECT_FALSE(start(At(1, 10), false)) << how << ": set back a week";
+        controller->Dispose();
+        TakeWarnings();
+    }
+    ITime::Default = before;
 }
 
 // Each week's chain reports its start once, however often a clock moved back and forth takes it up again.

@@ -55,7 +55,8 @@ bool ChainOffersController::TryInitializeController() {
         } else if (now < _config->StartDate || now > _config->EndDate) {
             ChainOffersLogger::Log("<b>Chain Offers is scheduled for the future. No state created.</b>");
             return false;
-        } else if (_state->IsAWindowPassedBy(_config->StartDate)) {
+        } else if (_state->MarkTheChainsOfAClockAhead(_config->StartDate),
+                   _state->IsAWindowPassedBy(_config->StartDate)) {
             // A player who never set the clock back never had this week's chain: none is offered or paid until the
             // clock is back in the week of the chain held, or later.
             ChainOffersLogger::Log("<b>The clock stands before the week of the chain held. No state created.</b>");

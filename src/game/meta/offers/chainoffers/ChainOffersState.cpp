@@ -14,6 +14,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/ITime.h"
 #include "game/util/schedule/ClockSetBack.h"
 
 namespace pitfold {
@@ -68,6 +69,7 @@ void ChainOffersKeptChain::Describe(Fields& fields) {
     fields("EndRecord", EndRecord);
     fields("EndFoundAt", EndFoundAt);
     fields("MadeOnAClockAhead", MadeOnAClockAhead);
+    fields("MadeOnTheDevicesOwnClock", MadeOnTheDevicesOwnClock);
 }
 
 void ChainOffersBackendState::Describe(Fields& fields) {
@@ -96,6 +98,7 @@ void ChainOffersState::Describe(Fields& fields) {
     fields("EndReported", EndReported);
     fields("EndFoundAt", EndFoundAt);
     fields("MadeOnAClockAhead", MadeOnAClockAhead);
+    fields("MadeOnTheDevicesOwnClock", MadeOnTheDevicesOwnClock);
     fields("EndRecords", EndRecords, Mark::LocalOnly | Mark::Replace);
     fields("EndsSent", EndsSent, Mark::Replace);
 }
@@ -157,7 +160,7 @@ void ChainOffersState::ProcessServerSnapshot(const std::string& json) {
         if (snapshot.EnrollmentDate >= config->StartDate.ToUnixSeconds() &&
             snapshot.EnrollmentDate < config->EndDate.ToUnixSeconds()) {
             ChainOffersStateProvider::HydrateStateFromBackend(*this, *config, snapshot);
-        } else if (IsAWindowPassedBy(config->StartDate)) {
+        } else if (MarkTheChainsOfAClockAhead(config->StartDate), IsAWindowPassedBy(config->StartDate)) {
             // The clock stands in a week that this chain's week came after: no chain is taken up there, and the chain
             // held stays as it is until the clock is back.
             return ChainOffersLogger::Log("[State] The clock stands before the chain's week: the chain is left as it is.");
@@ -307,7 +310,8 @@ void ChainOffersState::KeepChainProgress() {
                           .EndDate = EndDate,
                           .EndRecord = std::move(endRecord),
                           .EndFoundAt = EndFoundAt,
-                          .MadeOnAClockAhead = MadeOnAClockAhead});
+                          .MadeOnAClockAhead = MadeOnAClockAhead,
+                          .MadeOnTheDevicesOwnClock = MadeOnTheDevicesOwnClock});
     // The windows furthest back go first. A chain that goes can never come back, so it ends there.
     std::ranges::sort(KeptChains, std::greater{}, &ChainOffersKeptChain::StartDate);
     std::vector<ChainOffersKeptChain> ending;
@@ -344,6 +348,26 @@ bool ChainOffersState::IsAWindowPassedBy(DateTime startDate) const {
            std::ranges::any_of(KeptChains, [&](const ChainOffersKeptChain& kept) {
                return !kept.MadeOnAClockAhead && kept.StartDate > startDate;
            });
+}
+
+bool ChainOffersState::IsOnTheServicesClock() {
+    const std::shared_ptr<ITime>& clock = ChainOffersServices::Clock();
+    return clock && clock->IsTheBackendsTime() && !clock->HasTheDevicesClockMoved();
+}
+
+bool ChainOffersState::MarkTheChainsOfAClockAhead(DateTime startDate) {
+    if (!IsOnTheServicesClock()) return false;
+    bool marked = false;
+    const auto mark = [&](DateTime start, bool ownClock, bool& ahead) {
+        if (!ownClock || ahead || start <= startDate) return;
+        ahead = true;
+        marked = true;
+    };
+    if (!Slots.empty()) mark(StartDate, MadeOnTheDevicesOwnClock, MadeOnAClockAhead);
+    for (ChainOffersKeptChain& kept : KeptChains)
+        mark(kept.StartDate, kept.MadeOnTheDevicesOwnClock, kept.MadeOnAClockAhead);
+    if (marked) PfdSaveGame::SetDirty<ChainOffersState>();
+    return marked;
 }
 
 bool ChainOffersState::HasReportedStart() const {

@@ -60,8 +60,9 @@ struct ChainOffersKeptChain {
     std::optional<Json> EndRecord;
     /// When a start first found the clock past its window, as `ChainOffersState::EndFoundAt`.
     std::optional<DateTime> EndFoundAt;
-    /// As `ChainOffersState::MadeOnAClockAhead`.
+    /// As `ChainOffersState::MadeOnAClockAhead` and `MadeOnTheDevicesOwnClock`.
     bool MadeOnAClockAhead = false;
+    bool MadeOnTheDevicesOwnClock = false;
 
     void Describe(Fields& fields);
 };
@@ -104,6 +105,12 @@ public:
     /// So is a window whose chain's end went, as `EndsSent` names it, where this device holds or keeps no chain of it.
     /// A later chain taken up on a clock that ran ahead passes no window by: the weeks before it are still to come.
     bool IsAWindowPassedBy(DateTime startDate) const;
+    /// On the services' clock, at a start in the window from `startDate`: a chain, held or kept aside, that was taken
+    /// up on the device's own clock in a later window was taken up on a clock that ran ahead, and is marked so. True if
+    /// it marked one.
+    bool MarkTheChainsOfAClockAhead(DateTime startDate);
+    /// Whether the game's clock is the services' own, as they last answered, with the device's clock not moved since.
+    static bool IsOnTheServicesClock();
     /// Marks the state for the next upload, and asks the backend's inventory to send what is pending.
     static void SaveAndSyncWithBackend();
     /// Whether the chain held has kept its start record, and its end record. A file of an older version, which marked
@@ -151,6 +158,9 @@ public:
     /// that ran ahead takes one up (the bound the events judge a join ahead by): its claims stay with it for when its
     /// week really comes, while the weeks before it get their own chains. One taken up from the week before is not.
     bool MadeOnAClockAhead = false;
+    /// Whether the chain held was taken up on the device's own clock, before the services answered or with the clock
+    /// moved since: nothing then told whether it stood ahead, as it may on a device's very first chain.
+    bool MadeOnTheDevicesOwnClock = false;
     /// The start and end records of the chains, kept from the write that holds their marks until the collector has
     /// them.
     std::vector<KeptEndRecord> EndRecords;

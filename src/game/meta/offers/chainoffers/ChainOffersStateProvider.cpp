@@ -60,6 +60,7 @@ bool HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObje
         state.CurrentSlotIndex = kept ? kept->CurrentSlotIndex : 0;
         state.NumberOfSlotsClaimed = kept ? kept->NumberOfSlotsClaimed : 0;
         state.MadeOnAClockAhead = ahead;
+        state.MadeOnTheDevicesOwnClock = !ChainOffersState::IsOnTheServicesClock();
     }
 
     state.ChainOfferId = chain.ChainOfferId;

@@ -17,6 +17,7 @@
 #include "game/meta/seasonpass/ui/UISeasonPassPopups.h"
 #include "game/meta/seasonpass/ui/UISeasonPassScreen.h"
 #include "game/progression/LevelCompletedData.h"
+#include "core/io/Files.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/ui/screens/UIProxy.h"
@@ -291,6 +292,54 @@ TEST_F(SeasonPassRightEndTest, AClockSetBackBeforeTheSeasonBeganEndsItNot) {
         const int points = Current().Points();
         Win();
         EXPECT_GT(Current().Points(), points) << "a win on the right clock counts";
+    }
+}
+
+// The right clock's end of a season reaches the services: a new install, or another device whose clock is set back
+// into that month, shows the season ended with its claims and earns nothing more in it, whether the month after it was
+// joined or not; and a copy without the moment, as an older version sends, leaves the end found here standing.
+TEST_F(SeasonPassRightEndTest, ASeasonWhoseEndTheRightClockFoundStaysEndedOnANewInstallSetBackIntoItsMonth) {
+    const DateTime march = DateTime::Utc(2026, 3, 1);
+    const DateTime found = DateTime::Utc(2026, 4, 1, 10);
+    for (const bool aprilJoined : {false, true}) {
+        SCOPED_TRACE(aprilJoined ? "the next season joined" : "the next season not joined");
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        Clock::Set(DateTime::Utc(2026, 3, 2, 9));
+        Boot();
+        Join();
+        Current().ClaimPathReward(Current().Milestones()[0], Free);
+        Win();
+        Relaunch(found, false);
+        if (aprilJoined) Join();
+        const std::optional<Json> copy = State().CreateServerSnapshot();
+        ASSERT_TRUE(copy);
+
+        EndScene();
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        Clock::Set(DateTime::Utc(2026, 3, 31, 10));
+        OpenSave();
+        State().ProcessServerSnapshot(copy->Dump());
+        Boot();
+        const auto kept = SeasonsOf(march);
+        ASSERT_EQ(kept.size(), 1u) << "the ended season, and no fresh one of its month";
+        ASSERT_EQ(&Current(), kept[0].get());
+        EXPECT_TRUE(Current().IsExpired()) << "shown ended";
+        EXPECT_EQ(Current().EndFoundAt, found);
+        for (int win = 0; win < 6; ++win)
+            Win();
+        EXPECT_EQ(Current().CurrentMilestone()->Number, 2u) << "no stage unlocked after the end";
+        EXPECT_EQ(Current().Milestones()[0]->GetRewardForPath(Free)->CurrentState, Claimed) << "its claim kept";
+
+        Json older = *copy;
+        if (Json* previous = older.Find("PreviousPass")) previous->Remove("EndFoundAt");
+        older.Remove("EndFoundAt");
+        State().ProcessServerSnapshot(older.Dump());
+        Boot();
+        EXPECT_TRUE(Current().IsExpired()) << "an older version's copy takes no end away";
+        EXPECT_EQ(Current().EndFoundAt, found);
     }
 }
 

@@ -253,9 +253,12 @@ std::optional<SeasonPassConfigObject> GetConfig(const ConfigProcessorData& data)
 namespace ConfigProvider {
 
 std::optional<SeasonPassConfigObject> GetConfigObject() {
-    return ConfigProcessor::GetConfig({.ScheduleJson = SeasonPassProxy::ScheduleJson(),
-                                       .RulesJson = SeasonPassProxy::RuleJson(),
-                                       .Today = SeasonPassProxy::GetSecuredDateTime()});
+    return GetConfigObjectAt(SeasonPassProxy::GetSecuredDateTime());
+}
+
+std::optional<SeasonPassConfigObject> GetConfigObjectAt(DateTime moment) {
+    return ConfigProcessor::GetConfig(
+        {.ScheduleJson = SeasonPassProxy::ScheduleJson(), .RulesJson = SeasonPassProxy::RuleJson(), .Today = moment});
 }
 
 } // namespace ConfigProvider

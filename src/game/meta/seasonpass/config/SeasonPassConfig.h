@@ -96,6 +96,8 @@ namespace ConfigProvider {
 
 /// Read anew from the remote values at every call.
 std::optional<SeasonPassConfigObject> GetConfigObject();
+/// That of the season running at `moment`, as a pass joined then was.
+std::optional<SeasonPassConfigObject> GetConfigObjectAt(DateTime moment);
 
 } // namespace ConfigProvider
 

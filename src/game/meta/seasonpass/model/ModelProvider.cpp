@@ -37,6 +37,7 @@ std::shared_ptr<SeasonPassModel> FromBackend(const std::optional<SeasonPassConfi
     model->SetPoints(backend.Points);
     model->IsPassComplete = backend.IsPassComplete;
     model->Bank = bank;
+    model->EndFoundAt = backend.EndFoundAt;
     return model;
 }
 

@@ -19,6 +19,7 @@ void PreviousSeasonPassBackendModel::Describe(Fields& fields) {
     fields("IsPassComplete", IsPassComplete);
     fields("BonusBankValue", BonusBankValue);
     fields("IsBonusBankClaimed", IsBonusBankClaimed);
+    fields("EndFoundAt", EndFoundAt, Mark::OmitNull);
 }
 
 void SeasonPassBackendModel::Describe(Fields& fields) {
@@ -31,6 +32,7 @@ void SeasonPassBackendModel::Describe(Fields& fields) {
     fields("BonusBankValue", BonusBankValue);
     fields("PurchasedSeasonPassIds", PurchasedSeasonPassIds, Mark::Replace);
     fields("PreviousPass", PreviousPass, Mark::OmitNull);
+    fields("EndFoundAt", EndFoundAt, Mark::OmitNull);
 }
 
 namespace BackendModelConvertor {
@@ -59,6 +61,7 @@ std::optional<PreviousSeasonPassBackendModel> ToBackendModel(const SeasonPassMod
         .IsPassComplete = model->IsPassComplete,
         .BonusBankValue = model->Bank.Value,
         .IsBonusBankClaimed = model->Bank.IsClaimed,
+        .EndFoundAt = model->EndFoundAt,
     };
 }
 
@@ -76,6 +79,7 @@ std::optional<SeasonPassBackendModel> ToBackendModel(const SeasonPassState* stat
         .BonusBankValue = current.Bank.Value,
         .PurchasedSeasonPassIds = purchasedSeasonPasses,
         .PreviousPass = ToBackendModel(state->PreviousSeasonPass.get()),
+        .EndFoundAt = current.EndFoundAt,
     };
 }
 

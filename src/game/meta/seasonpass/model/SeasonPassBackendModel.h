@@ -1,7 +1,9 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
+#include "core/time/DateTime.h"
 #include "game/meta/seasonpass/model/PassEnums.h"
 
 namespace pitfold {
@@ -31,6 +33,8 @@ struct PreviousSeasonPassBackendModel {
     bool IsPassComplete = false;
     int BonusBankValue = 0;
     bool IsBonusBankClaimed = false;
+    /// As `SeasonPassModel::EndFoundAt`; none in a copy of an older version.
+    std::optional<DateTime> EndFoundAt;
 };
 
 /// The season pass as the backend keeps it, under "SeasonPass" and as the player data "seasonPassState".
@@ -47,6 +51,7 @@ struct SeasonPassBackendModel {
     /// Null reads as an empty list.
     std::optional<std::vector<int64_t>> PurchasedSeasonPassIds;
     std::optional<PreviousSeasonPassBackendModel> PreviousPass;
+    std::optional<DateTime> EndFoundAt;
 };
 
 namespace BackendModelConvertor {

@@ -54,7 +54,12 @@ Task<HttpResponseMessage> RunningServices::Forward(HttpRequestMessage request, C
         if (_current) --_current->_inFlight;
     });
     HttpResponseMessage answer = co_await exchange;
-    if (held && _current) co_await WaitRealSeconds(_current->HoldSeconds, token);
+    if (held && _current && _current->HoldUntil) {
+        while (_current && _current->HoldUntil && !_current->HoldUntil())
+            co_await NextFrame();
+    } else if (held && _current) {
+        co_await WaitRealSeconds(_current->HoldSeconds, token);
+    }
     co_return answer;
 }
 

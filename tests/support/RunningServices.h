@@ -33,6 +33,8 @@ public:
     /// they asked, in the game's real time: a request that times out meanwhile has had its effect all the same.
     std::string HoldAnswersTo;
     double HoldSeconds = 0;
+    /// When set, such an answer is held from frame to frame until this says so, in place of `HoldSeconds`.
+    std::function<bool()> HoldUntil;
     /// Connections are taken and never answered: each request fails once its own time-out has passed, as it would
     /// over the network.
     bool IsSilent = false;

@@ -1076,6 +1076,40 @@ TEST_F(StateSyncTest, AClaimOfSeveralGoodsGoesUpWithAllOfThemOrNone) {
     EXPECT_EQ(OnServer("Main")["Coins"], coins + 100);
 }
 
+// An order that begins to pay once the last claim's burst is over, while that claim's exchange waits its turn behind
+// another, is not taken half paid when the exchange's turn comes: whatever goes up holds all of it or none.
+TEST_F(StateSyncTest, AnOrderPaidWhileTheLastClaimsExchangeWaitsItsTurnGoesUpWithAllOfItsGoodsOrNone) {
+    DVR::StateSyncSetPlayerStateWithJsonPatch().SetValue(false);
+    sync->SetInitSyncResult(Sync());
+    Player().SetLives(0);
+    services.TakeRequests();
+    bool released = false;
+    services.HoldAnswersTo = "/SetPlayerState";
+    services.HoldUntil = [&released] { return released; };
+    const int coins = Player().Coins();
+    const int boosters = Player().GetBonusInventoryCount("Magnet");
+    // A claim whose upload is under way, and another whose burst is over and whose exchange waits behind it.
+    IGameResourcesManager::Instance->GrantRewards(RewardType::Life, 1, "claim");
+    RunSeconds(0.5);
+    ASSERT_TRUE(sync->HasAClaimToSend());
+    IGameResourcesManager::Instance->GrantRewards(RewardType::Life, 1, "claim");
+    RunSeconds(0.5);
+    // The order's first good; its turn comes a frame later, and the second good a few frames after that.
+    IGameResourcesManager::Instance->GrantRewards(RewardType::Coin, 100, "order");
+    RunFrames(1);
+    released = true;
+    RunFrames(6);
+    IGameResourcesManager::Instance->GiveBoosterReward("Magnet", 2, "order");
+    RunSeconds(2);
+
+    const std::vector<HttpRequestMessage> uploads = services.TakeRequests("SetPlayerState");
+    ASSERT_GE(uploads.size(), 2u);
+    ExpectEachUploadHoldsAllOfTheOrderOrNone(uploads, coins, boosters);
+    EXPECT_EQ(OnServer("Main")["Coins"], coins + 100);
+    EXPECT_EQ(OnServer("Main")["BonusInventory"]["Magnet"].IntOr(0), boosters + 2);
+    EXPECT_EQ(OnServer("Main")["Lives"], 2);
+}
+
 // A quit that begins while an order pays its goods waits for the last of them: inside the order's burst, where no
 // upload may hold part of it, and for a good paid after the burst while the exchange that took it is under way.
 class AQuitWhileAClaimIsPaid : public StateSyncTest {

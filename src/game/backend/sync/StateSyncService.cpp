@@ -265,6 +265,11 @@ Task<StatesSyncResult> StateSyncService::Exchange(Policy policy, bool forceHardR
     co_await _snapshots->TryLoadPersistedSnapshots();
     // The backend holds another device's documents, which no snapshot of ours describes.
     if (policy == Policy::ForceUpload) _snapshots->DropAll();
+    // A claim that began to pay while this exchange waited its turn, after the last burst was over, is taken once its
+    // own burst is over too, never between two of its goods.
+    while (_claimSendWaiting && !_disposed)
+        co_await NextFrame();
+    if (_disposed) co_return UnsuccessfulResult;
 
     std::optional<SerializedStatesMap> map = TryGetAllStatesSerialized();
     if (!map) {

@@ -191,6 +191,15 @@ protected:
         }
     }
 
+    /// Past the start-up's sync, with whole states sent and nothing asked since: the coins and the magnets before an
+    /// order that pays 100 coins and 2 magnets.
+    std::pair<int, int> BeforeAnOrder() {
+        DVR::StateSyncSetPlayerStateWithJsonPatch().SetValue(false);
+        sync->SetInitSyncResult(Sync());
+        services.TakeRequests();
+        return {Player().Coins(), Player().GetBonusInventoryCount("Magnet")};
+    }
+
     /// Another device opens a session and replaces a state; then this one starts again.
     void UploadFromTablet(const char* key, const Json& changes) { UploadFromTablet({{key, changes}}); }
     /// The same with several states in one upload.
@@ -1060,11 +1069,7 @@ TEST_F(StateSyncTest, AClaimGoesUpAtOnceAndAGameClosedRightAfterItWaitsForIt) {
 
 // An order pays its goods one after another, a few frames apart: whatever goes up holds all of them or none.
 TEST_F(StateSyncTest, AClaimOfSeveralGoodsGoesUpWithAllOfThemOrNone) {
-    DVR::StateSyncSetPlayerStateWithJsonPatch().SetValue(false);
-    sync->SetInitSyncResult(Sync());
-    services.TakeRequests();
-    const int coins = Player().Coins();
-    const int boosters = Player().GetBonusInventoryCount("Magnet");
+    const auto [coins, boosters] = BeforeAnOrder();
     IGameResourcesManager::Instance->GrantRewards(RewardType::Coin, 100, "order");
     RunSeconds(0.1);
     IGameResourcesManager::Instance->GiveBoosterReward("Magnet", 2, "order");
@@ -1079,15 +1084,11 @@ TEST_F(StateSyncTest, AClaimOfSeveralGoodsGoesUpWithAllOfThemOrNone) {
 // An order that begins to pay once the last claim's burst is over, while that claim's exchange waits its turn behind
 // another, is not taken half paid when the exchange's turn comes: whatever goes up holds all of it or none.
 TEST_F(StateSyncTest, AnOrderPaidWhileTheLastClaimsExchangeWaitsItsTurnGoesUpWithAllOfItsGoodsOrNone) {
-    DVR::StateSyncSetPlayerStateWithJsonPatch().SetValue(false);
-    sync->SetInitSyncResult(Sync());
     Player().SetLives(0);
-    services.TakeRequests();
+    const auto [coins, boosters] = BeforeAnOrder();
     bool released = false;
     services.HoldAnswersTo = "/SetPlayerState";
     services.HoldUntil = [&released] { return released; };
-    const int coins = Player().Coins();
-    const int boosters = Player().GetBonusInventoryCount("Magnet");
     // A claim whose upload is under way, and another whose burst is over and whose exchange waits behind it.
     IGameResourcesManager::Instance->GrantRewards(RewardType::Life, 1, "claim");
     RunSeconds(0.5);
@@ -1115,11 +1116,7 @@ TEST_F(StateSyncTest, AnOrderPaidWhileTheLastClaimsExchangeWaitsItsTurnGoesUpWit
 class AQuitWhileAClaimIsPaid : public StateSyncTest {
 protected:
     void PayTheLastGood(double afterQuit, bool insideTheBurst) {
-        DVR::StateSyncSetPlayerStateWithJsonPatch().SetValue(false);
-        sync->SetInitSyncResult(Sync());
-        services.TakeRequests();
-        const int coins = Player().Coins();
-        const int boosters = Player().GetBonusInventoryCount("Magnet");
+        const auto [coins, boosters] = BeforeAnOrder();
         IGameResourcesManager::Instance->GrantRewards(RewardType::Coin, 100, "order");
         RunSeconds(0.02);
         FrameLoop::BeginQuit();

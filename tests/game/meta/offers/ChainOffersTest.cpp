@@ -117,6 +117,31 @@ protected:
         RunSeconds(1);
     }
 
+    /// A start at `at`, the chain's controller made again, that takes first, when `synced`, the services' copy as the
+    /// last start left it; `answered` runs once the clock is set, as the services' answer there. Whether a chain shows.
+    static bool StartWithTheCopy(std::shared_ptr<ChainOffersController>& controller, DateTime at, bool synced,
+                                 const std::function<void()>& answered = {}) {
+        if (controller) controller->Dispose();
+        const std::optional<Json> stored = synced ? State().CreateServerSnapshot() : std::nullopt;
+        Clock::Set(at);
+        if (answered) answered();
+        if (stored) State().ProcessServerSnapshot(stored->Dump());
+        controller = std::make_shared<ChainOffersController>();
+        RunSeconds(1);
+        return controller->IsInitialized();
+    }
+    /// Claims the current slot, and tells the coins that it paid.
+    static int ClaimTheCurrentSlot() {
+        const int before = Player().Coins();
+        State().ClaimRewardFromSlot(State().GetCurrentSlot());
+        return Player().Coins() - before;
+    }
+    static void StartFromAFreshSave() {
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+    }
+
     /// A fresh save whose start a week on keeps aside, as an older file did, the first week's chain with two slots
     /// claimed and these marks.
     static void KeepTheFirstWeeksChainAsAnOlderFileDid(std::shared_ptr<ChainOffersController>& controller,
@@ -417,25 +442,11 @@ TEST_F(ChainOffersTest, AChainTakenUpAYearAheadLeavesTheWeeksBeforeItTheirOwnCha
     SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
     constexpr int WeeksAhead = 52;
     for (const bool synced : {false, true}) {
-        PfdSaveGame::Close();
-        Files::DeleteFolder(SaveFolder());
-        OpenSave();
+        StartFromAFreshSave();
         const std::string how = synced ? "synced starts" : "starts";
         std::shared_ptr<ChainOffersController> controller;
-        const auto start = [&](DateTime at) {
-            if (controller) controller->Dispose();
-            const std::optional<Json> stored = synced ? State().CreateServerSnapshot() : std::nullopt;
-            Clock::Set(at);
-            if (stored) State().ProcessServerSnapshot(stored->Dump());
-            controller = std::make_shared<ChainOffersController>();
-            RunSeconds(1);
-            return controller->IsInitialized();
-        };
-        const auto claim = [&] {
-            const int before = Player().Coins();
-            State().ClaimRewardFromSlot(State().GetCurrentSlot());
-            return Player().Coins() - before;
-        };
+        const auto start = [&](DateTime at) { return StartWithTheCopy(controller, at, synced); };
+        const auto claim = &ClaimTheCurrentSlot;
 
         ASSERT_TRUE(start(At(1, 10))) << how;
         EXPECT_EQ(claim(), 1) << how;
@@ -473,29 +484,18 @@ TEST_F(ChainOffersTest, AFirstChainTakenUpOnTheDevicesClockAheadLeavesTheRealWee
     constexpr int WeeksAhead = 52;
     const std::shared_ptr<ITime> before = ITime::Default;
     for (const bool synced : {false, true}) {
-        PfdSaveGame::Close();
-        Files::DeleteFolder(SaveFolder());
-        OpenSave();
-        const auto time = std::make_shared<PlayfabTime>();
+        StartFromAFreshSave();
+        auto time = std::make_shared<PlayfabTime>();
         ITime::Default = time;
         const std::string how = synced ? "synced starts" : "starts";
         std::shared_ptr<ChainOffersController> controller;
         // A start at `at` on the device's clock, the services answering there or not.
         const auto start = [&](DateTime at, bool answered) {
-            if (controller) controller->Dispose();
-            const std::optional<Json> stored = synced ? State().CreateServerSnapshot() : std::nullopt;
-            Clock::Set(at);
-            if (answered) time->UpdateBaseTime(at);
-            if (stored) State().ProcessServerSnapshot(stored->Dump());
-            controller = std::make_shared<ChainOffersController>();
-            RunSeconds(1);
-            return controller->IsInitialized();
+            return StartWithTheCopy(controller, at, synced, [&] {
+                if (answered) time->UpdateBaseTime(at);
+            });
         };
-        const auto claim = [&] {
-            const int coins = Player().Coins();
-            State().ClaimRewardFromSlot(State().GetCurrentSlot());
-            return Player().Coins() - coins;
-        };
+        const auto claim = &ClaimTheCurrentSlot;
 
         ASSERT_TRUE(start(At(7 * WeeksAhead + 1, 10), false)) << how << ": a year ahead, offline";
         EXPECT_EQ(claim(), 1) << how;
@@ -513,10 +513,9 @@ TEST_F(ChainOffersTest, AFirstChainTakenUpOnTheDevicesClockAheadLeavesTheRealWee
         EXPECT_EQ(claim(), 3) << how << ": the slot after those claimed ahead";
 
         // On the right clock, offline, and then set back a week: that week had no chain here, and gets none.
-        PfdSaveGame::Close();
-        Files::DeleteFolder(SaveFolder());
-        OpenSave();
-        ITime::Default = std::make_shared<PlayfabTime>();
+        StartFromAFreshSave();
+        time = std::make_shared<PlayfabTime>();
+        ITime::Default = time;
         ASSERT_TRUE(start(At(8, 10), false)) << how << ": the right clock, offline";
         EXPECT_EQ(claim(), 1) << how;
         EXPECT_FALSE(start(At(1, 10), false)) << how << ": set back a week";

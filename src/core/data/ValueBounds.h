@@ -108,6 +108,8 @@ inline constexpr ListBound ListBounds[] = {
     // The checkpoints paid in one of those windows, by id: far more than a rush has (`PaidCheckpoints::IdsKept`).
     {"StrikeRush", "Ids", 64},
     {"BattleRoyale", "PotsPaid", 64},
+    // The windows in which the weekly timed offer was bought, as many.
+    {"Store", "WindowsBought", 64},
     // The chains whose end went, the latest few: a clock a couple of months either way stays within them.
     {"ChainOffers", "EndsSent", 8},
 };

@@ -19,6 +19,7 @@ inline constexpr size_t Kept = 64;
 static_assert(Kept == ValueBounds::MaxItemsOf("ClassicRace", "JoinLivesPaid"));
 static_assert(Kept == ValueBounds::MaxItemsOf("StrikeRush", "StartersPaid"));
 static_assert(Kept == ValueBounds::MaxItemsOf("BattleRoyale", "PotsPaid"));
+static_assert(Kept == ValueBounds::MaxItemsOf("Store", "WindowsBought"));
 
 bool Has(const std::vector<DateTime>& paid, DateTime windowStart);
 /// Adds `windowStart`, once, and keeps the `Kept` latest starts in order.

@@ -8,6 +8,7 @@ void TimedSpecialOfferStorage::Describe(Fields& fields) {
     fields("DailyPopUpAutoOpenedTimeAhead", DailyPopUpAutoOpenedTimeAhead, Mark::OmitNull);
     fields("LastOfferDate", LastOfferDate);
     fields("LastPurchaseDate", LastPurchaseDate);
+    fields("WindowsBought", WindowsBought);
     fields("FirstShowedOfferDate", FirstShowedOfferDate);
     fields("OffersBoughtAmount", OffersBoughtAmount);
     fields("HasPayedBeforeOffer", HasPayedBeforeOffer);

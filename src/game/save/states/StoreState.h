@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/time/DateTime.h"
 #include "game/save/IGameState.h"
 #include "game/save/states/IapHistory.h"
@@ -14,7 +16,12 @@ struct TimedSpecialOfferStorage {
     /// That moment as it stood while the clock stands set back before it.
     std::optional<StampAheadOfTheClock> DailyPopUpAutoOpenedTimeAhead;
     DateTime LastOfferDate;
+    /// The start of the window of the latest purchase, which the levels of the weeks after it go by.
     DateTime LastPurchaseDate;
+    /// The starts of the windows in which the offer was bought, as `PaidWindows` keeps them. The device's clock is the
+    /// player's to move: a window bought on a clock that ran ahead, or before one set back, must not sell again when
+    /// the clock comes round to it, and `LastPurchaseDate` holds only the latest.
+    std::vector<DateTime> WindowsBought;
     DateTime FirstShowedOfferDate;
     int OffersBoughtAmount = 0;
     bool HasPayedBeforeOffer = false;

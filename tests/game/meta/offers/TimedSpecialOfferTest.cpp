@@ -99,6 +99,50 @@ TEST_F(TimedSpecialOfferTest, TheOfferSellsOnceAWindowWhateverTheYearsItsDaysFal
     }
 }
 
+TEST_F(TimedSpecialOfferTest, AClockSetBackAndForthSellsTheOfferOnceForEachRealWindow) {
+    // The Sunday of a window of the shipped schedule, which runs from Saturday 08:00 for two days.
+    const DateTime week = DateTime::Utc(2027, 3, 7, 10);
+    struct Step {
+        /// Where the clock stands at this start, from `week`'s window.
+        TimeSpan Clock;
+        bool Sells;
+        /// The player buys it there, when it sells.
+        bool Buys = true;
+    };
+    struct Case {
+        const char* What;
+        std::vector<Step> Steps;
+    };
+    const TimeSpan day = TimeSpan::FromDays(1), aWeek = TimeSpan::FromDays(7), year = TimeSpan::FromDays(364);
+    const Case cases[] = {
+        {"back a day, then forward again", {{{}, true}, {-day, false}, {{}, false}, {aWeek, true}}},
+        {"back a week, then forward again", {{{}, true}, {-aWeek, false}, {{}, false}, {-aWeek, false}, {aWeek, true}}},
+        {"bought, then ahead a year and back again",
+         {{{}, true}, {year, true}, {{}, false}, {year, false}, {aWeek, true}}},
+        {"bought a year ahead first, then back on the right clock",
+         {{year, true}, {{}, true}, {{}, false}, {aWeek, true}, {year, false}}},
+        {"a week ahead bought, then back: the real week holds the purchase",
+         {{aWeek, true}, {{}, false}, {aWeek, false}, {aWeek + aWeek, true}}},
+        {"not bought on the clock set back, then forward", {{{}, true, false}, {-aWeek, true, false}, {{}, true}}},
+    };
+    for (const Case& test : cases) {
+        PfdSaveGame::Get<StoreState>().TimedSpecialOffer = {};
+        for (size_t step = 0; step < test.Steps.size(); ++step) {
+            // Each step is a start of its own, on the save that the one before left.
+            Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+            OpenSave();
+            const Step& at = test.Steps[step];
+            Clock::Set(week + at.Clock);
+            const bool sells = Manager().CheckPurchasingAvailability();
+            EXPECT_EQ(sells, at.Sells) << test.What << ", start " << step << " at " << Clock::UtcNow().ToIso();
+            if (!sells || !at.Buys) continue;
+            Manager().IsEventAvailableChanged.Raise(true);
+            Manager().GetCurrentOfferSKU();
+            Manager().OnPurchaseComplete(true);
+        }
+    }
+}
+
 /// The offer as a player's remote values may turn it on: each Monday from 08:00 for two days, past level 45, its popup
 /// once in 24 hours.
 class TimedSpecialOfferPopupTest : public TimedSpecialOfferTest {

@@ -8,6 +8,8 @@
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/offers/timedoffer/TimedSpecialOfferTunables.h"
 #include "game/meta/offers/timedoffer/UIIAPTimedSpecialOffer.h"
+#include "game/meta/shared/KeptEntry.h"
+#include "game/meta/shared/PaidWindows.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SegmentationState.h"
@@ -169,11 +171,20 @@ void IAPTimedSpecialOfferManager::CheckConditions(int level) {
 }
 
 bool IAPTimedSpecialOfferManager::CheckPurchasingAvailability() const {
-    const DateTime lastPurchase = Storage().LastPurchaseDate;
-    if (lastPurchase == DateTime::MinValue()) return true;
+    return SellsInWindow(Storage(), GetEventStartTime(DailyOffersServices::ServerTime()));
+}
+
+bool IAPTimedSpecialOfferManager::SellsInWindow(const TimedSpecialOfferStorage& storage, DateTime windowStart) {
+    // A save of an earlier build holds only the latest purchase.
+    std::vector<DateTime> bought = storage.WindowsBought;
+    if (storage.LastPurchaseDate != DateTime::MinValue()) bought.push_back(storage.LastPurchaseDate);
+    if (bought.empty()) return true;
     // Whole weeks, counted across the year's end: a week number alone comes round again a year later, and the days of
     // one window may fall in two years.
-    return GetDateDifferenceInWeeks(GetEventStartTime(DailyOffersServices::ServerTime()), lastPurchase) != 0;
+    const auto weeksAfter = [windowStart](DateTime window) { return GetDateDifferenceInWeeks(window, windowStart); };
+    if (std::ranges::any_of(bought, [&](DateTime window) { return weeksAfter(window) == 0; })) return false;
+    const DateTime latest = std::ranges::max(bought);
+    return weeksAfter(latest) < 0 || latest > windowStart + KeptEntry::JoinedAheadSlack();
 }
 
 void IAPTimedSpecialOfferManager::CheckDailyAvailability(DateTime now) {
@@ -229,6 +240,9 @@ int IAPTimedSpecialOfferManager::GetCurrentOfferLevelForPlayer() {
         const int weeks = GetDateDifferenceInWeeks(start, storage.LastPurchaseDate);
         if (weeks == 1) return std::min(storage.CurrentLevel + 1, Levels);
         if (weeks >= 2) return std::max({storage.CurrentLevel - weeks + 1, storage.HighestPurchasedLevel, 1});
+        // The latest purchase was made on a clock that had run ahead, and the right clock has not come to its week:
+        // the level last bought stays on offer.
+        if (weeks < 0) return std::clamp(storage.CurrentLevel, 1, Levels);
         Log::Error("{} GetCurrentOfferLevelForPlayer: + incongruent last purchase data! Returning offerBaseLevel {}",
                    DEBUG_PREFIX, base);
         return base;
@@ -278,6 +292,8 @@ void IAPTimedSpecialOfferManager::OnPurchaseComplete(bool success) {
     storage.HighestPurchasedLevel = std::max(storage.HighestPurchasedLevel, _currentTSOLevel);
     storage.CurrentLevel = std::min(_currentTSOLevel, Levels);
     storage.LastPurchaseDate = GetEventStartTime(DailyOffersServices::Clock()->UtcNow());
+    if (storage.LastPurchaseDate != DateTime::MinValue())
+        PaidWindows::Add(storage.WindowsBought, storage.LastPurchaseDate);
     Changed();
 }
 

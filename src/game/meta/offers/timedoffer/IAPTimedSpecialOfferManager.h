@@ -8,6 +8,7 @@
 namespace pitfold {
 
 class UIIAPTimedSpecialOfferButton;
+struct TimedSpecialOfferStorage;
 
 /// What the remote configuration says of the weekly offer, copied once a run.
 struct TimedSpecialOfferConfigParameters {
@@ -61,6 +62,10 @@ public:
     void CheckAvailability();
     void CheckConditions(int level);
     bool CheckPurchasingAvailability() const;
+    /// Whether the window that starts at `windowStart` may sell the offer: not one already bought, nor one before the
+    /// latest window bought, so that a clock set back opens no week the player has had. A window bought on a clock
+    /// that ran ahead by more than a month holds back none of the right clock's.
+    static bool SellsInWindow(const TimedSpecialOfferStorage& storage, DateTime windowStart);
     void CheckDailyAvailability(DateTime now);
     bool TryOpenDailyPopUpForTSO() const;
     void ToggleHomeButton(bool toggle);

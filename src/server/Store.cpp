@@ -1,5 +1,7 @@
 #include "server/Store.h"
 
+#include "core/time/Clock.h"
+#include "core/time/WeeklyWindows.h"
 #include "server/Accounts.h"
 #include "server/RemoteConfig.h"
 
@@ -12,6 +14,44 @@ constexpr const char* NoAdsItem = "No Ads";
 
 Json Order(const Json& row) {
     return Json::Object({{"OrderId", row["order_id"]}, {"ProductId", row["product"]}});
+}
+
+/// The weekly timed offer's levels: one of them sells in each of its windows.
+constexpr const char* TimedOfferProduct = "special_offer_level_";
+constexpr const char* TimedOfferKey = "TIMED_SPECIAL_OFFER_CONFIG";
+/// The game's own schedule of the offer, where the remote value has none.
+constexpr const char* TimedOfferSchedule = "6_8_48";
+
+bool IsTimedOffer(std::string_view product) {
+    return product.find(TimedOfferProduct) != std::string_view::npos;
+}
+
+/// The start of the latest window of the timed offer's schedule that began by `now`: a purchase from then on is of
+/// this week's offer. The minimum date-time when the schedule has none.
+DateTime TimedOfferWeekStart(Database& db, const Json& remoteOverrides, DateTime now) {
+    std::string schedule = TimedOfferSchedule;
+    try {
+        const Json config = RemoteConfig::Value(db, remoteOverrides, TimedOfferKey);
+        const Json& given = config["StartDateAndDuration"];
+        if (given.IsString() && !given.AsString().empty()) schedule = given.AsString();
+    } catch (const std::exception&) {
+        // The game falls back on its own schedule too.
+    }
+    const auto find = [&](DateTime at) {
+        try {
+            return WeeklyWindows::Find(schedule, at);
+        } catch (const std::invalid_argument&) {
+            return WeeklyWindows::Find(TimedOfferSchedule, at);
+        }
+    };
+    DateTime latest = DateTime::MinValue();
+    // Windows come back each week, so the latest start is among those of the last eight days.
+    auto window = find(now.AddDays(-8));
+    while (window.first != DateTime::MinValue() && window.first <= now && window.first > latest) {
+        latest = window.first;
+        window = find(std::max(window.second, window.first.AddMinutes(1)));
+    }
+    return latest;
 }
 
 } // namespace
@@ -36,6 +76,16 @@ Json Purchase(Call& call, const Json& remoteOverrides) {
     if ((*bundle)["CustomProperties"]["buyableOnlyOnce"].BoolOr(false) &&
         !call.Db.Row("SELECT 1 FROM purchases WHERE player = ? AND product = ? LIMIT 1", {player, product}).IsNull())
         throw Refusal(Status::Conflict, "AlreadyOwned", "That pack is sold only once.");
+    // The weekly timed offer sells once a window on the services' clock, whatever the device's clock showed the game.
+    if (IsTimedOffer(product)) {
+        const DateTime week = TimedOfferWeekStart(call.Db, remoteOverrides, Clock::UtcNow());
+        if (week != DateTime::MinValue() &&
+            !call.Db
+                 .Row("SELECT 1 FROM purchases WHERE player = ? AND instr(product, ?) > 0 AND bought >= ? LIMIT 1",
+                      {player, TimedOfferProduct, week.ToString("o")})
+                 .IsNull())
+            throw Refusal(Status::Conflict, "AlreadyOwned", "This week's special offer has been bought already.");
+    }
     const bool noAds = (*bundle)["Content"].Contains(NoAdsItem);
     call.Db.Run("INSERT INTO purchases VALUES (?, ?, ?, ?, ?, NULL)", {order, player, product, noAds ? 1 : 0, NowText()});
     return Json::Object({{"OrderId", order}, {"ProductId", product}});

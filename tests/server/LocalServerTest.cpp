@@ -898,6 +898,57 @@ TEST_F(StoreRouteTest, SellsThePremiumSeasonPassOnlyToItsBuyer) {
     EXPECT_EQ(Pending(client)["Orders"].Size(), 0u);
 }
 
+TEST_F(StoreRouteTest, SellsTheWeeklyTimedOfferOnceInEachOfItsWindowsOnTheServicesClock) {
+    const Client client = Open("buyer", "phone");
+    const Client other = Open("other", "phone");
+    // The shipped schedule opens the offer each Saturday at 08:00 for two days; 6 March 2027 is a Saturday.
+    const DateTime saturday = DateTime::Utc(2027, 3, 6, 8);
+    struct Step {
+        const char* What;
+        DateTime At;
+        const char* Level;
+        int Status;
+    };
+    const Step steps[] = {
+        {"the window's first purchase", saturday.AddHours(2), "special_offer_level_3", 200},
+        {"another level in the same window", saturday.AddHours(30), "special_offer_level_4", 409},
+        {"the same level in the same window", saturday.AddHours(47), "special_offer_level_3", 409},
+        {"between the windows, in the same week", saturday.AddDays(6), "special_offer_level_1", 409},
+        {"the next window", saturday.AddDays(7).AddHours(1), "special_offer_level_4", 200},
+        {"a year on, the same week of the year", saturday.AddDays(364).AddHours(1), "special_offer_level_4", 200},
+    };
+    size_t booked = 0;
+    for (size_t step = 0; step < std::size(steps); ++step) {
+        const Step& test = steps[step];
+        Clock::Set(test.At);
+        const std::string order = "timed-" + std::to_string(step);
+        const Reply reply = Buy(client, order, Product(test.Level));
+        EXPECT_EQ(reply.Status, test.Status) << test.What;
+        if (reply.Status == 200) {
+            ++booked;
+            EXPECT_EQ(Buy(client, order, Product(test.Level)).Status, 200) << test.What << ": the same order again";
+        } else {
+            EXPECT_EQ(reply.Body["Code"], "AlreadyOwned") << test.What;
+        }
+        EXPECT_EQ(Pending(client)["Orders"].Size(), booked) << test.What << ": a refused order is not booked";
+    }
+    EXPECT_EQ(Buy(other, "theirs", Product("special_offer_level_3")).Status, 200) << "another player's week is theirs";
+
+    Clock::Set(saturday.AddDays(364).AddHours(3));
+    const std::tuple<const char*, Json, std::string, int> refused[] = {
+        {"a stranger", Json::Object({{"OrderId", "new"}, {"ProductId", Product("special_offer_level_2")}}), "", 401},
+        {"another player's ticket on the order",
+         Json::Object({{"OrderId", "timed-0"}, {"ProductId", Product("special_offer_level_3")}}), other.Bearer(), 409},
+        {"rubbish", Json::Object({{"OrderId", Json::Object()}, {"ProductId", Json::Array()}}), client.Bearer(), 400},
+        {"a level that the store does not sell",
+         Json::Object({{"OrderId", "new"}, {"ProductId", Product("special_offer_level_9")}}), client.Bearer(), 404},
+    };
+    for (const auto& [what, body, authorization, status] : refused)
+        EXPECT_EQ(Post("/store/v1/Purchase", body, authorization).Status, status) << what;
+    EXPECT_EQ(Pending(client)["Orders"].Size(), booked);
+    EXPECT_EQ(Pending(other)["Orders"].Size(), 1u);
+}
+
 /// The shipped jungle chain, whose slots 3 and 9 are the first paid ones, for 2.99 and 4.99. The services' clock stands
 /// in the week after `Monday`'s.
 class ChainOffersRouteTest : public StoreRouteTest {

@@ -1,7 +1,6 @@
 #include "game/gameflow/SegmentationManager.h"
 
 #include "core/async/Wait.h"
-#include "core/time/Clock.h"
 #include "engine/scene/FrameLoop.h"
 #include "game/ads/NoAdsService.h"
 #include "game/backend/hosted/IPlayfabLoading.h"
@@ -80,7 +79,7 @@ void SegmentationManager::OnPurchaseSuccessForProduct(const StoreProduct& produc
 
 void SegmentationManager::AddPurchaseToHistory(const StoreProduct& product) {
     PfdSaveGame::Get<StoreState>().IapHistory.Purchases.push_back(
-        {product.Id, product.Price, Clock::UtcNow().ToBinary()});
+        {product.Id, product.Price, ITime::Default->UtcNow().ToBinary()});
     PfdSaveGame::SetDirty<StoreState>();
 }
 

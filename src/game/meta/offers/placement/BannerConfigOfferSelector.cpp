@@ -68,7 +68,6 @@ std::vector<std::shared_ptr<IAPOffer>> BannerConfigOfferSelector::SelectOffers()
     if (!store || !PfdSaveGame::TryGet<SegmentationState>()) return offers;
     if (PfdSaveGame::Get<PlayerState>().Level() + 1 < _config->minLevel || _config->IAPs_Banner.empty()) return offers;
 
-    const OrderedMap<std::string, ProductAccumulatedEntry> history = store->IapHistory.Items();
     for (const IAPConditionEntry& condition : _config->IAPs_Banner) {
         const IAPEntry* entry = ChooseEntry(condition);
         if (!entry || !SeasonPassOfferApplies(*entry) || PurchaseHelper::IsBoughtOutByPlayer(entry->sku)) continue;
@@ -78,18 +77,23 @@ std::vector<std::shared_ptr<IAPOffer>> BannerConfigOfferSelector::SelectOffers()
         }
         std::shared_ptr<IAPOffer> offer = PlayfabDataConverter::ToIAPOffer(*entry, *_registry);
         if (!offer) continue;
-        if (const auto bought = history.find(entry->sku); bought != history.end()) {
-            const double minutes =
-                (ShopServices::Clock()->UtcNow() - DateTime::FromBinary(bought->second.LastPurchaseDate))
-                    .TotalMinutes();
-            if (minutes < entry->cooldown) {
-                Log::Info("[BannerConfigOfferSelector] Offer {} is in cooldown", entry->sku);
-                continue;
-            }
+        if (IsInCooldown(*store, entry->sku, entry->cooldown)) {
+            Log::Info("[BannerConfigOfferSelector] Offer {} is in cooldown", entry->sku);
+            continue;
         }
         offers.push_back(std::move(offer));
     }
     return offers;
+}
+
+bool BannerConfigOfferSelector::IsInCooldown(const StoreState& store, const std::string& sku, int minutes) {
+    const OrderedMap<std::string, ProductAccumulatedEntry> history = store.IapHistory.Items();
+    const auto bought = history.find(sku);
+    if (bought == history.end()) return false;
+    // The purchase is stamped on this same clock, so that a device clock that stands apart from the services' neither
+    // lengthens the cooldown nor cuts it short.
+    return (ShopServices::Clock()->UtcNow() - DateTime::FromBinary(bought->second.LastPurchaseDate)).TotalMinutes() <
+           minutes;
 }
 
 namespace PlayfabDataConverter {

@@ -8,10 +8,15 @@ namespace pitfold {
 struct CatalogItemData;
 
 /// The loss screen's offers, as the remote configuration picks them for the player's situation.
+class StoreState;
+
 class BannerConfigOfferSelector final : public IOfferSelector {
 public:
     BannerConfigOfferSelector(std::optional<IAPPlacementBannerConfigData> config, std::shared_ptr<const IAPRegistry> registry);
     std::vector<std::shared_ptr<IAPOffer>> SelectOffers() override;
+    /// Whether the pack `sku`, last bought as the store's history says, is still in its cooldown of `minutes` on the
+    /// game's clock.
+    static bool IsInCooldown(const StoreState& store, const std::string& sku, int minutes);
 
 private:
     const IAPEntry* ChooseEntry(const IAPConditionEntry& condition) const;

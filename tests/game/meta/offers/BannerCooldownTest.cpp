@@ -1,0 +1,58 @@
+#include <gmock/gmock.h>
+
+#include "core/time/Clock.h"
+#include "game/gameflow/SegmentationManager.h"
+#include "game/meta/offers/placement/BannerConfigOfferSelector.h"
+#include "game/save/states/StoreState.h"
+#include "game/util/ITime.h"
+#include "platform/store/StoreEvents.h"
+#include "support/SavedGameTest.h"
+
+namespace pitfold {
+namespace {
+
+/// The loss screens' banner keeps a pack away for its cooldown after it was bought. The game goes by the services'
+/// clock once they have answered, while the device's own clock may stand anywhere.
+class BannerCooldownTest : public SavedGameTest {
+protected:
+    BannerCooldownTest() : _time(ITime::Default) {}
+    ~BannerCooldownTest() override { ITime::Default = _time; }
+
+    /// The services answer with `services` while the device's clock shows `device`.
+    static void Answer(DateTime services, DateTime device) {
+        Clock::Set(device);
+        const auto time = std::make_shared<PlayfabTime>();
+        time->UpdateBaseTime(services);
+        ITime::Default = time;
+    }
+
+private:
+    std::shared_ptr<ITime> _time;
+};
+
+TEST_F(BannerCooldownTest, APurchaseKeepsItsPackAwayForTheCooldownOnTheServicesClockWhereverTheDevicesStands) {
+    constexpr int Cooldown = 4320;
+    const StoreProduct pack{.Id = "app.pitfold.iap.tivvys_gift_v1", .Price = 1.99f};
+    const DateTime services = DateTime::Utc(2027, 3, 8, 12);
+    const std::pair<const char*, TimeSpan> leads[] = {
+        {"the right clock", {}},
+        {"a device clock a day behind", TimeSpan::FromDays(-1)},
+        {"a device clock a week behind", TimeSpan::FromDays(-7)},
+        {"a device clock a year ahead", TimeSpan::FromDays(365)},
+    };
+    for (const auto& [what, lead] : leads) {
+        PfdSaveGame::Get<StoreState>().IapHistory = {};
+        Answer(services, services + lead);
+        SegmentationManager::AddPurchaseToHistory(pack);
+        const StoreState& store = PfdSaveGame::Get<StoreState>();
+        for (const auto& [minutes, kept] : {std::pair{1, true}, {Cooldown - 1, true}, {Cooldown + 1, false}}) {
+            Clock::Set(services + lead + TimeSpan::FromMinutes(minutes));
+            EXPECT_EQ(BannerConfigOfferSelector::IsInCooldown(store, pack.Id, Cooldown), kept)
+                << what << ", " << minutes << " minutes after the purchase";
+        }
+        EXPECT_FALSE(BannerConfigOfferSelector::IsInCooldown(store, "app.pitfold.iap.other", Cooldown)) << what;
+    }
+}
+
+} // namespace
+} // namespace pitfold

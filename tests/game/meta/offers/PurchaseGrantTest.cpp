@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 
 #include "core/io/Files.h"
+#include "core/time/Clock.h"
 #include "game/ads/NoAdsService.h"
 #include "game/config/RewardType.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/purchase/PlayfabIAPModule.h"
 #include "game/meta/offers/store/StorePurchases.h"
+#include "game/meta/offers/timedoffer/IAPTimedSpecialOfferManager.h"
 #include "game/save/states/StoreState.h"
 #include "game/util/ITime.h"
 #include "platform/store/LocalStore.h"
@@ -157,6 +159,38 @@ TEST_F(PurchaseGrantTest, AKillDuringTheSaveOfADeliveryKeepsTheGoodsAndTheOrderT
                                             << "cut " << cut;
                                     });
     EXPECT_GE(writes, 3);
+}
+
+TEST_F(PurchaseGrantTest, ADeliveredLevelOfTheWeeklyOfferClosesItsWindowWithItsGoodsWhateverTheScreen) {
+    // Saturday, inside the offer's shipped window; nothing of its screens is up, as at a start that delivers an
+    // order left from a run that ended on the thank-you popup.
+    const DateTime saturday = DateTime::Utc(2027, 3, 6, 10);
+    IAPTimedSpecialOfferManager& offer = IAPTimedSpecialOfferManager::Instance();
+    const std::string order = "order-weekly";
+    const int writes = CutEachWrite([&] { Clock::Set(saturday); },
+                                    [&] {
+                                        try {
+                                            Await(StorePurchases::Deliver(
+                                                {.Id = Prefixed("special_offer_level_2"), .Price = 4.99f}, order));
+                                        } catch (const std::exception&) {
+                                        }
+                                    },
+                                    [&](int cut) {
+                                        const bool paid = Player().Coins() == 6000;
+                                        EXPECT_TRUE(paid || Player().Coins() == 0) << "cut " << cut;
+                                        EXPECT_EQ(offer.CheckPurchasingAvailability(), !paid) << "cut " << cut;
+                                        Clock::Set(saturday.AddDays(7));
+                                        EXPECT_TRUE(offer.CheckPurchasingAvailability()) << "cut " << cut;
+                                        Clock::Set(saturday);
+                                    });
+    EXPECT_GE(writes, 3);
+
+    // Another product leaves the offer's week alone.
+    OpenSave();
+    PfdSaveGame::Get<StoreState>().TimedSpecialOffer = {};
+    Await(StorePurchases::Deliver({.Id = Prefixed("pack_2"), .Price = 19.99f}, "order-pack"));
+    EXPECT_TRUE(offer.CheckPurchasingAvailability());
+    EXPECT_THAT(PfdSaveGame::Get<StoreState>().TimedSpecialOffer.WindowsBought, IsEmpty());
 }
 
 /// A purchase paid with the player logged in, so that the sync that its payment starts reaches the services.

@@ -2,6 +2,7 @@
 
 #include "engine/ui/text/Strings.h"
 #include "game/ads/NoAdsService.h"
+#include "game/meta/offers/DailyOffersServices.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/ShopServices.h"
 #include "game/meta/offers/StoreProducts.h"
@@ -11,6 +12,7 @@
 #include "game/meta/offers/shop/UIPurchaseResult.h"
 #include "game/meta/offers/shop/UIPurchaseResultScreen.h"
 #include "game/meta/offers/store/UIStorePurchaseSheet.h"
+#include "game/meta/offers/timedoffer/IAPTimedSpecialOfferManager.h"
 #include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -118,6 +120,8 @@ Task<> Deliver(StoreProduct product, std::string orderId) {
         // services finds the order with them.
         player.GrantedPurchases.push_back(orderId);
         PfdSaveGame::SetDirty<PlayerState>();
+        // A limit of the offer that sold it goes with the goods, not with a screen that a quit may close first.
+        DailyOffersServices::TimedOffer().OnDelivered(product.Id);
         PlayfabIAPModule::PurchaseOnPlayFab(product);
     }
     const std::shared_ptr<ISaveGame> save = ShopServices::Save();

@@ -1,6 +1,7 @@
 #include "game/meta/offers/timedoffer/IAPTimedSpecialOfferManager.h"
 
 #include "core/Log.h"
+#include "core/text/Text.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/meta/offers/DailyOffersServices.h"
@@ -31,8 +32,13 @@ void Changed() {
     PfdSaveGame::SetDirty<StoreState>();
 }
 
+/// The products of the offer's levels, less the level's number.
+std::string LevelSkuPrefix() {
+    return StoreProducts::Id("special_offer_level_");
+}
+
 std::string LevelSku(int level) {
-    return StoreProducts::Id("special_offer_level_") + std::to_string(level);
+    return LevelSkuPrefix() + std::to_string(level);
 }
 
 /// The Monday of the ISO week that holds the day.
@@ -287,13 +293,30 @@ std::string IAPTimedSpecialOfferManager::GetCurrentOfferSKU() {
 
 void IAPTimedSpecialOfferManager::OnPurchaseComplete(bool success) {
     _availableToPurchase = !success;
-    if (!success) return;
+    if (success) RecordPurchase(_currentTSOLevel);
+}
+
+void IAPTimedSpecialOfferManager::OnDelivered(const std::string& productId) {
+    const std::string prefix = LevelSkuPrefix();
+    if (!productId.starts_with(prefix)) return;
+    const std::optional<int> level = Text::ParseInt(productId.substr(prefix.size()));
+    if (!level || *level < 1 || *level > Levels) return;
+    // An order left from before may be delivered at a start before the offer has read its schedule.
+    if (!_parametersAlreadyCached) _parametersAlreadyCached = TryCacheConfigParameters();
+    _availableToPurchase = false;
+    RecordPurchase(*level);
+}
+
+void IAPTimedSpecialOfferManager::RecordPurchase(int level) {
     TimedSpecialOfferStorage& storage = Storage();
-    storage.HighestPurchasedLevel = std::max(storage.HighestPurchasedLevel, _currentTSOLevel);
-    storage.CurrentLevel = std::min(_currentTSOLevel, Levels);
-    storage.LastPurchaseDate = GetEventStartTime(DailyOffersServices::Clock()->UtcNow());
-    if (storage.LastPurchaseDate != DateTime::MinValue())
-        PaidWindows::Add(storage.WindowsBought, storage.LastPurchaseDate);
+    storage.HighestPurchasedLevel = std::max(storage.HighestPurchasedLevel, level);
+    storage.CurrentLevel = std::min(level, Levels);
+    // An order delivered once its window has closed leaves the weeks as they were: that window sells no more anyway.
+    if (const DateTime window = GetEventStartTime(DailyOffersServices::Clock()->UtcNow());
+        window != DateTime::MinValue()) {
+        storage.LastPurchaseDate = window;
+        PaidWindows::Add(storage.WindowsBought, window);
+    }
     Changed();
 }
 

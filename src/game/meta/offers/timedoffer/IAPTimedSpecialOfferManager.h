@@ -45,6 +45,9 @@ public:
 
     std::string GetCurrentOfferSKU();
     void OnPurchaseComplete(bool success);
+    /// An order of one of the offer's levels being delivered: its window is bought in the same change as the goods,
+    /// whether or not a popup is still there to tell of it, as none is for an order left from a run that ended first.
+    void OnDelivered(const std::string& productId);
     void OnPurchaseSucceded() { OnPurchaseComplete(true); }
     void OnPurchaseFailed() { OnPurchaseComplete(false); }
 
@@ -85,6 +88,8 @@ private:
     void SetIsEventAvailable(bool available);
     void OnEventAvailabilityChanged(bool available);
     static int ValueForWeek(const std::vector<int>& values, int week, int fallback);
+    /// The window that holds the clock is bought at `level`.
+    void RecordPurchase(int level);
 
     TimedSpecialOfferConfigParameters _configParameters;
     int _weekApperanceValue = 0;

@@ -305,12 +305,17 @@ TEST_F(ShopJourney, AStartKilledAtAnyStepOfDeliveringAPurchaseLeftFromBeforeStil
     }
     const auto launch = [](KillTable::Row& row) { return std::make_unique<DrivenGame>(row.Folder, ShopOptions()); };
     const std::vector<KillTable::Request> requests = KillTable::RequestsAfter(DataFolder(), 120, launch);
-    const std::vector<int> frames = KillTable::FramesAround(requests, "/store/v1/Pending", "/store/v1/Deliver", 1, 3);
+    // The kills run from the order found pending through its delivery and through the upload that the delivery
+    // starts, where a kill was once seen to pay it twice, whichever of the two comes last.
+    const std::vector<KillTable::Request> toDeliver =
+        KillTable::RequestsBetween(requests, "/store/v1/Pending", "/store/v1/Deliver");
+    const std::vector<KillTable::Request> toUpload =
+        KillTable::RequestsBetween(requests, "/store/v1/Pending", "/SetPlayerState");
+    ASSERT_FALSE(toDeliver.empty());
+    ASSERT_FALSE(toUpload.empty());
+    const char* last = toUpload.back().Frame > toDeliver.back().Frame ? "/SetPlayerState" : "/store/v1/Deliver";
+    const std::vector<int> frames = KillTable::FramesAround(requests, "/store/v1/Pending", last, 1, 3);
     ASSERT_FALSE(frames.empty());
-    EXPECT_TRUE(std::ranges::any_of(requests, [&](const KillTable::Request& request) {
-        return request.Route.ends_with("/SetPlayerState") && request.Frame > frames.front() &&
-               request.Frame < frames.back();
-    })) << "the upload that the delivery starts, where a kill was once seen to pay it twice, is among the kills";
     const auto judge = [&](const KillTable::Row& row) {
         for (int start = 1; start <= 2; ++start) {
             SCOPED_TRACE(fmt::format("start {}", start));
@@ -327,8 +332,8 @@ TEST_F(ShopJourney, AStartKilledAtAnyStepOfDeliveringAPurchaseLeftFromBeforeStil
         }
     };
     KillTable::Run(DataFolder(), frames, launch, judge);
-    KillTable::RunAtAnswers(DataFolder(), KillTable::RequestsBetween(requests, "/store/v1/Pending", "/store/v1/Deliver"),
-                            launch, judge);
+    KillTable::RunAtAnswers(DataFolder(), KillTable::RequestsBetween(requests, "/store/v1/Pending", last), launch,
+                            judge);
 }
 
 TEST_F(ShopJourney, AnOrderOfAnyProductLeftPaidFromBeforeIsDeliveredAtTheNextStartWithNoShopBuilt) {

@@ -134,14 +134,53 @@ Json UpdateScore(const Invocation& call) {
     return Json::Object();
 }
 
+/// The ids that a call names in `name`, each a short text; a missing list is an empty one where `optional`.
+std::set<std::string> RewardIds(const Invocation& call, const char* name, bool optional) {
+    const Json& list = call.arguments[name];
+    if (optional && list.IsNull()) return {};
+    if (!list.IsArray()) throw Refusal::Invalid(fmt::format("\"{}\" must be a list.", name));
+    if (list.Items().size() > MaxAcknowledgedRewards) throw Refusal::Invalid("There are too many ids.");
+    std::set<std::string> ids;
+    for (const Json& id : list.Items()) {
+        if (!id.IsString() || id.AsString().empty() || id.AsString().size() > MaxShortTextBytes)
+            throw Refusal::Invalid("Each id must be a short text.");
+        ids.insert(id.AsString());
+    }
+    return ids;
+}
+
+/// Those of the caller's gifts named in `ids` that are struck off already, marked claimed. Another player's gift, or
+/// an id that is nobody's, gives nothing.
+std::vector<Json> StruckOffRewards(const Invocation& call, const std::set<std::string>& ids) {
+    std::vector<Json> rewards;
+    if (ids.empty()) return rewards;
+    for (const Json& row : call.db.Rows(
+             "SELECT serial, document FROM rewards WHERE player = ? AND claimed = 1 ORDER BY serial", {call.player})) {
+        Json reward = Json::Parse(row["document"].AsString());
+        if (reward["Id"].StringOr().empty()) reward.Set("Id", std::to_string(row["serial"].AsInt64()));
+        if (!ids.contains(reward["Id"].AsString())) continue;
+        reward.Set("Claimed", true);
+        rewards.push_back(std::move(reward));
+    }
+    return rewards;
+}
+
 /// A game that keeps its gifts before it says so (`untilAcknowledged`) gets them again at every claim until it has
 /// acknowledged them, so that one killed before its gift reached its disk loses nothing. An older game, which says
 /// nothing, has them struck off at once.
+///
+/// A game names in `held` the gifts it keeps and has not paid yet; those that another of the player's devices has
+/// paid since come back marked claimed, after those still handed out, so that it strikes them off unpaid.
 Json ClaimPendingRewards(const Invocation& call) {
-    const Json& held = call.arguments["untilAcknowledged"];
-    if (!held.IsNull() && !held.IsBool()) throw Refusal::Invalid("\"untilAcknowledged\" must be true or false.");
+    const Json& until = call.arguments["untilAcknowledged"];
+    if (!until.IsNull() && !until.IsBool()) throw Refusal::Invalid("\"untilAcknowledged\" must be true or false.");
+    const std::set<std::string> held = RewardIds(call, "held", true);
     Json rewards = UnclaimedRewards(call);
-    if (held.BoolOr(false)) return rewards;
+    if (until.BoolOr(false)) {
+        for (Json& reward : StruckOffRewards(call, held))
+            rewards.Add(std::move(reward));
+        return rewards;
+    }
     call.db.Run("UPDATE rewards SET claimed = 1 WHERE player = ? AND claimed = 0", {call.player});
     for (Json& reward : rewards.EditItems())
         reward.Set("Claimed", true);
@@ -150,15 +189,7 @@ Json ClaimPendingRewards(const Invocation& call) {
 
 /// Strikes off the caller's gifts of those ids; another player's, or one already struck off, stays as it is.
 Json AcknowledgePendingRewards(const Invocation& call) {
-    if (!call.arguments["ids"].IsArray()) throw Refusal::Invalid("\"ids\" must be a list.");
-    const std::vector<Json>& ids = call.arguments["ids"].Items();
-    if (ids.size() > MaxAcknowledgedRewards) throw Refusal::Invalid("There are too many ids.");
-    std::set<std::string> kept;
-    for (const Json& id : ids) {
-        if (!id.IsString() || id.AsString().empty() || id.AsString().size() > MaxShortTextBytes)
-            throw Refusal::Invalid("Each id must be a short text.");
-        kept.insert(id.AsString());
-    }
+    const std::set<std::string> kept = RewardIds(call, "ids", false);
     int acknowledged = 0;
     for (const auto& [serial, reward] : UnclaimedRewardRows(call)) {
         if (!kept.contains(reward["Id"].AsString())) continue;

@@ -73,6 +73,34 @@ TEST_F(PendingRewardsTest, AGiftIsHandedOutUntilItsPlayerAcknowledgesIt) {
     EXPECT_THAT(Handed(bob), ElementsAre("Bob's"));
 }
 
+TEST_F(PendingRewardsTest, AGiftThatADeviceHoldsComesBackClaimedOnlyToItsPlayerOnceStruckOff) {
+    const Client ann = Open("ann", "phone");
+    const Client bob = Open("bob", "phone");
+    services.Operate().AddPendingReward(ann.Id(), "Coin", 250, "Sorry!");
+    services.Operate().AddPendingReward(ann.Id(), "Coin", 100, "Again");
+    services.Operate().AddPendingReward(bob.Id(), "Coin", 10, "Bob's");
+    const std::string sorry = IdOf(ann, "Sorry!");
+    const std::string again = IdOf(ann, "Again");
+    const std::string bobs = IdOf(bob, "Bob's");
+    Function(bob, "AcknowledgePendingRewards", Acknowledgement({bobs}));
+    const auto claimHolding = [&](const Client& client, const std::vector<std::string>& held) {
+        Json arguments = HoldUntilAcknowledged();
+        arguments.Set("held", Acknowledgement(held)["ids"]);
+        std::vector<std::string> answer;
+        const Reply reply = Function(client, "ClaimPendingRewards", arguments);
+        for (const Json& reward : reply.Body.Items())
+            answer.push_back(reward["Text"].AsString() + (reward["Claimed"] == true ? " claimed" : ""));
+        return answer;
+    };
+
+    EXPECT_THAT(claimHolding(ann, {sorry}), ElementsAre("Sorry!", "Again")) << "still handed out, so still owed";
+    Function(ann, "AcknowledgePendingRewards", Acknowledgement({sorry}));
+    EXPECT_THAT(claimHolding(ann, {sorry, again, bobs, "nothing"}), ElementsAre("Again", "Sorry! claimed"))
+        << "another player's struck-off gift is not told";
+    EXPECT_THAT(claimHolding(bob, {sorry, bobs}), ElementsAre("Bob's claimed"));
+    EXPECT_THAT(Handed(ann), ElementsAre("Again")) << "a claim that does not hold it does not name it";
+}
+
 TEST_F(PendingRewardsTest, AGiftWrittenBeforeGiftsHadIdsGoesByItsRow) {
     const Client ann = Open("ann", "phone");
     {
@@ -116,6 +144,15 @@ TEST_F(PendingRewardsTest, StrangersAndRubbishStrikeNothingOff) {
         {"too many ids", acknowledge(Acknowledgement(std::vector<std::string>(501, id))), 400},
         {"an id in rubbish", acknowledge(Acknowledgement({id + "' OR 1=1 --"})), 200},
         {"a claim held by rubbish", FunctionCall(ann, "ClaimPendingRewards", Json::Parse(R"({"untilAcknowledged": "yes"})")),
+         400},
+        {"a claim holding no list",
+         FunctionCall(ann, "ClaimPendingRewards", Json::Parse(R"({"untilAcknowledged": true, "held": "1"})")), 400},
+        {"a claim holding a number",
+         FunctionCall(ann, "ClaimPendingRewards", Json::Parse(R"({"untilAcknowledged": true, "held": [1]})")), 400},
+        {"a claim holding too many",
+         FunctionCall(ann, "ClaimPendingRewards",
+                      Json::Object({{"untilAcknowledged", true},
+                                    {"held", Acknowledgement(std::vector<std::string>(501, id))["ids"]}})),
          400},
     };
     for (const auto& [what, body, status] : cases) {

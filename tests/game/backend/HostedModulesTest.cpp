@@ -370,6 +370,101 @@ TEST_F(HostedModulesTest, AGiftIsStruckOffOnlyOncePaidAndNeverPaidTwice) {
     TakeErrors();
 }
 
+TEST_F(HostedModulesTest, AGiftKeptOnOneDeviceIsNotPaidThereOnceAnotherDeviceHasPaidIt) {
+    const auto claim = [&] {
+        LogIn();
+        Load();
+        int completions = 0;
+        while (Manager().RewardsModule->HasReward() && completions < 5) {
+            Manager().RewardsModule->ClaimRewards([&] { ++completions; });
+            RunSeconds(1);
+        }
+        EXPECT_LT(completions, 5) << "the visit home ends";
+    };
+    const auto firstGift = [&] {
+        server::Database db(services.DataFolder());
+        return Json::Parse(db.Row("SELECT document FROM rewards ORDER BY serial")["document"].AsString());
+    };
+    struct Case {
+        const char* other;
+        // What the other device did with the gift that this one keeps, and what this one is owed for it.
+        std::function<void()> run;
+        int owed;
+    };
+    const Case cases[] = {
+        {"paid it and was heard", [&] { claim(); }, 0},
+        {"paid it, was heard, and a later gift since", [&] {
+             claim();
+             services.Operate().AddPendingReward(PlayerId(), "coin", 100, "Again");
+             claim();
+         }, 0},
+        {"paid it unheard", [&] {
+             Answer("EntryPoint", 200, "{}", "AcknowledgePendingRewards");
+             claim();
+             services.Intercept = {};
+         }, 0},
+        {"never had it", [] {}, 250},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.other);
+        PfdSaveGame::Close();
+        std::filesystem::remove_all(SaveFolder());
+        {
+            server::Database db(services.DataFolder());
+            db.Transaction([&] { db.Run("DELETE FROM rewards"); });
+        }
+        OpenSave();
+        services.Operate().AddPendingReward(PlayerId(), "coin", 250, "Sorry!");
+        const Json kept = firstGift();
+        // The other device's play, with this device's states downloaded after it.
+        row.run();
+        const int coins = Player().Coins();
+        // This device had the gift handed out, and quit with its chest unopened.
+        Player().UngrantedServerRewards = {kept};
+        PfdSaveGame::SetDirty<PlayerState>();
+        claim();
+        EXPECT_EQ(Player().Coins() - coins, row.owed);
+        EXPECT_THAT(Player().UngrantedServerRewards, IsEmpty());
+        claim();
+        EXPECT_EQ(Player().Coins() - coins, row.owed) << "and nothing more at the next start";
+    }
+    TakeErrors();
+    TakeWarnings();
+}
+
+TEST_F(HostedModulesTest, AGiftKeptHereWaitsWhileTheServicesCannotSayItIsStillOwed) {
+    services.Operate().AddPendingReward(PlayerId(), "coin", 250, "Sorry!");
+    LogIn();
+    Load();
+    // Handed out earlier and kept, its chest left unopened.
+    Player().UngrantedServerRewards = {[&] {
+        server::Database db(services.DataFolder());
+        return Json::Parse(db.Row("SELECT document FROM rewards")["document"].AsString());
+    }()};
+    PfdSaveGame::SetDirty<PlayerState>();
+
+    Answer("EntryPoint", 503, "{}", "ClaimPendingRewards");
+    int completions = 0;
+    ASSERT_TRUE(Manager().RewardsModule->HasReward());
+    Manager().RewardsModule->ClaimRewards([&] { ++completions; });
+    RunSeconds(1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Player().Coins(), 0) << "not paid on the device's word alone";
+    EXPECT_FALSE(Manager().RewardsModule->HasReward()) << "nor offered again and again while the services are away";
+    EXPECT_THAT(Player().UngrantedServerRewards, SizeIs(1));
+    services.Intercept = {};
+
+    LogIn();
+    Load();
+    ASSERT_TRUE(Manager().RewardsModule->HasReward());
+    Manager().RewardsModule->ClaimRewards({});
+    RunSeconds(1);
+    EXPECT_EQ(Player().Coins(), 250) << "paid once the services say it is still owed";
+    EXPECT_THAT(Player().UngrantedServerRewards, IsEmpty());
+    TakeErrors();
+    TakeWarnings();
+}
+
 TEST_F(HostedModulesTest, AWriteOfThePlayerAtOnceTakesAnotherClaimsCoinsOnlyWithThatClaimsRecord) {
     LogIn();
     Load();

@@ -70,6 +70,12 @@ std::vector<std::string> KeepHandedOut(const std::string& answer) {
     });
     std::vector<std::string> paid;
     for (const PlayerPendingReward& reward : *rewards) {
+        // One that this device kept and another of the player's devices has paid since: it is struck off unpaid. (Older
+        // services hand a gift out claimed already, with no id, and that one is this device's to pay.)
+        if (reward.Claimed && !reward.Id.empty()) {
+            std::erase_if(Ungranted(), [&reward](const Json& stored) { return stored["Id"].StringOr() == reward.Id; });
+            continue;
+        }
         if (IsGranted(reward.Id))
             paid.push_back(reward.Id);
         else if (!IsWaiting(reward.Id))
@@ -121,6 +127,7 @@ void PlayerPendingReward::Describe(Fields& fields) {
 }
 
 void PlayfabRewardsModule::PreloadData(const PlayerDataMap& playerData) {
+    _heldUnasked = false;
     if (!playerData.contains(PENDING_REWARD_KEY)) return;
     if (std::optional<Rewards> rewards = TryRead(playerData.at(PENDING_REWARD_KEY))) {
         _rewards = std::move(*rewards);
@@ -129,16 +136,18 @@ void PlayfabRewardsModule::PreloadData(const PlayerDataMap& playerData) {
 }
 
 bool PlayfabRewardsModule::HasReward() const {
-    return !_rewards.empty() || HasUngranted();
+    return !_rewards.empty() || (HasUngranted() && !_heldUnasked);
 }
 
 void PlayfabRewardsModule::ClaimRewards(Action onComplete) {
-    if (HasUngranted()) {
-        GrantClaimedRewards(std::move(onComplete));
-        return;
-    }
     Log::Info("Player rewards claim initiated.");
     _rewards.clear();
+    // The gifts kept here go by the backend's word too: another of the player's devices may have paid one since.
+    Json held = Json::Array();
+    if (HasUngranted())
+        for (const Json& stored : Ungranted())
+            if (const std::string id = stored["Id"].StringOr(); !id.empty()) held.Add(id);
+    const bool holding = HasUngranted();
     const auto onClaimed = [this, onComplete](const ExecuteFunctionResult& result) {
         std::vector<std::string> paid;
         Log::Guarded([&] { paid = KeepHandedOut(result.FunctionResult.ToText()); });
@@ -146,10 +155,14 @@ void PlayfabRewardsModule::ClaimRewards(Action onComplete) {
     };
     // The backend hands the gifts out again until it hears that they were paid, so that a start killed before they
     // reached the disk loses none.
+    Json arguments = Json::Object({{"untilAcknowledged", true}});
+    if (held.Size() > 0) arguments.Set("held", std::move(held));
     IPlayfabManager::CallServer(
-        this, "ClaimPendingRewards", Json::Object({{"untilAcknowledged", true}}), onClaimed,
-        [onComplete](const BackendRequestFailureDetails& failure) {
+        this, "ClaimPendingRewards", std::move(arguments), onClaimed,
+        [this, onComplete, holding](const BackendRequestFailureDetails& failure) {
             failure.Log("PlayfabRewardsModule", "claim player rewards (Reward claiming failed.)");
+            // What is kept here waits for the next login, when the backend can say whether it is still owed.
+            if (holding) _heldUnasked = true;
             if (onComplete) onComplete();
         });
 }

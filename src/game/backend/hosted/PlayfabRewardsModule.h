@@ -31,7 +31,8 @@ public:
     static constexpr const char* PENDING_REWARD_KEY = "PendingRewards";
 
     void PreloadData(const OrderedMap<std::string, std::string>& playerData);
-    /// Also true for what was claimed but never granted, because the game stopped with the chest open.
+    /// Also true for what was claimed but never granted, because the game stopped with the chest open, unless the
+    /// backend could not be reached to say whether it is still owed.
     bool HasReward() const;
     /// `onComplete` runs exactly once, however the claim goes.
     void ClaimRewards(Action onComplete);
@@ -44,6 +45,8 @@ private:
     Task<> GrantClaimedRewards(Action onComplete);
 
     std::vector<PlayerPendingReward> _rewards;
+    /// The backend could not be asked about the gifts kept here, which are not offered again until the next login.
+    bool _heldUnasked = false;
 };
 
 } // namespace pitfold

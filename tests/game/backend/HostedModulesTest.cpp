@@ -1,3 +1,4 @@
+#include "core/data/ValueBounds.h"
 #include "core/text/Text.h"
 #include "core/time/Clock.h"
 #include "engine/scene/FrameLoop.h"
@@ -250,6 +251,61 @@ TEST_F(HostedModulesTest, TheOlderRoadRestoresASecondDevice) {
     EXPECT_EQ(Player().GetBonusInventoryCount("magnet"), 2);
     EXPECT_EQ(Player().UnlimitedLivesTimer, until);
     EXPECT_EQ(Player().Stars, 5);
+}
+
+TEST_F(HostedModulesTest, TheOlderRoadRefusesWhatNoPlayReachesAsEveryOtherReaderDoes) {
+    UseOlderRoad();
+    const std::string farAhead = Text::ToString(DateTime::TryParseUtc("9999-01-01T00:00:00Z")->ToBinary());
+    struct Case {
+        const char* what;
+        PlayerDataMap data;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"an inventory of null", {{"BonusInventory", "null"}}, false},
+        {"an inventory that is a list", {{"BonusInventory", "[]"}}, false},
+        {"an inventory that is a number", {{"BonusInventory", "7"}}, false},
+        {"boosters past any count", {{"BonusInventory", R"({"magnet": 2000000000})"}}, false},
+        {"boosters below none", {{"BonusInventory", R"({"magnet": -5})"}}, false},
+        {"lives past any count", {{"Lives", "2000000000"}}, false},
+        {"lives below none", {{"Lives", "-1"}}, false},
+        {"coins past any count", {{"Coins", "2000000000"}}, false},
+        {"coins below none", {{"Coins", "-50"}}, false},
+        {"unlimited lives until 9999", {{"unlimitedLivesTimer", farAhead}}, false},
+        {"unlimited boosters until 9999", {{"unlimitedBonusChronoTimer", farAhead}}, false},
+        {"what play reaches",
+         {{"BonusInventory", R"({"magnet": 7})"}, {"Lives", "3"}, {"Coins", "120"},
+          {"unlimitedLivesTimer", Text::ToString(Clock::UtcNow().AddHours(2).ToBinary())}},
+         true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        Player().SetInventoryCount("magnet", 2);
+        Player().SetLives(5);
+        Player().SetCoins(100);
+        Player().UnlimitedLivesTimer = Player().UnlimitedBonusChronoTimer = Clock::UtcNow();
+        // A copy of the player's data holds the inventory whole.
+        PlayerDataMap data = row.data;
+        data.try_emplace("BonusInventory", R"({"magnet": 2})");
+        PlayerDataRecords::RestoreInventory(data);
+        PlayerDataRecords::RestoreProgress(data);
+        const DateTime latest = Clock::UtcNow().AddDays(ValueBounds::MaxTimerDays);
+        EXPECT_LE(Player().UnlimitedLivesTimer, latest);
+        EXPECT_LE(Player().UnlimitedBonusChronoTimer, latest);
+        if (row.taken) {
+            EXPECT_EQ(Player().GetBonusInventoryCount("magnet"), 7);
+            EXPECT_EQ(Player().Lives(), 3);
+            EXPECT_EQ(Player().Coins(), 120);
+            EXPECT_GT(Player().UnlimitedLivesTimer, Clock::UtcNow().AddHours(1));
+            EXPECT_THAT(TakeErrors(), IsEmpty());
+        } else {
+            EXPECT_EQ(Player().GetBonusInventoryCount("magnet"), 2);
+            EXPECT_EQ(Player().Lives(), 5);
+            EXPECT_EQ(Player().Coins(), 100);
+            TakeErrors();
+        }
+    }
+    TakeWarnings();
 }
 
 TEST_F(HostedModulesTest, TheOlderRoadCarriesAFeaturesStateAsItsSnapshot) {

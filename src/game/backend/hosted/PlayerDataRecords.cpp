@@ -1,5 +1,6 @@
 #include "game/backend/hosted/PlayerDataRecords.h"
 
+#include "core/data/ValueBounds.h"
 #include "core/text/Text.h"
 #include "game/backend/BackendRequestFailureDetails.h"
 #include "game/backend/hosted/PlayerDataKeys.h"
@@ -208,12 +209,22 @@ void SendUserDataUpdates(PlayerDataMap updates, const std::map<std::string, Game
     }
 }
 
+/// Whether `value`, read from the player data into the member `member` of the player's state, lies within the bounds
+/// that the state keeps to wherever else it is read: in a save or in a download of the other road.
+bool WithinBounds(const char* member, const Json& value) {
+    const std::string state = PfdSaveGame::Get<PlayerState>().BoundsName();
+    return ValueBounds::FirstOutOfBounds(state, Json::Object({{member, value}})).empty();
+}
+
 void RestoreCount(const PlayerDataMap& data, const char* key, const char* what, void (PlayerState::*set)(int)) {
     if (!data.contains(key)) return;
-    if (const std::optional<int> count = Text::ParseInt(data.at(key)))
-        (PfdSaveGame::Get<PlayerState>().*set)(*count);
-    else
+    const std::optional<int> count = Text::ParseInt(data.at(key));
+    if (!count)
         Log::Error("Failed to parse {} from player data - {}", what, data.at(key));
+    else if (!WithinBounds(key, *count))
+        Log::Error("Refused {} from player data beyond what play reaches - {}", what, data.at(key));
+    else
+        (PfdSaveGame::Get<PlayerState>().*set)(*count);
 }
 
 void RestoreProgression(const std::string& text) {
@@ -284,6 +295,11 @@ void RestoreInventory(const PlayerDataMap& data) {
     Log::Guarded([&] {
         const Json stored =
             data.contains(USER_DATA_BONUS_INVENTORY) ? Json::Parse(data.at(USER_DATA_BONUS_INVENTORY)) : Json();
+        // A null stored where the inventory belongs is a broken copy, not an empty inventory.
+        if (data.contains(USER_DATA_BONUS_INVENTORY) && !stored.IsObject())
+            throw JsonError("The stored inventory is no record: " + data.at(USER_DATA_BONUS_INVENTORY));
+        if (!WithinBounds(USER_DATA_BONUS_INVENTORY, stored))
+            throw JsonError("The stored inventory counts beyond what play reaches: " + data.at(USER_DATA_BONUS_INVENTORY));
         const auto inventory = FromJson<OrderedMap<std::string, int>>(stored);
         player.BonusInventory.clear();
         for (const auto& [id, count] : inventory)

@@ -1,8 +1,10 @@
 #include "server/CloudFunctions.h"
 
 #include "core/data/RequestSignature.h"
+#include "core/data/ValueBounds.h"
 #include "core/io/Digest.h"
 #include "core/text/Text.h"
+#include "core/time/Clock.h"
 #include "server/Accounts.h"
 #include "server/ChainOffers.h"
 #include "server/Groups.h"
@@ -54,11 +56,50 @@ Json GetPlayerStateVersion(const Invocation& call) {
     return Json::Object({{"version", devices > 1 ? 0 : std::numeric_limits<int>::min()}});
 }
 
+/// The older road's keys for members of the player's state, which hold what those members hold.
+constexpr std::pair<std::string_view, std::string_view> CountKeys[] = {
+    {"Lives", "Lives"}, {"Coins", "Coins"}, {"BonusInventory", "BonusInventory"}};
+/// Its timed rewards, each the end's packed moment.
+constexpr std::pair<std::string_view, std::string_view> TimerKeys[] = {
+    {"unlimitedLivesTimer", "UnlimitedLivesTimer"},
+    {"unlimitedBonusChronoTimer", "UnlimitedBonusChronoTimer"},
+    {"unlimitedBonusLightningTimer", "UnlimitedBonusLightningTimer"},
+    {"specialItem_x2Timer", "SpecialItemX2Timer"}};
+
+std::optional<std::string_view> MemberOf(std::span<const std::pair<std::string_view, std::string_view>> keys,
+                                         std::string_view key) {
+    for (const auto& [named, member] : keys)
+        if (named == key) return member;
+    return std::nullopt;
+}
+
+/// The player data of the older road holds the same counts and timers as the synchronised states, and is refused
+/// beyond the same bounds: another device restores from it.
+void RequirePlayerDataInBounds(const std::string& key, const std::string& text) {
+    if (const std::optional<std::string_view> member = MemberOf(CountKeys, key)) {
+        const std::optional<Json> value = Json::TryParse(text);
+        const bool record = member == std::string_view("BonusInventory");
+        if (!value || (record ? !value->IsObject() : !value->IsInteger()))
+            throw Refusal::Invalid(fmt::format("\"{}\" is not what the game writes there.", key));
+        if (!ValueBounds::FirstOutOfBounds("Main", Json::Object({{std::string(*member), *value}})).empty())
+            throw Refusal::Invalid(fmt::format("\"{}\" is out of range.", key));
+    }
+    if (const std::optional<std::string_view> member = MemberOf(TimerKeys, key)) {
+        if (!ValueBounds::IsTimerEnd("Main", *member)) return;
+        const std::optional<int64_t> packed = Text::ParseInt64(text);
+        if (!packed) throw Refusal::Invalid(fmt::format("\"{}\" is not what the game writes there.", key));
+        // A day more allows for the device's clock, as for the states.
+        if (DateTime::FromBinary(*packed) > Clock::UtcNow().AddDays(ValueBounds::MaxTimerDays + 1))
+            throw Refusal::Invalid(fmt::format("\"{}\" ends too late.", key));
+    }
+}
+
 Json UpdatePlayerData(const Invocation& call) {
     for (const auto& [key, value] : RequiredObject(call.arguments, "data").Members()) {
         if (std::ranges::count(ReadOnlyKeys, key) > 0)
             throw Refusal(Status::Forbidden, "InvalidParams", "\"" + key + "\" is read-only.");
         if (key.size() > MaxShortTextBytes) throw Refusal::Invalid("A key is too long.");
+        RequirePlayerDataInBounds(key, value.ToText());
         if (key == ChainOffers::PlayerDataKey) {
             const std::optional<Json> progress = Json::TryParse(value.ToText());
             if (!progress) throw Refusal::Invalid("The chain of offers is not JSON.");

@@ -551,6 +551,36 @@ TEST_F(LocalServerTest, RefusesOversizedUploadsBeforeTheyHoldUpOthers) {
     EXPECT_EQ(setData("Second", 100), 200);
 }
 
+TEST_F(LocalServerTest, TakesTheOlderRoadsCountsAndTimersOnlyWithinTheStatesBounds) {
+    const Client client = Open("older", "phone");
+    const auto packed = [](DateTime moment) { return std::to_string(moment.ToBinary()); };
+    const DateTime farAhead = Clock::UtcNow().AddDays(ValueBounds::MaxTimerDays + 30);
+    const std::tuple<const char*, const char*, std::string, int> cases[] = {
+        {"lives", "Lives", "5", 200},
+        {"coins", "Coins", "120", 200},
+        {"an inventory", "BonusInventory", R"({"magnet": 2})", 200},
+        {"a timer an hour ahead", "unlimitedLivesTimer", packed(Clock::UtcNow().AddHours(1)), 200},
+        {"a key of its own", "stars", "2000000000", 200},
+        {"lives past any count", "Lives", "2000000000", 400},
+        {"coins below none", "Coins", "-50", 400},
+        {"coins that are no number", "Coins", "lots", 400},
+        {"an inventory of null", "BonusInventory", "null", 400},
+        {"an inventory that is a list", "BonusInventory", "[2]", 400},
+        {"boosters past any count", "BonusInventory", R"({"magnet": 2000000000})", 400},
+        {"unlimited lives for years", "unlimitedLivesTimer", packed(farAhead), 400},
+        {"doubled items for years", "specialItem_x2Timer", packed(farAhead), 400},
+        {"a timer that is no moment", "unlimitedBonusChronoTimer", "soon", 400},
+    };
+    for (const auto& [what, key, value, status] : cases) {
+        const Json data = Json::Object({{"data", Json::Object({{key, value}})}});
+        EXPECT_EQ(Post("/api/v1/EntryPoint", FunctionCall(client, "UpdatePlayerData", data)).Status, status) << what;
+    }
+    const Json stored = Function(client, "GetPlayerJsonData").Body;
+    EXPECT_EQ(stored["Lives"], "5");
+    EXPECT_EQ(stored["Coins"], "120");
+    EXPECT_EQ(stored["BonusInventory"], R"({"magnet": 2})");
+}
+
 TEST_F(LocalServerTest, StartsOnlyOnAFolderOfItsOwnWithADatabaseThatItKnows) {
     EXPECT_THROW(server::LocalServer({.DataFolder = services.DataFolder()}), std::runtime_error);
     services.Operate().SetRemoteValue("PRICE", 500);

@@ -30,11 +30,13 @@ size_t Limit(const Invocation& call) {
 /// The most ids that one acknowledgement may name; a game holds a handful of gifts at a time.
 constexpr size_t MaxAcknowledgedRewards = 500;
 
-/// Each with the id that the game keeps for it; one written before rewards had ids goes by its row.
-std::vector<std::pair<int64_t, Json>> UnclaimedRewardRows(const Invocation& call) {
+/// The caller's rewards still handed out, or those struck off, each with the id that the game keeps for it; one
+/// written before rewards had ids goes by its row.
+std::vector<std::pair<int64_t, Json>> RewardRows(const Invocation& call, bool claimed = false) {
     std::vector<std::pair<int64_t, Json>> rewards;
-    for (const Json& row : call.db.Rows(
-             "SELECT serial, document FROM rewards WHERE player = ? AND claimed = 0 ORDER BY serial", {call.player})) {
+    for (const Json& row :
+         call.db.Rows("SELECT serial, document FROM rewards WHERE player = ? AND claimed = ? ORDER BY serial",
+                      {call.player, claimed ? 1 : 0})) {
         Json reward = Json::Parse(row["document"].AsString());
         if (reward["Id"].StringOr().empty()) reward.Set("Id", std::to_string(row["serial"].AsInt64()));
         rewards.emplace_back(row["serial"].AsInt64(), std::move(reward));
@@ -44,7 +46,7 @@ std::vector<std::pair<int64_t, Json>> UnclaimedRewardRows(const Invocation& call
 
 Json UnclaimedRewards(const Invocation& call) {
     Json rewards = Json::Array();
-    for (auto& [serial, reward] : UnclaimedRewardRows(call))
+    for (auto& [serial, reward] : RewardRows(call))
         rewards.Add(std::move(reward));
     return rewards;
 }
@@ -195,10 +197,7 @@ std::set<std::string> RewardIds(const Invocation& call, const char* name, bool o
 std::vector<Json> StruckOffRewards(const Invocation& call, const std::set<std::string>& ids) {
     std::vector<Json> rewards;
     if (ids.empty()) return rewards;
-    for (const Json& row : call.db.Rows(
-             "SELECT serial, document FROM rewards WHERE player = ? AND claimed = 1 ORDER BY serial", {call.player})) {
-        Json reward = Json::Parse(row["document"].AsString());
-        if (reward["Id"].StringOr().empty()) reward.Set("Id", std::to_string(row["serial"].AsInt64()));
+    for (auto& [serial, reward] : RewardRows(call, true)) {
         if (!ids.contains(reward["Id"].AsString())) continue;
         reward.Set("Claimed", true);
         rewards.push_back(std::move(reward));
@@ -232,7 +231,7 @@ Json ClaimPendingRewards(const Invocation& call) {
 Json AcknowledgePendingRewards(const Invocation& call) {
     const std::set<std::string> kept = RewardIds(call, "ids", false);
     int acknowledged = 0;
-    for (const auto& [serial, reward] : UnclaimedRewardRows(call)) {
+    for (const auto& [serial, reward] : RewardRows(call)) {
         if (!kept.contains(reward["Id"].AsString())) continue;
         call.db.Run("UPDATE rewards SET claimed = 1 WHERE serial = ?", {serial});
         ++acknowledged;

@@ -273,8 +273,11 @@ TEST_F(HostedModulesTest, TheOlderRoadRefusesWhatNoPlayReachesAsEveryOtherReader
         {"coins below none", {{"Coins", "-50"}}, false},
         {"unlimited lives until 9999", {{"unlimitedLivesTimer", farAhead}}, false},
         {"unlimited boosters until 9999", {{"unlimitedBonusChronoTimer", farAhead}}, false},
+        {"stars past any count", {{"stars", "2000000000"}}, false},
+        {"a win streak below none", {{"winStreak", "-3"}}, false},
+        {"a team score past any count", {{"pendingWeeklyScore", "2000000000"}}, false},
         {"what play reaches",
-         {{"BonusInventory", R"({"magnet": 7})"}, {"Lives", "3"}, {"Coins", "120"},
+         {{"BonusInventory", R"({"magnet": 7})"}, {"Lives", "3"}, {"Coins", "120"}, {"stars", "40"}, {"winStreak", "2"},
           {"unlimitedLivesTimer", Text::ToString(Clock::UtcNow().AddHours(2).ToBinary())}},
          true},
     };
@@ -283,6 +286,9 @@ TEST_F(HostedModulesTest, TheOlderRoadRefusesWhatNoPlayReachesAsEveryOtherReader
         Player().SetInventoryCount("magnet", 2);
         Player().SetLives(5);
         Player().SetCoins(100);
+        Player().Stars = 9;
+        Player().WinStreak = 1;
+        PfdSaveGame::Get<PlayFabTeamState>().PendingWeeklyScore = 30;
         Player().UnlimitedLivesTimer = Player().UnlimitedBonusChronoTimer = Clock::UtcNow();
         // A copy of the player's data holds the inventory whole.
         PlayerDataMap data = row.data;
@@ -296,12 +302,17 @@ TEST_F(HostedModulesTest, TheOlderRoadRefusesWhatNoPlayReachesAsEveryOtherReader
             EXPECT_EQ(Player().GetBonusInventoryCount("magnet"), 7);
             EXPECT_EQ(Player().Lives(), 3);
             EXPECT_EQ(Player().Coins(), 120);
+            EXPECT_EQ(Player().Stars, 40);
+            EXPECT_EQ(Player().WinStreak, 2);
             EXPECT_GT(Player().UnlimitedLivesTimer, Clock::UtcNow().AddHours(1));
             EXPECT_THAT(TakeErrors(), IsEmpty());
         } else {
             EXPECT_EQ(Player().GetBonusInventoryCount("magnet"), 2);
             EXPECT_EQ(Player().Lives(), 5);
             EXPECT_EQ(Player().Coins(), 100);
+            EXPECT_EQ(Player().Stars, 9);
+            EXPECT_EQ(Player().WinStreak, 1);
+            EXPECT_EQ(PfdSaveGame::Get<PlayFabTeamState>().PendingWeeklyScore, 30);
             TakeErrors();
         }
     }

@@ -58,33 +58,38 @@ struct PlainKey {
     const char* key;
     GameRecordType kind;
     std::variant<int*, bool*, DateTime*, std::string*> member;
+    /// The state that holds the member, whose bounds it keeps to.
+    IGameState* holder;
 };
 
 std::vector<PlainKey> PlainKeys() {
     PlayerState& player = PfdSaveGame::Get<PlayerState>();
     AnalyticsState& analytics = PfdSaveGame::Get<AnalyticsState>();
     PlayFabTeamState& team = PfdSaveGame::Get<PlayFabTeamState>();
+    AccountState& account = PfdSaveGame::Get<AccountState>();
+    PlayFabChatState& chat = PfdSaveGame::Get<PlayFabChatState>();
     std::vector<PlainKey> keys = {
-        {USER_DATA_STARS, UpdateStars, &player.Stars},
-        {USER_DATA_WIN_STREAK, UpdateWinStreak, &player.WinStreak},
-        {USER_DATA_FIRST_TRY_WIN_COUNT, UpdateScore, &PfdSaveGame::Get<AccountState>().FirstTryWinCount},
-        {USER_DATA_TOTAL_CLAIMED_LIVES, UpdatePendingTeamHelp, &team.TotalClaimedLives},
-        {USER_DATA_TIMER_UNLIMITED_LIVES, UpdateUnlimitedLivesTimer, &player.UnlimitedLivesTimer},
-        {USER_DATA_TIMER_UNLIMITED_BONUS_CHRONO, UpdateUnlimitedBonusChronoTimer, &player.UnlimitedBonusChronoTimer},
+        {USER_DATA_STARS, UpdateStars, &player.Stars, &player},
+        {USER_DATA_WIN_STREAK, UpdateWinStreak, &player.WinStreak, &player},
+        {USER_DATA_FIRST_TRY_WIN_COUNT, UpdateScore, &account.FirstTryWinCount, &account},
+        {USER_DATA_TOTAL_CLAIMED_LIVES, UpdatePendingTeamHelp, &team.TotalClaimedLives, &team},
+        {USER_DATA_TIMER_UNLIMITED_LIVES, UpdateUnlimitedLivesTimer, &player.UnlimitedLivesTimer, &player},
+        {USER_DATA_TIMER_UNLIMITED_BONUS_CHRONO, UpdateUnlimitedBonusChronoTimer, &player.UnlimitedBonusChronoTimer,
+         &player},
         {USER_DATA_TIMER_UNLIMITED_BONUS_LIGHTNING, UpdateUnlimitedBonusLightningTimer,
-         &player.UnlimitedBonusLightningTimer},
-        {USER_DATA_TIMER_SPECIAL_ITEM_X2, UpdateSpecialItem_x2Timer, &player.SpecialItemX2Timer},
+         &player.UnlimitedBonusLightningTimer, &player},
+        {USER_DATA_TIMER_SPECIAL_ITEM_X2, UpdateSpecialItem_x2Timer, &player.SpecialItemX2Timer, &player},
         {USER_DATA_TIMER_UNLIMITED_BONUS_CHRONO_ANALYTICS_COUNT, UpdateUnlimitedBonusChronoAnalyticsCount,
-         &analytics.UnlimitedBonusChronoAnalyticsCount},
+         &analytics.UnlimitedBonusChronoAnalyticsCount, &analytics},
         {USER_DATA_TIMER_UNLIMITED_BONUS_LIGHTNING_ANALYTICS_COUNT, UpdateUnlimitedBonusLightningAnalyticsCount,
-         &analytics.UnlimitedBonusLightningAnalyticsCount},
-        {USER_DATA_CHATENABLED, UpdateChatEnabled, &PfdSaveGame::Get<PlayFabChatState>().IsChatEnabled},
-        {USER_DATA_PENDING_WEEKLY_SCORE, UpdatePendingWeeklyScore, &team.PendingWeeklyScore},
-        {PlayfabCacheModule::ActiveDeviceIdKey, UpdateActiveDeviceId, &player.ActiveDeviceId},
+         &analytics.UnlimitedBonusLightningAnalyticsCount, &analytics},
+        {USER_DATA_CHATENABLED, UpdateChatEnabled, &chat.IsChatEnabled, &chat},
+        {USER_DATA_PENDING_WEEKLY_SCORE, UpdatePendingWeeklyScore, &team.PendingWeeklyScore, &team},
+        {PlayfabCacheModule::ActiveDeviceIdKey, UpdateActiveDeviceId, &player.ActiveDeviceId, &player},
     };
     for (const auto& [saved, state] : StatesWithNumbers())
         for (const FeatureRegistration::PlayerDataNumber& number : saved->PlayerDataNumbers)
-            keys.push_back({number.Key.c_str(), number.Record, &number.Of(*state)});
+            keys.push_back({number.Key.c_str(), number.Record, &number.Of(*state), state.get()});
     return keys;
 }
 
@@ -107,6 +112,27 @@ void FromWire(const std::string& text, Value& value) {
         value = *Require(Text::ParseBool(text), "True or False");
     else
         value = text;
+}
+
+/// The first member of `state` beyond the bounds that it keeps to wherever it is read; empty when there is none.
+std::string FirstOutOfBounds(const IGameState& state) {
+    return ValueBounds::FirstOutOfBounds(state.BoundsName(), PfdSaveGame::CreateSerializer()->Snapshot(state, true));
+}
+
+/// As `FromWire`, and throws, leaving `value` alone, for a number that would put its state beyond its bounds.
+template <class Value>
+void FromWireWithinBounds(const std::string& text, Value& value, const IGameState& holder) {
+    if constexpr (std::same_as<Value, int>) {
+        const std::string before = FirstOutOfBounds(holder);
+        const Value kept = value;
+        FromWire(text, value);
+        if (const std::string member = FirstOutOfBounds(holder); !member.empty() && member != before) {
+            value = kept;
+            throw std::runtime_error(member + " would be beyond what play reaches");
+        }
+    } else {
+        FromWire(text, value);
+    }
 }
 
 /// The features' states that go up with this kind: each in its own form, as its snapshot, or else whole.
@@ -252,7 +278,8 @@ void RestoreKey(const std::string& key, const std::string& text) {
         PfdSaveGame::Overwrite<SegmentationState>(text);
     }
     for (const PlainKey& plain : PlainKeys())
-        if (key == plain.key) std::visit([&](auto* value) { FromWire(text, *value); }, plain.member);
+        if (key == plain.key)
+            std::visit([&](auto* value) { FromWireWithinBounds(text, *value, *plain.holder); }, plain.member);
 }
 
 template <class... States>
@@ -299,7 +326,8 @@ void RestoreInventory(const PlayerDataMap& data) {
         if (data.contains(USER_DATA_BONUS_INVENTORY) && !stored.IsObject())
             throw JsonError("The stored inventory is no record: " + data.at(USER_DATA_BONUS_INVENTORY));
         if (!WithinBounds(USER_DATA_BONUS_INVENTORY, stored))
-            throw JsonError("The stored inventory counts beyond what play reaches: " + data.at(USER_DATA_BONUS_INVENTORY));
+            throw JsonError("The stored inventory counts beyond what play reaches: " +
+                            data.at(USER_DATA_BONUS_INVENTORY));
         const auto inventory = FromJson<OrderedMap<std::string, int>>(stored);
         player.BonusInventory.clear();
         for (const auto& [id, count] : inventory)

@@ -501,33 +501,43 @@ TEST_F(HostedModulesTest, AGiftKeptOnOneDeviceIsNotPaidThereOnceAnotherDeviceHas
 
 TEST_F(HostedModulesTest, AGiftKeptHereWaitsWhileTheServicesCannotSayItIsStillOwed) {
     services.Operate().AddPendingReward(PlayerId(), "coin", 250, "Sorry!");
-    LogIn();
-    Load();
-    // Handed out earlier and kept, its chest left unopened.
-    Player().UngrantedServerRewards = {[&] {
+    const Json handed = [&] {
         server::Database db(services.DataFolder());
         return Json::Parse(db.Row("SELECT document FROM rewards")["document"].AsString());
-    }()};
-    PfdSaveGame::SetDirty<PlayerState>();
+    }();
+    for (const auto& [way, status, answer] : {std::tuple{"the services away", 503, "{}"},
+                                             std::tuple{"an answer that cannot be read", 200, "{\"FunctionResult\": 7}"}}) {
+        SCOPED_TRACE(way);
+        LogIn();
+        Load();
+        // Handed out earlier and kept, its chest left unopened.
+        Player().UngrantedServerRewards = {handed};
+        PfdSaveGame::SetDirty<PlayerState>();
+        const int coins = Player().Coins();
 
-    Answer("EntryPoint", 503, "{}", "ClaimPendingRewards");
-    int completions = 0;
-    ASSERT_TRUE(Manager().RewardsModule->HasReward());
-    Manager().RewardsModule->ClaimRewards([&] { ++completions; });
-    RunSeconds(1);
-    EXPECT_EQ(completions, 1);
-    EXPECT_EQ(Player().Coins(), 0) << "not paid on the device's word alone";
-    EXPECT_FALSE(Manager().RewardsModule->HasReward()) << "nor offered again and again while the services are away";
-    EXPECT_THAT(Player().UngrantedServerRewards, SizeIs(1));
-    services.Intercept = {};
+        Answer("EntryPoint", status, answer, "ClaimPendingRewards");
+        int completions = 0;
+        ASSERT_TRUE(Manager().RewardsModule->HasReward());
+        Manager().RewardsModule->ClaimRewards([&] { ++completions; });
+        RunSeconds(1);
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(Player().Coins(), coins) << "not paid on the device's word alone";
+        EXPECT_FALSE(Manager().RewardsModule->HasReward()) << "nor offered again and again meanwhile";
+        EXPECT_THAT(Player().UngrantedServerRewards, SizeIs(1));
+        services.Intercept = {};
 
-    LogIn();
-    Load();
-    ASSERT_TRUE(Manager().RewardsModule->HasReward());
-    Manager().RewardsModule->ClaimRewards({});
-    RunSeconds(1);
-    EXPECT_EQ(Player().Coins(), 250) << "paid once the services say it is still owed";
-    EXPECT_THAT(Player().UngrantedServerRewards, IsEmpty());
+        LogIn();
+        Load();
+        ASSERT_TRUE(Manager().RewardsModule->HasReward());
+        Manager().RewardsModule->ClaimRewards({});
+        RunSeconds(1);
+        EXPECT_EQ(Player().Coins(), coins + 250) << "paid once the services say it is still owed";
+        EXPECT_THAT(Player().UngrantedServerRewards, IsEmpty());
+        // Paid here, and then struck off: the next way starts from a gift handed out again.
+        server::Database db(services.DataFolder());
+        db.Transaction([&] { db.Run("UPDATE rewards SET claimed = 0"); });
+        Player().GrantedServerRewards.clear();
+    }
     TakeErrors();
     TakeWarnings();
 }

@@ -58,11 +58,11 @@ std::optional<Rewards> TryRead(const std::string& text) {
 }
 
 /// Puts what the backend hands out that is neither paid nor waiting with those that wait. Gives the ids of those that
-/// were paid already, whose acknowledgement the backend has not had.
-std::vector<std::string> KeepHandedOut(const std::string& answer) {
+/// were paid already, whose acknowledgement the backend has not had; nothing for an answer that cannot be read.
+std::optional<std::vector<std::string>> KeepHandedOut(const std::string& answer) {
     Log::Info("Player rewards claimed on server - " + answer);
     const std::optional<Rewards> rewards = TryRead(answer);
-    if (!rewards) return {};
+    if (!rewards) return std::nullopt;
     if (rewards->empty()) Log::Warning("Player rewards result empty.");
     // What the backend no longer hands out it has struck off for good, so its id need not be kept.
     std::erase_if(Granted(), [&rewards](const std::string& id) {
@@ -148,10 +148,16 @@ void PlayfabRewardsModule::ClaimRewards(Action onComplete) {
         for (const Json& stored : Ungranted())
             if (const std::string id = stored["Id"].StringOr(); !id.empty()) held.Add(id);
     const bool holding = HasUngranted();
-    const auto onClaimed = [this, onComplete](const ExecuteFunctionResult& result) {
-        std::vector<std::string> paid;
+    const auto onClaimed = [this, onComplete, holding](const ExecuteFunctionResult& result) {
+        std::optional<std::vector<std::string>> paid;
         Log::Guarded([&] { paid = KeepHandedOut(result.FunctionResult.ToText()); });
-        KeepAndGrant(std::move(paid), onComplete);
+        if (!paid && holding) {
+            // An answer that says nothing of the gifts kept here is no word that they are still owed.
+            _heldUnasked = true;
+            if (onComplete) onComplete();
+            return;
+        }
+        KeepAndGrant(paid.value_or(std::vector<std::string>()), onComplete);
     };
     // The backend hands the gifts out again until it hears that they were paid, so that a start killed before they
     // reached the disk loses none.

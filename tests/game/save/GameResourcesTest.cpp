@@ -20,6 +20,35 @@ namespace {
 
 using enum RewardType;
 
+/// What the device's clock does between a grant and the services' answer: a list of starts and grants, with the real
+/// time that each takes place at, and the minutes that the player is owed on their clock at the end.
+struct ClockRoad {
+    enum class Do {
+        /// A start that the services answer at once, on the device's clock `device` off the real time.
+        Online,
+        /// A start offline, on that clock.
+        Offline,
+        /// A start that reaches the services, on that clock, before they answer; killed once, in the second run.
+        Start,
+        /// Their answer to that start.
+        Answer,
+        /// A grant of `amount` minutes on the clock that the game goes by.
+        Grant,
+        /// Their answer, with their copy handing over `amount` minutes left on their clock.
+        HandOver,
+    };
+    struct Step {
+        Do what;
+        /// The real time, and how far the device's clock stands off it.
+        TimeSpan at;
+        TimeSpan device = TimeSpan::Zero();
+        double amount = 0;
+    };
+    const char* name;
+    std::vector<Step> steps;
+    double left;
+};
+
 class GameResourcesTest : public SavedGameTest {
 protected:
     /// The timers that a timed reward lengthens, with the reward and the older road's key of each.
@@ -104,6 +133,10 @@ protected:
             EXPECT_EQ(Player().*timer.end, end) << back.name;
         }
     }
+
+    /// Each timer by each road, killed before the answer or not: at the answer it has what the player is owed,
+    /// nothing is held back, and played on or brought back by any road it runs for that and no more.
+    void RunsForWhatIsOwed(const std::vector<ClockRoad>& roads);
 
     IGameResourcesManager& resources = *IGameResourcesManager::Instance;
 };
@@ -1239,10 +1272,120 @@ TEST_F(GameResourcesTest, AGrantOnTheirsThenOnAClockAheadThenSetBackBehindRunsBo
             time->UpdateBaseTime(right + TimeSpan::FromMinutes(2));
             Tick();
             // Two hours were paid and two minutes have passed.
-            EXPECT_LE(Player().*timer.end - ITime::Default->UtcNow(), TimeSpan::FromMinutes(118));
+            EXPECT_EQ(Player().*timer.end - ITime::Default->UtcNow(), TimeSpan::FromMinutes(118));
         }
     ITime::Default = before;
     Clock::Set(right);
+}
+
+void GameResourcesTest::RunsForWhatIsOwed(const std::vector<ClockRoad>& roads) {
+    using enum ClockRoad::Do;
+    const std::shared_ptr<ITime> before = ITime::Default;
+    const DateTime right = Clock::UtcNow();
+    for (const GrantedTimer& timer : GrantedTimers) {
+        for (const ClockRoad& road : roads) {
+            for (const bool killed : {false, true}) {
+                SCOPED_TRACE(fmt::format("{}: {}{}", timer.name, road.name, killed ? ", killed before the answer" : ""));
+                ForgetTheTimers();
+                std::shared_ptr<PlayfabTime> time;
+                TimeSpan real;
+                for (const ClockRoad::Step& step : road.steps) {
+                    real = step.at;
+                    switch (step.what) {
+                    case Online:
+                    case Offline:
+                    case Start:
+                        time = std::make_shared<PlayfabTime>();
+                        ITime::Default = time;
+                        Clock::Set(right + step.at + step.device);
+                        if (step.what == Online) time->UpdateBaseTime(right + step.at);
+                        if (step.what == Start && killed) {
+                            Tick();
+                            Files::Write(SaveFolder() / "PlayerState.save",
+                                         PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
+                            OpenSave();
+                            time = std::make_shared<PlayfabTime>();
+                            ITime::Default = time;
+                        }
+                        break;
+                    case Answer:
+                        time->UpdateBaseTime(right + step.at);
+                        break;
+                    case Grant:
+                        resources.GrantRewards(timer.reward, int(step.amount), "test");
+                        break;
+                    case HandOver: {
+                        time->UpdateBaseTime(right + step.at);
+                        PlayerState copy;
+                        copy.*timer.end = right + step.at + TimeSpan::FromMinutes(step.amount);
+                        ASSERT_TRUE(PfdSaveGame::Overwrite(
+                            Player(), PfdSaveGame::CreateSerializer()->Snapshot(copy, true).Dump()));
+                        break;
+                    }
+                    }
+                    Tick();
+                }
+                ASSERT_TRUE(time && time->IsTheBackendsTime());
+                ASSERT_EQ(ITime::Default->UtcNow(), right + real);
+                const TimeSpan left = Player().*timer.end - ITime::Default->UtcNow();
+                EXPECT_EQ(left, TimeSpan::FromMinutes(road.left)) << "left " << left.TotalMinutes() << " min";
+                EXPECT_EQ(Player().TimersSetBackSeconds, 0) << "nothing is held back on the right clock";
+                PlaysOnAndComesBackByEveryRoad(timer, *time);
+            }
+        }
+    }
+    ITime::Default = before;
+    Clock::Set(right);
+}
+
+
+TEST_F(GameResourcesTest, WhatWasGrantedRunsOnceOnTheServicesClockWhateverTheDevicesClockDidBeforeTheyAnswered) {
+    using enum ClockRoad::Do;
+    const auto minutes = [](double m) { return TimeSpan::FromMinutes(m); };
+    const TimeSpan day = TimeSpan::FromDays(1);
+    RunsForWhatIsOwed({
+        {"granted on theirs, a day ahead offline, set back to the right time and granted there",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day}, {Offline, minutes(2)},
+          {Grant, minutes(2), {}, 60}, {Start, minutes(3)}, {Answer, minutes(3)}},
+         117},
+        {"granted on theirs, a day ahead offline and set back there, granted, answered a day ahead",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day}, {Offline, minutes(2)},
+          {Grant, minutes(2), {}, 60}, {Start, minutes(3), day}, {Answer, minutes(3), day}},
+         117},
+        {"granted on theirs, granted a day ahead offline, set back an hour behind before the answer",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day}, {Grant, minutes(1), day, 60},
+          {Start, minutes(2), -TimeSpan::FromHours(1)}, {Answer, minutes(2), -TimeSpan::FromHours(1)}},
+         118},
+        {"granted on theirs, granted a day ahead offline, set back a day behind before the answer",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day}, {Grant, minutes(1), day, 60},
+          {Start, minutes(2), -day}, {Answer, minutes(2), -day}},
+         118},
+    });
+}
+
+/// Roads on which the timer does not yet run for what is owed (the figures that they show are in the comments).
+TEST_F(GameResourcesTest, DISABLED_WhatWasGrantedRunsOnceOnTheRoadsThatTheTwoMarksCannotTellApart) {
+    using enum ClockRoad::Do;
+    const auto minutes = [](double m) { return TimeSpan::FromMinutes(m); };
+    const TimeSpan day = TimeSpan::FromDays(1);
+    RunsForWhatIsOwed({
+        // Moved on by the day's set-back as it is let go: 91 minutes.
+        {"granted on theirs, behind their latest a day later offline, then handed over at their answer",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Online, minutes(61)}, {Offline, day, -day},
+          {Start, day + minutes(1), -day}, {HandOver, day + minutes(1), -day, 30}},
+         30},
+        // The second set-back's record replaces the one that the first one's let-go kept: run out.
+        {"granted on theirs, a day ahead, set back an hour behind, a day ahead again, set back again",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day},
+          {Offline, minutes(2), -TimeSpan::FromHours(1)}, {Start, minutes(3), day}, {Offline, minutes(4)},
+          {Start, minutes(5)}, {Answer, minutes(5)}},
+         55},
+        // The lead found at the answer is taken off a grant made while the set-back clock was right: run out.
+        {"a day ahead offline, set back to the right time and granted there, then two hours ahead",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2)}, {Grant, minutes(2), {}, 15},
+          {Start, minutes(3), TimeSpan::FromHours(2)}, {Answer, minutes(3), TimeSpan::FromHours(2)}},
+         14},
+    });
 }
 
 TEST_F(GameResourcesTest, AGrantOnTheDevicesClockBehindOnATimerRunOutOnTheServicesClockRunsFromTheGrantOnTheirs) {

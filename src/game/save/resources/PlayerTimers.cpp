@@ -429,14 +429,26 @@ void Lengthen(PlayerState& player, DateTime& end, TimeSpan by, DateTime now, See
     const auto timer =
         std::ranges::find_if(GrantedTimers, [&](const GrantedTimer& t) { return &(player.*t.End) == &end; });
     if (timer == std::end(GrantedTimers)) return;
+    // While a set-back of the device's own clock from a moment that only it showed is kept for the services' answer,
+    // the end that the timer had before it may be the one that still runs on their clock: the grant lengthens that
+    // end too, and the least end on their clock counts from it, so that the answer that finds the set-back put a lead
+    // right gives back the timer with the grant on top, not the grant alone.
+    DateTime onTheirs = before;
+    if (player.TimersBeforeSetBack) {
+        DateTime& kept = *player.TimersBeforeSetBack.*timer->BeforeSetBack;
+        if (kept > before) {
+            onTheirs = kept;
+            kept = std::max(kept, now) + by;
+        }
+    }
     if (!player.TimersGrantedOnDevice) player.TimersGrantedOnDevice.emplace();
     DateTime& least = *player.TimersGrantedOnDevice.*timer->Least;
     // The first grant there counts from the end that the timer had on the services' clock; a later one adds to it.
     if (least == DateTime()) {
         *player.TimersGrantedOnDevice.*timer->FirstGranted = now;
-        *player.TimersGrantedOnDevice.*timer->Before = before;
+        *player.TimersGrantedOnDevice.*timer->Before = onTheirs;
     }
-    least = (least == DateTime() ? std::max(before, DateTime() + TimeSpan::FromSeconds(1)) : least) + by;
+    least = (least == DateTime() ? std::max(onTheirs, DateTime() + TimeSpan::FromSeconds(1)) : least) + by;
     *player.TimersGrantedOnDevice.*timer->LeftAt = end;
     if (before <= now) *player.TimersGrantedOnDevice.*timer->Started = now;
 }

@@ -108,6 +108,7 @@ protected:
         Player().TimersBeforeLeap.reset();
         Player().TimersGrantedOnDevice.reset();
         Player().TimersBeforeSetBack.reset();
+        Player().TimersHeld.reset();
     }
 
     /// A lives tick of the game as it plays, on the clock that its time stands on.
@@ -1360,6 +1361,29 @@ TEST_F(GameResourcesTest, WhatWasGrantedRunsOnceOnTheServicesClockWhateverTheDev
          {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day}, {Grant, minutes(1), day, 60},
           {Start, minutes(2), -day}, {Answer, minutes(2), -day}},
          118},
+        {"granted on theirs, behind their latest a day later offline, then handed over at their answer",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Online, minutes(61)}, {Offline, day, -day},
+          {Start, day + minutes(1), -day}, {HandOver, day + minutes(1), -day, 30}},
+         30},
+        {"granted on theirs, behind their latest, granted there, then handed over at their answer",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Online, minutes(61)}, {Offline, day, -day},
+          {Grant, day, -day, 60}, {Start, day + minutes(1), -day}, {HandOver, day + minutes(1), -day, 30}},
+         30},
+        {"granted on theirs, a day ahead, set back an hour behind, a day ahead again, set back again",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day},
+          {Offline, minutes(2), -TimeSpan::FromHours(1)}, {Start, minutes(3), day}, {Offline, minutes(4)},
+          {Start, minutes(5)}, {Answer, minutes(5)}},
+         55},
+        {"granted on theirs, a day ahead, set back, a day ahead again and granted there, set back again",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day},
+          {Offline, minutes(2), -TimeSpan::FromHours(1)}, {Start, minutes(3), day}, {Grant, minutes(3), day, 60},
+          {Offline, minutes(4)}, {Start, minutes(5)}, {Answer, minutes(5)}},
+         115},
+        {"granted on theirs, a day ahead, set back, a day ahead again, set back again, answered a day ahead",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day},
+          {Offline, minutes(2), -TimeSpan::FromHours(1)}, {Start, minutes(3), day}, {Offline, minutes(4)},
+          {Start, minutes(5), day}, {Answer, minutes(5), day}},
+         55},
     });
 }
 
@@ -1369,17 +1393,6 @@ TEST_F(GameResourcesTest, DISABLED_WhatWasGrantedRunsOnceOnTheRoadsThatTheTwoMar
     const auto minutes = [](double m) { return TimeSpan::FromMinutes(m); };
     const TimeSpan day = TimeSpan::FromDays(1);
     RunsForWhatIsOwed({
-        // Moved on by the day's set-back as it is let go: 91 minutes.
-        {"granted on theirs, behind their latest a day later offline, then handed over at their answer",
-         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Online, minutes(61)}, {Offline, day, -day},
-          {Start, day + minutes(1), -day}, {HandOver, day + minutes(1), -day, 30}},
-         30},
-        // The second set-back's record replaces the one that the first one's let-go kept: run out.
-        {"granted on theirs, a day ahead, set back an hour behind, a day ahead again, set back again",
-         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day},
-          {Offline, minutes(2), -TimeSpan::FromHours(1)}, {Start, minutes(3), day}, {Offline, minutes(4)},
-          {Start, minutes(5)}, {Answer, minutes(5)}},
-         55},
         // The lead found at the answer is taken off a grant made while the set-back clock was right: run out.
         {"a day ahead offline, set back to the right time and granted there, then two hours ahead",
          {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2)}, {Grant, minutes(2), {}, 15},
@@ -1473,10 +1486,7 @@ TEST_F(GameResourcesTest, AGrantOnTheDevicesClockBehindBeforeTheServicesEverAnsw
         for (const TimeSpan lag : {TimeSpan::FromHours(1), TimeSpan::FromDays(1), TimeSpan::FromDays(7)}) {
             for (const GrantedTimer& timer : GrantedTimers) {
                 for (const auto& [way, name] : ways) {
-                    // A timer handed over while the timers are held back is moved on with them once the clock is
-                    // right, as one that this device sent up while they were held.
                     const bool handedOver = way == Way::TheirCopy || way == Way::TheOlderRoad;
-                    if (handedOver && answered && lag > *answered - TimeSpan::FromMinutes(61)) continue;
                     SCOPED_TRACE(fmt::format("{}, {} h behind, {}, answered {} days before", timer.name,
                                              lag.TotalHours(), name, answered ? answered->TotalDays() : -1));
                     ForgetTheTimers();

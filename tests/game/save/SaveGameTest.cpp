@@ -774,10 +774,11 @@ TEST_F(SaveGameTest, TheUploadFormLeavesOutLocalMembersAtAnyDepth) {
     const auto serializer = PfdSaveGame::CreateSerializer();
     Player().TimersBeforeLeap = TimersBeforeALeap{.Clock = Clock::UtcNow()};
     Player().TimersBeforeSetBack = TimersBeforeASetBack{.Clock = Clock::UtcNow()};
+    Player().TimersHeld = TimersHeldBack{.UnlimitedLivesTimer = Clock::UtcNow()};
     Json local = serializer->Snapshot(Player(), false);
-    for (const char* member :
-         {"ClientStateRevision", "AdminStateRevision", "UngrantedServerRewards", "TimersGrantedTime",
-          "TimersDeviceClock", "TimersSetBack", "TimersRightClock", "TimersBeforeLeap", "TimersBeforeSetBack"})
+    for (const char* member : {"ClientStateRevision", "AdminStateRevision", "UngrantedServerRewards",
+                               "TimersGrantedTime", "TimersDeviceClock", "TimersSetBack", "TimersRightClock",
+                               "TimersBeforeLeap", "TimersBeforeSetBack", "TimersHeld"})
         EXPECT_TRUE(local.Remove(member)) << member;
     EXPECT_EQ(serializer->Snapshot(Player(), true), local);
 

@@ -31,6 +31,8 @@ struct GrantedTimer {
     /// Where the moment of the first grant on the device's own clock, and the end before it, are kept.
     DateTime TimersGrantedOnTheDevice::*FirstGranted = nullptr;
     DateTime TimersGrantedOnTheDevice::*Before = nullptr;
+    /// Where the hold of a clock set back left it.
+    DateTime TimersHeldBack::*Held = nullptr;
 };
 
 constexpr GrantedTimer GrantedTimers[] = {
@@ -38,25 +40,25 @@ constexpr GrantedTimer GrantedTimers[] = {
      &TimersBeforeALeap::UnlimitedLivesTimer, &TimersGrantedOnTheDevice::UnlimitedLivesTimer,
      &TimersGrantedOnTheDevice::UnlimitedLivesTimerEnd, &TimersGrantedOnTheDevice::UnlimitedLivesTimerStarted,
      &TimersBeforeASetBack::UnlimitedLivesTimer, &TimersGrantedOnTheDevice::UnlimitedLivesTimerFirstGranted,
-     &TimersGrantedOnTheDevice::UnlimitedLivesTimerBefore},
+     &TimersGrantedOnTheDevice::UnlimitedLivesTimerBefore, &TimersHeldBack::UnlimitedLivesTimer},
     {&PlayerState::UnlimitedBonusChronoTimer, GameRecordType::UpdateUnlimitedBonusChronoTimer,
      &TimersBeforeALeap::UnlimitedBonusChronoTimer, &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerEnd,
      &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerStarted, &TimersBeforeASetBack::UnlimitedBonusChronoTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerFirstGranted,
-     &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerBefore},
+     &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerBefore, &TimersHeldBack::UnlimitedBonusChronoTimer},
     {&PlayerState::UnlimitedBonusLightningTimer, GameRecordType::UpdateUnlimitedBonusLightningTimer,
      &TimersBeforeALeap::UnlimitedBonusLightningTimer, &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerEnd,
      &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerStarted,
      &TimersBeforeASetBack::UnlimitedBonusLightningTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerFirstGranted,
-     &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerBefore},
+     &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerBefore, &TimersHeldBack::UnlimitedBonusLightningTimer},
     {&PlayerState::SpecialItemX2Timer, GameRecordType::UpdateSpecialItem_x2Timer,
      &TimersBeforeALeap::SpecialItemX2Timer, &TimersGrantedOnTheDevice::SpecialItemX2Timer,
      &TimersGrantedOnTheDevice::SpecialItemX2TimerEnd, &TimersGrantedOnTheDevice::SpecialItemX2TimerStarted,
      &TimersBeforeASetBack::SpecialItemX2Timer, &TimersGrantedOnTheDevice::SpecialItemX2TimerFirstGranted,
-     &TimersGrantedOnTheDevice::SpecialItemX2TimerBefore},
+     &TimersGrantedOnTheDevice::SpecialItemX2TimerBefore, &TimersHeldBack::SpecialItemX2Timer},
 };
 
 /// The timers that a clock set back holds back and the right clock gives back: the granted ones, and the wait for the
@@ -82,8 +84,18 @@ void MoveTimer(PlayerState& player, const GrantedTimer& timer, DateTime to, Date
         DateTime& leftAt = *player.TimersGrantedOnDevice.*timer.LeftAt;
         if (leftAt == end) leftAt = to;
     }
+    if (timer.Held && player.TimersHeld) {
+        DateTime& held = *player.TimersHeld.*timer.Held;
+        if (held == end) held = to;
+    }
     end = to;
     player.AddToRecordData(timer.Record, now);
+}
+
+/// Whether a hold of the clock set back moves the timer forward again: it still stands where the hold left it, or
+/// nothing tells where that was.
+bool WasHeld(const PlayerState& player, const GrantedTimer& timer) {
+    return !timer.Held || !player.TimersHeld || *player.TimersHeld.*timer.Held == player.*timer.End;
 }
 
 /// Keeps, once the clock stands too far on from the latest that the timers saw to be time that passed, what each timer
@@ -186,9 +198,8 @@ std::vector<CarriedTimer> CarryOverTheDevicesLag(PlayerState& player, const Time
             onTheirs = fromTheFirst + added;
             if (onTheirs - held <= end) continue;
         }
-        end = onTheirs - held;
+        MoveTimer(player, timer, onTheirs - held, now);
         carried.push_back({timer.End, timer.Record, onTheirs});
-        player.AddToRecordData(timer.Record, now);
     }
     return carried;
 }
@@ -277,8 +288,7 @@ bool TakeBackTheDevicesLead(PlayerState& player, DateTime now, std::vector<Carri
         // Never further than the timer stands now, should anything have moved it since those grants.
         const DateTime moved = std::max({end - lead, std::min(least, end), now});
         if (moved == end) continue;
-        end = moved;
-        player.AddToRecordData(timer.Record, now);
+        MoveTimer(player, timer, moved, now);
     }
     player.TimersDeviceClock = now;
     return true;
@@ -293,7 +303,7 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
     const auto moveTimers = [&](TimeSpan by, DateTime from, DateTime until) {
         for (const GrantedTimer& timer : HeldTimers) {
             const DateTime end = player.*timer.End;
-            if (end <= from || end > until) continue;
+            if (end <= from || end > until || (by > TimeSpan::Zero() && !WasHeld(player, timer))) continue;
             MoveTimer(player, timer, std::max(end + by, now), now);
         }
         changed = true;
@@ -330,8 +340,13 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
         if (mark == &PlayerState::TimersDeviceClock && setBack == TimeSpan::Zero() &&
             seen - player.TimersClock > Slack) {
             beforeSetBack.emplace(TimersBeforeASetBack{.Clock = seen});
+            // An earlier set-back that this clock let go still waits for their answer: should that one have put a
+            // lead right, its ends are the ones that run on their clock, and this one takes nothing from them.
+            const std::optional<TimersBeforeASetBack>& earlier = player.TimersBeforeSetBack;
+            const bool waiting = earlier && earlier->LetGoAt != DateTime();
             for (const GrantedTimer& timer : GrantedTimers)
-                (*beforeSetBack).*timer.BeforeSetBack = player.*timer.End;
+                (*beforeSetBack).*timer.BeforeSetBack =
+                    waiting ? std::max(player.*timer.End, (*earlier).*timer.BeforeSetBack) : player.*timer.End;
         }
         moveTimers(-by, now, DateTime::MaxValue());
         // Back by more than such a move from where that move took the clock, the clock that ran ahead is put right:
@@ -355,6 +370,9 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
             if (held == TimeSpan::Zero()) {
                 player.TimersRightClock = right;
                 player.TimersBeforeSetBack = right == latest ? beforeSetBack : std::nullopt;
+                player.TimersHeld.emplace();
+                for (const GrantedTimer& timer : GrantedTimers)
+                    *player.TimersHeld.*timer.Held = player.*timer.End;
             }
             player.TimersSetBackSeconds = int64_t((held + back).TotalSeconds());
         } else {
@@ -381,7 +399,7 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
         if (mark == &PlayerState::TimersDeviceClock) {
             for (const GrantedTimer& timer : GrantedTimers) {
                 const DateTime end = player.*timer.End;
-                if (end <= seen || end > now - setBack || end > furthest) continue;
+                if (end <= seen || end > now - setBack || end > furthest || !WasHeld(player, timer)) continue;
                 MoveTimer(player, timer, end + setBack, now);
             }
             if (player.TimersBeforeSetBack) player.TimersBeforeSetBack->LetGoAt = player.TimersRightClock;
@@ -400,6 +418,7 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
     if (player.TimersSetBackSeconds == 0 && player.TimersBeforeSetBack &&
         player.TimersBeforeSetBack->LetGoAt == DateTime())
         player.TimersBeforeSetBack.reset();
+    if (player.TimersSetBackSeconds == 0) player.TimersHeld.reset();
     if (movesOn && player.TimersSetBackSeconds == 0) changed |= MoveOn(player, now, mark);
     changed |= KeepWithinLongestRun(player, now);
     return changed;
@@ -425,10 +444,15 @@ void NoteGranted(PlayerState& player, DateTime now, SeenOn seenOn) {
 void Lengthen(PlayerState& player, DateTime& end, TimeSpan by, DateTime now, SeenOn seenOn) {
     const DateTime before = end;
     end = std::max(end, now) + by;
-    if (seenOn != SeenOn::TheDevicesOwnClock) return;
     const auto timer =
         std::ranges::find_if(GrantedTimers, [&](const GrantedTimer& t) { return &(player.*t.End) == &end; });
     if (timer == std::end(GrantedTimers)) return;
+    // A grant while the timers are held back is made on the clock set back, and moves forward with them.
+    if (player.TimersHeld) {
+        DateTime& held = *player.TimersHeld.*timer->Held;
+        if (held == before) held = end;
+    }
+    if (seenOn != SeenOn::TheDevicesOwnClock) return;
     // While a set-back of the device's own clock from a moment that only it showed is kept for the services' answer,
     // the end that the timer had before it may be the one that still runs on their clock: the grant lengthens that
     // end too, and the least end on their clock counts from it, so that the answer that finds the set-back put a lead

@@ -50,6 +50,7 @@ void PlayerState::Describe(Fields& fields) {
     fields("TimersBeforeLeap", TimersBeforeLeap, Mark::LocalOnly | Mark::OmitNull);
     fields("TimersGrantedOnDevice", TimersGrantedOnDevice, Mark::LocalOnly | Mark::OmitNull);
     fields("TimersBeforeSetBack", TimersBeforeSetBack, Mark::LocalOnly | Mark::OmitNull);
+    fields("TimersHeld", TimersHeld, Mark::LocalOnly | Mark::OmitNull);
     fields("BonusInventory", BonusInventory);
     fields("Flags", Flags);
     fields("FirstDefeatLevels", FirstDefeatLevels);

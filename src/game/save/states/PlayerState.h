@@ -111,6 +111,23 @@ struct TimersBeforeASetBack {
     }
 };
 
+/// Where a set-back of the clock that is held left each granted timer, moved on as the game moves the timer since: once
+/// the clock is right again, only a timer that still stands there is moved forward with the others, as one that stands
+/// elsewhere came from elsewhere meanwhile, as one that the services handed over, and stands on the right clock.
+struct TimersHeldBack {
+    DateTime UnlimitedLivesTimer;
+    DateTime UnlimitedBonusChronoTimer;
+    DateTime UnlimitedBonusLightningTimer;
+    DateTime SpecialItemX2Timer;
+
+    void Describe(Fields& fields) {
+        fields("UnlimitedLivesTimer", UnlimitedLivesTimer);
+        fields("UnlimitedBonusChronoTimer", UnlimitedBonusChronoTimer);
+        fields("UnlimitedBonusLightningTimer", UnlimitedBonusLightningTimer);
+        fields("SpecialItemX2Timer", SpecialItemX2Timer);
+    }
+};
+
 /// The player's level, lives, coins, boosters and timers. Grant and spend through `IGameResourcesManager`.
 class PlayerState : public IGameState, public IGameStateSerializationListener {
 public:
@@ -225,6 +242,9 @@ public:
     /// While a set-back of the device's own clock is held, and once the device's clock let it go until the services
     /// answer, what the timers had before it (see `TimersBeforeASetBack`).
     std::optional<TimersBeforeASetBack> TimersBeforeSetBack;
+    /// While the timers are held back, where the hold left them (see `TimersHeldBack`); none in an older save, whose
+    /// hold moves every timer forward again.
+    std::optional<TimersHeldBack> TimersHeld;
     /// What grants on the device's own clock added to the timers above, until the services' clock next shows them.
     std::optional<TimersGrantedOnTheDevice> TimersGrantedOnDevice;
 

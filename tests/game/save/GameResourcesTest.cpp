@@ -1387,13 +1387,13 @@ TEST_F(GameResourcesTest, WhatWasGrantedRunsOnceOnTheServicesClockWhateverTheDev
     });
 }
 
-/// Roads on which the timer does not yet run for what is owed (the figures that they show are in the comments).
-TEST_F(GameResourcesTest, DISABLED_WhatWasGrantedRunsOnceOnTheRoadsThatTheTwoMarksCannotTellApart) {
+/// Not held yet: nothing in the state keeps when, during a hold, the device's clock moved on, so the lead that their
+/// answer finds is taken off a grant made before that move, on a clock that the answer shows was right (run out).
+TEST_F(GameResourcesTest, DISABLED_AGrantOnAClockSetBackRightKeepsItsTimeWhenTheDevicesClockLaterRunsAhead) {
     using enum ClockRoad::Do;
     const auto minutes = [](double m) { return TimeSpan::FromMinutes(m); };
     const TimeSpan day = TimeSpan::FromDays(1);
     RunsForWhatIsOwed({
-        // The lead found at the answer is taken off a grant made while the set-back clock was right: run out.
         {"a day ahead offline, set back to the right time and granted there, then two hours ahead",
          {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2)}, {Grant, minutes(2), {}, 15},
           {Start, minutes(3), TimeSpan::FromHours(2)}, {Answer, minutes(3), TimeSpan::FromHours(2)}},

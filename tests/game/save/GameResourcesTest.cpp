@@ -1286,7 +1286,7 @@ void GameResourcesTest::RunsForWhatIsOwed(const std::vector<ClockRoad>& roads) {
     for (const GrantedTimer& timer : GrantedTimers) {
         for (const ClockRoad& road : roads) {
             for (const bool killed : {false, true}) {
-                SCOPED_TRACE(fmt::format("{}: {}{}", timer.name, road.name, killed ? ", killed before the answer" : ""));
+                SCOPED_TRACE(fmt::format("{}: {}{}", timer.name, road.name, killed ? ", killed at a start" : ""));
                 ForgetTheTimers();
                 std::shared_ptr<PlayfabTime> time;
                 TimeSpan real;
@@ -1384,6 +1384,20 @@ TEST_F(GameResourcesTest, WhatWasGrantedRunsOnceOnTheServicesClockWhateverTheDev
           {Offline, minutes(1), -day + minutes(2)}, {Start, minutes(2), TimeSpan::FromHours(2)},
           {HandOver, minutes(2), TimeSpan::FromHours(2), 13}},
          13},
+        {"a day ahead offline, set back to the right time and granted there, then two hours ahead",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2)}, {Grant, minutes(2), {}, 15},
+          {Start, minutes(3), TimeSpan::FromHours(2)}, {Answer, minutes(3), TimeSpan::FromHours(2)}},
+         14},
+        {"a day ahead offline, set back to the right time, two hours ahead offline and granted there, answered there",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2)},
+          {Offline, minutes(3), TimeSpan::FromHours(2)}, {Grant, minutes(3), TimeSpan::FromHours(2), 15},
+          {Start, minutes(4), TimeSpan::FromHours(2)}, {Answer, minutes(4), TimeSpan::FromHours(2)}},
+         14},
+        {"granted on theirs, a day ahead offline, set back to the right time and granted there, then two hours ahead",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day}, {Offline, minutes(2)},
+          {Grant, minutes(2), {}, 15}, {Start, minutes(3), TimeSpan::FromHours(2)},
+          {Answer, minutes(3), TimeSpan::FromHours(2)}},
+         72},
         {"a start three minutes fast, granted on theirs, a day back offline, then right",
          {{Start, minutes(0), minutes(3)}, {Answer, minutes(0), minutes(3)}, {Grant, minutes(0), minutes(3), 15},
           {Offline, minutes(1), -day}, {Start, minutes(2)}, {Answer, minutes(2)}},
@@ -1403,20 +1417,6 @@ TEST_F(GameResourcesTest, WhatWasGrantedRunsOnceOnTheServicesClockWhateverTheDev
           {Offline, minutes(2), -TimeSpan::FromHours(1)}, {Start, minutes(3), day}, {Offline, minutes(4)},
           {Start, minutes(5), day}, {Answer, minutes(5), day}},
          55},
-    });
-}
-
-/// Not held yet: nothing in the state keeps when, during a hold, the device's clock moved on, so the lead that their
-/// answer finds is taken off a grant made before that move, on a clock that the answer shows was right (run out).
-TEST_F(GameResourcesTest, DISABLED_AGrantOnAClockSetBackRightKeepsItsTimeWhenTheDevicesClockLaterRunsAhead) {
-    using enum ClockRoad::Do;
-    const auto minutes = [](double m) { return TimeSpan::FromMinutes(m); };
-    const TimeSpan day = TimeSpan::FromDays(1);
-    RunsForWhatIsOwed({
-        {"a day ahead offline, set back to the right time and granted there, then two hours ahead",
-         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2)}, {Grant, minutes(2), {}, 15},
-          {Start, minutes(3), TimeSpan::FromHours(2)}, {Answer, minutes(3), TimeSpan::FromHours(2)}},
-         14},
     });
 }
 

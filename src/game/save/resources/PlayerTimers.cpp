@@ -31,8 +31,9 @@ struct GrantedTimer {
     /// Where the moment of the first grant on the device's own clock, and the end before it, are kept.
     DateTime TimersGrantedOnTheDevice::*FirstGranted = nullptr;
     DateTime TimersGrantedOnTheDevice::*Before = nullptr;
-    /// Where the hold of a clock set back left it.
+    /// Where the hold of a clock set back left it, and where a grant on that clock before it moved on left it.
     DateTime TimersHeldBack::*Held = nullptr;
+    DateTime TimersHeldBack::*HeldGranted = nullptr;
 };
 
 constexpr GrantedTimer GrantedTimers[] = {
@@ -40,25 +41,29 @@ constexpr GrantedTimer GrantedTimers[] = {
      &TimersBeforeALeap::UnlimitedLivesTimer, &TimersGrantedOnTheDevice::UnlimitedLivesTimer,
      &TimersGrantedOnTheDevice::UnlimitedLivesTimerEnd, &TimersGrantedOnTheDevice::UnlimitedLivesTimerStarted,
      &TimersBeforeASetBack::UnlimitedLivesTimer, &TimersGrantedOnTheDevice::UnlimitedLivesTimerFirstGranted,
-     &TimersGrantedOnTheDevice::UnlimitedLivesTimerBefore, &TimersHeldBack::UnlimitedLivesTimer},
+     &TimersGrantedOnTheDevice::UnlimitedLivesTimerBefore, &TimersHeldBack::UnlimitedLivesTimer,
+     &TimersHeldBack::UnlimitedLivesTimerGranted},
     {&PlayerState::UnlimitedBonusChronoTimer, GameRecordType::UpdateUnlimitedBonusChronoTimer,
      &TimersBeforeALeap::UnlimitedBonusChronoTimer, &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerEnd,
      &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerStarted, &TimersBeforeASetBack::UnlimitedBonusChronoTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerFirstGranted,
-     &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerBefore, &TimersHeldBack::UnlimitedBonusChronoTimer},
+     &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerBefore, &TimersHeldBack::UnlimitedBonusChronoTimer,
+     &TimersHeldBack::UnlimitedBonusChronoTimerGranted},
     {&PlayerState::UnlimitedBonusLightningTimer, GameRecordType::UpdateUnlimitedBonusLightningTimer,
      &TimersBeforeALeap::UnlimitedBonusLightningTimer, &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerEnd,
      &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerStarted,
      &TimersBeforeASetBack::UnlimitedBonusLightningTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerFirstGranted,
-     &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerBefore, &TimersHeldBack::UnlimitedBonusLightningTimer},
+     &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerBefore, &TimersHeldBack::UnlimitedBonusLightningTimer,
+     &TimersHeldBack::UnlimitedBonusLightningTimerGranted},
     {&PlayerState::SpecialItemX2Timer, GameRecordType::UpdateSpecialItem_x2Timer,
      &TimersBeforeALeap::SpecialItemX2Timer, &TimersGrantedOnTheDevice::SpecialItemX2Timer,
      &TimersGrantedOnTheDevice::SpecialItemX2TimerEnd, &TimersGrantedOnTheDevice::SpecialItemX2TimerStarted,
      &TimersBeforeASetBack::SpecialItemX2Timer, &TimersGrantedOnTheDevice::SpecialItemX2TimerFirstGranted,
-     &TimersGrantedOnTheDevice::SpecialItemX2TimerBefore, &TimersHeldBack::SpecialItemX2Timer},
+     &TimersGrantedOnTheDevice::SpecialItemX2TimerBefore, &TimersHeldBack::SpecialItemX2Timer,
+     &TimersHeldBack::SpecialItemX2TimerGranted},
 };
 
 /// The timers that a clock set back holds back and the right clock gives back: the granted ones, and the wait for the
@@ -87,6 +92,8 @@ void MoveTimer(PlayerState& player, const GrantedTimer& timer, DateTime to, Date
     if (timer.Held && player.TimersHeld) {
         DateTime& held = *player.TimersHeld.*timer.Held;
         if (held == end) held = to;
+        DateTime& granted = *player.TimersHeld.*timer.HeldGranted;
+        if (granted == end) granted = to;
     }
     end = to;
     player.AddToRecordData(timer.Record, now);
@@ -226,8 +233,11 @@ bool EndTheCarried(PlayerState& player, const std::vector<CarriedTimer>& carried
 /// their clock, so that the move back takes nothing from a timer that ran there; one that a grant on the device's clock
 /// lengthened ran on that clock, and runs to no more than its end on theirs with what those grants added. The same
 /// holds of a set-back that the device's own clock let go before they answered: it gave back what it held as if that
-/// clock were right, and one that ran out there may still run on theirs. Tells whether anything changed.
-bool LetGoOfALeadPutRight(PlayerState& player, DateTime now) {
+/// clock were right, and one that ran out there may still run on theirs. Each timer that a grant on the clock set back
+/// lengthened before that clock moved on, and that stands where the grant left it, is named in `grantedBeforeALead`:
+/// a lead that the device's clock has at their answer came after that grant. Tells whether anything changed.
+bool LetGoOfALeadPutRight(PlayerState& player, DateTime now,
+                          std::vector<DateTime PlayerState::*>& grantedBeforeALead) {
     const std::optional<TimersBeforeASetBack> kept = player.TimersBeforeSetBack;
     if (!kept) return false;
     const bool letGo = kept->LetGoAt != DateTime();
@@ -241,6 +251,14 @@ bool LetGoOfALeadPutRight(PlayerState& player, DateTime now) {
         player.TimersBeforeSetBack.reset();
         player.TimersSetBackSeconds = 0;
         player.TimersRightClock = DateTime();
+        // The set-back took the clock back from a lead, so a grant on the clock set back before it moved on was made
+        // no further ahead of theirs than it stood then: the lead that the device's clock has now came later, and is
+        // not taken off that timer.
+        if (player.TimersHeld)
+            for (const GrantedTimer& timer : GrantedTimers) {
+                const DateTime granted = *player.TimersHeld.*timer.HeldGranted;
+                if (granted != DateTime() && granted == player.*timer.End) grantedBeforeALead.push_back(timer.End);
+            }
     }
     for (const GrantedTimer& timer : GrantedTimers) {
         DateTime before = (*kept).*timer.BeforeSetBack;
@@ -267,7 +285,8 @@ bool LetGoOfALeadPutRight(PlayerState& player, DateTime now) {
 /// device's clock added is forgotten either way: from here, their clock shows the timers. Tells whether anything
 /// changed, the device's latest moment included, so that a start on its clock put right finds that moment saved.
 bool TakeBackTheDevicesLead(PlayerState& player, DateTime now, std::vector<CarriedTimer>& carried) {
-    bool changed = LetGoOfALeadPutRight(player, now);
+    std::vector<DateTime PlayerState::*> grantedBeforeALead;
+    bool changed = LetGoOfALeadPutRight(player, now, grantedBeforeALead);
     const std::optional<TimersGrantedOnTheDevice> granted = std::exchange(player.TimersGrantedOnDevice, std::nullopt);
     changed |= granted.has_value();
     if (player.TimersBeforeLeap && player.TimersBeforeLeap->Landing - now > Slack) {
@@ -284,7 +303,9 @@ bool TakeBackTheDevicesLead(PlayerState& player, DateTime now, std::vector<Carri
         // One that no longer stands where those grants left it, as one that the services handed over since, stands
         // on their clock already. An older save does not tell.
         const DateTime leftAt = granted ? (*granted).*timer.LeftAt : DateTime();
-        if (least == DateTime() || (leftAt != DateTime() && end != leftAt)) continue;
+        if (least == DateTime() || (leftAt != DateTime() && end != leftAt) ||
+            std::ranges::find(grantedBeforeALead, timer.End) != grantedBeforeALead.end())
+            continue;
         // Never further than the timer stands now, should anything have moved it since those grants.
         const DateTime moved = std::max({end - lead, std::min(least, end), now});
         if (moved == end) continue;
@@ -411,6 +432,7 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
         // a clock put partly right: the right clock is not taken to have moved by it, so that a clock put right in
         // steps loses nothing.
         if (now - seen <= Slack) player.TimersRightClock += now - seen;
+        else if (player.TimersHeld && player.TimersHeld->MovedOnAt == DateTime()) player.TimersHeld->MovedOnAt = seen;
         seen = now;
     }
     // On the right clock, the timers follow the latest moment that the game showed them, so that a clock set back to
@@ -451,6 +473,7 @@ void Lengthen(PlayerState& player, DateTime& end, TimeSpan by, DateTime now, See
     if (player.TimersHeld) {
         DateTime& held = *player.TimersHeld.*timer->Held;
         if (held == before) held = end;
+        if (player.TimersHeld->MovedOnAt == DateTime()) *player.TimersHeld.*timer->HeldGranted = end;
     }
     if (seenOn != SeenOn::TheDevicesOwnClock) return;
     // While a set-back of the device's own clock from a moment that only it showed is kept for the services' answer,

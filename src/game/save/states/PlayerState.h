@@ -119,12 +119,26 @@ struct TimersHeldBack {
     DateTime UnlimitedBonusChronoTimer;
     DateTime UnlimitedBonusLightningTimer;
     DateTime SpecialItemX2Timer;
+    /// Where the clock set back stood when it first moved on by more than a little at once, as between two starts: it
+    /// may have been moved ahead there. None until then.
+    DateTime MovedOnAt;
+    /// For each timer that a grant lengthened on the clock set back before that, the end that the grant left it at,
+    /// moved on as the game moves the timer. None for the others.
+    DateTime UnlimitedLivesTimerGranted;
+    DateTime UnlimitedBonusChronoTimerGranted;
+    DateTime UnlimitedBonusLightningTimerGranted;
+    DateTime SpecialItemX2TimerGranted;
 
     void Describe(Fields& fields) {
         fields("UnlimitedLivesTimer", UnlimitedLivesTimer);
         fields("UnlimitedBonusChronoTimer", UnlimitedBonusChronoTimer);
         fields("UnlimitedBonusLightningTimer", UnlimitedBonusLightningTimer);
         fields("SpecialItemX2Timer", SpecialItemX2Timer);
+        fields("MovedOnAt", MovedOnAt);
+        fields("UnlimitedLivesTimerGranted", UnlimitedLivesTimerGranted);
+        fields("UnlimitedBonusChronoTimerGranted", UnlimitedBonusChronoTimerGranted);
+        fields("UnlimitedBonusLightningTimerGranted", UnlimitedBonusLightningTimerGranted);
+        fields("SpecialItemX2TimerGranted", SpecialItemX2TimerGranted);
     }
 };
 

@@ -100,11 +100,12 @@ struct ListBound {
 inline constexpr ListBound ListBounds[] = {
     // The team events let go on a clock set back: the latest few are enough to keep them from starting again.
     {"TeamEvents", "LetGoEventIds", 4},
-    // The windows whose Sub Race join paid lives, whose strike rush starter or checkpoints or battle royale pot were
-    // paid: the game keeps the latest 64 (`PaidWindows::Kept`).
+    // The windows whose Sub Race join paid lives, whose strike rush starter, checkpoints or place or battle royale pot
+    // were paid: the game keeps the latest 64 (`PaidWindows::Kept`).
     {"ClassicRace", "JoinLivesPaid", 64},
     {"StrikeRush", "StartersPaid", 64},
     {"StrikeRush", "CheckpointsPaid", 64},
+    {"StrikeRush", "PlacesPaid", 64},
     // The checkpoints paid in one of those windows, by id: far more than a rush has (`PaidCheckpoints::IdsKept`).
     {"StrikeRush", "Ids", 64},
     {"BattleRoyale", "PotsPaid", 64},

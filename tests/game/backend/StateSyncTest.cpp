@@ -704,6 +704,8 @@ TEST_F(StateSyncTest, AWindowPaidHereIsNotForgottenByAnotherDevicesNewerCopy) {
     const PaidList lists[] = {
         {"StrikeRush", "StartersPaid",
          []() -> std::vector<DateTime>& { return PfdSaveGame::Get<StrikeRushState>().StartersPaid; }},
+        {"StrikeRush", "PlacesPaid",
+         []() -> std::vector<DateTime>& { return PfdSaveGame::Get<StrikeRushState>().PlacesPaid; }},
         {"ClassicRace", "JoinLivesPaid",
          []() -> std::vector<DateTime>& { return PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid; }},
     };
@@ -724,8 +726,12 @@ TEST_F(StateSyncTest, AWindowPaidHereIsNotForgottenByAnotherDevicesNewerCopy) {
     PfdSaveGame::SetDirty<StrikeRushState>();
     PfdSaveGame::SetDirty<ClassicRaceEventState>();
     std::vector<std::pair<const char*, Json>> copies;
-    for (const PaidList& list : lists)
-        copies.emplace_back(list.Key, Json::Object({{list.Member, ToJson(std::vector<DateTime>{friday, there})}}));
+    for (const PaidList& list : lists) {
+        // Lists of one state go up in one copy of it.
+        const auto same = std::ranges::find_if(copies, [&](const auto& copy) { return std::string_view(copy.first) == list.Key; });
+        Json& copy = same != copies.end() ? same->second : copies.emplace_back(list.Key, Json::Object()).second;
+        copy.Set(list.Member, ToJson(std::vector<DateTime>{friday, there}));
+    }
     UploadFromTablet(copies);
 
     ASSERT_TRUE(Sync().IsSuccess);
@@ -772,6 +778,7 @@ TEST_F(StateSyncTest, PaidWindowsReadLongerThanTheGameKeepsThemAreCutAndProgress
     std::ranges::reverse(windows);
     windows.push_back(windows.front());
     PfdSaveGame::Get<StrikeRushState>().StartersPaid = windows;
+    PfdSaveGame::Get<StrikeRushState>().PlacesPaid = windows;
     PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid = windows;
     // The checkpoints paid by window, the window twice over with another checkpoint each time.
     std::vector<StrikeRushCheckpointsPaid> checkpoints;
@@ -792,6 +799,7 @@ TEST_F(StateSyncTest, PaidWindowsReadLongerThanTheGameKeepsThemAreCutAndProgress
     std::ranges::sort(windows);
     const std::vector<DateTime> latest(windows.end() - 1 - ptrdiff_t(PaidWindows::Kept), windows.end() - 1);
     EXPECT_EQ(PfdSaveGame::Get<StrikeRushState>().StartersPaid, latest);
+    EXPECT_EQ(PfdSaveGame::Get<StrikeRushState>().PlacesPaid, latest);
     EXPECT_EQ(PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid, latest);
     EXPECT_EQ(PfdSaveGame::Get<BattleRoyaleState>().PotsPaid, latest);
     const std::vector<StrikeRushCheckpointsPaid>& kept = PfdSaveGame::Get<StrikeRushState>().CheckpointsPaid;

@@ -18,6 +18,7 @@ inline constexpr size_t Kept = 64;
 // The services refuse a longer list of the windows that a synced state keeps.
 static_assert(Kept == ValueBounds::MaxItemsOf("ClassicRace", "JoinLivesPaid"));
 static_assert(Kept == ValueBounds::MaxItemsOf("StrikeRush", "StartersPaid"));
+static_assert(Kept == ValueBounds::MaxItemsOf("StrikeRush", "PlacesPaid"));
 static_assert(Kept == ValueBounds::MaxItemsOf("BattleRoyale", "PotsPaid"));
 static_assert(Kept == ValueBounds::MaxItemsOf("Store", "WindowsBought"));
 

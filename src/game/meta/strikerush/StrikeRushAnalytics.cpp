@@ -175,7 +175,8 @@ GrantedRewardList StrikeRushAnalyticsHandler::PopulateRewardsGranted() const {
     // The place is the one that the record reports and that the claim pays, where the opponents are known; the last
     // rank heard before the end may be older than their last scores.
     const int rank = _botService ? GetLeaderboardPlace(*_model, _botService.get()) - 1 : _model->LastLeaderboardRank;
-    if (const std::vector<RewardSettings>* rewards = _model->LeaderboardConfig.GetRewardsForRank(rank))
+    if (const std::vector<RewardSettings>* rewards = _model->LeaderboardConfig.GetRewardsForRank(rank);
+        rewards && !_model->PlacePaidInAnotherRush)
         for (const RewardAmount& reward : RewardAmountsOf(*rewards))
             granted.push_back(Granted(reward, 0, _model->LeaderboardRewardsClaimed));
     return granted;

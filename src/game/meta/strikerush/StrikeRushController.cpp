@@ -190,6 +190,7 @@ void StrikeRushController::InitializeModel() {
     LetGoARushJoinedOnAClockAhead(now, launch);
     TakeBackARushEndedAhead(now, launch);
     const std::shared_ptr<StrikeRushModel> stored = _state->CurrentStrikeRush;
+    if (stored && SettleAPlacePaidBefore(*stored)) PfdSaveGame::SetDirty<StrikeRushState>();
     int rank = -1;
 
     // A clock set back before the held rush began shows no rush, as it would before any other's window: the held one
@@ -374,10 +375,9 @@ void StrikeRushController::LetGoARushJoinedAheadPastTheHeldOne(const std::shared
 bool StrikeRushController::WasJoinedAhead(const std::shared_ptr<StrikeRushModel>& joined, DateTime now) {
     const DateTime next = NextWindowStart(now);
     // Its window lies further on than a month past the next one of this clock, so whatever of its end this state holds
-    // (heard there with checkpoints still to claim, or reported) is the clock ahead's too. Only a place on the board
-    // paid there keeps it: nothing marks that paid for its window.
+    // (heard there with rewards still to claim, or reported, its place paid there too) is the clock ahead's too.
     return joined && joined->IsEnrolled && next != DateTime() &&
-           joined->StartDate > next + KeptEntry::JoinedAheadSlack() && !joined->LeaderboardRewardsClaimed;
+           joined->StartDate > next + KeptEntry::JoinedAheadSlack();
 }
 
 std::shared_ptr<StrikeRushModel> StrikeRushController::RushJoinedAhead(DateTime now) const {
@@ -414,6 +414,7 @@ std::vector<Json> StrikeRushController::LetGoTheRushJoinedAhead(const std::share
     if (StarterPaid(*joined)) PaidWindows::Add(_state->StartersPaid, joined->StartDate);
     for (const int id : CheckpointsPaid(*joined))
         PaidCheckpoints::Add(_state->CheckpointsPaid, joined->StartDate, id);
+    if (joined->LeaderboardRewardsClaimed) PaidWindows::Add(_state->PlacesPaid, joined->StartDate);
     _state->CurrentStrikeRushViewModelSaved = nullptr;
     _state->BadgeViewModelSavedModel = nullptr;
     return records;
@@ -647,7 +648,8 @@ void StrikeRushController::OnProgressAdded(StrikeRushOutcomeList outcomes) {
     // A starter or a checkpoint that another rush of the window paid is settled before the badge sees it, so none
     // flies in nor waits to be claimed.
     const bool starterSettled = SettleAStarterPaidBefore();
-    if (SettleCheckpointsPaidBefore() || starterSettled) SaveStrikeRush();
+    const bool placeSettled = _model && SettleAPlacePaidBefore(*_model);
+    if (SettleCheckpointsPaidBefore() || starterSettled || placeSettled) SaveStrikeRush();
     // Without opponents there is no rank to check, but the screens still show the points.
     if (_botService)
         if (std::optional<StrikeRushOutcomes> rank = _botService->CheckPlayerRank(_model->Points)) {
@@ -813,7 +815,10 @@ void StrikeRushController::ClaimUnclaimedLeaderboardRewards() {
     const int rank = _botService->GetPlayerRank(_model->Points);
     if (!_model->HasUnclaimedLeaderboardRewards(rank)) return;
     const bool owed = OwesRewardsAtItsEnd();
-    ClaimRewardsAndSave(_model->GetUnclaimedLeaderboardRewards(rank),
+    // The window is marked with what it pays, in the same save as the claim; one paid before pays nothing.
+    const bool paidBefore = SettleAPlacePaidBefore(*_model);
+    PaidWindows::Add(_state->PlacesPaid, _model->StartDate);
+    ClaimRewardsAndSave(paidBefore ? std::vector<RewardSettings>() : _model->GetUnclaimedLeaderboardRewards(rank),
                         [model = _model] { model->ClaimUnclaimedLeaderboardRewards(); });
     if (owed && !OwesRewardsAtItsEnd()) ReportEnd();
     if (_model->IsFinished() && !_model->HasUnclaimedRewards(rank)) ReinitializeIfNeeded();
@@ -865,6 +870,14 @@ bool StrikeRushController::SettleCheckpointsPaidBefore() {
         settled = true;
     }
     return settled;
+}
+
+bool StrikeRushController::SettleAPlacePaidBefore(StrikeRushModel& rush) {
+    if (rush.LeaderboardRewardsClaimed || !PaidWindows::Has(_state->PlacesPaid, rush.StartDate)) return false;
+    StrikeRushLogger::Log("The place of this window was paid in another rush of it: it is settled unpaid.");
+    rush.LeaderboardRewardsClaimed = true;
+    rush.PlacePaidInAnotherRush = true;
+    return true;
 }
 
 void StrikeRushController::PayAStarterLeftUnpaid(StrikeRushModel& rush) {

@@ -180,6 +180,9 @@ private:
     bool SettleAStarterPaidBefore();
     /// The same for the checkpoints past the starter, each settled alone. Answers whether any was.
     bool SettleCheckpointsPaidBefore();
+    /// The same for the place on the board of `rush`, whose window's place another rush of that window paid: it is
+    /// claimed unpaid. Answers whether it was.
+    bool SettleAPlacePaidBefore(StrikeRushModel& rush);
     /// Pays the starter of a rush that ends with its flight not landed (a kill before it, a reward that does not fly,
     /// or the window closing first), before its end record is made, so that the record lists it: no results open for
     /// such a rush with nothing else to claim, and it would go unpaid. Settled unpaid where another rush of its window

@@ -247,6 +247,7 @@ void StrikeRushModel::Describe(Fields& fields) {
     fields("HasReportedEnd", HasReportedEnd);
     fields("StarterPaidInAnotherRush", StarterPaidInAnotherRush);
     fields("CheckpointsPaidInAnotherRush", CheckpointsPaidInAnotherRush, Mark::Replace);
+    fields("PlacePaidInAnotherRush", PlacePaidInAnotherRush);
     fields.WithDefault("LastLeaderboardRank", LastLeaderboardRank, Json(-1));
     fields("WinStreak", WinStreak);
     fields("LastPointsAdded", LastPointsAdded);

@@ -143,6 +143,8 @@ public:
     bool StarterPaidInAnotherRush = false;
     /// The checkpoints past the starter settled unpaid, by their ids, another rush of the window having paid them.
     std::vector<int> CheckpointsPaidInAnotherRush;
+    /// The place on the board was settled unpaid, another rush of the window having paid its place.
+    bool PlacePaidInAnotherRush = false;
     int LastLeaderboardRank = -1;
     int WinStreak = 0;
     int LastPointsAdded = 0;

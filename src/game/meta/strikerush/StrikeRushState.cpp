@@ -82,6 +82,7 @@ void StrikeRushBackendSnapshot::Describe(Fields& fields) {
     fields("HasSeenFirstPositionTooltip", HasSeenFirstPositionTooltip);
     fields("StartersPaid", StartersPaid);
     fields("CheckpointsPaid", CheckpointsPaid);
+    fields("PlacesPaid", PlacesPaid);
 }
 
 void StrikeRushBeforeJoin::Describe(Fields& fields) {
@@ -101,6 +102,7 @@ void StrikeRushState::Describe(Fields& fields) {
     fields("BeforeJoin", BeforeJoin, Mark::LocalOnly);
     fields("StartersPaid", StartersPaid);
     fields("CheckpointsPaid", CheckpointsPaid);
+    fields("PlacesPaid", PlacesPaid);
     fields("StarterPaidFor", StarterPaidFor, Mark::LocalOnly | Mark::ReadOnly);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
@@ -108,6 +110,7 @@ void StrikeRushState::Describe(Fields& fields) {
 void StrikeRushState::OnAfterDeserialize() {
     PaidWindows::Keep(StartersPaid);
     PaidCheckpoints::Keep(CheckpointsPaid);
+    PaidWindows::Keep(PlacesPaid);
 }
 
 std::vector<int> StrikeRushState::BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones) {
@@ -120,7 +123,7 @@ std::vector<int> StrikeRushState::BuildSoloMilestoneStates(const StrikeRushSoloM
 std::optional<StrikeRushBackendSnapshot> StrikeRushState::BuildBackendSnapshot() const {
     // Without a rush, as a download of none or the testers' reset leaves the state, the windows paid still go up: kept
     // on this device alone, they would be lost to a new install, and to another device that comes to those windows.
-    if (!CurrentStrikeRush && StartersPaid.empty() && CheckpointsPaid.empty()) return std::nullopt;
+    if (!CurrentStrikeRush && StartersPaid.empty() && CheckpointsPaid.empty() && PlacesPaid.empty()) return std::nullopt;
     const StrikeRushModel none;
     const StrikeRushModel& model = CurrentStrikeRush ? *CurrentStrikeRush : none;
     const auto current = model.GetCurrentSoloMilestone();
@@ -149,6 +152,7 @@ std::optional<StrikeRushBackendSnapshot> StrikeRushState::BuildBackendSnapshot()
         .HasSeenFirstPositionTooltip = int(model.HasSeenFirstPositionTooltip),
         .StartersPaid = StartersPaid,
         .CheckpointsPaid = CheckpointsPaid,
+        .PlacesPaid = PlacesPaid,
     };
 }
 
@@ -180,11 +184,14 @@ void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, c
         rush.HasReportedEnd = rush.HasReportedEnd || device->HasReportedEnd;
         rush.StarterPaidInAnotherRush = rush.StarterPaidInAnotherRush || device->StarterPaidInAnotherRush;
         rush.CheckpointsPaidInAnotherRush = device->CheckpointsPaidInAnotherRush;
+        rush.PlacePaidInAnotherRush = rush.PlacePaidInAnotherRush || device->PlacePaidInAnotherRush;
     }
     // A starter paid is never forgotten by a download: neither this device's, which an older build's upload may have
     // left out, nor another device's.
     for (const DateTime windowStart : snapshot.StartersPaid)
         PaidWindows::Add(StartersPaid, windowStart);
+    for (const DateTime windowStart : snapshot.PlacesPaid)
+        PaidWindows::Add(PlacesPaid, windowStart);
     CheckpointsPaid.insert(CheckpointsPaid.end(), snapshot.CheckpointsPaid.begin(), snapshot.CheckpointsPaid.end());
     PaidCheckpoints::Keep(CheckpointsPaid);
 }

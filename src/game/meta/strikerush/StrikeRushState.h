@@ -64,14 +64,16 @@ struct StrikeRushBackendSnapshot {
     std::vector<DateTime> StartersPaid;
     /// The same for the checkpoints past the starter; none in snapshots of earlier builds.
     std::vector<StrikeRushCheckpointsPaid> CheckpointsPaid;
+    /// The same for the place on the board; none in snapshots of earlier builds.
+    std::vector<DateTime> PlacesPaid;
 
     void Describe(Fields& fields);
 };
 
 /// What a join replaced: the rush that a start past its window ended and kept, with its held end record. A clock that
 /// had run ahead may join a window that has not begun on the right clock; a start on the right clock, inside the kept
-/// rush's window or past it, lets such a join go while no place of it is claimed, its starter and checkpoints paid marked
-/// for their window, and the kept rush comes back, or ends as its window ended.
+/// rush's window or past it, lets such a join go while no place of it is claimed, its starter, checkpoints and place paid
+/// marked for their window, and the kept rush comes back, or ends as its window ended.
 struct StrikeRushBeforeJoin {
     std::optional<KeptEntry> EndedAhead;
     std::shared_ptr<StrikeRushModel> RushEndedAhead;
@@ -84,8 +86,8 @@ class StrikeRushState : public IGameState, public ISnapshotGameState, public IGa
 public:
     void Describe(Fields& fields) override;
     void OnBeforeSerialize() override {}
-    /// Keeps only the latest `PaidWindows::Kept` of `StartersPaid` and `CheckpointsPaid` from a file or a download, as
-    /// play does.
+    /// Keeps only the latest `PaidWindows::Kept` of `StartersPaid`, `CheckpointsPaid` and `PlacesPaid` from a file or a
+    /// download, as play does.
     void OnAfterDeserialize() override;
     std::string_view ServerStateKey() const override { return "StrikeRush"; }
     std::string_view LegacyNamespace() const override { return "Pitfold.Game.LocalSave.States.Meta"; }
@@ -97,7 +99,8 @@ public:
     std::optional<StrikeRushBackendSnapshot> BuildBackendSnapshot() const;
     static std::vector<int> BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones);
     /// Applies a downloaded snapshot with the configuration of now. The windows whose starter was paid are those the
-    /// device knows and those the snapshot brings, the latest `PaidWindows::Kept` of them; the checkpoints paid alike.
+    /// device knows and those the snapshot brings, the latest `PaidWindows::Kept` of them; the checkpoints and places paid
+    /// alike.
     /// Of the same rush, what the device alone knows of its end stays: heard, counted and reported.
     void ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, const StrikeRushConfigObject& config);
     /// Marks the state for the next upload, and asks the backend's inventory to send what is pending.
@@ -126,6 +129,9 @@ public:
     /// paid some can be let go on the right clock, and its window's rush, when the real clock comes to it, pays them no
     /// second time.
     std::vector<StrikeRushCheckpointsPaid> CheckpointsPaid;
+    /// The windows whose place on the board has been paid, kept and sent alike: a rush joined on a clock ahead whose
+    /// place was paid there can be let go on the right clock, and its window's rush pays no place a second time.
+    std::vector<DateTime> PlacesPaid;
     /// The one window that earlier builds kept on the device alone; read into `StartersPaid` at the next start.
     std::optional<DateTime> StarterPaidFor;
     /// The events' end records, kept from the write of the mark that the end is reported until the collector has

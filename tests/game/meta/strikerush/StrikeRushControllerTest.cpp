@@ -602,16 +602,16 @@ TEST_F(StrikeRushControllerTest, ARushFoundOverWhileTheGameRunsEndsAtOnce) {
 /// A rush kept by a start a year ahead, and the rush of that day joined there with its starter paid. The clock is then
 /// put right past the kept rush's window, on the Saturday with a rush of its own or the Wednesday after with none: the
 /// rush joined ahead is let go with its one end, the kept rush's end stands with its own, and the day's rush is
-/// offered. So too where a launch there found the rush joined ahead over with its checkpoints still to claim. When the
-/// real clock comes to the window joined ahead, its starter and the checkpoints claimed there are paid no second time,
-/// and those never claimed there are its to pay.
+/// offered. So too where a launch there found the rush joined ahead over with its checkpoints still to claim, or its
+/// place on the board was claimed there. When the real clock comes to the window joined ahead, its starter and the
+/// checkpoints and place claimed there are paid no second time, and those never claimed there are its to pay.
 TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKeptRushsWindow) {
     TrackedEvents events;
     const RewardSettings starter{.Type = RewardType::Coin, .Quantity = 30};
     const DateTime ahead = Friday(9).AddDays(366);
     /// When the checkpoints reached there are claimed there: before the rush's end, never, or after its end was found
-    /// there, which reports the end there.
-    enum class Claim { BeforeItsEnd, Never, AfterItsEnd };
+    /// there, which reports the end there; or after its end with its place on the board too.
+    enum class Claim { BeforeItsEnd, Never, AfterItsEnd, PlaceToo };
     const struct {
         const char* name;
         DateTime back;
@@ -634,14 +634,30 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKe
          Claim::AfterItsEnd},
         {"inside the kept rush's window, checkpoints claimed ahead after its end", Friday(10), Friday(8), true, 4,
          Claim::AfterItsEnd},
+        {"a Saturday, place claimed ahead", Friday(24 + 9), Friday(32), true, 4, Claim::PlaceToo},
+        {"inside the kept rush's window, place claimed ahead", Friday(10), Friday(8), true, 4, Claim::PlaceToo},
     };
+    // With so few opponents the player's place pays: so only in the rushes of the window joined ahead, whose place is
+    // claimed there, where the other rushes would hold the clock with a place to claim.
+    const int opponents = StrikeRushTunables::Remote::OpponentsCount().Value();
+    const auto placesPay = [&](bool pay) { StrikeRushTunables::Remote::OpponentsCount().SetValue(pay ? 3 : opponents); };
     for (const auto& [name, back, offered, launchedThereAfter, winsThere, claimThere] : cases) {
         SCOPED_TRACE(name);
+        placesPay(false);
         State() = StrikeRushState();
         RestartAt(Friday(9)).OnLevelCompleted(Won);
         _controller->OnLevelCompleted(Won);
         _controller->ClaimAllUnclaimedSoloMilestonesRewards();
         const int played = State().EventsPlayedCount;
+        placesPay(claimThere == Claim::PlaceToo);
+        // What the player holds of each of the place's prizes.
+        HeldRewardList place;
+        const auto holding = [&place] {
+            std::vector<double> held;
+            for (const RewardAmount& prize : RewardAmountsOf(*place))
+                held.push_back(Player().GetItemInventoryCount(prize.Type, Clock::UtcNow()));
+            return held;
+        };
         StrikeRushController& there = RestartAt(ahead);
         const DateTime aheadStart = there.StartDate();
         for (int win = 0; win < winsThere; ++win)
@@ -656,16 +672,25 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKe
             StrikeRushController& over = RestartAt(ahead.AddDays(3));
             ASSERT_EQ(over.StartDate(), claimedBefore ? DateTime::MinValue() : aheadStart);
             EXPECT_EQ(over.HasPendingRewards(), !claimedBefore);
-            if (claimThere == Claim::AfterItsEnd) over.ClaimAllUnclaimedSoloMilestonesRewards();
+            if (claimThere == Claim::AfterItsEnd || claimThere == Claim::PlaceToo)
+                over.ClaimAllUnclaimedSoloMilestonesRewards();
+            if (claimThere == Claim::PlaceToo) {
+                ASSERT_TRUE(over.HasUnclaimedLeaderboardRewards());
+                place = over.GetUnclaimedLeaderboardRewards();
+                const std::vector<double> before = holding();
+                over.ClaimUnclaimedLeaderboardRewards();
+                ASSERT_NE(holding(), before) << "its place pays there";
+            }
             over.OnLevelFailed();
             Boot();
         }
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         const std::vector<Json> endedThere = events.Take("live_ops_event_ended");
         // The end reported there at the last claim of what it owed is the joined rush's one end.
-        const bool reportedThere = claimThere == Claim::AfterItsEnd;
+        const bool reportedThere = claimThere == Claim::AfterItsEnd || claimThere == Claim::PlaceToo;
         ASSERT_EQ(endedThere.size(), reportedThere ? 1u : 0u);
 
+        placesPay(false);
         StrikeRushController& right = RestartAt(back);
         EXPECT_FALSE(State().BeforeJoin);
         EXPECT_EQ(right.StartDate(), offered) << "the day's rush is offered, or the kept one is back";
@@ -696,6 +721,7 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKe
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
 
+        placesPay(claimThere == Claim::PlaceToo);
         StrikeRushController& again = RestartAt(ahead);
         ASSERT_EQ(again.StartDate(), aheadStart);
         const int coins = Player().Coins();
@@ -712,7 +738,19 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKe
         const Json record = std::make_shared<StrikeRushAnalyticsHandler>(again.Model(), nullptr)->EndRecord();
         for (const Json& reward : record["rewards_granted"].Items())
             EXPECT_EQ(reward["step"].AsInt(), 0) << "only places are listed, no checkpoint: " << reward.ToText();
+        if (claimThere != Claim::PlaceToo) continue;
+        StrikeRushController& over = RestartAt(ahead.AddDays(3));
+        const std::vector<double> held = holding();
+        EXPECT_FALSE(over.HasUnclaimedLeaderboardRewards()) << "the place paid there waits for no claim";
+        over.ClaimUnclaimedLeaderboardRewards();
+        EXPECT_EQ(holding(), held) << "and is paid once";
+        EXPECT_TRUE(State().CurrentStrikeRush->PlacePaidInAnotherRush);
+        const Json end = std::make_shared<StrikeRushAnalyticsHandler>(State().CurrentStrikeRush, nullptr)->EndRecord();
+        EXPECT_THAT(end["rewards_granted"].Items(), IsEmpty()) << "nothing of that window is listed as paid again";
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        events.Take("live_ops_event_ended");
     }
+    placesPay(false);
 }
 
 /// A rush found over with nothing to claim by a start a day or two weeks past its window, the right clock's: a start

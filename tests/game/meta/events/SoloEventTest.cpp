@@ -189,11 +189,32 @@ TEST_F(SoloEventTest, JoiningStartsTheWindowsEntryAtTheFirstDifficulty) {
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0]["event_id"].AsString(), "cooking_party_2026-03-02_stage_1");
     EXPECT_TRUE(started[0]["hours_gap"].IsNull()) << "no entry ended before";
+}
 
-    Manager().Join();
-    EXPECT_EQ(Saved().EventsPlayedCount, 1) << "the same window again";
-    EXPECT_EQ(Manager().CurrentEntryIndex(), 1);
-    TakeWarnings();
+/// A second join while the player is in the window's entry, running or with every dish reached, is refused: the entry
+/// keeps its score and its claimed dishes, and none of them pays again.
+TEST_F(SoloEventTest, AJoinWhileInTheWindowsEntryIsRefusedAndLosesNothing) {
+    Join();
+    // Running with its first dish claimed, then with every dish reached and claimed.
+    for (const int points : {25, 55}) {
+        SCOPED_TRACE(points);
+        Win(points);
+        while (Manager().CurrentIsRewardAvailable())
+            ASSERT_TRUE(Manager().ClaimRewards(Manager().CurrentMilestoneRewardsClaimed()));
+        const int score = Manager().CurrentLocalPlayerScore();
+        const int claimed = Manager().CurrentMilestoneRewardsClaimed();
+        ASSERT_EQ(Manager().CurrentIsEventFinished(), points == 55);
+        bool refused = false;
+        Manager().Join(nullptr, [&refused] { refused = true; });
+        EXPECT_TRUE(refused);
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("already in an entry")));
+        EXPECT_EQ(Manager().CurrentEntryIndex(), 0);
+        EXPECT_EQ(Manager().CurrentLocalPlayerScore(), score);
+        EXPECT_EQ(Manager().CurrentMilestoneRewardsClaimed(), claimed);
+        EXPECT_FALSE(Manager().CurrentIsRewardAvailable()) << "no dish claimed waits to be paid again";
+        EXPECT_EQ(Saved().EventsPlayedCount, 1);
+    }
+    EXPECT_EQ(Manager().CurrentMilestoneRewardsClaimed(), 3);
 }
 
 TEST_F(SoloEventTest, WonLevelsAddTheirItemsAndLostOrQuitLevelsAddNone) {

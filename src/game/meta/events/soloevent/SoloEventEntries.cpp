@@ -53,11 +53,7 @@ void SoloEventManager::Join(Action onSuccess, Action onFailure) {
     if (!_isInitialized) return refuse("Can not join \"{}\" because manager is not yet initialized.");
     if (!_isEventAvailable) return refuse("Can not join \"{}\" because event is not currently available.");
     if (_isJoining) return refuse("Can not join \"{}\" because manager is already joining.");
-    if (IsParticipating())
-        SoloEventLog::LogWarning(Quoted(
-            "Attempting to join a \"{}\" while the player is already participating. This might cause problems."));
 
-    _isJoining = true;
     const DateTime now = Now();
     const int index = GetEventIndex(now);
     const DateTime start = GetEventStartTime(now, index);
@@ -65,6 +61,18 @@ void SoloEventManager::Join(Action onSuccess, Action onFailure) {
     const DateTime end = GetEventEndTime(now, index);
     SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
     const bool sameWindow = IsLastEnteredWindow(week, index, start);
+    if (IsParticipating()) {
+        // A join starts the entry again at no score with no dish claimed: over one still running it would lose its
+        // score, and over one of the same window it would pay that window's dishes a second time. Only an ended entry
+        // of an earlier window gives way to the join.
+        if (!CurrentIsEventFinished() || sameWindow)
+            return refuse("Can not join \"{}\" because the player is already in an entry that is running or of this "
+                          "window.");
+        SoloEventLog::LogWarning(Quoted(
+            "Attempting to join a \"{}\" while the player is already participating. This might cause problems."));
+    }
+
+    _isJoining = true;
     const int difficulty = GetNextDifficultyVariationIndex();
     SoloEventLog::Log("Join operation starting.");
     _isJoining = false;

@@ -729,7 +729,8 @@ TEST_F(StateSyncTest, AWindowPaidHereIsNotForgottenByAnotherDevicesNewerCopy) {
     std::vector<std::pair<const char*, Json>> copies;
     for (const PaidList& list : lists) {
         // Lists of one state go up in one copy of it.
-        const auto same = std::ranges::find_if(copies, [&](const auto& copy) { return std::string_view(copy.first) == list.Key; });
+        const auto same =
+            std::ranges::find_if(copies, [&](const auto& copy) { return std::string_view(copy.first) == list.Key; });
         Json& copy = same != copies.end() ? same->second : copies.emplace_back(list.Key, Json::Object()).second;
         copy.Set(list.Member, ToJson(std::vector<DateTime>{friday, there}));
     }
@@ -788,7 +789,8 @@ TEST_F(StateSyncTest, AClaimMadeHereOutlastsAnotherDevicesOlderCopyOfTheSameEntr
     const Row rows[] = {
         {"Solo",
          R"({"State": {"_isParticipating": true, "_entryIndex": 0, "_localPlayerScore": 50, "_milestoneRewardsClaimed": 1}})",
-         R"({"State": {"_milestoneRewardsClaimed": 2}})", {"State", "_milestoneRewardsClaimed"},
+         R"({"State": {"_milestoneRewardsClaimed": 2}})",
+         {"State", "_milestoneRewardsClaimed"},
          {"HasOnboardingPopupBeenShown"}},
         {"Flash",
          R"({"LocalState": {"IsParticipating": true, "CurrentEntryState": {"_data": {"EntryIndex": 0},
@@ -806,14 +808,18 @@ TEST_F(StateSyncTest, AClaimMadeHereOutlastsAnotherDevicesOlderCopyOfTheSameEntr
          R"({"State": {"IsParticipatingInRace": true, "CurrentEntryState": {"_data": {"EntryIndex": 0},
              "IsRewardClaimed": false}}})",
          R"({"State": {"CurrentEntryState": {"IsRewardClaimed": true}}})",
-         {"State", "CurrentEntryState", "IsRewardClaimed"}, {"HasJoinReminderBeenScheduled"}},
+         {"State", "CurrentEntryState", "IsRewardClaimed"},
+         {"HasJoinReminderBeenScheduled"}},
         {"Ladder",
          R"({"NumberOfLaddersJoined": 1, "LadderCurrentItemsProgress": 30, "LadderCurrentRewardIndex": 1})",
-         R"({"LadderCurrentRewardIndex": 2})", {"LadderCurrentRewardIndex"}, {"IsEverythingUnlocked"}},
+         R"({"LadderCurrentRewardIndex": 2})",
+         {"LadderCurrentRewardIndex"},
+         {"IsEverythingUnlocked"}},
         {"TeamEvents",
          R"({"PlayerIsInTeamEvent": true, "CurrentTeamEventStartTimestamp": )" + mondayTicks +
              R"(, "RewardsClaimed": [true, false, false], "IndividualRewardsClaimed": false})",
-         R"({"RewardsClaimed": [true, true, false], "IndividualRewardsClaimed": true})", {"RewardsClaimed"},
+         R"({"RewardsClaimed": [true, true, false], "IndividualRewardsClaimed": true})",
+         {"RewardsClaimed"},
          {"HasSeenTutorial"}},
     };
     const auto state = [](std::string_view key) {
@@ -848,7 +854,8 @@ TEST_F(StateSyncTest, AClaimMadeHereOutlastsAnotherDevicesOlderCopyOfTheSameEntr
             for (auto name = row.TheirFlag.rbegin(); name != row.TheirFlag.rend(); ++name)
                 theirs = Json::Object({{*name, theirs}});
             // Their copy is of the entry after this one: its claims are its own.
-            if (!sameEntry) theirs.Merge(Json::Parse(R"({"NumberOfLaddersJoined": 2, "CurrentTeamEventStartTimestamp": 1,
+            if (!sameEntry)
+                theirs.Merge(Json::Parse(R"({"NumberOfLaddersJoined": 2, "CurrentTeamEventStartTimestamp": 1,
                 "State": {"_entryIndex": 1, "CurrentEntryState": {"_data": {"EntryIndex": 1}}},
                 "LocalState": {"CurrentEntryState": {"_data": {"EntryIndex": 1}}}})"));
             UploadFromTablet(row.Key, theirs);

@@ -75,7 +75,7 @@ void StrikeRushAnalyticsHandler::SendEventProgress(const Json& record) {
     // write holds both: sent now, it would reach the collector ahead of the start.
     const std::string name = StrikeRushProgressAnalyticsData().AnalyticEventName();
     if (!EndRecordsKeptIn<StrikeRushState>::KeepBehindTheHeld(StrikeRushServices::Save(), record, name,
-                                                             "Strike rush progress"))
+                                                              "Strike rush progress"))
         Analytics::CustomEvent(name, record);
 }
 

@@ -122,8 +122,9 @@ private:
     /// The rush held over a join ends for good, and sends what it held back.
     void LetTheRushHeldOverAJoinStand();
     /// A start on a clock inside the window of the rush held over a join finds the rush joined starting well past this
-    /// clock's next window, not ended and with no place claimed: the join was made on a clock that had run ahead. That rush is let go with its one end record, and the held rush is put back to come back. A `launch`
-    /// past the held rush's window lets it go too, or else, past both windows, lets the held rush's end stand.
+    /// clock's next window, not ended and with no place claimed: the join was made on a clock that had run ahead. That
+    /// rush is let go with its one end record, and the held rush is put back to come back. A `launch` past the held
+    /// rush's window lets it go too, or else, past both windows, lets the held rush's end stand.
     void LetGoARushJoinedOnAClockAhead(DateTime now, bool launch);
     /// The same at a launch past the held rush's window: the rush joined is let go with its one end record, and the
     /// held rush's end stands with its own.
@@ -131,8 +132,8 @@ private:
     /// Whether `joined` starts well past the window after `now`, not ended and with no place paid. What its starter
     /// and checkpoints paid is marked for their window, which then pays none of it again.
     static bool WasJoinedAhead(const std::shared_ptr<StrikeRushModel>& joined, DateTime now);
-    /// The rush joined ahead, as `WasJoinedAhead` takes it, at `now`: the one in play, or one found over on the clock of
-    /// its join and kept there with its end held; or none.
+    /// The rush joined ahead, as `WasJoinedAhead` takes it, at `now`: the one in play, or one found over on the clock
+    /// of its join and kept there with its end held; or none.
     std::shared_ptr<StrikeRushModel> RushJoinedAhead(DateTime now) const;
     /// The end record of a rush joined ahead and let go (the one held with it, where its end was found, which is then
     /// no longer kept), its starter's window marked paid; the screens' memories of it are dropped.

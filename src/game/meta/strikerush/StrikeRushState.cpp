@@ -123,7 +123,8 @@ std::vector<int> StrikeRushState::BuildSoloMilestoneStates(const StrikeRushSoloM
 std::optional<StrikeRushBackendSnapshot> StrikeRushState::BuildBackendSnapshot() const {
     // Without a rush, as a download of none or the testers' reset leaves the state, the windows paid still go up: kept
     // on this device alone, they would be lost to a new install, and to another device that comes to those windows.
-    if (!CurrentStrikeRush && StartersPaid.empty() && CheckpointsPaid.empty() && PlacesPaid.empty()) return std::nullopt;
+    if (!CurrentStrikeRush && StartersPaid.empty() && CheckpointsPaid.empty() && PlacesPaid.empty())
+        return std::nullopt;
     const StrikeRushModel none;
     const StrikeRushModel& model = CurrentStrikeRush ? *CurrentStrikeRush : none;
     const auto current = model.GetCurrentSoloMilestone();
@@ -163,8 +164,8 @@ std::optional<Json> StrikeRushState::CreateServerSnapshot() {
 }
 
 void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, const StrikeRushConfigObject& config) {
-    const std::shared_ptr<StrikeRushModel> device = std::exchange(
-        CurrentStrikeRush, StrikeRushModelProvider::CreateModelFromBackendModel(config, snapshot));
+    const std::shared_ptr<StrikeRushModel> device =
+        std::exchange(CurrentStrikeRush, StrikeRushModelProvider::CreateModelFromBackendModel(config, snapshot));
     const int countedHere = EventsPlayedCount;
     StateFlags = {.HasFirstEnrolled = snapshot.HasFirstEnrolled == 1,
                   .LatestMultiplierSeenOnOnboarding = snapshot.LatestMultiplierSeenOnOnboarding,

@@ -72,8 +72,8 @@ struct StrikeRushBackendSnapshot {
 
 /// What a join replaced: the rush that a start past its window ended and kept, with its held end record. A clock that
 /// had run ahead may join a window that has not begun on the right clock; a start on the right clock, inside the kept
-/// rush's window or past it, lets such a join go while no place of it is claimed, its starter, checkpoints and place paid
-/// marked for their window, and the kept rush comes back, or ends as its window ended.
+/// rush's window or past it, lets such a join go while no place of it is claimed, its starter, checkpoints and place
+/// paid marked for their window, and the kept rush comes back, or ends as its window ended.
 struct StrikeRushBeforeJoin {
     std::optional<KeptEntry> EndedAhead;
     std::shared_ptr<StrikeRushModel> RushEndedAhead;
@@ -99,9 +99,8 @@ public:
     std::optional<StrikeRushBackendSnapshot> BuildBackendSnapshot() const;
     static std::vector<int> BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones);
     /// Applies a downloaded snapshot with the configuration of now. The windows whose starter was paid are those the
-    /// device knows and those the snapshot brings, the latest `PaidWindows::Kept` of them; the checkpoints and places paid
-    /// alike.
-    /// Of the same rush, what the device alone knows of its end stays: heard, counted and reported.
+    /// device knows and those the snapshot brings, the latest `PaidWindows::Kept` of them; the checkpoints and places
+    /// paid alike. Of the same rush, what the device alone knows of its end stays: heard, counted and reported.
     void ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, const StrikeRushConfigObject& config);
     /// Marks the state for the next upload, and asks the backend's inventory to send what is pending.
     static void SaveAndSyncWithBackend();
@@ -115,9 +114,9 @@ public:
     std::optional<DateTime> EventEndTime;
     /// A joined rush that a start found over and replaced, as it stood then, with its end record held back: that
     /// start's clock may have run ahead of the player's, and the rush comes back if the clock is put right inside its
-    /// window. An end found nearer the window than `KeptEntry::FoundOnAClockAhead` allows stands at the next set-up; one
-    /// found further on stands at a later launch past the window off that clock (`KeptEntry::StandsAtASetUp`), or once
-    /// a rush is joined since. Only a launch keeps a rush so: one found over while the game runs ends there.
+    /// window. An end found nearer the window than `KeptEntry::FoundOnAClockAhead` allows stands at the next set-up;
+    /// one found further on stands at a later launch past the window off that clock (`KeptEntry::StandsAtASetUp`), or
+    /// once a rush is joined since. Only a launch keeps a rush so: one found over while the game runs ends there.
     std::optional<KeptEntry> EndedAhead;
     std::shared_ptr<StrikeRushModel> RushEndedAhead;
     /// Kept from a join while the rush joined runs, only where the join holds a rush ended ahead.

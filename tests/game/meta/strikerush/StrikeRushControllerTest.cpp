@@ -400,7 +400,8 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
             UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
             // The scene built again after the level, and later starts on that clock.
             Boot();
-            for (const TimeSpan later : launchedThereAgain) RestartAt(ahead + later).OnLevelFailed();
+            for (const TimeSpan later : launchedThereAgain)
+                RestartAt(ahead + later).OnLevelFailed();
             Boot();
             EXPECT_TRUE(State().BeforeJoin);
         } else {
@@ -408,7 +409,8 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
             there.OnLevelFailed();
             Boot().OnLevelCompleted(aheadStart == DateTime::MinValue() ? Won : LevelCompletedData{.IsBreakTime = true});
             EXPECT_FALSE(Boot().IsEnrolled());
-            for (const TimeSpan later : launchedThereAgain) RestartAt(ahead + later);
+            for (const TimeSpan later : launchedThereAgain)
+                RestartAt(ahead + later);
             EXPECT_TRUE(State().EndedAhead);
         }
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
@@ -483,7 +485,9 @@ TEST_F(StrikeRushControllerTest, AResetLetsNoKeptRushComeBack) {
         {
             // The reset reloads the game; here the reload stops short of a new application.
             const struct Reloads {
-                Reloads() { IApplication::RestartWith([]() -> Task<> { co_return; }); }
+                Reloads() {
+                    IApplication::RestartWith([]() -> Task<> { co_return; });
+                }
                 ~Reloads() { IApplication::RestartWith(&PitfoldApplication::RestartApplication); }
             } reloads;
             Await(_controller->Reset());
@@ -500,8 +504,10 @@ TEST_F(StrikeRushControllerTest, AResetLetsNoKeptRushComeBack) {
             Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         }
         std::map<std::string, int> started, ended;
-        for (const Json& record : events.Take("live_ops_event_started")) ++started[record["event_id"].AsString()];
-        for (const Json& record : events.Take("live_ops_event_ended")) ++ended[record["event_id"].AsString()];
+        for (const Json& record : events.Take("live_ops_event_started"))
+            ++started[record["event_id"].AsString()];
+        for (const Json& record : events.Take("live_ops_event_ended"))
+            ++ended[record["event_id"].AsString()];
         EXPECT_EQ(started.size(), before == Before::JoinedAhead ? 2u : 1u);
         EXPECT_EQ(ended, started) << "each rush that started ends once";
     }
@@ -556,7 +562,7 @@ TEST_F(StrikeRushControllerTest, AStarterThatNeverFlewInIsPaidOnceWhenItsRushEnd
 /// The older upload road sends the goods with the records queued beside them: the starter paid as its rush ends is
 /// queued with the strike rush's state, which marks its window paid, even where no new rush follows to queue it.
 TEST_F(StrikeRushControllerTest, AStarterPaidAsItsRushEndsIsQueuedForTheServicesWithTheRush) {
-    const DateTime monday = Friday(72 + 9);  // between the weekend's windows and the next
+    const DateTime monday = Friday(72 + 9); // between the weekend's windows and the next
     for (const bool launch : {true, false}) {
         SCOPED_TRACE(launch ? "a start past the window" : "the scene built again past the window");
         State() = StrikeRushState();
@@ -640,7 +646,9 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKe
     // With so few opponents the player's place pays: so only in the rushes of the window joined ahead, whose place is
     // claimed there, where the other rushes would hold the clock with a place to claim.
     const int opponents = StrikeRushTunables::Remote::OpponentsCount().Value();
-    const auto placesPay = [&](bool pay) { StrikeRushTunables::Remote::OpponentsCount().SetValue(pay ? 3 : opponents); };
+    const auto placesPay = [&](bool pay) {
+        StrikeRushTunables::Remote::OpponentsCount().SetValue(pay ? 3 : opponents);
+    };
     for (const auto& [name, back, offered, launchedThereAfter, winsThere, claimThere] : cases) {
         SCOPED_TRACE(name);
         placesPay(false);

@@ -122,15 +122,15 @@ private:
     /// The rush held over a join ends for good, and sends what it held back.
     void LetTheRushHeldOverAJoinStand();
     /// A start on a clock inside the window of the rush held over a join finds the rush joined starting well past this
-    /// clock's next window, not ended and with no place claimed: the join was made on a clock that had run ahead. That
-    /// rush is let go with its one end record, and the held rush is put back to come back. A `launch` past the held
-    /// rush's window lets it go too, or else, past both windows, lets the held rush's end stand.
+    /// clock's next window: the join was made on a clock that had run ahead. That rush is let go with its one end
+    /// record, and the held rush is put back to come back. A `launch` past the held rush's window lets it go too, or
+    /// else, past both windows, lets the held rush's end stand.
     void LetGoARushJoinedOnAClockAhead(DateTime now, bool launch);
     /// The same at a launch past the held rush's window: the rush joined is let go with its one end record, and the
     /// held rush's end stands with its own.
     void LetGoARushJoinedAheadPastTheHeldOne(const std::shared_ptr<StrikeRushModel>& joined);
-    /// Whether `joined` starts well past the window after `now`, not ended and with no place paid. What its starter
-    /// and checkpoints paid is marked for their window, which then pays none of it again.
+    /// Whether `joined` starts well past the window after `now`. What its starter, checkpoints and place paid is
+    /// marked for their window, which then pays none of it again.
     static bool WasJoinedAhead(const std::shared_ptr<StrikeRushModel>& joined, DateTime now);
     /// The rush joined ahead, as `WasJoinedAhead` takes it, at `now`: the one in play, or one found over on the clock
     /// of its join and kept there with its end held; or none.

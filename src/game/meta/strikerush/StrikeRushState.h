@@ -72,8 +72,8 @@ struct StrikeRushBackendSnapshot {
 
 /// What a join replaced: the rush that a start past its window ended and kept, with its held end record. A clock that
 /// had run ahead may join a window that has not begun on the right clock; a start on the right clock, inside the kept
-/// rush's window or past it, lets such a join go while no place of it is claimed, its starter, checkpoints and place
-/// paid marked for their window, and the kept rush comes back, or ends as its window ended.
+/// rush's window or past it, lets such a join go, its starter, checkpoints and place paid marked for their window,
+/// and the kept rush comes back, or ends as its window ended.
 struct StrikeRushBeforeJoin {
     std::optional<KeptEntry> EndedAhead;
     std::shared_ptr<StrikeRushModel> RushEndedAhead;

@@ -821,6 +821,12 @@ TEST_F(StateSyncTest, AClaimMadeHereOutlastsAnotherDevicesOlderCopyOfTheSameEntr
          R"({"RewardsClaimed": [true, true, false], "IndividualRewardsClaimed": true})",
          {"RewardsClaimed"},
          {"HasSeenTutorial"}},
+        {"TeamEvents",
+         R"({"PlayerIsInTeamEvent": true, "CurrentTeamEventStartTimestamp": )" + mondayTicks +
+             R"(, "IndividualRewardsClaimed": false})",
+         R"({"IndividualRewardsClaimed": true})",
+         {"IndividualRewardsClaimed"},
+         {"ProgressionPopUpOpenedForThisEvent"}},
     };
     const auto state = [](std::string_view key) {
         for (const StateType& type : PfdSaveGame::AllStateTypes())

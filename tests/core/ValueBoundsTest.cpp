@@ -84,6 +84,12 @@ TEST(ValueBounds, AMomentOutsideWhatAnyClockWritesComesBackToTheNearestEndInItsO
                "}";
     };
     const std::string none = std::to_string(std::numeric_limits<int64_t>::min());
+    const auto text = [](const char* member, const std::string& moment) {
+        return std::string(R"({")") + member + R"(": ")" + moment + R"("})";
+    };
+    const auto saved = [](const char* member, const std::string& moment) {
+        return std::string(R"({"Records": {")") + member + R"(": {"SerializedValue": ")" + moment + R"("}}})";
+    };
     struct Case {
         const char* State;
         std::string Document;
@@ -113,6 +119,23 @@ TEST(ValueBounds, AMomentOutsideWhatAnyClockWritesComesBackToTheNearestEndInItsO
              packed(DateTime::Utc(2200, 1, 1)) + "}}}",
          R"({"EventsData": {"weekly": {"StartDate": )" + packed(now) + R"(, "EndDate": )" + packed(latest) + "}}}",
          "EndDate"},
+        // Moments kept as text, in a date field's form or a saved date's round-trip text, and none as either writes
+        // it. Text that is no date is its reader's to judge, and the purchases' last date stands a century back.
+        {"Ladder", text("LadderEndDateTime", now.AddDays(400).ToIso()), ""},
+        {"Ladder", text("LadderEndDateTime", DateTime::Utc(9999, 12, 31).ToIso()),
+         text("LadderEndDateTime", latest.ToIso()), "LadderEndDateTime"},
+        {"StarTournament", text("StarTournamentEndDate", DateTime::Utc(1970, 1, 1).ToIso()),
+         text("StarTournamentEndDate", earliest.ToIso()), "StarTournamentEndDate"},
+        {"SoloEvent", saved("DisabledUntilUtc", DateTime(9999, 1, 1).ToString("o")),
+         saved("DisabledUntilUtc", DateTime(latest.Ticks()).ToString("o")), "SerializedValue"},
+        {"SoloEvent", saved("JoinTimeUtc", DateTime(now.AddDays(-400).Ticks()).ToString("o")), ""},
+        {"ChainOffers", R"({"Chains": [{"StartDate": "9999-01-01T00:00:00Z"}]})",
+         R"({"Chains": [{"StartDate": ")" + latest.ToIso() + R"("}]})", "StartDate"},
+        {"SoloEvent", saved("EndTimeUtc", DateTime().ToString("o")), ""},
+        {"SoloEvent", saved("EndTimeUtc", ""), ""},
+        {"Ladder", text("LadderEndDateTime", DateTime().ToIso()), ""},
+        {"Ladder", text("LadderEndDateTime", "soon"), ""},
+        {"Segmentation", text("DateOfLastIapPurchased", now.AddYears(-100).ToIso()), ""},
         // A number past any count that is no moment is another check's to judge; a moment's name elsewhere is none.
         {"ClassicRace", race(ticks(DateTime::Utc(9999, 1, 1))), ""},
         {"Main", R"({"Seed": 9000000000000000000})", ""},

@@ -249,6 +249,13 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
              1, Uploads("SocialEvents", Json::Parse(fmt::format(R"({{"EventsData": {{"weekly": {{"EndDate": {}}}}}}})",
                                                                 DateTime::Utc(2227, 1, 1).ToBinary())))),
          client.Bearer(), 400},
+        {"a ladder that ends in year 9999, kept as text", set,
+         client.Request(1, Uploads("Ladder", Json::Object({{"LadderEndDateTime", "9999-12-31T00:00:00Z"}}))),
+         client.Bearer(), 400},
+        {"a cooking party switched off until 1970", set,
+         client.Request(1, Uploads("Solo", Json::Parse(R"({"State": {"DisabledUntilUtc": {"SerializedValue":
+             "1970-01-01T00:00:00.0000000"}}})"))),
+         client.Bearer(), 400},
         {"a moment that no clock gives with another's ticket", set,
          client.Request(1, Uploads("ClassicRace", race(DateTime::Utc(9999, 12, 31).ToBinary()))), stranger.Bearer(),
          403},
@@ -287,6 +294,22 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
                      Uploads("TeamEvents",
                              Json::Object({{"CurrentTeamEventStartTimestamp", Clock::UtcNow().Ticks()},
                                            {"PlayerExcludedFromEventsUntil", std::numeric_limits<int64_t>::min()}})))
+                  .Status,
+              200);
+    // And moments kept as text: a ladder ending on a clock a year ahead, a cooking party never switched off, and the
+    // last purchase's date a century back that stands for none.
+    EXPECT_EQ(Upload(client, 8,
+                     Uploads("Ladder", Json::Object({{"LadderEndDateTime", Clock::UtcNow().AddDays(400).ToIso()}})))
+                  .Status,
+              200);
+    EXPECT_EQ(Upload(client, 9,
+                     Uploads("Solo", Json::Parse(R"({"State": {"DisabledUntilUtc": {"SerializedValue":
+                         "0001-01-01T00:00:00.0000000"}, "JoinTimeUtc": {"SerializedValue": ""}}})")))
+                  .Status,
+              200);
+    EXPECT_EQ(Upload(client, 10,
+                     Uploads("Segmentation",
+                             Json::Object({{"DateOfLastIapPurchased", Clock::UtcNow().AddYears(-100).ToIso()}})))
                   .Status,
               200);
 }

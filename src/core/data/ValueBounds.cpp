@@ -34,6 +34,14 @@ constexpr Rule Rules[] = {
     {Every, Match::Name, "purchasedDate", Kind::PackedMoment},
     {"TeamEvents", Match::Name, "CurrentTeamEventStartTimestamp", Kind::Ticks},
     {"TeamEvents", Match::Name, "PlayerExcludedFromEventsUntil", Kind::Ticks},
+    // The events' windows, joins and ends, the ladder's and the star tournament's weeks and the time a feature is
+    // switched off are kept as text. The purchases' last date is not among them: it stands a century back for none.
+    {Every, Match::Ending, "Utc", Kind::TextMoment},
+    {Every, Match::Ending, "EndTime", Kind::TextMoment},
+    {Every, Match::Ending, "StartTime", Kind::TextMoment},
+    {Every, Match::Ending, "EndDateTime", Kind::TextMoment},
+    {Every, Match::Ending, "EndDate", Kind::TextMoment},
+    {Every, Match::Ending, "StartDate", Kind::TextMoment},
     // The player's progress. The packs' records count levels as well.
     {"Main", Match::Name, "Score", Kind::Level},
     {"Main", Match::Name, "Level", Kind::Level},
@@ -186,11 +194,12 @@ bool ClampWithin(std::string_view state, Json& json, Kind kind) {
     return changed;
 }
 
-/// The name of the member that holds the first number that `wrong` finds wrong for its kind.
+/// The name of the member that holds the first number or text that `wrong` finds wrong for its kind.
 template <typename Wrong>
 std::optional<std::string> FindNumber(std::string_view state, const Json& json, std::string_view name, Kind kind,
                                       const Wrong& wrong) {
-    if (json.IsNumber()) return wrong(json, kind) ? std::optional<std::string>(name) : std::nullopt;
+    if (json.IsNumber() || json.IsString())
+        return wrong(json, kind) ? std::optional<std::string>(name) : std::nullopt;
     if (json.IsArray())
         for (const Json& item : json.Items())
             if (auto found = FindNumber(state, item, name, kind, wrong)) return found;
@@ -201,8 +210,22 @@ std::optional<std::string> FindNumber(std::string_view state, const Json& json, 
     return std::nullopt;
 }
 
-/// The moment that `number` of kind `kind` stands for, if it is one: past any count, and in its member's form.
+bool IsMomentKind(Kind kind) {
+    return kind == Kind::PackedMoment || kind == Kind::Ticks || kind == Kind::TextMoment;
+}
+
+/// The moment that `text` of a member of kind `kind` stands for, if it is one: a date other than none.
+std::optional<DateTime> TextMomentOf(Kind kind, const Json& text) {
+    if (!text.IsString() || !IsMomentKind(kind) || text.AsString().empty()) return std::nullopt;
+    const std::optional<DateTime> moment = DateTime::TryParse(text.AsString());
+    if (!moment || moment->Year() <= 1) return std::nullopt;
+    return moment;
+}
+
+/// The moment that `number` of kind `kind` stands for, if it is one: past any count, and in its member's form; or
+/// that a text of a moment's member stands for.
 std::optional<DateTime> MomentOf(Kind kind, const Json& number) {
+    if (number.IsString()) return TextMomentOf(kind, number);
     if (!number.IsInteger() || std::abs(number.AsDouble()) <= CountLimits::MaxExactNumber) return std::nullopt;
     if (!IsWithinAnyCountOrMomentOf(kind, number)) return std::nullopt;
     const int64_t value = number.AsInt64();
@@ -225,13 +248,19 @@ DateTime LatestMoment(DateTime now) {
 
 bool ClampMomentsWithin(std::string_view state, Json& json, Kind kind, DateTime now) {
     bool changed = false;
-    if (json.IsNumber()) {
+    if (json.IsNumber() || json.IsString()) {
         const std::optional<DateTime> moment = MomentOf(kind, json);
         if (!moment) return false;
         std::optional<DateTime> nearest;
         if (moment->Ticks() < EarliestMoment().Ticks()) nearest = EarliestMoment();
         if (moment->Ticks() > LatestMoment(now).Ticks()) nearest = LatestMoment(now);
         if (!nearest) return false;
+        if (json.IsString()) {
+            // Written back as it was written: a saved date's round-trip text, or a date field's, in its own kind.
+            const DateTime within(nearest->Ticks(), moment->Kind());
+            json = moment->ToString("o") == json.AsString() ? within.ToString("o") : within.ToIso();
+            return true;
+        }
         const DateTime utc(nearest->Ticks(), DateTimeKind::Utc);
         json = kind == Kind::PackedMoment ? utc.ToBinary() : utc.Ticks();
         return true;
@@ -274,7 +303,8 @@ Range RangeOf(Kind kind) {
     case Kind::Offset: return {-CountLimits::MaxCount, CountLimits::MaxCount};
     // A moment's form is judged by `IsWithinAnyCountOrMomentOf`.
     case Kind::PackedMoment:
-    case Kind::Ticks: return {-Unbounded, Unbounded};
+    case Kind::Ticks:
+    case Kind::TextMoment: return {-Unbounded, Unbounded};
     }
     return {-Unbounded, Unbounded};
 }
@@ -290,7 +320,9 @@ bool Clamp(std::string_view state, Json& document) {
 }
 
 std::string FirstOutOfBounds(std::string_view state, const Json& document) {
-    const auto beyond = [](const Json& number, Kind kind) { return Outside(number, kind).has_value(); };
+    const auto beyond = [](const Json& number, Kind kind) {
+        return number.IsNumber() && Outside(number, kind).has_value();
+    };
     return FindNumber(state, document, {}, Kind::Any, beyond).value_or(std::string());
 }
 

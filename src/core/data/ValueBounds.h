@@ -36,6 +36,10 @@ enum class Kind {
     /// A moment as the bare ticks of the universal clock: up to `DateTime::MaxTicks`, or the least 64-bit number, which
     /// older versions wrote for none.
     Ticks,
+    /// A moment kept as text, as a date field or a saved date's round-trip text writes it. An empty text and the first
+    /// day of year 1 stand for none, and text that reads as no date is the field's reader's to judge. A member of
+    /// either kind above that holds text holds it in this form.
+    TextMoment,
 };
 
 struct Range {
@@ -77,9 +81,10 @@ inline constexpr int MaxMomentDaysAhead = 3 * 366;
 /// event left, which runs six days, and a day more for the device's clock.
 inline constexpr int MaxExclusionDays = 7;
 
-/// Whether `number`, a number of a member of kind `kind` that `IsWithinAnyCountOrMomentOf` takes, is a moment that lies
-/// outside what a state may hold around `now`: before `EarliestMomentYear`, or more than `MaxMomentDaysAhead` ahead.
-/// Small numbers, which stand for none, and the least 64-bit number of older versions lie outside no range.
+/// Whether `number`, a number of a member of kind `kind` that `IsWithinAnyCountOrMomentOf` takes, or a text of a
+/// member of a moment's kind, is a moment that lies outside what a state may hold around `now`: before
+/// `EarliestMomentYear`, or more than `MaxMomentDaysAhead` ahead. Small numbers and the empty or year-1 text, which
+/// stand for none, and the least 64-bit number of older versions lie outside no range.
 bool IsMomentOutside(Kind kind, const Json& number, DateTime now);
 
 /// The name of the first member of `document` that holds a moment outside what a state may hold around `now`; empty

@@ -505,7 +505,8 @@ TEST_F(StateSyncTest, ATeamRewardClaimedOnAnotherDeviceStaysClaimedOnTheServices
 }
 
 /// Every state that the sync carries, with the moments that play writes into it (a Sub Race joined, a team event
-/// joined, the older versions' none for a time shut out, purchases, a social event's window), goes up and comes down
+/// joined, the older versions' none for a time shut out, purchases, a social event's window, and as text a ladder's
+/// and a star tournament's week and a cooking party joined and switched off), goes up and comes down
 /// whole to a new install; and in each, a number past any count at a member that holds no moment is refused, as is
 /// each of its moments at a time that no clock gives, both ways.
 TEST_F(StateSyncTest, EveryStateAsPlayWritesItComesDownToANewInstallAndANumberPastAnyCountElsewhereIsRefused) {
@@ -525,6 +526,13 @@ TEST_F(StateSyncTest, EveryStateAsPlayWritesItComesDownToANewInstallAndANumberPa
     event->EndDate = monday.AddDays(7).ToBinary();
     event->LastUpdate = monday.AddHours(1).ToBinary();
     PfdSaveGame::Get<PlayFabSocialEventsState>().EventsData["weekly"] = event;
+    // And the moments kept as text: a ladder's and a star tournament's week, a cooking party joined and switched off.
+    PfdSaveGame::Get<LadderEventState>().LadderEndDateTime = monday.AddDays(7);
+    StarTournamentState& tournament = PfdSaveGame::Get<StarTournamentState>();
+    tournament.StarTournamentStartDate = monday.ToLocalTime().Date();
+    tournament.StarTournamentEndDate = monday.AddDays(5);
+    PfdSaveGame::Get<SoloEventState>().State->SetJoinTimeUtc(monday);
+    PfdSaveGame::Get<SoloEventState>().State->SetDisabledUntilUtc(monday.AddDays(2));
     std::vector<std::string> keys;
     for (const StateType& type : PfdSaveGame::AllStateTypes())
         if (const auto state = PfdSaveGame::Instance->Get(type); state && !state->ServerStateKey().empty()) {
@@ -558,7 +566,8 @@ TEST_F(StateSyncTest, EveryStateAsPlayWritesItComesDownToANewInstallAndANumberPa
     // The first number of each state that holds no moment, put past any count.
     const auto firstCount = [](auto& self, const std::string& key, Json& json, std::string_view name) -> Json* {
         const ValueBounds::Kind kind = ValueBounds::KindOf(key, name);
-        if (json.IsNumber() && kind != ValueBounds::Kind::PackedMoment && kind != ValueBounds::Kind::Ticks)
+        if (json.IsNumber() && kind != ValueBounds::Kind::PackedMoment && kind != ValueBounds::Kind::Ticks &&
+            kind != ValueBounds::Kind::TextMoment)
             return &json;
         if (json.IsArray())
             for (Json& item : json.EditItems())
@@ -593,6 +602,11 @@ TEST_F(StateSyncTest, EveryStateAsPlayWritesItComesDownToANewInstallAndANumberPa
             json.AsInt64() != std::numeric_limits<int64_t>::min() &&
             (kind == ValueBounds::Kind::PackedMoment || kind == ValueBounds::Kind::Ticks))
             found.emplace_back(&json, kind);
+        // A moment kept as text, other than none.
+        if (json.IsString() && kind != ValueBounds::Kind::Any) {
+            const std::optional<DateTime> moment = DateTime::TryParse(json.AsString());
+            if (moment && moment->Year() > 1) found.emplace_back(&json, ValueBounds::Kind::TextMoment);
+        }
         if (json.IsArray())
             for (Json& item : json.EditItems())
                 self(self, key, item, name, found);
@@ -611,7 +625,13 @@ TEST_F(StateSyncTest, EveryStateAsPlayWritesItComesDownToANewInstallAndANumberPa
                 Json one = OnServer(key.c_str());
                 std::vector<std::pair<Json*, ValueBounds::Kind>> same;
                 moments(moments, key, one, {}, same);
-                *same[at].first = same[at].second == ValueBounds::Kind::Ticks ? absurd.Ticks() : absurd.ToBinary();
+                Json& moment = *same[at].first;
+                if (same[at].second == ValueBounds::Kind::TextMoment)
+                    moment = DateTime::TryParse(moment.AsString())->ToString("o") == moment.AsString()
+                                 ? absurd.ToString("o")
+                                 : absurd.ToIso();
+                else
+                    moment = same[at].second == ValueBounds::Kind::Ticks ? absurd.Ticks() : absurd.ToBinary();
                 RewriteOnServer(key.c_str(), one);
                 ASSERT_TRUE(Sync().IsSuccess);
                 EXPECT_EQ(JTokenExtensions::GetCanonicalHash(Local(key)), uploaded[key]) << "keeps the device's own";
@@ -628,7 +648,8 @@ TEST_F(StateSyncTest, EveryStateAsPlayWritesItComesDownToANewInstallAndANumberPa
             }
         }
     }
-    EXPECT_EQ(outOfTime, (std::set<std::string>{"ClassicRace", "SocialEvents", "TeamEvents"}));
+    EXPECT_EQ(outOfTime, (std::set<std::string>{"ClassicRace", "Ladder", "SocialEvents", "Solo", "StarTournament",
+                                                "TeamEvents"}));
 }
 
 TEST_F(StateSyncTest, ARefusedDownloadLeavesTheRevisionsAsTheyWereUntilTheDevicesOwnHasGoneUpInItsPlace) {

@@ -16,7 +16,9 @@
 #include "game/backend/hosted/states/PlayFabState.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/daily/DailyRewardsState.h"
+#include "game/meta/ladder/LadderEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
+#include "game/meta/startournament/StarTournamentState.h"
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/progression/ProgressionService.h"
 #include "game/save/checkpoints/GameFlowCheckpoints.h"
@@ -282,7 +284,20 @@ TEST_F(SaveGameTest, AFileIsReadWithinTheBoundsOfWhatEachNumberStandsFor) {
           fmt::format(R"({{"State": {{"EnrollmentDate": {}}}}})", DateTime::Utc(9999, 12, 31).ToBinary()).c_str());
     merge("TeamEventState.save",
           fmt::format(R"({{"CurrentTeamEventStartTimestamp": {}}})", DateTime::Utc(2001, 1, 1).Ticks()).c_str());
+    // A ladder that ends in year 9999 and a star tournament begun in 1970, kept as text; the last purchase's date a
+    // century back stands for none and stays.
+    merge("LadderEventState.save", R"({"LadderEndDateTime": "9999-12-31T00:00:00Z"})");
+    merge("StarTournamentState.save", R"({"StarTournamentStartDate": "1970-01-01T00:00:00Z"})");
+    const std::string noPurchase = Clock::UtcNow().AddYears(-100).ToIso();
+    merge("SegmentationState.save", fmt::format(R"({{"DateOfLastIapPurchased": "{}"}})", noPurchase).c_str());
     OpenSave();
+    const DateTime ladderEnd = PfdSaveGame::Get<LadderEventState>().LadderEndDateTime;
+    EXPECT_LE(ladderEnd, Clock::UtcNow().AddDays(ValueBounds::MaxMomentDaysAhead));
+    EXPECT_GT(ladderEnd, Clock::UtcNow().AddDays(ValueBounds::MaxMomentDaysAhead - 1));
+    EXPECT_TRUE(PfdSaveGame::Get<LadderEventState>().WasReadOutOfBounds());
+    EXPECT_EQ(PfdSaveGame::Get<StarTournamentState>().StarTournamentStartDate.Year(), ValueBounds::EarliestMomentYear);
+    EXPECT_TRUE(PfdSaveGame::Get<StarTournamentState>().WasReadOutOfBounds());
+    EXPECT_EQ(PfdSaveGame::Get<SegmentationState>().DateOfLastIapPurchased.ToIso(), noPurchase);
     const DateTime joined = DateTime::FromBinary(PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate);
     EXPECT_LE(joined, Clock::UtcNow().AddDays(ValueBounds::MaxMomentDaysAhead));
     EXPECT_GT(joined, Clock::UtcNow().AddDays(ValueBounds::MaxMomentDaysAhead - 1));

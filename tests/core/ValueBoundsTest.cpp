@@ -136,10 +136,17 @@ TEST(ValueBounds, AMomentOutsideWhatAnyClockWritesComesBackToTheNearestEndInItsO
         {"Ladder", text("LadderEndDateTime", DateTime().ToIso()), ""},
         {"Ladder", text("LadderEndDateTime", "soon"), ""},
         {"Segmentation", text("DateOfLastIapPurchased", now.AddYears(-100).ToIso()), ""},
+        // A life asked of the team in year 9999 would keep the next request off for good; the moment a developer sets
+        // the clock to may be any, and a count of seconds keeps its own bound.
+        {"Team", text("LastHelpRequestSentTime", DateTime::Utc(9999, 1, 1).ToIso()),
+         text("LastHelpRequestSentTime", latest.ToIso()), "LastHelpRequestSentTime"},
+        {"DebugState", text("ClientTimeOverrideMomentTime", DateTime::Utc(2100, 1, 1).ToIso()), ""},
+        {"Main", R"({"NextLevelExtraTime": -5})", ""},
         // A number past any count that is no moment is another check's to judge; a moment's name elsewhere is none.
         {"ClassicRace", race(ticks(DateTime::Utc(9999, 1, 1))), ""},
         {"Main", R"({"Seed": 9000000000000000000})", ""},
     };
+    EXPECT_EQ(ValueBounds::KindOf("Main", "NextLevelExtraTime"), ValueBounds::Kind::Count);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Document);
         const Json document = Json::Parse(test.Document);

@@ -34,14 +34,6 @@ constexpr Rule Rules[] = {
     {Every, Match::Name, "purchasedDate", Kind::PackedMoment},
     {"TeamEvents", Match::Name, "CurrentTeamEventStartTimestamp", Kind::Ticks},
     {"TeamEvents", Match::Name, "PlayerExcludedFromEventsUntil", Kind::Ticks},
-    // The events' windows, joins and ends, the ladder's and the star tournament's weeks and the time a feature is
-    // switched off are kept as text. The purchases' last date is not among them: it stands a century back for none.
-    {Every, Match::Ending, "Utc", Kind::TextMoment},
-    {Every, Match::Ending, "EndTime", Kind::TextMoment},
-    {Every, Match::Ending, "StartTime", Kind::TextMoment},
-    {Every, Match::Ending, "EndDateTime", Kind::TextMoment},
-    {Every, Match::Ending, "EndDate", Kind::TextMoment},
-    {Every, Match::Ending, "StartDate", Kind::TextMoment},
     // The player's progress. The packs' records count levels as well.
     {"Main", Match::Name, "Score", Kind::Level},
     {"Main", Match::Name, "Level", Kind::Level},
@@ -149,6 +141,16 @@ constexpr Rule Rules[] = {
     {Every, Match::Name, "PromptSkip", Kind::Count},
     {Every, Match::Name, "price", Kind::Count},
     {Every, Match::Name, "SavedBoostersForAnalyticsForLevelEnd", Kind::Count},
+    // Moments kept as text: the events' windows, joins and ends, the ladder's and the star tournament's weeks, the
+    // time a feature is switched off and the times that something last happened. Last, so that a state's own count
+    // of the same ending keeps its kind. The purchases' last date is not among them: it stands a century back for
+    // none. Nor is the moment that a developer sets the clock to, which may be any.
+    {"DebugState", Match::Ending, "Time", Kind::Any},
+    {Every, Match::Ending, "Utc", Kind::TextMoment},
+    {Every, Match::Ending, "Time", Kind::TextMoment},
+    {Every, Match::Ending, "DateTime", Kind::TextMoment},
+    {Every, Match::Ending, "EndDate", Kind::TextMoment},
+    {Every, Match::Ending, "StartDate", Kind::TextMoment},
 };
 
 bool Fits(const Rule& rule, std::string_view state, std::string_view member) {

@@ -648,8 +648,8 @@ TEST_F(StateSyncTest, EveryStateAsPlayWritesItComesDownToANewInstallAndANumberPa
             }
         }
     }
-    EXPECT_EQ(outOfTime, (std::set<std::string>{"ClassicRace", "Ladder", "SocialEvents", "Solo", "StarTournament",
-                                                "TeamEvents"}));
+    EXPECT_EQ(outOfTime, (std::set<std::string>{"ClassicRace", "Ladder", "PersistentSettings", "SocialEvents", "Solo",
+                                                "StarTournament", "TeamEvents"}));
 }
 
 TEST_F(StateSyncTest, ARefusedDownloadLeavesTheRevisionsAsTheyWereUntilTheDevicesOwnHasGoneUpInItsPlace) {

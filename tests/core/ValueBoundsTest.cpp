@@ -120,7 +120,7 @@ TEST(ValueBounds, AMomentOutsideWhatAnyClockWritesComesBackToTheNearestEndInItsO
          R"({"EventsData": {"weekly": {"StartDate": )" + packed(now) + R"(, "EndDate": )" + packed(latest) + "}}}",
          "EndDate"},
         // Moments kept as text, in a date field's form or a saved date's round-trip text, and none as either writes
-        // it. Text that is no date is its reader's to judge, and the purchases' last date stands a century back.
+        // it. Text that is no date comes back as none, and the purchases' last date stands a century back.
         {"Ladder", text("LadderEndDateTime", now.AddDays(400).ToIso()), ""},
         {"Ladder", text("LadderEndDateTime", DateTime::Utc(9999, 12, 31).ToIso()),
          text("LadderEndDateTime", latest.ToIso()), "LadderEndDateTime"},
@@ -134,7 +134,10 @@ TEST(ValueBounds, AMomentOutsideWhatAnyClockWritesComesBackToTheNearestEndInItsO
         {"SoloEvent", saved("EndTimeUtc", DateTime().ToString("o")), ""},
         {"SoloEvent", saved("EndTimeUtc", ""), ""},
         {"Ladder", text("LadderEndDateTime", DateTime().ToIso()), ""},
-        {"Ladder", text("LadderEndDateTime", "soon"), ""},
+        {"Ladder", text("LadderEndDateTime", "soon"), text("LadderEndDateTime", DateTime().ToString("o")),
+         "LadderEndDateTime"},
+        {"SoloEvent", saved("EndTimeUtc", "31/31/2027"), saved("EndTimeUtc", DateTime().ToString("o")),
+         "SerializedValue"},
         {"Segmentation", text("DateOfLastIapPurchased", now.AddYears(-100).ToIso()), ""},
         // A life asked of the team in year 9999 would keep the next request off for good; the moment a developer sets
         // the clock to may be any, and a count of seconds keeps its own bound.

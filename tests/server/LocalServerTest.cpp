@@ -252,6 +252,9 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
         {"a ladder that ends in year 9999, kept as text", set,
          client.Request(1, Uploads("Ladder", Json::Object({{"LadderEndDateTime", "9999-12-31T00:00:00Z"}}))),
          client.Bearer(), 400},
+        {"a star tournament that ended at no date", set,
+         client.Request(1, Uploads("StarTournament", Json::Object({{"LastTournamentEndDate", "soon"}}))),
+         client.Bearer(), 400},
         {"a cooking party switched off until 1970", set,
          client.Request(1, Uploads("Solo", Json::Parse(R"({"State": {"DisabledUntilUtc": {"SerializedValue":
              "1970-01-01T00:00:00.0000000"}}})"))),

@@ -248,8 +248,19 @@ DateTime LatestMoment(DateTime now) {
     return now.AddDays(MaxMomentDaysAhead);
 }
 
+/// Whether `json` is a text at a member of a moment's kind that reads as no date. No version writes one there: its field
+/// would refuse the whole state that holds it.
+bool IsNoDate(Kind kind, const Json& json) {
+    return json.IsString() && IsMomentKind(kind) && !json.AsString().empty() && !DateTime::TryParse(json.AsString());
+}
+
 bool ClampMomentsWithin(std::string_view state, Json& json, Kind kind, DateTime now) {
     bool changed = false;
+    if (IsNoDate(kind, json)) {
+        // Read as none, in the form that every date field and saved date reads.
+        json = DateTime().ToString("o");
+        return true;
+    }
     if (json.IsNumber() || json.IsString()) {
         const std::optional<DateTime> moment = MomentOf(kind, json);
         if (!moment) return false;
@@ -354,6 +365,7 @@ std::string FirstNumberPastAnyCount(std::string_view state, const Json& document
 }
 
 bool IsMomentOutside(Kind kind, const Json& number, DateTime now) {
+    if (IsNoDate(kind, number)) return true;
     const std::optional<DateTime> moment = MomentOf(kind, number);
     return moment && (moment->Ticks() < EarliestMoment().Ticks() || moment->Ticks() > LatestMoment(now).Ticks());
 }

@@ -37,8 +37,8 @@ enum class Kind {
     /// older versions wrote for none.
     Ticks,
     /// A moment kept as text, as a date field or a saved date's round-trip text writes it. An empty text and the first
-    /// day of year 1 stand for none, and text that reads as no date is the field's reader's to judge. A member of
-    /// either kind above that holds text holds it in this form.
+    /// day of year 1 stand for none; text that reads as no date lies outside every span, and comes back as none. A
+    /// member of either kind above that holds text holds it in this form.
     TextMoment,
 };
 
@@ -83,8 +83,8 @@ inline constexpr int MaxExclusionDays = 7;
 
 /// Whether `number`, a number of a member of kind `kind` that `IsWithinAnyCountOrMomentOf` takes, or a text of a
 /// member of a moment's kind, is a moment that lies outside what a state may hold around `now`: before
-/// `EarliestMomentYear`, or more than `MaxMomentDaysAhead` ahead. Small numbers and the empty or year-1 text, which
-/// stand for none, and the least 64-bit number of older versions lie outside no range.
+/// `EarliestMomentYear`, or more than `MaxMomentDaysAhead` ahead, or a text that reads as no date. Small numbers and
+/// the empty or year-1 text, which stand for none, and the least 64-bit number of older versions lie outside no range.
 bool IsMomentOutside(Kind kind, const Json& number, DateTime now);
 
 /// The name of the first member of `document` that holds a moment outside what a state may hold around `now`; empty

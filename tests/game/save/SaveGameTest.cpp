@@ -287,7 +287,8 @@ TEST_F(SaveGameTest, AFileIsReadWithinTheBoundsOfWhatEachNumberStandsFor) {
     // A ladder that ends in year 9999 and a star tournament begun in 1970, kept as text; the last purchase's date a
     // century back stands for none and stays.
     merge("LadderEventState.save", R"({"LadderEndDateTime": "9999-12-31T00:00:00Z"})");
-    merge("StarTournamentState.save", R"({"StarTournamentStartDate": "1970-01-01T00:00:00Z"})");
+    merge("StarTournamentState.save",
+          R"({"StarTournamentStartDate": "1970-01-01T00:00:00Z", "LastTournamentEndDate": "soon"})");
     const std::string noPurchase = Clock::UtcNow().AddYears(-100).ToIso();
     merge("SegmentationState.save", fmt::format(R"({{"DateOfLastIapPurchased": "{}"}})", noPurchase).c_str());
     OpenSave();
@@ -296,6 +297,7 @@ TEST_F(SaveGameTest, AFileIsReadWithinTheBoundsOfWhatEachNumberStandsFor) {
     EXPECT_GT(ladderEnd, Clock::UtcNow().AddDays(ValueBounds::MaxMomentDaysAhead - 1));
     EXPECT_TRUE(PfdSaveGame::Get<LadderEventState>().WasReadOutOfBounds());
     EXPECT_EQ(PfdSaveGame::Get<StarTournamentState>().StarTournamentStartDate.Year(), ValueBounds::EarliestMomentYear);
+    EXPECT_EQ(PfdSaveGame::Get<StarTournamentState>().LastTournamentEndDate, DateTime()) << "no date is none";
     EXPECT_TRUE(PfdSaveGame::Get<StarTournamentState>().WasReadOutOfBounds());
     EXPECT_EQ(PfdSaveGame::Get<SegmentationState>().DateOfLastIapPurchased.ToIso(), noPurchase);
     const DateTime joined = DateTime::FromBinary(PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate);

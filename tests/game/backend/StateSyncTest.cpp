@@ -792,111 +792,49 @@ TEST_F(StateSyncTest, AWindowPaidHereIsKeptOverAStateThatAnotherDeviceUploadedWi
     TakeWarnings();
 }
 
-/// A claim made here, not yet sent, of an entry whose older copy another device sends meanwhile with a change of its
-/// own elsewhere in the state: the download does not lower what was claimed here, so that no claim is offered again,
-/// and the claim goes up beside that device's change. An older copy of another entry is taken as it stands.
-TEST_F(StateSyncTest, AClaimMadeHereOutlastsAnotherDevicesOlderCopyOfTheSameEntry) {
-    const std::string mondayTicks = std::to_string(DateTime::Utc(2026, 3, 2, 8).Ticks());
-    struct Row {
-        const char* Key;
-        /// The entry, as both devices last agreed on it.
-        std::string Entry;
-        /// The claim made here since, and where it lies.
-        std::string ClaimedHere;
-        std::vector<std::string> Claim;
-        /// A flag that the other device sets in its copy, as a change of its own.
-        std::vector<std::string> TheirFlag;
-    };
-    const Row rows[] = {
-        {"Solo",
-         R"({"State": {"_isParticipating": true, "_entryIndex": 0, "_localPlayerScore": 50, "_milestoneRewardsClaimed": 1}})",
-         R"({"State": {"_milestoneRewardsClaimed": 2}})",
-         {"State", "_milestoneRewardsClaimed"},
-         {"HasOnboardingPopupBeenShown"}},
-        {"Flash",
-         R"({"LocalState": {"IsParticipating": true, "CurrentEntryState": {"_data": {"EntryIndex": 0},
-             "StageRewardsClaimedIndices": [0]}}})",
-         R"({"LocalState": {"CurrentEntryState": {"StageRewardsClaimedIndices": [0, 1]}}})",
-         {"LocalState", "CurrentEntryState", "StageRewardsClaimedIndices"},
-         {"LocalState", "HasInfoScreenBeenShown"}},
-        {"RaceSolo",
-         R"({"State": {"IsParticipating": true, "CurrentEntryState": {"_data": {"EntryIndex": 0},
-             "CheckpointRewardsClaimedIndices": [0]}}})",
-         R"({"State": {"CurrentEntryState": {"CheckpointRewardsClaimedIndices": [0, 1]}}})",
-         {"State", "CurrentEntryState", "CheckpointRewardsClaimedIndices"},
-         {"State", "HasOnboardingPopupBeenShown"}},
-        {"ClassicRace",
-         R"({"State": {"IsParticipatingInRace": true, "CurrentEntryState": {"_data": {"EntryIndex": 0},
-             "IsRewardClaimed": false}}})",
-         R"({"State": {"CurrentEntryState": {"IsRewardClaimed": true}}})",
-         {"State", "CurrentEntryState", "IsRewardClaimed"},
-         {"HasJoinReminderBeenScheduled"}},
-        {"Ladder",
-         R"({"NumberOfLaddersJoined": 1, "LadderCurrentItemsProgress": 30, "LadderCurrentRewardIndex": 1})",
-         R"({"LadderCurrentRewardIndex": 2})",
-         {"LadderCurrentRewardIndex"},
-         {"IsEverythingUnlocked"}},
-        {"TeamEvents",
-         R"({"PlayerIsInTeamEvent": true, "CurrentTeamEventStartTimestamp": )" + mondayTicks +
-             R"(, "RewardsClaimed": [true, false, false], "IndividualRewardsClaimed": false})",
-         R"({"RewardsClaimed": [true, true, false], "IndividualRewardsClaimed": true})",
-         {"RewardsClaimed"},
-         {"HasSeenTutorial"}},
-        {"TeamEvents",
-         R"({"PlayerIsInTeamEvent": true, "CurrentTeamEventStartTimestamp": )" + mondayTicks +
-             R"(, "IndividualRewardsClaimed": false})",
-         R"({"IndividualRewardsClaimed": true})",
-         {"IndividualRewardsClaimed"},
-         {"ProgressionPopUpOpenedForThisEvent"}},
-    };
-    const auto state = [](std::string_view key) {
+/// A dish of the cooking party claimed here, its mark and its coins not yet sent, while another device sends its older
+/// copy of the entry with a change of its own: whichever way the exchange goes, and whether the player keeps this
+/// device's progress or takes the other's, the dish is either still to claim with its coins not paid, or claimed with
+/// its coins kept. A mark kept over the download while the download takes its coins away would lose the dish.
+TEST_F(StateSyncTest, ADishClaimedHereIsPaidOnceWhicheverWayAnotherDevicesOlderCopyComesDown) {
+    const auto soloState = []() -> std::pair<std::shared_ptr<IGameState>, const std::type_info*> {
         for (const StateType& type : PfdSaveGame::AllStateTypes())
-            if (const auto found = PfdSaveGame::Instance->Get(type); found && found->ServerStateKey() == key)
-                return std::pair{found, type.Info};
-        throw std::logic_error("no state " + std::string(key));
+            if (const auto found = PfdSaveGame::Instance->Get(type); found && found->ServerStateKey() == "Solo")
+                return {found, type.Info};
+        throw std::logic_error("no state for Solo");
     };
-    // Writes `changes` into this device's state of `key`, as play would.
-    const auto play = [&](std::string_view key, const std::string& changes) {
-        const auto [found, type] = state(key);
+    const auto play = [&](const std::string& changes) {
+        const auto [found, type] = soloState();
         Json record = PfdSaveGame::CreateSerializer()->Snapshot(*found, false);
         record.Merge(Json::Parse(changes));
         ASSERT_TRUE(PfdSaveGame::Overwrite(*found, record.Dump()));
         PfdSaveGame::Instance->SetDirty(*type);
     };
-    const auto at = [](Json record, const std::vector<std::string>& path) {
-        for (const std::string& name : path)
-            record = Json(record[name]);
-        return record;
-    };
-    for (const bool sameEntry : {true, false}) {
-        for (const Row& row : rows) {
-            SCOPED_TRACE(std::string(row.Key) + (sameEntry ? "" : ", another entry there"));
-            play(row.Key, row.Entry);
-            ASSERT_TRUE(Sync().IsSuccess);
-            const Json agreed = at(Local(row.Key), row.Claim);
-            play(row.Key, row.ClaimedHere);
-            const Json claimed = at(Local(row.Key), row.Claim);
-            ASSERT_NE(claimed, agreed);
-            Json theirs = Json(true);
-            for (auto name = row.TheirFlag.rbegin(); name != row.TheirFlag.rend(); ++name)
-                theirs = Json::Object({{*name, theirs}});
-            // Their copy is of the entry after this one: its claims are its own.
-            if (!sameEntry)
-                theirs.Merge(Json::Parse(R"({"NumberOfLaddersJoined": 2, "CurrentTeamEventStartTimestamp": 1,
-                "State": {"_entryIndex": 1, "CurrentEntryState": {"_data": {"EntryIndex": 1}}},
-                "LocalState": {"CurrentEntryState": {"_data": {"EntryIndex": 1}}}})"));
-            UploadFromTablet(row.Key, theirs);
-            ASSERT_TRUE(Sync().IsSuccess);
-            ASSERT_TRUE(Sync().IsSuccess);
-            EXPECT_EQ(at(Local(row.Key), row.Claim), sameEntry ? claimed : agreed)
-                << "the claim made here stands over the same entry only";
-            EXPECT_EQ(at(OnServer(row.Key), row.Claim), sameEntry ? claimed : agreed) << "and goes up";
-            EXPECT_TRUE(at(OnServer(row.Key), row.TheirFlag).AsBool()) << "beside their change";
+    for (const bool takeTheirs : {false, true}) {
+        SCOPED_TRACE(takeTheirs ? "the player takes the other device's progress" : "the exchange as play makes it");
+        Player().SetCoins(1000);
+        PfdSaveGame::SetDirty<PlayerState>();
+        play(R"({"State": {"_isParticipating": true, "_entryIndex": 0, "_localPlayerScore": 50,
+                           "_milestoneRewardsClaimed": 1}})");
+        ASSERT_TRUE(Sync().IsSuccess);
+        play(R"({"State": {"_milestoneRewardsClaimed": 2}})");
+        Player().AddCoins(100);
+        PfdSaveGame::SetDirty<PlayerState>();
+        UploadFromTablet("Solo", Json::Object({{"HasOnboardingPopupBeenShown", !takeTheirs}}));
+        if (takeTheirs) {
+            EXPECT_TRUE(Sync(Policy::Flag).ConflictResolutionNeeded);
+            ASSERT_TRUE(Sync(Policy::Download).IsSuccess);
         }
+        ASSERT_TRUE(Sync().IsSuccess);
+        const int claimed = Local("Solo")["State"]["_milestoneRewardsClaimed"].IntOr(-1);
+        if (claimed == 2)
+            EXPECT_EQ(Player().Coins(), 1100) << "the dish claimed here keeps its coins";
+        else
+            EXPECT_EQ(std::make_pair(claimed, Player().Coins()), std::make_pair(1, 1000))
+                << "the dish is still to claim, and its coins were not paid";
     }
     TakeWarnings();
 }
-
 TEST_F(StateSyncTest, PaidWindowsReadLongerThanTheGameKeepsThemAreCutAndProgressStillGoesUp) {
     ASSERT_TRUE(Sync().IsSuccess);
     // As a damaged or edited save could hold them: a window more than the game keeps, one of them twice, out of order.

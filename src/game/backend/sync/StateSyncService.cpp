@@ -1,7 +1,5 @@
 #include "game/backend/sync/StateSyncService.h"
 
-#include "game/backend/sync/ClaimsKept.h"
-
 #include "core/async/Wait.h"
 #include "core/async/Workers.h"
 #include "core/data/CanonicalJson.h"
@@ -15,7 +13,6 @@
 #include "game/backend/BackendService.h"
 #include "game/backend/BackendSession.h"
 #include "game/backend/RunningGame.h"
-#include "game/backend/sync/ClaimsKept.h"
 #include "game/backend/sync/ISnapshotGameState.h"
 #include "game/backend/sync/IStateSyncDebugger.h"
 #include "game/backend/sync/StateDiffGenerator.h"
@@ -449,23 +446,18 @@ bool StateSyncService::ApplyDownloadedState(const StateDownload& download) {
     // with a clamped remainder of it, or be refused by the services at every later upload.
     if (const std::string member = ValueBounds::FirstOutOfBounds(key, download.Json); !member.empty())
         return keepOwn("holds " + member + " beyond its bounds");
-    const Json ownRecord = PfdSaveGame::CreateSerializer()->Snapshot(*state, false);
-    const std::string own = ownRecord.Dump();
-    // Another device's copy of the same entry may predate what this one claimed of it since: those claims stand, and
-    // go up with the rest.
-    Json taken = download.Json;
-    ClaimsKept::KeepOwnClaims(key, ownRecord, taken);
+    const std::string own = PfdSaveGame::CreateSerializer()->Snapshot(*state, false).Dump();
     state->SetReadOutOfBounds(false);
     bool applied = true;
     if (auto* custom = dynamic_cast<ISnapshotGameState*>(state.get())) {
         try {
-            custom->ProcessServerSnapshot(taken.Dump());
+            custom->ProcessServerSnapshot(download.Json.Dump());
         } catch (const std::exception&) {
             _logger->LogError("The downloaded state " + key + " could not be applied.", std::current_exception());
             applied = false;
         }
     } else {
-        applied = PfdSaveGame::Overwrite(*state, taken.Dump());
+        applied = PfdSaveGame::Overwrite(*state, download.Json.Dump());
     }
     // A state with its own snapshot form may find more that it cannot take; the device's own is kept and goes up.
     if (!applied || state->WasReadOutOfBounds()) {

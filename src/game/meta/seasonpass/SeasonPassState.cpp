@@ -35,23 +35,14 @@ void SeasonPassState::ProcessServerSnapshot(const std::string& json) {
 
         const bool hadPremium = CurrentSeasonPass && CurrentSeasonPass->IsPremiumActive();
         const std::vector<int64_t> ids = snapshot.PurchasedSeasonPassIds.value_or(std::vector<int64_t>{});
-        // The end that a start here found of a pass stands over a copy that lacks it, as one of an older version
-        // does, or that holds one found on a clock ahead.
-        const auto keepTheEndFoundHere = [this](SeasonPassModel& pass) {
-            for (const auto& held : {CurrentSeasonPass, PreviousSeasonPass})
-                if (held && held->EnrollmentDate == pass.EnrollmentDate && held->EndStands() && !pass.EndStands())
-                    pass.EndFoundAt = held->EndFoundAt;
-        };
         // Each pass is of the season it was joined in, whatever month the clock shows.
         std::shared_ptr<SeasonPassModel> current;
-        bool isPremium = false;
         if (currentJoined) {
             const std::optional<SeasonPassConfigObject> joinedIn =
                 ConfigProvider::GetConfigObjectAt(DateTime::FromUnixSeconds(snapshot.EnrollmentDate));
-            isPremium = SeasonPassStateExtensions::IsInPurchasedPasses(&ids, joinedIn);
-            current = ModelProvider::CreateModelFromBackendModel(joinedIn, snapshot, isPremium);
+            current = ModelProvider::CreateModelFromBackendModel(
+                joinedIn, snapshot, SeasonPassStateExtensions::IsInPurchasedPasses(&ids, joinedIn));
             if (!current) return;
-            keepTheEndFoundHere(*current);
         }
         std::shared_ptr<SeasonPassModel> previous;
         if (previousJoined) {
@@ -59,17 +50,30 @@ void SeasonPassState::ProcessServerSnapshot(const std::string& json) {
             previous = ModelProvider::CreateModelFromBackendModel(
                 ConfigProvider::GetConfigObjectAt(DateTime::FromUnixSeconds(snapshot.PreviousPass->EnrollmentDate)),
                 *snapshot.PreviousPass, previousPremium);
-            if (previous) keepTheEndFoundHere(*previous);
         }
         if (!current && !previous) return;
-        if (current) CurrentSeasonPass = std::move(current);
-        if (previous) PreviousSeasonPass = std::move(previous);
-        // Taken for its previous pass only, a copy adds the passes it names bought to those bought here.
-        if (currentJoined)
-            PurchasedSeasonPasses = ids;
-        else
-            for (const int64_t id : ids)
-                if (std::ranges::count(PurchasedSeasonPasses, id) == 0) PurchasedSeasonPasses.push_back(id);
+
+        // One season is held once: a season of the copy that is held here too is folded into the one held here, with
+        // every claim of both, the stage the further and the end found anywhere; the newest season is the current one
+        // and the newest joined one of the rest the previous one, so a copy of an older month replaces nothing.
+        std::vector<std::shared_ptr<SeasonPassModel>> seasons;
+        for (const auto& pass : {CurrentSeasonPass, PreviousSeasonPass, current, previous}) {
+            if (!pass) continue;
+            const auto held = std::ranges::find(seasons, pass->StartDate, &SeasonPassModel::StartDate);
+            if (held == seasons.end())
+                seasons.push_back(pass);
+            else
+                SeasonPassStateExtensions::FoldSameSeason(**held, *pass);
+        }
+        std::ranges::stable_sort(seasons, std::ranges::greater{}, &SeasonPassModel::StartDate);
+        CurrentSeasonPass = seasons.front();
+        const auto joinedBefore =
+            std::ranges::find_if(seasons.begin() + 1, seasons.end(), [](const auto& pass) { return pass->IsEnrolled(); });
+        PreviousSeasonPass = joinedBefore == seasons.end() ? nullptr : *joinedBefore;
+        // What was bought anywhere stays bought.
+        for (const int64_t id : ids)
+            if (std::ranges::count(PurchasedSeasonPasses, id) == 0) PurchasedSeasonPasses.push_back(id);
+        const bool isPremium = CurrentSeasonPass->IsPremiumActive();
         PfdSaveGame::SetDirty<SeasonPassState>();
         SeasonPassController::ResetSavedViewModel();
         if (isPremium && !hadPremium) SeasonPassController::RegisterEventTrigger();

@@ -343,6 +343,200 @@ TEST_F(SeasonPassRightEndTest, ASeasonWhoseEndTheRightClockFoundStaysEndedOnANew
     }
 }
 
+// Another device found the end of a season that this one still runs, and its copy holds that season as the previous
+// one: the season is held here once, shown ended, earns nothing more, and each of its stages pays once, now or after
+// the month turns.
+TEST_F(SeasonPassRightEndTest, ASeasonThatAnotherDeviceFoundEndedIsHeldOnceAndPaysEachStageOnce) {
+    const DateTime april = DateTime::Utc(2026, 4, 1);
+    const DateTime found = DateTime::Utc(2026, 5, 1, 10);
+    const std::string lightning = PlayerBonusesHelper::GetBonusIdByType(RewardType::Bonus_Lightning);
+    Clock::Set(DateTime::Utc(2026, 4, 2, 9));
+    Boot();
+    Join();
+    for (int win = 0; win < 4; ++win)
+        Win();
+    const std::optional<Json> joined = State().CreateServerSnapshot();
+    Relaunch(found, false);
+    ASSERT_EQ(State().PreviousSeasonPass->StartDate, april);
+    const std::optional<Json> mayCopy = State().CreateServerSnapshot();
+    // What April's stages pay, claimed once on the device that found its end.
+    int coins = Player().Coins();
+    int boosters = Player().GetBonusInventoryCount(lightning);
+    _controller->ClaimAllUnclaimedRewards();
+    const int coinsOnce = Player().Coins() - coins;
+    const int boostersOnce = Player().GetBonusInventoryCount(lightning) - boosters;
+    ASSERT_GT(boostersOnce, 0);
+
+    EndScene();
+    PfdSaveGame::Close();
+    Files::DeleteFolder(SaveFolder());
+    Clock::Set(DateTime::Utc(2026, 4, 20, 9));
+    OpenSave();
+    State().ProcessServerSnapshot(joined->Dump());
+    Boot();
+    ASSERT_EQ(Current().StartDate, april);
+    ASSERT_TRUE(Current().IsEnrolled());
+    coins = Player().Coins();
+    boosters = Player().GetBonusInventoryCount(lightning);
+    State().ProcessServerSnapshot(mayCopy->Dump());
+    Boot();
+    ASSERT_EQ(SeasonsOf(april).size(), 1u) << "April held once";
+    ASSERT_EQ(Current().StartDate, april);
+    EXPECT_TRUE(Current().IsExpired()) << "the end found on the other device stands";
+    EXPECT_EQ(Current().EndFoundAt, found);
+    const uint32_t stage = Current().CurrentMilestone()->Number;
+    for (int win = 0; win < 6; ++win)
+        Win();
+    EXPECT_EQ(Current().CurrentMilestone()->Number, stage) << "no stage unlocked after the real end";
+    _controller->ClaimAllUnclaimedRewards();
+    Relaunch(DateTime::Utc(2026, 5, 2, 9), false);
+    ASSERT_EQ(SeasonsOf(april).size(), 1u);
+    _controller->ClaimAllUnclaimedRewards();
+    _controller->ClaimAllUnclaimedRewards();
+    EXPECT_EQ(Player().Coins() - coins, coinsOnce) << "each stage paid once";
+    EXPECT_EQ(Player().GetBonusInventoryCount(lightning) - boosters, boostersOnce);
+}
+
+// What another device or the services hold of the season pass, taken in over what is held here. Whatever month the
+// copy is of and whatever this device did in its season, a season is held once, no claim and no purchase is lost, the
+// further stage stands, and an end found on either side stands.
+struct CopyOverHeld {
+    const char* Name;
+    /// The copy's season against the one held here: -1 the month before, 0 the same, 1 the month after.
+    int CopyMonth = 0;
+    /// The copy's device found its season's end on the right clock.
+    bool CopyEnded = false;
+    bool HeldJoined = false;
+    bool HeldBought = false;
+    /// This device found the end of its season on the right clock, then its clock went back into that month.
+    bool HeldEnded = false;
+};
+
+class SeasonPassCopyTest : public SeasonPassRightEndTest {
+protected:
+    struct Claimed {
+        DateTime Season;
+        uint32_t Stage;
+    };
+    static std::vector<Claimed> ClaimsOf(const SeasonPassModel& pass) {
+        std::vector<Claimed> claims;
+        for (const auto& milestone : pass.Milestones())
+            if (milestone->GetRewardForPath(Free)->IsClaimed()) claims.push_back({pass.StartDate, milestone->Number});
+        return claims;
+    }
+    void Fresh(DateTime now) {
+        EndScene();
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        Clock::Set(now);
+        OpenSave();
+        Boot();
+    }
+};
+
+TEST_F(SeasonPassCopyTest, ACopyOfAnyMonthOverAnyHeldSeasonLosesNothingAndPaysNothingTwice) {
+    const DateTime april = DateTime::Utc(2026, 4, 1);
+    const DateTime copyFound = DateTime::Utc(2026, 5, 1, 10);
+    const DateTime heldFound = DateTime::Utc(2026, 5, 1, 12);
+    const CopyOverHeld rows[] = {
+        {"older over unjoined", -1, false, false},
+        {"older over joined", -1, false, true},
+        {"older over bought", -1, false, true, true},
+        {"older over ended here", -1, false, true, false, true},
+        {"same over unjoined", 0, false, false},
+        {"same over joined", 0, false, true},
+        {"same over bought", 0, false, true, true},
+        {"same over ended here", 0, false, true, false, true},
+        {"same ended there over unjoined", 0, true, false},
+        {"same ended there over joined", 0, true, true},
+        {"same ended there over bought", 0, true, true, true},
+        {"same ended there over ended here", 0, true, true, false, true},
+        {"newer over unjoined", 1, false, false},
+        {"newer over joined", 1, false, true},
+        {"newer over bought", 1, false, true, true},
+        {"newer over ended here", 1, false, true, false, true},
+    };
+    for (const CopyOverHeld& row : rows) {
+        SCOPED_TRACE(row.Name);
+        // The other device: its season joined, its second stage claimed, further on than this one.
+        const DateTime copySeason = DateTime::Utc(2026, 4 + row.CopyMonth, 1);
+        Fresh(DateTime::Utc(2026, 4 + row.CopyMonth, 3, 9));
+        Join();
+        for (int win = 0; win < 4; ++win)
+            Win();
+        Current().ClaimPathReward(Current().Milestones()[1], Free);
+        const std::vector<Claimed> copyClaims = ClaimsOf(Current());
+        const uint32_t copyStage = Current().CurrentMilestone()->Number;
+        if (row.CopyEnded) Relaunch(copyFound, false);
+        const std::optional<Json> copy = State().CreateServerSnapshot();
+        ASSERT_TRUE(copy);
+
+        // This device, in April.
+        Fresh(DateTime::Utc(2026, 4, 5, 9));
+        std::vector<Claimed> heldClaims;
+        uint32_t heldStage = 0;
+        int64_t bought = 0;
+        if (row.HeldJoined) {
+            Join();
+            Current().ClaimPathReward(Current().Milestones()[0], Free);
+            Win();
+            if (row.HeldBought) {
+                ASSERT_TRUE(SeasonPassController::DeliverPremiumPurchase());
+                RunFrames(3);
+                ASSERT_TRUE(Current().IsPremiumActive());
+                bought = Current().EnrollmentDate;
+            }
+            heldClaims = ClaimsOf(Current());
+            heldStage = Current().CurrentMilestone()->Number;
+        }
+        if (row.HeldEnded) {
+            Relaunch(heldFound, false);
+            Relaunch(DateTime::Utc(2026, 4, 20, 9), false);
+            ASSERT_TRUE(Current().IsExpired());
+        } else {
+            Relaunch(DateTime::Utc(2026, 4, 20, 9), false);
+        }
+
+        State().ProcessServerSnapshot(copy->Dump());
+        Boot();
+        for (const DateTime season : {copySeason, april})
+            ASSERT_LE(SeasonsOf(season).size(), 1u) << season << " held once";
+        const auto copyKept = SeasonsOf(copySeason);
+        ASSERT_EQ(copyKept.size(), 1u) << "the copy's joined season is kept";
+        EXPECT_GE(copyKept[0]->CurrentMilestone()->Number, copyStage) << "the copy's stage";
+        const auto aprilKept = SeasonsOf(april);
+        ASSERT_EQ(aprilKept.size(), 1u) << "the season of the clock's month";
+        ASSERT_EQ(&Current(), aprilKept[0].get()) << "the clock's month is shown";
+        if (row.HeldJoined) {
+            EXPECT_TRUE(Current().IsEnrolled()) << "the season joined here";
+            EXPECT_GE(Current().CurrentMilestone()->Number, heldStage) << "the stage reached here";
+        }
+        if (row.HeldBought) {
+            EXPECT_TRUE(Current().IsPremiumActive()) << "the pass bought here";
+            EXPECT_THAT(State().PurchasedSeasonPasses, testing::Contains(bought));
+        }
+        std::vector<Claimed> claims = heldClaims;
+        claims.insert(claims.end(), copyClaims.begin(), copyClaims.end());
+        for (const auto& [season, stage] : claims) {
+            const auto kept = SeasonsOf(season);
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_TRUE(kept[0]->FindMilestone(stage)->GetRewardForPath(Free)->IsClaimed())
+                << "stage " << stage << " of " << season << " claimed, never offered again";
+        }
+        const bool aprilEnded = row.HeldEnded || (row.CopyEnded && row.CopyMonth == 0);
+        EXPECT_EQ(Current().IsExpired(), aprilEnded) << "an end found anywhere stands, and only such an end";
+        if (aprilEnded)
+            EXPECT_EQ(Current().EndFoundAt, row.CopyEnded ? copyFound : heldFound) << "the first end found";
+        if (aprilEnded) {
+            const uint32_t stage = Current().CurrentMilestone()->Number;
+            for (int win = 0; win < 6; ++win)
+                Win();
+            EXPECT_EQ(Current().CurrentMilestone()->Number, stage) << "nothing earned after the end";
+        }
+    }
+    TakeErrors();
+}
+
 // A season kept as the previous one by a save from before the moment of its end was kept is taken up again in its
 // month, as one whose end was found on a clock ahead is.
 TEST_F(SeasonPassControllerTest, APreviousSeasonSavedWithoutTheMomentOfItsEndIsTakenUpAgainInItsMonth) {

@@ -193,5 +193,62 @@ bool IsInPurchasedPasses(const std::vector<int64_t>* purchasedSeasonPasses,
     return config && IsInPurchasedPasses(purchasedSeasonPasses, config->StartDate, config->EndDate);
 }
 
+namespace {
+
+// How far a reward has gone: a locked one is behind one that can be earned.
+int Progress(RewardState state) {
+    switch (state) {
+    case RewardState::Locked: return 0;
+    case RewardState::Default: return 1;
+    case RewardState::Granted: return 2;
+    case RewardState::Claimed: return 3;
+    }
+    return 0;
+}
+
+} // namespace
+
+void FoldSameSeason(SeasonPassModel& into, const SeasonPassModel& other) {
+    if (&into == &other) return;
+    // The first end found on a clock that was right is the end.
+    if (other.EndStands() && (!into.EndStands() || *other.EndFoundAt < *into.EndFoundAt))
+        into.EndFoundAt = other.EndFoundAt;
+    else if (!into.EndFoundAt)
+        into.EndFoundAt = other.EndFoundAt;
+    if (other.IsEnrolled() && !into.IsEnrolled()) into.SetIsEnrolled(true);
+    if (into.EnrollmentDate == 0) into.EnrollmentDate = other.EnrollmentDate;
+
+    const auto otherStage = other.CurrentMilestone();
+    const auto intoStage = into.CurrentMilestone();
+    const bool otherFurther =
+        !into.IsPassComplete && otherStage && intoStage &&
+        (other.IsPassComplete || otherStage->Number > intoStage->Number ||
+         (otherStage->Number == intoStage->Number && other.Points() > into.Points()));
+    if (otherFurther) {
+        if (const auto stage = into.FindMilestone(otherStage->Number)) {
+            into.SetCurrentMilestone(stage);
+            into.SetPoints(other.Points());
+        }
+    }
+    into.IsPassComplete = into.IsPassComplete || other.IsPassComplete;
+    for (const auto& milestone : into.Milestones()) {
+        const auto theirs = other.FindMilestone(milestone->Number);
+        if (!theirs) continue;
+        milestone->SetState(std::max(milestone->CurrentState, theirs->CurrentState));
+        for (const SeasonPassPathType path : {SeasonPassPathType::Free, SeasonPassPathType::Premium}) {
+            const auto reward = milestone->GetRewardForPath(path);
+            const auto theirReward = theirs->GetRewardForPath(path);
+            if (reward && theirReward && Progress(theirReward->CurrentState) > Progress(reward->CurrentState))
+                reward->SetState(theirReward->CurrentState);
+        }
+    }
+    for (const auto& [type, path] : other.Paths()) {
+        const auto mine = into.Paths().find(type);
+        if (path && path->IsActive && mine != into.Paths().end() && mine->second) mine->second->Activate();
+    }
+    into.Bank.Value = std::max(into.Bank.Value, other.Bank.Value);
+    into.Bank.IsClaimed = into.Bank.IsClaimed || other.Bank.IsClaimed;
+}
+
 } // namespace SeasonPassStateExtensions
 } // namespace pitfold

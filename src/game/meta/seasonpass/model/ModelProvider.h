@@ -48,6 +48,10 @@ namespace SeasonPassStateExtensions {
 bool IsInPurchasedPasses(const std::vector<int64_t>* purchasedSeasonPasses,
                          const std::optional<SeasonPassConfigObject>& config);
 bool IsInPurchasedPasses(const std::vector<int64_t>* purchasedSeasonPasses, DateTime startDate, DateTime endDate);
+/// Takes into `into` what `other`, the same season as another device or the services hold it, has over it: the
+/// enrolment, every reward claimed or waiting, the further stage, the premium path, the vault's fill and claim, and an
+/// end that stands. Nothing either has claimed is offered again.
+void FoldSameSeason(SeasonPassModel& into, const SeasonPassModel& other);
 
 } // namespace SeasonPassStateExtensions
 } // namespace pitfold

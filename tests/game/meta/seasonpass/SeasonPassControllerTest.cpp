@@ -397,6 +397,35 @@ TEST_F(SeasonPassRightEndTest, ASeasonThatAnotherDeviceFoundEndedIsHeldOnceAndPa
     EXPECT_EQ(Player().GetBonusInventoryCount(lightning) - boosters, boostersOnce);
 }
 
+// A copy taken in the month before, read after the next season was joined and bought here, leaves that season and its
+// purchase alone and folds into the one before.
+TEST_F(SeasonPassRightEndTest, ACopyOfTheMonthBeforeLeavesTheSeasonJoinedAndBoughtSince) {
+    Clock::Set(DateTime::Utc(2026, 4, 2, 9));
+    Boot();
+    Join();
+    Win();
+    const std::optional<Json> aprilCopy = State().CreateServerSnapshot();
+    Relaunch(DateTime::Utc(2026, 5, 2, 9), false);
+    ASSERT_TRUE(SeasonPassController::DeliverPremiumPurchase());
+    RunFrames(3);
+    for (int win = 0; win < 4; ++win)
+        Win();
+    const int64_t may = Current().EnrollmentDate;
+    const uint32_t stage = Current().CurrentMilestone()->Number;
+    ASSERT_GT(stage, 1u);
+    State().ProcessServerSnapshot(aprilCopy->Dump());
+    Boot();
+    EXPECT_EQ(Current().StartDate, DateTime::Utc(2026, 5, 1));
+    EXPECT_EQ(Current().EnrollmentDate, may) << "the season joined here";
+    EXPECT_EQ(Current().CurrentMilestone()->Number, stage);
+    EXPECT_TRUE(Current().IsPremiumActive());
+    EXPECT_EQ(State().PurchasedSeasonPasses, std::vector<int64_t>{may});
+    ASSERT_TRUE(State().PreviousSeasonPass);
+    EXPECT_EQ(State().PreviousSeasonPass->StartDate, DateTime::Utc(2026, 4, 1));
+    EXPECT_EQ(State().PreviousSeasonPass->CurrentMilestone()->Number, 2u);
+    TakeErrors();
+}
+
 // What another device or the services hold of the season pass, taken in over what is held here. Whatever month the
 // copy is of and whatever this device did in its season, a season is held once, no claim and no purchase is lost, the
 // further stage stands, and an end found on either side stands.

@@ -198,6 +198,14 @@ protected:
         OpenSave();
         Boot();
     }
+    /// Another device, or a new install: no save, and the clock at `now`.
+    void NewInstall(DateTime now) {
+        EndScene();
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        Clock::Set(now);
+        OpenSave();
+    }
     /// Every kept season of that start date.
     static std::vector<std::shared_ptr<SeasonPassModel>> SeasonsOf(DateTime start) {
         std::vector<std::shared_ptr<SeasonPassModel>> found;
@@ -367,11 +375,7 @@ TEST_F(SeasonPassRightEndTest, ASeasonThatAnotherDeviceFoundEndedIsHeldOnceAndPa
     const int boostersOnce = Player().GetBonusInventoryCount(lightning) - boosters;
     ASSERT_GT(boostersOnce, 0);
 
-    EndScene();
-    PfdSaveGame::Close();
-    Files::DeleteFolder(SaveFolder());
-    Clock::Set(DateTime::Utc(2026, 4, 20, 9));
-    OpenSave();
+    NewInstall(DateTime::Utc(2026, 4, 20, 9));
     State().ProcessServerSnapshot(joined->Dump());
     Boot();
     ASSERT_EQ(Current().StartDate, april);
@@ -454,11 +458,7 @@ protected:
         return claims;
     }
     void Fresh(DateTime now) {
-        EndScene();
-        PfdSaveGame::Close();
-        Files::DeleteFolder(SaveFolder());
-        Clock::Set(now);
-        OpenSave();
+        NewInstall(now);
         Boot();
     }
 };

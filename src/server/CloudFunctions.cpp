@@ -27,8 +27,9 @@ size_t Limit(const Invocation& call) {
     return size_t(std::clamp<int64_t>(RequiredInteger(call.arguments, "limit"), 0, MaxBoardRows));
 }
 
-/// The most ids that one acknowledgement may name; a game holds a handful of gifts at a time.
-constexpr size_t MaxAcknowledgedRewards = 500;
+/// The most ids that one claim or acknowledgement may name; a game holds a handful of gifts at a time, and sends more
+/// in turns.
+constexpr size_t MaxAcknowledgedRewards = CountLimits::MaxIdsPerRequest;
 
 /// The caller's rewards still handed out, or those struck off, each with the id that the game keeps for it; one
 /// written before rewards had ids goes by its row.

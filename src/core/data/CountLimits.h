@@ -37,6 +37,10 @@ constexpr size_t MaxTextBytesOf(std::string_view member) {
 /// The most that an id, a name or a key may take as a member of a request to the services, which refuse a longer one.
 constexpr size_t MaxShortTextBytes = 256;
 
+/// The most ids that one request to the services may name, such as the gifts a device keeps or has paid; the services
+/// refuse a longer list.
+constexpr size_t MaxIdsPerRequest = 500;
+
 /// The longest list of a state: far beyond any that play fills, such as the levels lost or the gifts waiting, and
 /// short of what would make a state too big for the services.
 constexpr size_t MaxListItems = 50'000;

@@ -1,3 +1,4 @@
+#include "core/data/CountLimits.h"
 #include "core/data/ValueBounds.h"
 #include "core/text/Text.h"
 #include "core/time/Clock.h"
@@ -34,6 +35,7 @@
 #include "game/save/files/MultiFileHandler.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/GameRecordType.h"
+#include "server/Accounts.h"
 #include "server/Database.h"
 #include "support/BackendTest.h"
 #include "support/CutShortDisk.h"
@@ -452,6 +454,14 @@ TEST_F(HostedModulesTest, AGiftKeptOnOneDeviceIsNotPaidThereOnceAnotherDeviceHas
         server::Database db(services.DataFolder());
         return Json::Parse(db.Row("SELECT document FROM rewards ORDER BY serial")["document"].AsString());
     };
+    const auto olderServices = [this](const HttpRequestMessage& request) -> std::optional<HttpResponseMessage> {
+        if (request.Content.find("ClaimPendingRewards") == std::string::npos) return {};
+        server::Database db(services.DataFolder());
+        Json handedOut = Json::Array();
+        for (const Json& row : db.Rows("SELECT document FROM rewards WHERE claimed = 0 ORDER BY serial", {}))
+            handedOut.Add(Json::Parse(row["document"].AsString()));
+        return HttpResponseMessage{.StatusCode = 200, .Content = handedOut.Dump()};
+    };
     struct Case {
         const char* other;
         // What the other device did with the gift that this one keeps, and what this one is owed for it.
@@ -471,9 +481,27 @@ TEST_F(HostedModulesTest, AGiftKeptOnOneDeviceIsNotPaidThereOnceAnotherDeviceHas
              services.Intercept = {};
          }, 0},
         {"never had it", [] {}, 250},
+        // Services that hand gifts out until they hear of them, but know nothing of those kept: their answer leaves
+        // the paid one out and says nothing of it.
+        {"paid it and was heard, with services that are not told what is kept", [&] {
+             claim();
+             services.Intercept = olderServices;
+         }, 0},
+        {"paid it, and a later gift waits, with services that are not told what is kept", [&] {
+             claim();
+             services.Operate().AddPendingReward(PlayerId(), "coin", 100, "Again");
+             services.Intercept = olderServices;
+         }, 100},
+        {"never had it, with services that are not told what is kept", [&] { services.Intercept = olderServices; },
+         250},
+        {"never had it, and the operator took it back", [&] {
+             server::Database db(services.DataFolder());
+             db.Transaction([&] { db.Run("DELETE FROM rewards"); });
+         }, 0},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.other);
+        services.Intercept = {};
         PfdSaveGame::Close();
         std::filesystem::remove_all(SaveFolder());
         {
@@ -495,6 +523,42 @@ TEST_F(HostedModulesTest, AGiftKeptOnOneDeviceIsNotPaidThereOnceAnotherDeviceHas
         claim();
         EXPECT_EQ(Player().Coins() - coins, row.owed) << "and nothing more at the next start";
     }
+    services.Intercept = {};
+    TakeErrors();
+    TakeWarnings();
+}
+
+TEST_F(HostedModulesTest, MoreGiftsKeptOrPaidThanTheServicesTakeInOneRequestStopNoClaim) {
+    LogIn();
+    Load();
+    const int many = int(CountLimits::MaxIdsPerRequest) + 100;
+    const int coins = Player().Coins();
+    {
+        // Gifts kept here that the services no longer hand out, and gifts paid here that they have not yet heard of.
+        server::Database db(services.DataFolder());
+        const Json player = server::Accounts::Get(db, PlayerId())["id"];
+        db.Transaction([&] {
+            for (int i = 0; i < many; ++i) {
+                const std::string id = "paid-" + std::to_string(i);
+                db.Run("INSERT INTO rewards (player, document) VALUES (?, ?)",
+                       {player, Json::Object({{"Id", id}, {"Claimed", false}, {"Items", Json::Array()}}).Dump()});
+                Player().GrantedServerRewards.push_back(id);
+                Player().UngrantedServerRewards.push_back(
+                    Json::Object({{"Id", "gone-" + std::to_string(i)}, {"Claimed", false},
+                                  {"Items", Json::Array({Json::Object({{"Item", "coin"}, {"Amount", 1}})})}}));
+            }
+        });
+    }
+    PfdSaveGame::SetDirty<PlayerState>();
+    services.Operate().AddPendingReward(PlayerId(), "coin", 250, "New");
+
+    Manager().RewardsModule->ClaimRewards({});
+    RunSeconds(2);
+    EXPECT_EQ(Player().Coins() - coins, 250) << "the new gift paid, and none of those no longer owed";
+    EXPECT_THAT(Player().UngrantedServerRewards, IsEmpty());
+    server::Database db(services.DataFolder());
+    EXPECT_EQ(db.Row("SELECT count(*) AS n FROM rewards WHERE claimed = 0")["n"].AsInt64(), 0)
+        << "every gift paid here is heard of";
     TakeErrors();
     TakeWarnings();
 }

@@ -1,5 +1,6 @@
 #include "game/backend/hosted/PlayfabRewardsModule.h"
 
+#include "core/data/CountLimits.h"
 #include "game/backend/BackendRequestFailureDetails.h"
 #include "game/backend/RunningGame.h"
 #include "game/backend/hosted/IPlayfabManager.h"
@@ -59,23 +60,31 @@ std::optional<Rewards> TryRead(const std::string& text) {
 
 /// Puts what the backend hands out that is neither paid nor waiting with those that wait. Gives the ids of those that
 /// were paid already, whose acknowledgement the backend has not had; nothing for an answer that cannot be read.
-std::optional<std::vector<std::string>> KeepHandedOut(const std::string& answer) {
+///
+/// `asked` are the ids of the gifts that waited here when the claim went out. The backend hands out every gift it still
+/// owes until it is told that it was paid, so one of those that its answer leaves out is owed no more: another of the
+/// player's devices paid it, or the operator took it back. It is struck off unpaid, as one that comes back claimed is.
+/// (A gift kept after the claim went out may be newer than the answer, and waits for the next claim.)
+std::optional<std::vector<std::string>> KeepHandedOut(const std::string& answer, const std::set<std::string>& asked) {
     Log::Info("Player rewards claimed on server - " + answer);
     const std::optional<Rewards> rewards = TryRead(answer);
     if (!rewards) return std::nullopt;
     if (rewards->empty()) Log::Warning("Player rewards result empty.");
+    const auto handsOut = [&rewards](const std::string& id) {
+        return std::ranges::any_of(*rewards,
+                                   [&id](const PlayerPendingReward& reward) { return !reward.Claimed && reward.Id == id; });
+    };
     // What the backend no longer hands out it has struck off for good, so its id need not be kept.
-    std::erase_if(Granted(), [&rewards](const std::string& id) {
-        return std::ranges::none_of(*rewards, [&id](const PlayerPendingReward& reward) { return reward.Id == id; });
+    std::erase_if(Granted(), [&handsOut](const std::string& id) { return !handsOut(id); });
+    std::erase_if(Ungranted(), [&](const Json& stored) {
+        const std::string id = stored["Id"].StringOr();
+        return asked.contains(id) && !handsOut(id);
     });
     std::vector<std::string> paid;
     for (const PlayerPendingReward& reward : *rewards) {
-        // One that this device kept and another of the player's devices has paid since: it is struck off unpaid. (Older
-        // services hand a gift out claimed already, with no id, and that one is this device's to pay.)
-        if (reward.Claimed && !reward.Id.empty()) {
-            std::erase_if(Ungranted(), [&reward](const Json& stored) { return stored["Id"].StringOr() == reward.Id; });
-            continue;
-        }
+        // Older services hand a gift out claimed already, with no id, and that one is this device's to pay. One with an
+        // id is one that this device kept, struck off above.
+        if (reward.Claimed && !reward.Id.empty()) continue;
         if (IsGranted(reward.Id))
             paid.push_back(reward.Id);
         else if (!IsWaiting(reward.Id))
@@ -142,15 +151,19 @@ bool PlayfabRewardsModule::HasReward() const {
 void PlayfabRewardsModule::ClaimRewards(Action onComplete) {
     Log::Info("Player rewards claim initiated.");
     _rewards.clear();
-    // The gifts kept here go by the backend's word too: another of the player's devices may have paid one since.
+    // The gifts kept here go by the backend's word too: another of the player's devices may have paid one since. The
+    // backend is told of the oldest it takes; its answer speaks for all of them.
+    std::set<std::string> asked;
     Json held = Json::Array();
     if (HasUngranted())
         for (const Json& stored : Ungranted())
-            if (const std::string id = stored["Id"].StringOr(); !id.empty()) held.Add(id);
+            if (std::string id = stored["Id"].StringOr(); !id.empty() && asked.insert(id).second &&
+                                                         held.Size() < CountLimits::MaxIdsPerRequest)
+                held.Add(std::move(id));
     const bool holding = HasUngranted();
-    const auto onClaimed = [this, onComplete, holding](const ExecuteFunctionResult& result) {
+    const auto onClaimed = [this, onComplete, holding, asked](const ExecuteFunctionResult& result) {
         std::optional<std::vector<std::string>> paid;
-        Log::Guarded([&] { paid = KeepHandedOut(result.FunctionResult.ToText()); });
+        Log::Guarded([&] { paid = KeepHandedOut(result.FunctionResult.ToText(), asked); });
         if (!paid && holding) {
             // An answer that says nothing of the gifts kept here is no word that they are still owed.
             _heldUnasked = true;
@@ -183,16 +196,19 @@ Task<> PlayfabRewardsModule::KeepAndGrant(std::vector<std::string> paid, Action 
 }
 
 void PlayfabRewardsModule::Acknowledge(std::vector<std::string> ids) {
-    if (ids.empty()) return;
-    Json list = Json::Array();
-    for (std::string& id : ids)
-        list.Add(std::move(id));
-    IPlayfabManager::CallServer(
-        this, "AcknowledgePendingRewards", Json::Object({{"ids", std::move(list)}}), [](const ExecuteFunctionResult&) {},
-        [](const BackendRequestFailureDetails& failure) {
-            // The backend hands them out again, and the next claim acknowledges them.
-            failure.Log("PlayfabRewardsModule", "acknowledge player rewards");
-        });
+    // In turns of as many as the backend takes at once: a longer list would be refused whole.
+    for (size_t first = 0; first < ids.size(); first += CountLimits::MaxIdsPerRequest) {
+        Json list = Json::Array();
+        for (size_t i = first; i < std::min(ids.size(), first + CountLimits::MaxIdsPerRequest); ++i)
+            list.Add(std::move(ids[i]));
+        IPlayfabManager::CallServer(
+            this, "AcknowledgePendingRewards", Json::Object({{"ids", std::move(list)}}),
+            [](const ExecuteFunctionResult&) {},
+            [](const BackendRequestFailureDetails& failure) {
+                // The backend hands them out again, and the next claim acknowledges them.
+                failure.Log("PlayfabRewardsModule", "acknowledge player rewards");
+            });
+    }
 }
 
 Task<> PlayfabRewardsModule::GrantClaimedRewards(Action onComplete) {

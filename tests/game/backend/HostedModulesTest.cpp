@@ -22,6 +22,7 @@
 #include "game/backend/hosted/social/SocialEventBot.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
+#include "game/config/IApp.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/battleroyale/BattleRoyaleState.h"
@@ -278,9 +279,11 @@ TEST_F(HostedModulesTest, TheOlderRoadRefusesWhatNoPlayReachesAsEveryOtherReader
         {"stars past any count", {{"stars", "2000000000"}}, false},
         {"a win streak below none", {{"winStreak", "-3"}}, false},
         {"a team score past any count", {{"pendingWeeklyScore", "2000000000"}}, false},
+        {"the next life in 9999", {{"LivesTimer", "9999-01-01T00:00:00Z"}}, false},
         {"what play reaches",
          {{"BonusInventory", R"({"magnet": 7})"}, {"Lives", "3"}, {"Coins", "120"}, {"stars", "40"}, {"winStreak", "2"},
-          {"unlimitedLivesTimer", Text::ToString(Clock::UtcNow().AddHours(2).ToBinary())}},
+          {"unlimitedLivesTimer", Text::ToString(Clock::UtcNow().AddHours(2).ToBinary())},
+          {"LivesTimer", Clock::UtcNow().AddMinutes(10).ToString()}},
          true},
     };
     for (const Case& row : cases) {
@@ -291,7 +294,7 @@ TEST_F(HostedModulesTest, TheOlderRoadRefusesWhatNoPlayReachesAsEveryOtherReader
         Player().Stars = 9;
         Player().WinStreak = 1;
         PfdSaveGame::Get<PlayFabTeamState>().PendingWeeklyScore = 30;
-        Player().UnlimitedLivesTimer = Player().UnlimitedBonusChronoTimer = Clock::UtcNow();
+        Player().UnlimitedLivesTimer = Player().UnlimitedBonusChronoTimer = Player().LivesTimer = Clock::UtcNow();
         // A copy of the player's data holds the inventory whole.
         PlayerDataMap data = row.data;
         data.try_emplace("BonusInventory", R"({"magnet": 2})");
@@ -300,6 +303,8 @@ TEST_F(HostedModulesTest, TheOlderRoadRefusesWhatNoPlayReachesAsEveryOtherReader
         const DateTime latest = Clock::UtcNow().AddDays(ValueBounds::MaxTimerDays);
         EXPECT_LE(Player().UnlimitedLivesTimer, latest);
         EXPECT_LE(Player().UnlimitedBonusChronoTimer, latest);
+        EXPECT_LE(Player().LivesTimer, Clock::UtcNow().AddSeconds(IApp::Settings().SecondsPerLiveRegen).AddMinutes(1))
+            << "no wait for a life longer than one life's";
         if (row.taken) {
             EXPECT_EQ(Player().GetBonusInventoryCount("magnet"), 7);
             EXPECT_EQ(Player().Lives(), 3);
@@ -307,6 +312,7 @@ TEST_F(HostedModulesTest, TheOlderRoadRefusesWhatNoPlayReachesAsEveryOtherReader
             EXPECT_EQ(Player().Stars, 40);
             EXPECT_EQ(Player().WinStreak, 2);
             EXPECT_GT(Player().UnlimitedLivesTimer, Clock::UtcNow().AddHours(1));
+            EXPECT_GT(Player().LivesTimer, Clock::UtcNow().AddMinutes(5));
             EXPECT_THAT(TakeErrors(), IsEmpty());
         } else {
             EXPECT_EQ(Player().GetBonusInventoryCount("magnet"), 2);

@@ -11,6 +11,7 @@
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/backend/sync/ISnapshotGameState.h"
 #include "game/backend/sync/StateSyncService.h"
+#include "game/config/IApp.h"
 #include "game/registry/FeatureRegistration.h"
 #include "game/registry/IFeatureManager.h"
 #include "game/save/PfdSaveGame.h"
@@ -316,8 +317,11 @@ void RestoreInventory(const PlayerDataMap& data) {
     PlayerState& player = PfdSaveGame::Get<PlayerState>();
     RestoreCount(data, USER_DATA_COINS, "coins", &PlayerState::SetCoins);
     RestoreCount(data, USER_DATA_LIVES, "lives", &PlayerState::SetLives);
-    if (data.contains(USER_DATA_LIVES_TIMER))
+    if (data.contains(USER_DATA_LIVES_TIMER)) {
         player.LivesTimer = DateTime::TryParseUtc(data.at(USER_DATA_LIVES_TIMER)).value_or(player.LivesTimer);
+        // Another device or a tampered copy may have sent any moment: the wait is never longer than one life's.
+        PlayerTimers::BoundTheNextLife(player, PlayfabManager::GetSecuredDateTime(), IApp::Settings().SecondsPerLiveRegen);
+    }
 
     Log::Guarded([&] {
         const Json stored =

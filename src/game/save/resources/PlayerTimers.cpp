@@ -515,13 +515,15 @@ bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife, SeenO
     bool changed = seenOn == SeenOn::TheServicesClock && TakeBackTheDevicesLead(player, now, carried);
     changed |= Follow(player, now, MarkOf(seenOn), true);
     changed |= EndTheCarried(player, carried, now);
-    if (const DateTime latestLife = now.AddSeconds(std::max(secondsPerLife, 0));
-        player.LivesTimer - latestLife > Slack) {
-        player.LivesTimer = latestLife;
-        player.AddToRecordData(GameRecordType::UpdateLives, now);
-        changed = true;
-    }
-    return changed;
+    return BoundTheNextLife(player, now, secondsPerLife) || changed;
+}
+
+bool BoundTheNextLife(PlayerState& player, DateTime now, int secondsPerLife) {
+    const DateTime latestLife = now.AddSeconds(std::max(secondsPerLife, 0));
+    if (player.LivesTimer - latestLife <= Slack) return false;
+    player.LivesTimer = latestLife;
+    player.AddToRecordData(GameRecordType::UpdateLives, now);
+    return true;
 }
 
 DateTime LatestSeen(const PlayerState& player, SeenOn seenOn) {

@@ -64,6 +64,10 @@ bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife,
 /// then, a start on a clock set back to before that moment finds no time lived through to run again.
 bool IsClockWorthKeeping(const PlayerState& player, DateTime before, SeenOn seenOn = TheGamesClock());
 
+/// Brings the next life no later than one life's wait from `now`, as play does, for a wait that came from elsewhere: a
+/// save, the services or a tampered copy. True where it moved.
+bool BoundTheNextLife(PlayerState& player, DateTime now, int secondsPerLife);
+
 /// The latest moment that the clock `seenOn` showed the timers.
 DateTime LatestSeen(const PlayerState& player, SeenOn seenOn);
 

@@ -59,9 +59,25 @@ Json GetPlayerStateVersion(const Invocation& call) {
     return Json::Object({{"version", devices > 1 ? 0 : std::numeric_limits<int>::min()}});
 }
 
-/// The older road's keys for members of the player's state, which hold what those members hold.
-constexpr std::pair<std::string_view, std::string_view> CountKeys[] = {
-    {"Lives", "Lives"}, {"Coins", "Coins"}, {"BonusInventory", "BonusInventory"}};
+/// The older road's keys for numbers of the synchronised states, each with the state and member that hold what it
+/// holds; the inventory is a record of counts.
+struct CountKey {
+    std::string_view key;
+    std::string_view state;
+    std::string_view member;
+};
+constexpr CountKey CountKeys[] = {
+    {"Lives", "Main", "Lives"},
+    {"Coins", "Main", "Coins"},
+    {"BonusInventory", "Main", "BonusInventory"},
+    {"stars", "Main", "Stars"},
+    {"winStreak", "Main", "WinStreak"},
+    {"FirstTryWin", "Account", "FirstTryWinCount"},
+    {"pendingWeeklyScore", "Team", "PendingWeeklyScore"},
+    {"TotalClaimedLives", "Team", "TotalClaimedLives"},
+    {"unlimitedBonusChronoAnalyticsCount", "Analytics", "UnlimitedBonusChronoAnalyticsCount"},
+    {"unlimitedBonusLightningAnalyticsCount", "Analytics", "UnlimitedBonusLightningAnalyticsCount"},
+};
 /// Its timed rewards, each the end's packed moment.
 constexpr std::pair<std::string_view, std::string_view> TimerKeys[] = {
     {"unlimitedLivesTimer", "UnlimitedLivesTimer"},
@@ -79,12 +95,13 @@ std::optional<std::string_view> MemberOf(std::span<const std::pair<std::string_v
 /// The player data of the older road holds the same counts and timers as the synchronised states, and is refused
 /// beyond the same bounds: another device restores from it.
 void RequirePlayerDataInBounds(const std::string& key, const std::string& text) {
-    if (const std::optional<std::string_view> member = MemberOf(CountKeys, key)) {
+    const auto count = std::ranges::find(CountKeys, std::string_view(key), &CountKey::key);
+    if (count != std::end(CountKeys)) {
         const std::optional<Json> value = Json::TryParse(text);
-        const bool record = member == std::string_view("BonusInventory");
+        const bool record = count->member == "BonusInventory";
         if (!value || (record ? !value->IsObject() : !value->IsInteger()))
             throw Refusal::Invalid(fmt::format("\"{}\" is not what the game writes there.", key));
-        if (!ValueBounds::FirstOutOfBounds("Main", Json::Object({{std::string(*member), *value}})).empty())
+        if (!ValueBounds::FirstOutOfBounds(count->state, Json::Object({{std::string(count->member), *value}})).empty())
             throw Refusal::Invalid(fmt::format("\"{}\" is out of range.", key));
     }
     if (const std::optional<std::string_view> member = MemberOf(TimerKeys, key)) {

@@ -586,7 +586,12 @@ TEST_F(LocalServerTest, TakesTheOlderRoadsCountsAndTimersOnlyWithinTheStatesBoun
         {"coins", "Coins", "120", 200},
         {"an inventory", "BonusInventory", R"({"magnet": 2})", 200},
         {"a timer an hour ahead", "unlimitedLivesTimer", packed(Clock::UtcNow().AddHours(1)), 200},
-        {"a key of its own", "stars", "2000000000", 200},
+        {"stars", "stars", "40", 200},
+        {"a key of its own", "hasSeenIntro", "2000000000", 200},
+        {"stars past any count", "stars", "2000000000", 400},
+        {"a win streak below none", "winStreak", "-3", 400},
+        {"a team score past any count", "pendingWeeklyScore", "2000000000", 400},
+        {"a team score that is no number", "pendingWeeklyScore", "many", 400},
         {"lives past any count", "Lives", "2000000000", 400},
         {"coins below none", "Coins", "-50", 400},
         {"coins that are no number", "Coins", "lots", 400},
@@ -605,6 +610,7 @@ TEST_F(LocalServerTest, TakesTheOlderRoadsCountsAndTimersOnlyWithinTheStatesBoun
     EXPECT_EQ(stored["Lives"], "5");
     EXPECT_EQ(stored["Coins"], "120");
     EXPECT_EQ(stored["BonusInventory"], R"({"magnet": 2})");
+    EXPECT_EQ(stored["stars"], "40");
 }
 
 TEST_F(LocalServerTest, StartsOnlyOnAFolderOfItsOwnWithADatabaseThatItKnows) {

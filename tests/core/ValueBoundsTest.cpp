@@ -164,5 +164,79 @@ TEST(ValueBounds, AMomentOutsideWhatAnyClockWritesComesBackToTheNearestEndInItsO
     }
 }
 
+/// What a device reads from its own files is judged by no clock, as its clock may be set to any year: a real moment
+/// stays whatever the clock, and only one before the game was or centuries on comes back to the nearest end. The span
+/// around the services' clock never turns over, even on a clock that stands before the earliest year.
+TEST(ValueBounds, AMomentIsJudgedWithoutAClockOrAroundOneThatCannotTurnTheSpanOver) {
+    const DateTime earliest = DateTime::Utc(ValueBounds::EarliestMomentYear, 1, 1);
+    const DateTime latest = DateTime::Utc(ValueBounds::LatestMomentYear, 1, 1);
+    const auto race = [](DateTime join) {
+        return Json::Parse(R"({"State": {"EnrollmentDate": )" + std::to_string(join.ToBinary()) + "}}");
+    };
+    struct Case {
+        DateTime Moment;
+        DateTime Read;
+    };
+    const Case whateverTheClock[] = {
+        {DateTime::Utc(2027, 1, 4, 10), DateTime::Utc(2027, 1, 4, 10)},
+        {DateTime::Utc(2031, 6, 1), DateTime::Utc(2031, 6, 1)},
+        {DateTime::Utc(2099, 12, 31), DateTime::Utc(2099, 12, 31)},
+        {DateTime::Utc(9999, 12, 31), latest},
+        {DateTime::Utc(2019, 12, 31), earliest},
+    };
+    for (const Case& test : whateverTheClock) {
+        SCOPED_TRACE(test.Moment.ToIso());
+        Json read = race(test.Moment);
+        EXPECT_EQ(ValueBounds::FirstMomentOutside("ClassicRace", read).empty(), test.Moment == test.Read);
+        EXPECT_EQ(ValueBounds::ClampMoments("ClassicRace", read), test.Moment != test.Read);
+        EXPECT_EQ(read, race(test.Read));
+    }
+    // The services' clock before the earliest year, or past the latest: what comes back to an end stays within.
+    for (const DateTime now : {DateTime::Utc(2000, 1, 1), DateTime::Utc(2016, 6, 1), DateTime::Utc(2099, 6, 1)}) {
+        SCOPED_TRACE(now.ToIso());
+        for (const DateTime join : {DateTime::Utc(2027, 1, 4), DateTime::Utc(9999, 1, 1), DateTime::Utc(2001, 1, 1)}) {
+            Json sent = race(join);
+            ValueBounds::ClampMoments("ClassicRace", sent, now);
+            EXPECT_EQ(ValueBounds::FirstMomentOutside("ClassicRace", sent, now), "") << join.ToIso();
+            EXPECT_EQ(ValueBounds::FirstMomentOutside("ClassicRace", sent), "") << join.ToIso();
+        }
+    }
+}
+
+/// A number past any count that its member does not keep goes up in its member's form: the bare ticks of a moment kept
+/// packed are packed as the same moment; a packed moment where bare ticks belong, and any number at a member that
+/// keeps no moment, become none. What each kind takes stays.
+TEST(ValueBounds, ANumberPastAnyCountIsBroughtIntoItsMembersForm) {
+    const DateTime moment = DateTime::Utc(2027, 1, 4, 10);
+    const std::string none = std::to_string(std::numeric_limits<int64_t>::min());
+    struct Case {
+        const char* State;
+        std::string Document;
+        /// Empty when it is in form.
+        std::string Formed;
+    };
+    const Case cases[] = {
+        {"ClassicRace", R"({"State": {"EnrollmentDate": )" + std::to_string(moment.Ticks()) + "}}",
+         R"({"State": {"EnrollmentDate": )" + std::to_string(moment.ToBinary()) + "}}"},
+        {"ClassicRace", R"({"State": {"EnrollmentDate": )" + std::to_string(moment.ToBinary()) + "}}", ""},
+        {"ClassicRace", R"({"State": {"EnrollmentDate": )" + none + "}}", R"({"State": {"EnrollmentDate": 0}})"},
+        {"TeamEvents", R"({"PlayerExcludedFromEventsUntil": )" + std::to_string(moment.ToBinary()) + "}",
+         R"({"PlayerExcludedFromEventsUntil": 0})"},
+        {"TeamEvents", R"({"PlayerExcludedFromEventsUntil": )" + none + "}", ""},
+        {"TeamEvents", R"({"CurrentTeamEventStartTimestamp": )" + std::to_string(moment.Ticks()) + "}", ""},
+        {"SocialEvents", R"({"EventsData": {"weekly": {"EndDate": )" + std::to_string(moment.Ticks()) + "}}}",
+         R"({"EventsData": {"weekly": {"EndDate": )" + std::to_string(moment.ToBinary()) + "}}}"},
+        {"Main", R"({"Seed": 9000000000000000000, "Coins": 12})", R"({"Seed": 0, "Coins": 12})"},
+        {"Team", R"({"Huge": [1e308, 3]})", R"({"Huge": [0, 3]})"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Document);
+        Json formed = Json::Parse(test.Document);
+        EXPECT_EQ(ValueBounds::BringIntoForm(test.State, formed), !test.Formed.empty());
+        EXPECT_EQ(formed, Json::Parse(test.Formed.empty() ? test.Document : test.Formed));
+        EXPECT_EQ(ValueBounds::FirstNumberPastAnyCount(test.State, formed), "");
+    }
+}
+
 } // namespace
 } // namespace pitfold

@@ -240,12 +240,26 @@ std::optional<DateTime> MomentOf(Kind kind, const Json& number) {
     }
 }
 
-DateTime EarliestMoment() {
-    return DateTime::Utc(EarliestMomentYear, 1, 1);
+/// The span that a state's moments may lie in.
+struct Span {
+    DateTime Earliest;
+    DateTime Latest;
+    bool Holds(DateTime moment) const { return moment.Ticks() >= Earliest.Ticks() && moment.Ticks() <= Latest.Ticks(); }
+};
+
+/// What a moment may be whatever a clock says: a device's clock can be set to any year, and a save or a state read on
+/// it must keep the moments that it holds as they were written.
+Span AnyClock() {
+    return {DateTime::Utc(EarliestMomentYear, 1, 1), DateTime::Utc(LatestMomentYear, 1, 1)};
 }
 
-DateTime LatestMoment(DateTime now) {
-    return now.AddDays(MaxMomentDaysAhead);
+/// What a moment may be around `now`, the services' clock. A clock before the earliest year counts from it, so that
+/// the span never turns over, and none reaches past what any clock may hold.
+Span Around(DateTime now) {
+    const Span any = AnyClock();
+    const DateTime from = now.Ticks() < any.Earliest.Ticks() ? any.Earliest : now;
+    const DateTime latest = from.AddDays(MaxMomentDaysAhead);
+    return {any.Earliest, latest.Ticks() < any.Latest.Ticks() ? latest : any.Latest};
 }
 
 /// Whether `json` is a text at a member of a moment's kind that reads as no date. No version writes one there: its field
@@ -254,7 +268,18 @@ bool IsNoDate(Kind kind, const Json& json) {
     return json.IsString() && IsMomentKind(kind) && !json.AsString().empty() && !DateTime::TryParse(json.AsString());
 }
 
-bool ClampMomentsWithin(std::string_view state, Json& json, Kind kind, DateTime now) {
+bool IsMomentOutsideSpan(Kind kind, const Json& number, const Span& span) {
+    if (IsNoDate(kind, number)) return true;
+    const std::optional<DateTime> moment = MomentOf(kind, number);
+    return moment && !span.Holds(*moment);
+}
+
+std::string FirstMomentOutsideSpan(std::string_view state, const Json& document, const Span& span) {
+    const auto outside = [&span](const Json& number, Kind kind) { return IsMomentOutsideSpan(kind, number, span); };
+    return FindNumber(state, document, {}, Kind::Any, outside).value_or(std::string());
+}
+
+bool ClampMomentsWithin(std::string_view state, Json& json, Kind kind, const Span& span) {
     bool changed = false;
     if (IsNoDate(kind, json)) {
         // Read as none, in the form that every date field and saved date reads.
@@ -263,27 +288,45 @@ bool ClampMomentsWithin(std::string_view state, Json& json, Kind kind, DateTime 
     }
     if (json.IsNumber() || json.IsString()) {
         const std::optional<DateTime> moment = MomentOf(kind, json);
-        if (!moment) return false;
-        std::optional<DateTime> nearest;
-        if (moment->Ticks() < EarliestMoment().Ticks()) nearest = EarliestMoment();
-        if (moment->Ticks() > LatestMoment(now).Ticks()) nearest = LatestMoment(now);
-        if (!nearest) return false;
+        if (!moment || span.Holds(*moment)) return false;
+        const DateTime nearest = moment->Ticks() < span.Earliest.Ticks() ? span.Earliest : span.Latest;
         if (json.IsString()) {
             // Written back as it was written: a saved date's round-trip text, or a date field's, in its own kind.
-            const DateTime within(nearest->Ticks(), moment->Kind());
+            const DateTime within(nearest.Ticks(), moment->Kind());
             json = moment->ToString("o") == json.AsString() ? within.ToString("o") : within.ToIso();
             return true;
         }
-        const DateTime utc(nearest->Ticks(), DateTimeKind::Utc);
+        const DateTime utc(nearest.Ticks(), DateTimeKind::Utc);
         json = kind == Kind::PackedMoment ? utc.ToBinary() : utc.Ticks();
         return true;
     }
     if (json.IsArray()) {
         for (Json& item : json.EditItems())
-            changed |= ClampMomentsWithin(state, item, kind, now);
+            changed |= ClampMomentsWithin(state, item, kind, span);
     } else if (json.IsObject()) {
         for (JsonMember& member : json.EditMembers())
-            changed |= ClampMomentsWithin(state, member.Value, KindWithin(state, member.Name, kind), now);
+            changed |= ClampMomentsWithin(state, member.Value, KindWithin(state, member.Name, kind), span);
+    }
+    return changed;
+}
+
+/// A number past any count that its member's kind does not take, in that kind's form: the bare ticks of a moment at a
+/// member that keeps it packed are packed, and anything else becomes the none that every member reads.
+bool IntoFormWithin(std::string_view state, Json& json, Kind kind) {
+    bool changed = false;
+    if (json.IsNumber()) {
+        if (IsWithinAnyCountOrMomentOf(kind, json)) return false;
+        const bool ticks = json.IsInteger() && json.AsInt64() > 0 && json.AsInt64() <= DateTime::MaxTicks;
+        json =
+            kind == Kind::PackedMoment && ticks ? DateTime(json.AsInt64(), DateTimeKind::Utc).ToBinary() : int64_t(0);
+        return true;
+    }
+    if (json.IsArray()) {
+        for (Json& item : json.EditItems())
+            changed |= IntoFormWithin(state, item, kind);
+    } else if (json.IsObject()) {
+        for (JsonMember& member : json.EditMembers())
+            changed |= IntoFormWithin(state, member.Value, KindWithin(state, member.Name, kind));
     }
     return changed;
 }
@@ -364,19 +407,28 @@ std::string FirstNumberPastAnyCount(std::string_view state, const Json& document
     return FindNumber(state, document, {}, Kind::Any, past).value_or(std::string());
 }
 
+bool BringIntoForm(std::string_view state, Json& document) {
+    return IntoFormWithin(state, document, Kind::Any);
+}
+
 bool IsMomentOutside(Kind kind, const Json& number, DateTime now) {
-    if (IsNoDate(kind, number)) return true;
-    const std::optional<DateTime> moment = MomentOf(kind, number);
-    return moment && (moment->Ticks() < EarliestMoment().Ticks() || moment->Ticks() > LatestMoment(now).Ticks());
+    return IsMomentOutsideSpan(kind, number, Around(now));
 }
 
 std::string FirstMomentOutside(std::string_view state, const Json& document, DateTime now) {
-    const auto outside = [now](const Json& number, Kind kind) { return IsMomentOutside(kind, number, now); };
-    return FindNumber(state, document, {}, Kind::Any, outside).value_or(std::string());
+    return FirstMomentOutsideSpan(state, document, Around(now));
+}
+
+std::string FirstMomentOutside(std::string_view state, const Json& document) {
+    return FirstMomentOutsideSpan(state, document, AnyClock());
 }
 
 bool ClampMoments(std::string_view state, Json& document, DateTime now) {
-    return ClampMomentsWithin(state, document, Kind::Any, now);
+    return ClampMomentsWithin(state, document, Kind::Any, Around(now));
+}
+
+bool ClampMoments(std::string_view state, Json& document) {
+    return ClampMomentsWithin(state, document, Kind::Any, AnyClock());
 }
 
 bool IsTimerEnd(std::string_view state, std::string_view member) {

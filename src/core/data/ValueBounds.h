@@ -68,13 +68,23 @@ bool IsWithinAnyCountOrMomentOf(Kind kind, const Json& number);
 /// kind; empty when there is none.
 std::string FirstNumberPastAnyCount(std::string_view state, const Json& document);
 
+/// Brings each number of `document` past any count that is no moment of its member's kind into that kind's form: a
+/// moment kept packed that holds the bare ticks of the clock is packed, and any other becomes 0, the none that every
+/// member reads. What an older version or damage left in a state then goes up in a form that the services take, in
+/// place of stopping every upload. Answers whether any had to be.
+bool BringIntoForm(std::string_view state, Json& document);
+
 /// The earliest moment that a state may hold: none of the game's records is older.
 inline constexpr int EarliestMomentYear = 2020;
 
-/// How far past now a moment of a state may lie, in days. A device whose clock stood ahead writes its records ahead,
-/// and the events keep those records until the right clock lets them go: this is past a record written on a clock a
-/// year ahead and read on one a year behind, with an event's longest window on top, and short of the years or
-/// centuries that damage gives.
+/// The latest year whose first moment a state may hold whatever a clock says: past any year that the game is played in,
+/// and short of the centuries that damage gives.
+inline constexpr int LatestMomentYear = 2100;
+
+/// How far past the services' clock a moment of a state may lie, in days. A device whose clock stood ahead writes its
+/// records ahead, and the events keep those records until the right clock lets them go: this is past a record written
+/// on a clock a year ahead and read on one a year behind, with an event's longest window on top, and short of the
+/// years or centuries that damage gives.
 inline constexpr int MaxMomentDaysAhead = 3 * 366;
 
 /// The longest that a player who left a team sits out of the team events from now, in days: until the end of the
@@ -82,18 +92,26 @@ inline constexpr int MaxMomentDaysAhead = 3 * 366;
 inline constexpr int MaxExclusionDays = 7;
 
 /// Whether `number`, a number of a member of kind `kind` that `IsWithinAnyCountOrMomentOf` takes, or a text of a
-/// member of a moment's kind, is a moment that lies outside what a state may hold around `now`: before
-/// `EarliestMomentYear`, or more than `MaxMomentDaysAhead` ahead, or a text that reads as no date. Small numbers and
-/// the empty or year-1 text, which stand for none, and the least 64-bit number of older versions lie outside no range.
+/// member of a moment's kind, is a moment that lies outside what a state may hold around `now`, the services' clock:
+/// before `EarliestMomentYear`, or more than `MaxMomentDaysAhead` ahead (counted from the earliest year when `now`
+/// lies before it, and never past `LatestMomentYear`), or a text that reads as no date. Small numbers and the empty or
+/// year-1 text, which stand for none, and the least 64-bit number of older versions lie outside no range.
 bool IsMomentOutside(Kind kind, const Json& number, DateTime now);
 
-/// The name of the first member of `document` that holds a moment outside what a state may hold around `now`; empty
-/// when there is none.
+/// The name of the first member of `document` that holds a moment outside what a state may hold around `now`, the
+/// services' clock; empty when there is none.
 std::string FirstMomentOutside(std::string_view state, const Json& document, DateTime now);
 
-/// Brings each moment of `document` that lies outside what a state may hold around `now` back to the nearest end of
-/// it, in its member's own form. Answers whether any had to be.
+/// The same whatever a clock says: a moment before `EarliestMomentYear` or past the start of `LatestMomentYear`. A
+/// device judges what it reads from its own files so, as its own clock may have been set to any year.
+std::string FirstMomentOutside(std::string_view state, const Json& document);
+
+/// Brings each moment of `document` that lies outside what a state may hold around `now`, the services' clock, back to
+/// the nearest end of it, in its member's own form. Answers whether any had to be.
 bool ClampMoments(std::string_view state, Json& document, DateTime now);
+
+/// The same whatever a clock says, as `FirstMomentOutside` without a clock judges.
+bool ClampMoments(std::string_view state, Json& document);
 
 /// A list of a state that the game keeps shorter than any list may be.
 struct ListBound {

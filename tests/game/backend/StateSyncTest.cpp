@@ -1029,6 +1029,122 @@ TEST_F(StateSyncTest, AMomentThatNoClockGivesGoesUpAtTheEndOfWhatTheServicesTake
     EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("goes up with a moment brought within its bounds")));
 }
 
+/// A state that the device holds with a number past any count that its member does not keep (an older version's
+/// packed end of a time shut out, which the team events read as none; a race's join in bare ticks; damage) goes up in
+/// its member's form, and every sync goes on carrying the player's progress, before and after a new start.
+TEST_F(StateSyncTest, ANumberPastAnyCountThatTheDeviceHoldsGoesUpInItsMembersFormRatherThanStoppingEverySync) {
+    ASSERT_TRUE(Sync().IsSuccess);
+    const DateTime at = Clock::UtcNow();
+    struct Case {
+        const char* Key;
+        std::function<void()> Hold;
+        const char* Member;
+        Json Stored;
+    };
+    const Case cases[] = {
+        {"TeamEvents",
+         [&] {
+             PfdSaveGame::Get<TeamEventState>().PlayerExcludedFromEventsUntil = at.AddDays(2).ToBinary();
+             PfdSaveGame::SetDirty<TeamEventState>();
+         },
+         "PlayerExcludedFromEventsUntil", Json(0)},
+        {"ClassicRace",
+         [&] {
+             PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate = at.Ticks();
+             PfdSaveGame::SetDirty<ClassicRaceEventState>();
+         },
+         "EnrollmentDate", Json(at.ToBinary())},
+    };
+    int coins = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        c.Hold();
+        for (const bool newStart : {false, true}) {
+            SCOPED_TRACE(newStart ? "after a new start" : "as it was played");
+            if (newStart) {
+                Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+                OpenSave();
+                LogIn();
+            }
+            Player().SetCoins(++coins);
+            ASSERT_TRUE(Sync().IsSuccess);
+            EXPECT_EQ(OnServer("Main")["Coins"], coins) << "the coins reach the services";
+            const Json stored = OnServer(c.Key);
+            EXPECT_EQ(c.Key == std::string("ClassicRace") ? stored["State"][c.Member] : stored[c.Member], c.Stored);
+        }
+        EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("goes up with a number past any count in its member's form")));
+    }
+}
+
+/// A download is judged by the services' clock as the device has it, not by the device's own, which may be set years
+/// either way: a join that the services' clock puts too far ahead is refused however near the device's clock stands,
+/// and one that it takes comes down however far behind the device's clock stands.
+TEST_F(StateSyncTest, ADownloadsMomentsAreJudgedByTheServicesClockAsTheDeviceHasItNotByItsOwn) {
+    const DateTime joined = DateTime::Utc(2026, 3, 2, 9);
+    PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate = joined.ToBinary();
+    PfdSaveGame::SetDirty<ClassicRaceEventState>();
+    ASSERT_TRUE(Sync().IsSuccess);
+    const std::shared_ptr<ITime> before = ITime::Default;
+    struct Case {
+        /// The services' clock as the device has it, from the device's own.
+        int ServicesDaysAhead;
+        /// The join that the services hold, from the device's clock.
+        int JoinDaysAhead;
+        bool Taken;
+    };
+    const Case cases[] = {
+        // The device's clock two years ahead of the services': a join one and a half years past the device's clock
+        // lies past what any clock of theirs gives.
+        {-730, 548, false},
+        // The device's clock set back four years: a join two years past the services' clock comes down.
+        {1461, 1461 + 730, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ServicesDaysAhead);
+        const auto time = std::make_shared<PlayfabTime>();
+        time->UpdateBaseTime(Clock::UtcNow().AddDays(c.ServicesDaysAhead));
+        ITime::Default = time;
+        const int64_t theirs = Clock::UtcNow().AddDays(c.JoinDaysAhead).ToBinary();
+        RewriteOnServer("ClassicRace", Json::Parse(R"({"State": {"EnrollmentDate": )" + std::to_string(theirs) + "}}"));
+        const bool synced = Sync().IsSuccess;
+        ITime::Default = before;
+        ASSERT_TRUE(synced);
+        EXPECT_EQ(PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate,
+                  c.Taken ? theirs : joined.ToBinary());
+        EXPECT_EQ(std::ranges::any_of(TakeWarnings(),
+                                      [](const std::string& w) { return w.find("own is kept") != std::string::npos; }),
+                  !c.Taken);
+        RewriteOnServer("ClassicRace",
+                        Json::Parse(R"({"State": {"EnrollmentDate": )" + std::to_string(joined.ToBinary()) + "}}"));
+        ASSERT_TRUE(Sync().IsSuccess);
+        TakeWarnings();
+    }
+}
+
+/// A race joined on the right clock, with the device's clock then set back four years and the player playing on
+/// offline: the join stays as it was, and goes up so with the coins earned once the clock is right again.
+TEST_F(StateSyncTest, ARealJoinKeptOnADeviceSetBackYearsReachesTheServicesUnmoved) {
+    const DateTime joined = Clock::UtcNow();
+    PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate = joined.ToBinary();
+    PfdSaveGame::SetDirty<ClassicRaceEventState>();
+    ASSERT_TRUE(Sync().IsSuccess);
+    Clock::Set(joined.AddYears(-4));
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    OpenSave();
+    Player().SetCoins(4321);
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    Clock::Set(joined.AddMinutes(30));
+    OpenSave();
+    LogIn();
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_EQ(DateTime::FromBinary(OnServer("ClassicRace")["State"]["EnrollmentDate"].AsInt64()).ToIso(),
+              joined.ToIso());
+    EXPECT_EQ(DateTime::FromBinary(PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate).ToIso(),
+              joined.ToIso());
+    EXPECT_EQ(OnServer("Main")["Coins"], 4321) << "the coins earned offline";
+    TakeWarnings();
+}
+
 TEST_F(StateSyncTest, ATimerGrantedOnAClockAheadGoesUpAsItRunsOnTheRightClockRatherThanStoppingTheSync) {
     ASSERT_TRUE(Sync().IsSuccess);
     // Granted on a start a year and four days ahead that ended before its upload; this start is on the right clock,

@@ -292,17 +292,15 @@ TEST_F(SaveGameTest, AFileIsReadWithinTheBoundsOfWhatEachNumberStandsFor) {
     const std::string noPurchase = Clock::UtcNow().AddYears(-100).ToIso();
     merge("SegmentationState.save", fmt::format(R"({{"DateOfLastIapPurchased": "{}"}})", noPurchase).c_str());
     OpenSave();
-    const DateTime ladderEnd = PfdSaveGame::Get<LadderEventState>().LadderEndDateTime;
-    EXPECT_LE(ladderEnd, Clock::UtcNow().AddDays(ValueBounds::MaxMomentDaysAhead));
-    EXPECT_GT(ladderEnd, Clock::UtcNow().AddDays(ValueBounds::MaxMomentDaysAhead - 1));
+    EXPECT_EQ(PfdSaveGame::Get<LadderEventState>().LadderEndDateTime.Ticks(),
+              DateTime::Utc(ValueBounds::LatestMomentYear, 1, 1).Ticks());
     EXPECT_TRUE(PfdSaveGame::Get<LadderEventState>().WasReadOutOfBounds());
     EXPECT_EQ(PfdSaveGame::Get<StarTournamentState>().StarTournamentStartDate.Year(), ValueBounds::EarliestMomentYear);
     EXPECT_EQ(PfdSaveGame::Get<StarTournamentState>().LastTournamentEndDate, DateTime()) << "no date is none";
     EXPECT_TRUE(PfdSaveGame::Get<StarTournamentState>().WasReadOutOfBounds());
     EXPECT_EQ(PfdSaveGame::Get<SegmentationState>().DateOfLastIapPurchased.ToIso(), noPurchase);
-    const DateTime joined = DateTime::FromBinary(PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate);
-    EXPECT_LE(joined, Clock::UtcNow().AddDays(ValueBounds::MaxMomentDaysAhead));
-    EXPECT_GT(joined, Clock::UtcNow().AddDays(ValueBounds::MaxMomentDaysAhead - 1));
+    EXPECT_EQ(DateTime::FromBinary(PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate),
+              DateTime::Utc(ValueBounds::LatestMomentYear, 1, 1));
     EXPECT_TRUE(PfdSaveGame::Get<ClassicRaceEventState>().WasReadOutOfBounds());
     EXPECT_EQ(PfdSaveGame::Get<TeamEventState>().CurrentTeamEventStartTimestamp,
               DateTime::Utc(ValueBounds::EarliestMomentYear, 1, 1).Ticks());
@@ -934,6 +932,45 @@ TEST_F(SaveGameTest, AWriteUnderWayWhenEverythingIsDeletedBringsNoFileBack) {
     serializer->Release();
     Await(save);
     EXPECT_FALSE(Files::FolderExists(PfdSaveGame::DestinationFolder()));
+}
+
+/// A clock set years back, or one that never left 2019, or one years ahead reads the race's join, the team event's
+/// start and the ladder's end (packed, bare ticks and text) as they were written, and a save on it and a start on the
+/// right clock again keep them: read nearer to the clock, they would go up so and move the windows on every device.
+TEST_F(SaveGameTest, RealMomentsReadOnAClockSetYearsBackOrAheadStayAsTheyWereWritten) {
+    const DateTime real = Clock::UtcNow();
+    PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate = real.ToBinary();
+    PfdSaveGame::Get<TeamEventState>().CurrentTeamEventStartTimestamp = real.Ticks();
+    PfdSaveGame::Get<LadderEventState>().LadderEndDateTime = real.AddDays(3);
+    PfdSaveGame::SetDirty<ClassicRaceEventState>();
+    PfdSaveGame::SetDirty<TeamEventState>();
+    PfdSaveGame::SetDirty<LadderEventState>();
+    SaveAll();
+    const auto expectAsWritten = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(DateTime::FromBinary(PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate).ToIso(),
+                  real.ToIso());
+        EXPECT_EQ(PfdSaveGame::Get<TeamEventState>().CurrentTeamEventStartTimestamp, real.Ticks());
+        EXPECT_FALSE(PfdSaveGame::Get<ClassicRaceEventState>().WasReadOutOfBounds());
+        EXPECT_FALSE(PfdSaveGame::Get<TeamEventState>().WasReadOutOfBounds());
+        EXPECT_EQ(PfdSaveGame::Get<LadderEventState>().LadderEndDateTime.ToIso(), real.AddDays(3).ToIso());
+        EXPECT_FALSE(PfdSaveGame::Get<LadderEventState>().WasReadOutOfBounds());
+    };
+    for (const DateTime device :
+         {real.AddYears(-4), DateTime::Utc(2019, 6, 1), DateTime::Utc(2000, 1, 1), real.AddYears(5)}) {
+        SCOPED_TRACE(device.ToIso());
+        Clock::Set(device);
+        OpenSave();
+        expectAsWritten("read on the wrong clock");
+        PfdSaveGame::SetDirty<ClassicRaceEventState>();
+        PfdSaveGame::SetDirty<TeamEventState>();
+        PfdSaveGame::SetDirty<LadderEventState>();
+        SaveAll();
+        Clock::Set(real);
+        OpenSave();
+        expectAsWritten("saved there and read on the right clock");
+    }
+    EXPECT_THAT(TakeWarnings(), testing::Not(testing::Contains(testing::HasSubstr("beyond what play reaches"))));
 }
 
 TEST_F(SaveGameTest, PackProgressIsRebuiltFromALevelNumberHoweverFewPacksThereAre) {

@@ -354,6 +354,11 @@ std::optional<SerializedStatesMap> StateSyncService::TryGetAllStatesSerialized()
                 Json sent = Json::Parse(form->Dump());
                 if (ValueBounds::Clamp(key, sent))
                     _logger->LogWarning("The state " + key + " goes up with a number brought within its bounds.");
+                // A number past any count that the member does not keep (an older version's form of a moment, or
+                // damage) goes up in its member's form; the services would refuse the whole upload for it.
+                if (ValueBounds::BringIntoForm(key, sent))
+                    _logger->LogWarning("The state " + key +
+                                        " goes up with a number past any count in its member's form.");
                 // So does a moment that a clock set far ahead or back has written, as the services would refuse it too.
                 if (ValueBounds::ClampMoments(key, sent, Now()))
                     _logger->LogWarning("The state " + key + " goes up with a moment brought within its bounds.");

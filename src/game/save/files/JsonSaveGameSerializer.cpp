@@ -6,7 +6,6 @@
 #include "core/Log.h"
 #include "core/data/CountLimits.h"
 #include "core/data/ValueBounds.h"
-#include "core/time/Clock.h"
 #include "game/save/monitoring/SaveError.h"
 
 namespace pitfold {
@@ -55,17 +54,17 @@ const Json& WithinTextBounds(const Json& json, Json& copy) {
 /// stands for, and the state hears whether any had to.
 const Json& WithinBounds(IGameState& state, const Json& json, Json& copy) {
     const std::string name = state.BoundsName();
-    // A moment is judged by this device's clock, which wrote it: one before the game was, or years past the clock,
-    // would keep an event's entry or window from ever ending.
-    const DateTime now = Clock::UtcNow();
+    // A moment is judged by what no clock moves: the device's clock may be set years back or ahead of the one that
+    // wrote it, and a real join or window read closer to it would go up so and move on every device. One before the
+    // game was, or centuries on, comes of damage; the services' clock bounds the rest where it is known.
     std::string member = ValueBounds::FirstOutOfBounds(name, json);
-    if (member.empty()) member = ValueBounds::FirstMomentOutside(name, json, now);
+    if (member.empty()) member = ValueBounds::FirstMomentOutside(name, json);
     state.SetReadOutOfBounds(!member.empty());
     if (member.empty()) return json;
     Log::Warning("{} of the state {} is beyond what play reaches; the state is read within bounds.", member, name);
     Json bounded = json;
     ValueBounds::Clamp(name, bounded);
-    ValueBounds::ClampMoments(name, bounded, now);
+    ValueBounds::ClampMoments(name, bounded);
     copy = std::move(bounded);
     return copy;
 }

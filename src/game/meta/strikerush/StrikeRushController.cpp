@@ -189,6 +189,7 @@ void StrikeRushController::InitializeModel() {
     const bool launch = !std::exchange(_state->SetUpSinceLoaded, true);
     LetGoARushJoinedOnAClockAhead(now, launch);
     TakeBackARushEndedAhead(now, launch);
+    LetGoARushJoinedAheadWithNothingHeld(now);
     const std::shared_ptr<StrikeRushModel> stored = _state->CurrentStrikeRush;
     if (stored && SettleAPlacePaidBefore(*stored)) PfdSaveGame::SetDirty<StrikeRushState>();
     int rank = -1;
@@ -239,6 +240,14 @@ void StrikeRushController::InitializeModel() {
                 analytics->OnTimeOut(&*_state->EndedAhead);
             else
                 SendEndRecords({analytics->EndRecord()});
+        } else if (stored->EndDate <= now && stored->IsEnrolled && _state->BeforeJoin && !_state->EndedAhead &&
+                   now >= _config->StartDate && now <= _config->EndDate) {
+            // The rush joined over a held one, its end reported on the clock of that join, gives its place to a later
+            // window's rush of that clock. It is kept as one found over there, so that the right clock can still let
+            // it go and bring the held rush back; its record has gone, and it never comes back itself.
+            _state->RushEndedAhead = std::make_shared<StrikeRushModel>(DeepCopy(*stored));
+            _state->EndedAhead = KeptEntry{.FoundAt = now, .JoinedAt = stored->StartDate, .WindowEnd = stored->EndDate};
+            PfdSaveGame::SetDirty<StrikeRushState>();
         }
     }
     if (now < _config->StartDate || now > _config->EndDate) {
@@ -261,7 +270,8 @@ void StrikeRushController::TakeBackARushEndedAhead(DateTime now, bool launch) {
     // only another window's rush joined is a join since.
     const bool joinedSince = current && current->IsEnrolled && current->StartDate != kept.JoinedAt;
     if (stands || !_state->RushEndedAhead || joinedSince) return LetTheRushEndedAheadStand();
-    if (!kept.ComesBack(now)) return;
+    // A rush whose end was reported before it was kept sent its one record: it is kept only to be let go.
+    if (!kept.ComesBack(now) || _state->RushEndedAhead->HasReportedEnd) return;
     StrikeRushLogger::Log("<b>The clock stands again inside the window of the rush that a start past it replaced: "
                           "the rush is back as it was.</b>");
     if (!_state->RushEndedAhead->HasViewedFinishedEvent) --_state->EventsPlayedCount;
@@ -355,6 +365,26 @@ void StrikeRushController::LetGoARushJoinedOnAClockAhead(DateTime now, bool laun
     SendEndRecords(records);
 }
 
+void StrikeRushController::LetGoARushJoinedAheadWithNothingHeld(DateTime now) {
+    const std::shared_ptr<StrikeRushModel> stored = _state->CurrentStrikeRush;
+    if (_state->BeforeJoin || !stored || stored->StartDate == DateTime::MinValue() || now >= stored->StartDate) return;
+    // A rush far past the next window of this clock, with no rush held over it, would keep every real window's rush
+    // back until the clock came to it: a month past the next window is a clock that ran ahead, as for any entry.
+    const DateTime next = NextWindowStart(now);
+    if (next == DateTime() || stored->StartDate <= next + KeptEntry::JoinedAheadSlack()) return;
+    std::vector<Json> records;
+    if (stored->IsEnrolled) {
+        StrikeRushLogger::Log("<b>The rush was joined on a clock that had run ahead, with no rush held over it: it is "
+                              "let go, and this clock's windows have their own rushes.</b>");
+        records = LetGoTheRushJoinedAhead(stored);
+    }
+    _state->CurrentStrikeRush = std::make_shared<StrikeRushModel>();
+    _state->CurrentStrikeRushViewModelSaved = nullptr;
+    _state->BadgeViewModelSavedModel = nullptr;
+    PfdSaveGame::SetDirty<StrikeRushState>();
+    SendEndRecords(records);
+}
+
 void StrikeRushController::LetGoARushJoinedAheadPastTheHeldOne(const std::shared_ptr<StrikeRushModel>& joined) {
     StrikeRushLogger::Log("<b>The rush was joined on a clock that had run ahead, and its window has not begun on this "
                           "one, which stands past the window of the rush held over the join: the rush joined is let "
@@ -398,8 +428,8 @@ std::vector<Json> StrikeRushController::LetGoTheRushJoinedAhead(const std::share
     std::vector<Json> records;
     if (joined == _state->RushEndedAhead) {
         records = _state->EndedAhead->TakeHeldRecords();
-        // That end counted it; let go, it counts no more than one let go before its end.
-        if (!joined->HasViewedFinishedEvent) _state->EventsPlayedCount = std::max(_state->EventsPlayedCount - 1, 0);
+        // That end counted it, or one heard before it did; let go, it counts no more than one let go before its end.
+        _state->EventsPlayedCount = std::max(_state->EventsPlayedCount - 1, 0);
         _state->EndedAhead.reset();
         _state->RushEndedAhead = nullptr;
     } else {

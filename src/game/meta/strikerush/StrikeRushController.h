@@ -126,6 +126,10 @@ private:
     /// record, and the held rush is put back to come back. A `launch` past the held rush's window lets it go too, or
     /// else, past both windows, lets the held rush's end stand.
     void LetGoARushJoinedOnAClockAhead(DateTime now, bool launch);
+    /// With no rush held over it, a rush in the state starting more than a month past this clock's next window goes:
+    /// one joined is let go as a rush joined ahead. Such a rush would otherwise keep every real window's rush back until
+    /// the clock came to it.
+    void LetGoARushJoinedAheadWithNothingHeld(DateTime now);
     /// The same at a launch past the held rush's window: the rush joined is let go with its one end record, and the
     /// held rush's end stands with its own.
     void LetGoARushJoinedAheadPastTheHeldOne(const std::shared_ptr<StrikeRushModel>& joined);

@@ -627,6 +627,8 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKe
         /// Won there in a row: past the first, checkpoints beyond the starter are reached there.
         int winsThere = 1;
         Claim claimThere = Claim::BeforeItsEnd;
+        /// A launch there a week on, in a later window whose rush is not joined, with a level lost there.
+        bool laterRushThere = false;
     } cases[] = {
         {"a Saturday", Friday(24 + 9), Friday(32), false},
         {"a Wednesday", Friday(9).AddDays(5), DateTime::MinValue(), false},
@@ -642,6 +644,12 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKe
          Claim::AfterItsEnd},
         {"a Saturday, place claimed ahead", Friday(24 + 9), Friday(32), true, 4, Claim::PlaceToo},
         {"inside the kept rush's window, place claimed ahead", Friday(10), Friday(8), true, 4, Claim::PlaceToo},
+        {"inside the kept rush's window, claimed ahead after its end, then a later rush there", Friday(10), Friday(8),
+         true, 4, Claim::AfterItsEnd, true},
+        {"a Saturday, claimed ahead after its end, then a later rush there", Friday(24 + 9), Friday(32), true, 4,
+         Claim::AfterItsEnd, true},
+        {"inside the kept rush's window, claimed ahead before its end, then a later rush there", Friday(10), Friday(8),
+         true, 4, Claim::BeforeItsEnd, true},
     };
     // With so few opponents the player's place pays: so only in the rushes of the window joined ahead, whose place is
     // claimed there, where the other rushes would hold the clock with a place to claim.
@@ -649,7 +657,7 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKe
     const auto placesPay = [&](bool pay) {
         StrikeRushTunables::Remote::OpponentsCount().SetValue(pay ? 3 : opponents);
     };
-    for (const auto& [name, back, offered, launchedThereAfter, winsThere, claimThere] : cases) {
+    for (const auto& [name, back, offered, launchedThereAfter, winsThere, claimThere, laterRushThere] : cases) {
         SCOPED_TRACE(name);
         placesPay(false);
         State() = StrikeRushState();
@@ -691,6 +699,12 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAheadIsLetGoOnTheRightClockPastTheKe
             }
             over.OnLevelFailed();
             Boot();
+        }
+        if (laterRushThere) {
+            StrikeRushController& later = RestartAt(ahead.AddDays(7));
+            ASSERT_GT(later.StartDate(), aheadStart);
+            later.OnLevelFailed();
+            ASSERT_FALSE(later.IsEnrolled());
         }
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         const std::vector<Json> endedThere = events.Take("live_ops_event_ended");
@@ -967,6 +981,55 @@ TEST_F(StrikeRushControllerTest, ARushWhoseEndTheRightClockHeardStaysOverWhenThe
 /// The player's clock may be set back before the rush that the state holds: the morning before its window, the day
 /// before with none, or the Friday before with a rush of its own. No rush shows there and no win counts, the held one
 /// is kept, and it goes on where it was once the clock is right again.
+/// A rush joined a year ahead with no rush held over it: a first rush, or one after the last rush's end stood. Back on
+/// the right clock, the rush joined ahead is let go with its one end record and the real day's rush is offered; when
+/// the real clock comes to the window joined ahead, what was claimed there pays no second time.
+TEST_F(StrikeRushControllerTest, AJoinAYearAheadWithNothingHeldHoldsBackNoRealRush) {
+    TrackedEvents events;
+    const DateTime ahead = Friday(9).AddDays(366);
+    const DateTime real = Friday(24 * 8 + 9);
+    for (const bool earlierRush : {false, true}) {
+        SCOPED_TRACE(earlierRush ? "after a rush whose end stood" : "a first rush");
+        State() = StrikeRushState();
+        if (earlierRush) {
+            RestartAt(Friday(9)).OnLevelCompleted(Won);
+            _controller->ClaimAllUnclaimedSoloMilestonesRewards();
+            RestartAt(Friday(24 + 9)).OnLevelFailed();
+            RestartAt(Friday(24 + 10));
+        }
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        events.Take("live_ops_event_ended");
+        const int played = State().EventsPlayedCount;
+        StrikeRushController& there = RestartAt(ahead);
+        const DateTime aheadStart = there.StartDate();
+        for (int win = 0; win < 4; ++win)
+            there.OnLevelCompleted(Won);
+        there.ClaimAllUnclaimedSoloMilestonesRewards();
+        const int scoreThere = there.Model()->Points;
+
+        StrikeRushController& right = RestartAt(real);
+        ASSERT_NE(right.StartDate(), DateTime::MinValue()) << "the real day's rush is offered";
+        EXPECT_LT(right.StartDate(), real);
+        right.OnLevelCompleted(Won);
+        EXPECT_TRUE(right.IsEnrolled());
+        EXPECT_EQ(right.Model()->Points, 1);
+        EXPECT_EQ(State().EventsPlayedCount, played);
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const std::vector<Json> ended = events.Take("live_ops_event_ended");
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(ended[0]["event_id"].AsString(), "Strike Rush_" + aheadStart.ToString("yy-MM-dd") + "_attempt_1");
+        EXPECT_EQ(ended[0]["players_score"].AsInt(), scoreThere);
+
+        StrikeRushController& again = RestartAt(ahead);
+        ASSERT_EQ(again.StartDate(), aheadStart);
+        const int coins = Player().Coins();
+        for (int win = 0; win < 4; ++win)
+            again.OnLevelCompleted(Won);
+        again.ClaimAllUnclaimedSoloMilestonesRewards();
+        EXPECT_EQ(Player().Coins(), coins) << "the checkpoints claimed there are paid once";
+    }
+}
+
 TEST_F(StrikeRushControllerTest, AClockSetBackBeforeTheHeldRushShowsNoneAndKeepsIt) {
     Boot().OnLevelCompleted(Won);
     _controller->OnLevelCompleted(Won);

@@ -302,12 +302,20 @@ bool BattleRoyaleAnalyticsHandler::HoldsARunJoinedOnAClockAhead(bool launch) con
     if (_state.BeforeJoin->LastEnrollmentTime != kept.JoinedAt) return false;
     if (!kept.ComesBack(now) && !(launch && kept.StandsForGood(now))) return false;
     const DateTime next = _model.NextStartAt(now);
+    // The run joined over it, lost there, was cleared at the end of its cooldown: nothing is in play that the kept run
+    // could take the place of. The clear stands at its moment, on the clock it was made on.
+    if (RunJoinedOverItWasCleared())
+        return next != DateTime() && _state.LastBattleRoyaleResultTime > next + KeptEntry::JoinedAheadSlack();
     const DateTime joined = _model.WindowStartAt(_state.LastEnrollmentTime);
-    // A run won there goes too: its end went at the win, and its pot, if claimed, is marked paid for its window.
-    const bool won = _state.LastResult == Result::Won;
+    // A run won or lost there goes too: its end went at the win or the loss, and its pot, if claimed, is marked paid
+    // for its window.
+    const bool ended = _state.LastResult == Result::Won || _state.LastResult == Result::Failed;
     return next != DateTime() && joined != DateTime() && joined > next + KeptEntry::JoinedAheadSlack() &&
-           (!_state.EndRecordSent || JoinedRunsEndIsHeld() || won) &&
-           (_state.LastResult == Result::None || _state.LastResult == Result::Progressed || won);
+           (!_state.EndRecordSent || JoinedRunsEndIsHeld() || ended);
+}
+
+bool BattleRoyaleAnalyticsHandler::RunJoinedOverItWasCleared() const {
+    return _state.BeforeJoin && _state.LastEnrollmentTime == DateTime() && _state.LastResult == Result::None;
 }
 
 bool BattleRoyaleAnalyticsHandler::JoinedRunsEndIsHeld() const {
@@ -330,7 +338,7 @@ void BattleRoyaleAnalyticsHandler::LetGoARunJoinedOnAClockAhead(bool launch) {
             BattleRoyaleLogger::LogError("The end record held for the run joined ahead cannot be read", error);
             records.push_back(EndRecordParameters());
         }
-    } else if (!_state.EndRecordSent) {
+    } else if (!_state.EndRecordSent && !RunJoinedOverItWasCleared()) {
         records.push_back(EndRecordParameters());
     } else if (!_state.EndRecordId.empty()) {
         _state.EndRecords.push_back({.Id = _state.EndRecordId, .Record = _state.EndRecord});

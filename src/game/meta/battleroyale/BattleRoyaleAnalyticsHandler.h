@@ -62,10 +62,12 @@ public:
     /// The run held over a join ends for good, and its held record goes.
     void LetTheRunHeldOverAJoinStand();
     /// A start inside the window of the run held over a join, before its end was found, or a `launch` past that
-    /// window, finds the run joined since in a window well past this clock's next one, neither ended (but as expired on
-    /// that clock, its end held, or won there, its pot marked paid for its window once claimed) nor failed: the join
-    /// was made on a clock that had run ahead.
+    /// window, finds the run joined since in a window well past this clock's next one, not ended but as expired on that
+    /// clock with its end held, or won there (its pot marked paid for its window once claimed), or lost there, or
+    /// cleared after its loss there: the join was made on a clock that had run ahead.
     bool HoldsARunJoinedOnAClockAhead(bool launch) const;
+    /// Whether the run joined over the held one is no more in the state: lost, and cleared at the end of its cooldown.
+    bool RunJoinedOverItWasCleared() const;
     /// Whether the run in play ended as expired on the clock of its join, its end kept there and its record held.
     bool JoinedRunsEndIsHeld() const;
     /// Lets that run go with its one end record, and puts back the run held over the join, to come back inside its

@@ -45,11 +45,15 @@ const struct {
     bool launchedThereAfter;
     /// The run joined there won, its end sent and its pot claimed there.
     bool wonThere;
+    /// The run joined there lost, its end sent at the loss.
+    bool lostThere = false;
 } JoinedAheadCases[] = {
     {"played there", false, false},
     {"played there, then a start there past its window", true, false},
     {"won there", false, true},
     {"won there, then a start there past its window", true, true},
+    {"lost there", false, false, true},
+    {"lost there, then a start there past its window", true, false, true},
 };
 
 /// Friday 6 March 2026, the day's window runs from 08:00 to 07:00 the next morning.
@@ -145,8 +149,8 @@ protected:
     }
 
     /// A run of three wins joined at Friday 09:00, kept by a start at `ahead`, where the day's run is joined and
-    /// played one stage on, or won with its pot claimed.
-    void JoinAheadOverARunOfThreeWins(DateTime ahead, bool won) {
+    /// played one stage on, then won with its pot claimed, or lost there.
+    void JoinAheadOverARunOfThreeWins(DateTime ahead, bool won, bool lost = false) {
         State() = BattleRoyaleState();
         Clock::Set(Friday(9));
         EnrolInARunOfThreeWins();
@@ -154,6 +158,13 @@ protected:
         State().LastConsecutiveWins = 1;
         State().LastResult = Result::Progressed;
         if (won) ASSERT_GT(WinAndClaimThePot(), 0) << "the pot pays there";
+        if (lost) {
+            State().LevelStartTime = Clock::UtcNow();
+            ASSERT_TRUE(BattleRoyaleFailStageCommand(Model.get(), &State()).Execute());
+            Bots->Initialize(Model->BotsConfig.BotsCount, State().LastBotSystemSeed);
+            BattleRoyaleAnalyticsHandler(Model.get(), &State(), Bots.get()).SendEventEndAnalytics();
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        }
     }
 
     /// A start at that clock, with what it changed written; where the badge stands then.
@@ -579,22 +590,24 @@ TEST_F(BattleRoyaleRulesTest, ARunFoundOverWhileTheGameRunsOrHoursAfterItsWindow
 /// Put right inside the first run's window, a start lets the run joined ahead go, with its one end, and the first run
 /// goes on with its streak; it ends once, with its own end, after its window. A pot won ahead is paid once.
 TEST_F(BattleRoyaleRulesTest, ARunJoinedOnAClockAheadIsLetGoAndTheRunItReplacedComesBackWithItsStreak) {
-    for (const auto& [name, launchedThereAfter, wonThere] : JoinedAheadCases) {
+    for (const auto& [name, launchedThereAfter, wonThere, lostThere] : JoinedAheadCases) {
         SCOPED_TRACE(name);
         TrackedEvents tracked;
         const DateTime ahead = Friday(9).AddDays(366);
-        JoinAheadOverARunOfThreeWins(ahead, wonThere);
+        JoinAheadOverARunOfThreeWins(ahead, wonThere, lostThere);
         if (HasFatalFailure()) return;
-        ASSERT_EQ(tracked.Take("live_ops_event_ended").size(), wonThere ? 1u : 0u) << "the run won ends at its win";
-        // The scene built again after a level there, and a later start on that clock.
+        const bool endedThere = wonThere || lostThere;
+        ASSERT_EQ(tracked.Take("live_ops_event_ended").size(), endedThere ? 1u : 0u) << "a run ends at its win or loss";
+        // The scene built again after a level there, and a later start on that clock: a run lost there is cleared at
+        // the end of its cooldown.
         EXPECT_TRUE(BuildTheSceneAt(ahead));
-        EXPECT_TRUE(StartAt(ahead.AddHours(1)));
+        EXPECT_EQ(StartAt(ahead.AddHours(1)), !lostThere);
         if (launchedThereAfter) {
             EXPECT_FALSE(StartAt(ahead.AddDays(3)));
             BuildTheSceneAt(ahead.AddDays(3).AddMinutes(5));
             EXPECT_TRUE(State().BeforeJoin);
         }
-        ASSERT_EQ(State().LastEnrollmentTime, ahead);
+        ASSERT_EQ(State().LastEnrollmentTime, lostThere ? DateTime() : ahead);
         EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << "the first run's end waits";
 
         EXPECT_TRUE(StartAt(Friday(10)));
@@ -605,8 +618,8 @@ TEST_F(BattleRoyaleRulesTest, ARunJoinedOnAClockAheadIsLetGoAndTheRunItReplacedC
         EXPECT_FALSE(State().EndRecordSent);
         EXPECT_FALSE(State().BeforeJoin);
         const std::vector<Json> letGo = tracked.Take("live_ops_event_ended");
-        ASSERT_EQ(letGo.size(), wonThere ? 0u : 1u) << "the run joined ahead ends once";
-        if (!wonThere)
+        ASSERT_EQ(letGo.size(), endedThere ? 0u : 1u) << "the run joined ahead ends once";
+        if (!endedThere)
             EXPECT_EQ(letGo[0]["event_id"].AsString(), "RovidodiRov_" + ahead.ToString("yy-MM-dd") + "_attempt_1");
         EXPECT_TRUE(StartAt(Friday(11)));
         EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
@@ -631,16 +644,17 @@ TEST_F(BattleRoyaleRulesTest, ARunJoinedOnAClockAheadIsLetGoAndTheRunItReplacedC
 /// run's window, a start lets the run joined ahead go with its one end, the kept run ends with its own, and the day's
 /// run is there to join; its join sends no end of any other run. A pot won ahead is paid once.
 TEST_F(BattleRoyaleRulesTest, ARunJoinedAheadIsLetGoOnTheRightClockPastTheKeptRunsWindow) {
-    for (const auto& [name, launchedThereAfter, wonThere] : JoinedAheadCases) {
+    for (const auto& [name, launchedThereAfter, wonThere, lostThere] : JoinedAheadCases) {
         SCOPED_TRACE(name);
         TrackedEvents tracked;
         const DateTime ahead = Friday(9).AddDays(366);
-        JoinAheadOverARunOfThreeWins(ahead, wonThere);
+        JoinAheadOverARunOfThreeWins(ahead, wonThere, lostThere);
         if (HasFatalFailure()) return;
+        const bool endedThere = wonThere || lostThere;
         const std::vector<Json> won = tracked.Take("live_ops_event_ended");
-        ASSERT_EQ(won.size(), wonThere ? 1u : 0u) << "the run won ends at its win";
+        ASSERT_EQ(won.size(), endedThere ? 1u : 0u) << "a run ends at its win or loss";
         if (wonThere) EXPECT_EQ(won[0]["end_reason"].AsString(), "completed");
-        EXPECT_TRUE(StartAt(ahead.AddHours(1)));
+        EXPECT_EQ(StartAt(ahead.AddHours(1)), !lostThere);
         if (launchedThereAfter) StartAt(ahead.AddDays(3));
         EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty());
 
@@ -649,11 +663,11 @@ TEST_F(BattleRoyaleRulesTest, ARunJoinedAheadIsLetGoOnTheRightClockPastTheKeptRu
         EXPECT_FALSE(State().BeforeJoin);
         EXPECT_FALSE(State().EndedAhead);
         std::vector<Json> ended = tracked.Take("live_ops_event_ended");
-        ASSERT_EQ(ended.size(), wonThere ? 1u : 2u) << "a run won there ended at its win";
+        ASSERT_EQ(ended.size(), endedThere ? 1u : 2u) << "a run won or lost there ended then";
         std::ranges::sort(ended, {}, [](const Json& record) { return record["event_id"].AsString(); });
         EXPECT_EQ(ended[0]["event_id"].AsString(), "RovidodiRov_26-03-06_attempt_1");
         EXPECT_EQ(ended[0]["players_score"].AsInt(), 3) << "the kept run's own end";
-        if (!wonThere) {
+        if (!endedThere) {
             EXPECT_EQ(ended[1]["event_id"].AsString(), "RovidodiRov_" + ahead.ToString("yy-MM-dd") + "_attempt_1");
             EXPECT_EQ(ended[1]["players_score"].AsInt(), 1) << "the run joined ahead ends once";
         }

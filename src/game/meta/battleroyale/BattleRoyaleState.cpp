@@ -122,6 +122,8 @@ void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device) 
         }
     }
     if (sameRun && device.BeforeJoin && !BeforeJoin) BeforeJoin = device.BeforeJoin;
+    // A claim of this run settled here with nothing paid stays so: the record may have been taken before it.
+    if (sameRun && device.PotSettledUnpaidFor == LastEnrollmentTime) PotSettledUnpaidFor = device.PotSettledUnpaidFor;
 }
 
 void BattleRoyaleState::SaveAndSyncWithBackend() {

@@ -883,6 +883,10 @@ TEST_F(BattleRoyaleRulesTest, APotPaidAlreadyIsShownAndRecordedAsNoPrize) {
     EXPECT_EQ(
         BattleRoyaleAnalyticsHandler(Model.get(), &State(), Bots.get()).GetEndOfLevelEvent()["coins_earned"].AsInt(),
         0);
+    // The copy of the older road that the services hold of the run won, not claimed yet, its win stamped an hour on
+    // (as another device's clock may stamp it).
+    State().LastBattleRoyaleResultTime = Clock::UtcNow().AddHours(1);
+    const Json beforeTheClaim = PfdSaveGame::CreateSerializer()->Snapshot(State(), true);
     EXPECT_EQ(WinAndClaimThePot(), 0);
     const std::vector<Json> ended = tracked.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u);
@@ -893,6 +897,13 @@ TEST_F(BattleRoyaleRulesTest, APotPaidAlreadyIsShownAndRecordedAsNoPrize) {
         std::string::npos);
     EXPECT_EQ(closedCoins(tracked), 0) << "the claim settled unpaid";
     const Json uploaded = PfdSaveGame::CreateSerializer()->Snapshot(State(), true);
+    BattleRoyaleState::SetFromBackend({{BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE, beforeTheClaim.Dump()}});
+    EXPECT_EQ(closedCoins(tracked), 0) << "over the older road's copy taken before the claim";
+    const int coins = Player().Coins();
+    std::make_shared<BattleRoyaleOpenRewardPopupCommand>(Model.get(), &State(), Bots.get(), true)
+        ->OnRewardClaimButtonClicked();
+    EXPECT_EQ(Player().Coins(), coins) << "nor is it paid at a claim after that copy";
+    TakeWarnings();
     State() = BattleRoyaleState();
     ASSERT_TRUE(PfdSaveGame::Overwrite(State(), uploaded.Dump()));
     EXPECT_EQ(closedCoins(tracked), 0) << "on a device that downloads the state";

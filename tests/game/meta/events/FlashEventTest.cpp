@@ -712,6 +712,8 @@ struct JoinedAhead {
     bool ChestPaidThere;
     /// The game is started there again, as after a kill, before the clock is put right.
     bool RestartedThere = false;
+    /// The game is started there again a week on, in a later window of that clock, before the clock is put right.
+    bool LaterWindowThere = false;
 };
 
 class FlashEventJoinedAheadTest : public FlashEventTest, public testing::WithParamInterface<JoinedAhead> {};
@@ -747,8 +749,16 @@ TEST_P(FlashEventJoinedAheadTest, BackOnTheRightClockTheEntryJoinedAheadGoesUnle
         ASSERT_TRUE(Launch().IsParticipating());
         Close();
     }
+    if (GetParam().LaterWindowThere) {
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        OpenSave();
+        Clock::Set(Monday.AddDays(364 + 7));
+        Launch();
+        Close();
+    }
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "that clock may be put right";
+    if (!GetParam().LaterWindowThere)
+        EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "that clock may be put right";
 
     Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
     OpenSave();
@@ -788,7 +798,8 @@ TEST_P(FlashEventJoinedAheadTest, BackOnTheRightClockTheEntryJoinedAheadGoesUnle
 
 INSTANTIATE_TEST_SUITE_P(FlashEventTest, FlashEventJoinedAheadTest,
                          testing::Values(JoinedAhead{"NothingPaidThere", false}, JoinedAhead{"AChestPaidThere", true},
-                                         JoinedAhead{"NothingPaidThereAndRestartedThere", false, true}),
+                                         JoinedAhead{"NothingPaidThereAndRestartedThere", false, true},
+                                         JoinedAhead{"NothingPaidThereAndALaterWindowThere", false, false, true}),
                          [](const testing::TestParamInfo<JoinedAhead>& info) { return std::string(info.param.Name); });
 
 /// As above, with nothing paid there, but the clock is put right past the kept entry's window: the entry joined ahead

@@ -252,6 +252,8 @@ private:
     void DoInitializeAsNewSession();
     /// The running entry as it stands, to be kept should this start end it on a clock past its window.
     std::optional<FlashEventEntryEndedAhead> KeepTheRunningEntry() const;
+    /// Puts back the entry ended ahead as it stood before that end, with its duel.
+    void PutBackTheEntryEndedAhead();
     void TakeBackAnEndOfAClockThatRanAhead();
     /// A join makes the kept entry's end stand for good, and sends the reports held back with it.
     void ForgetTheEntryEndedAhead();

@@ -167,6 +167,14 @@ void FlashEventManager::TakeBackAnEndOfAClockThatRanAhead() {
     }
     if (!saved.EntryEndedAhead || !saved.EntryEndedAhead->LocalState || !saved.EntryEndedAhead->Kept.ComesBack(Now()))
         return;
+    PutBackTheEntryEndedAhead();
+    Log::Info("{}The clock stands again inside the window of the entry that a start past it ended: the entry and its "
+              "duel are back as they were.",
+              DEBUG_PREFIX);
+}
+
+void FlashEventManager::PutBackTheEntryEndedAhead() {
+    FlashEventState& saved = SavedState();
     // What was reported of that end is dropped with it: the entry will report its own.
     const FlashEventEntryEndedAhead kept = *std::exchange(saved.EntryEndedAhead, std::nullopt);
     state = kept.LocalState;
@@ -178,9 +186,6 @@ void FlashEventManager::TakeBackAnEndOfAClockThatRanAhead() {
     if (kept.Kept.Record) RestoreFlashEventDuels(PfdSaveGame::Get<PlayFabSocialEventsState>().EventsData);
     _botSystem = nullptr;
     _cachedBotData = nullptr;
-    Log::Info("{}The clock stands again inside the window of the entry that a start past it ended: the entry and its "
-              "duel are back as they were.",
-              DEBUG_PREFIX);
 }
 
 KeptEntryJoins<FlashEventState> FlashEventManager::Joins() const {
@@ -201,9 +206,20 @@ void FlashEventManager::KeepWhatAJoinReplaces(DateTime windowStart) {
 
 void FlashEventManager::LetGoAnEntryJoinedOnAClockAhead() {
     if (!FlashEventServices::Save() || !IsParticipating() || !CurrentEntry() || !CurrentEntry()->Data) return;
-    if (!Joins().WasJoinedAhead(Now(), CurrentEntryStartTimeUtc()) || CurrentEntryIsFinished() ||
-        !CurrentEntryStageRewardsClaimedIndices().empty())
+    if (!Joins().WasJoinedAhead(Now(), CurrentEntryStartTimeUtc()) || !CurrentEntryStageRewardsClaimedIndices().empty())
         return;
+    if (CurrentEntryIsFinished()) {
+        // Found over by a start on the clock of its join, past its window, it was kept as it stood before that end,
+        // which is that clock's too: it goes as it stood then, with its one end.
+        const FlashEventState& saved = SavedState();
+        if (!saved.EntryEndedAhead || !saved.EntryEndedAhead->LocalState ||
+            saved.EntryEndedAhead->Kept.JoinedAt != CurrentEntryJoinTimeUtc())
+            return;
+        PutBackTheEntryEndedAhead();
+        if (!IsParticipating() || !CurrentEntry() || !CurrentEntry()->Data || CurrentEntryIsFinished() ||
+            !CurrentEntryStageRewardsClaimedIndices().empty())
+            return;
+    }
     Joins().LetGoTheEntryJoinedAhead(DEBUG_PREFIX, [this] { Leave(); },
                                      [this](FlashEventBeforeJoin& before) {
                                          if (!before.LocalState) return;

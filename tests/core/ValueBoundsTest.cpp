@@ -168,7 +168,6 @@ TEST(ValueBounds, AMomentOutsideWhatAnyClockWritesComesBackToTheNearestEndInItsO
 /// stays whatever the clock, and only one before the game was or centuries on comes back to the nearest end. The span
 /// around the services' clock never turns over, even on a clock that stands before the earliest year.
 TEST(ValueBounds, AMomentIsJudgedWithoutAClockOrAroundOneThatCannotTurnTheSpanOver) {
-    const DateTime earliest = DateTime::Utc(ValueBounds::EarliestMomentYear, 1, 1);
     const DateTime latest = DateTime::Utc(ValueBounds::LatestMomentYear, 1, 1);
     const auto race = [](DateTime join) {
         return Json::Parse(R"({"State": {"EnrollmentDate": )" + std::to_string(join.ToBinary()) + "}}");
@@ -182,7 +181,9 @@ TEST(ValueBounds, AMomentIsJudgedWithoutAClockOrAroundOneThatCannotTurnTheSpanOv
         {DateTime::Utc(2031, 6, 1), DateTime::Utc(2031, 6, 1)},
         {DateTime::Utc(2099, 12, 31), DateTime::Utc(2099, 12, 31)},
         {DateTime::Utc(9999, 12, 31), latest},
-        {DateTime::Utc(2019, 12, 31), earliest},
+        {DateTime::Utc(2019, 12, 31), DateTime::Utc(2019, 12, 31)},
+        {DateTime::Utc(1970, 1, 1, 0, 5), DateTime::Utc(1970, 1, 1, 0, 5)},
+        {DateTime::Utc(1969, 12, 31), DateTime::Utc(ValueBounds::EarliestClockYear, 1, 1)},
     };
     for (const Case& test : whateverTheClock) {
         SCOPED_TRACE(test.Moment.ToIso());

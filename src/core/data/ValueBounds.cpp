@@ -250,16 +250,17 @@ struct Span {
 /// What a moment may be whatever a clock says: a device's clock can be set to any year, and a save or a state read on
 /// it must keep the moments that it holds as they were written.
 Span AnyClock() {
-    return {DateTime::Utc(EarliestMomentYear, 1, 1), DateTime::Utc(LatestMomentYear, 1, 1)};
+    return {DateTime::Utc(EarliestClockYear, 1, 1), DateTime::Utc(LatestMomentYear, 1, 1)};
 }
 
 /// What a moment may be around `now`, the services' clock. A clock before the earliest year counts from it, so that
 /// the span never turns over, and none reaches past what any clock may hold.
 Span Around(DateTime now) {
     const Span any = AnyClock();
-    const DateTime from = now.Ticks() < any.Earliest.Ticks() ? any.Earliest : now;
+    const DateTime earliest = DateTime::Utc(EarliestMomentYear, 1, 1);
+    const DateTime from = now.Ticks() < earliest.Ticks() ? earliest : now;
     const DateTime latest = from.AddDays(MaxMomentDaysAhead);
-    return {any.Earliest, latest.Ticks() < any.Latest.Ticks() ? latest : any.Latest};
+    return {earliest, latest.Ticks() < any.Latest.Ticks() ? latest : any.Latest};
 }
 
 /// Whether `json` is a text at a member of a moment's kind that reads as no date. No version writes one there: its field

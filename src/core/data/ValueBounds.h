@@ -74,8 +74,12 @@ std::string FirstNumberPastAnyCount(std::string_view state, const Json& document
 /// place of stopping every upload. Answers whether any had to be.
 bool BringIntoForm(std::string_view state, Json& document);
 
-/// The earliest moment that a state may hold: none of the game's records is older.
+/// The earliest moment that a state may hold around the services' clock: none of the game's records is older.
 inline constexpr int EarliestMomentYear = 2020;
+
+/// The earliest year that a device's clock can stand at: a clock whose battery died starts there. A device played on
+/// such a clock writes its own records there, so what it reads from its own files may hold moments back to it.
+inline constexpr int EarliestClockYear = 1970;
 
 /// The latest year whose first moment a state may hold whatever a clock says: past any year that the game is played in,
 /// and short of the centuries that damage gives.
@@ -102,8 +106,9 @@ bool IsMomentOutside(Kind kind, const Json& number, DateTime now);
 /// services' clock; empty when there is none.
 std::string FirstMomentOutside(std::string_view state, const Json& document, DateTime now);
 
-/// The same whatever a clock says: a moment before `EarliestMomentYear` or past the start of `LatestMomentYear`. A
-/// device judges what it reads from its own files so, as its own clock may have been set to any year.
+/// The same whatever a clock says: a moment before `EarliestClockYear` or past the start of `LatestMomentYear`. A
+/// device judges what it reads from its own files so, as its own clock may have been set to any year and have written
+/// its records there.
 std::string FirstMomentOutside(std::string_view state, const Json& document);
 
 /// Brings each moment of `document` that lies outside what a state may hold around `now`, the services' clock, back to

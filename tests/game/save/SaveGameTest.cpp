@@ -279,23 +279,23 @@ TEST_F(SaveGameTest, AFileIsReadWithinTheBoundsOfWhatEachNumberStandsFor) {
     };
     merge("PlayerState.save", R"({"Score": 2147483647, "WinStreak": -1})");
     merge("SegmentationState.save", R"({"FailsCurrentLevel": -2147483648, "CurrentLevelsWinStreak": 4})");
-    // A race joined in year 9999, and a team event begun before the game was.
+    // A race joined in year 9999, and a team event begun before any clock can stand.
     merge("ClassicRaceEventState.save",
           fmt::format(R"({{"State": {{"EnrollmentDate": {}}}}})", DateTime::Utc(9999, 12, 31).ToBinary()).c_str());
     merge("TeamEventState.save",
-          fmt::format(R"({{"CurrentTeamEventStartTimestamp": {}}})", DateTime::Utc(2001, 1, 1).Ticks()).c_str());
-    // A ladder that ends in year 9999 and a star tournament begun in 1970, kept as text; the last purchase's date a
+          fmt::format(R"({{"CurrentTeamEventStartTimestamp": {}}})", DateTime::Utc(1901, 1, 1).Ticks()).c_str());
+    // A ladder that ends in year 9999 and a star tournament begun in 1900, kept as text; the last purchase's date a
     // century back stands for none and stays.
     merge("LadderEventState.save", R"({"LadderEndDateTime": "9999-12-31T00:00:00Z"})");
     merge("StarTournamentState.save",
-          R"({"StarTournamentStartDate": "1970-01-01T00:00:00Z", "LastTournamentEndDate": "soon"})");
+          R"({"StarTournamentStartDate": "1900-01-01T00:00:00Z", "LastTournamentEndDate": "soon"})");
     const std::string noPurchase = Clock::UtcNow().AddYears(-100).ToIso();
     merge("SegmentationState.save", fmt::format(R"({{"DateOfLastIapPurchased": "{}"}})", noPurchase).c_str());
     OpenSave();
     EXPECT_EQ(PfdSaveGame::Get<LadderEventState>().LadderEndDateTime.Ticks(),
               DateTime::Utc(ValueBounds::LatestMomentYear, 1, 1).Ticks());
     EXPECT_TRUE(PfdSaveGame::Get<LadderEventState>().WasReadOutOfBounds());
-    EXPECT_EQ(PfdSaveGame::Get<StarTournamentState>().StarTournamentStartDate.Year(), ValueBounds::EarliestMomentYear);
+    EXPECT_EQ(PfdSaveGame::Get<StarTournamentState>().StarTournamentStartDate.Year(), ValueBounds::EarliestClockYear);
     EXPECT_EQ(PfdSaveGame::Get<StarTournamentState>().LastTournamentEndDate, DateTime()) << "no date is none";
     EXPECT_TRUE(PfdSaveGame::Get<StarTournamentState>().WasReadOutOfBounds());
     EXPECT_EQ(PfdSaveGame::Get<SegmentationState>().DateOfLastIapPurchased.ToIso(), noPurchase);
@@ -303,7 +303,7 @@ TEST_F(SaveGameTest, AFileIsReadWithinTheBoundsOfWhatEachNumberStandsFor) {
               DateTime::Utc(ValueBounds::LatestMomentYear, 1, 1));
     EXPECT_TRUE(PfdSaveGame::Get<ClassicRaceEventState>().WasReadOutOfBounds());
     EXPECT_EQ(PfdSaveGame::Get<TeamEventState>().CurrentTeamEventStartTimestamp,
-              DateTime::Utc(ValueBounds::EarliestMomentYear, 1, 1).Ticks());
+              DateTime::Utc(ValueBounds::EarliestClockYear, 1, 1).Ticks());
     EXPECT_TRUE(PfdSaveGame::Get<TeamEventState>().WasReadOutOfBounds());
     EXPECT_EQ(Player().Level(), CountLimits::MaxLevel);
     EXPECT_EQ(Player().WinStreak, 0);
@@ -969,6 +969,29 @@ TEST_F(SaveGameTest, RealMomentsReadOnAClockSetYearsBackOrAheadStayAsTheyWereWri
         Clock::Set(real);
         OpenSave();
         expectAsWritten("saved there and read on the right clock");
+    }
+    EXPECT_THAT(TakeWarnings(), testing::Not(testing::Contains(testing::HasSubstr("beyond what play reaches"))));
+}
+
+/// A device played on a clock set years back, down to the 1970 that a dead clock's battery starts at, writes its own
+/// records there: they read back as they were written, and the player's state keeps its revision, so that the next
+/// sync sends what was played rather than taking the services' older copy over it.
+TEST_F(SaveGameTest, RecordsWrittenOnAClockSetYearsBackReadAsTheyWereWritten) {
+    for (const DateTime device : {DateTime::Utc(2019, 6, 1), DateTime::Utc(1970, 1, 1, 0, 10)}) {
+        SCOPED_TRACE(device.ToIso());
+        Clock::Set(device);
+        Player().ClientStateRevision = 7;
+        Player().AddToRecordData(GameRecordType::UpdateSegmentationState, Clock::UtcNow());
+        PfdSaveGame::Get<LadderEventState>().LadderEndDateTime = Clock::UtcNow().AddDays(3);
+        PfdSaveGame::SetDirty<PlayerState>();
+        PfdSaveGame::SetDirty<LadderEventState>();
+        SaveAll();
+        OpenSave();
+        EXPECT_FALSE(Player().WasReadOutOfBounds());
+        EXPECT_EQ(Player().ClientStateRevision, 7);
+        EXPECT_EQ(Player().RecordDataSavedTime.ToIso(), device.ToIso());
+        EXPECT_EQ(PfdSaveGame::Get<LadderEventState>().LadderEndDateTime.ToIso(), device.AddDays(3).ToIso());
+        EXPECT_FALSE(PfdSaveGame::Get<LadderEventState>().WasReadOutOfBounds());
     }
     EXPECT_THAT(TakeWarnings(), testing::Not(testing::Contains(testing::HasSubstr("beyond what play reaches"))));
 }

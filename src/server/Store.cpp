@@ -12,8 +12,9 @@ constexpr const char* CatalogueKey = "PLAYFAB_STORE_CATALOG_BUNDLES";
 /// The item of a bundle that switches advertisements off.
 constexpr const char* NoAdsItem = "No Ads";
 
+/// An order waiting for delivery, with the services' time of its purchase: what the purchase limits of a window go by.
 Json Order(const Json& row) {
-    return Json::Object({{"OrderId", row["order_id"]}, {"ProductId", row["product"]}});
+    return Json::Object({{"OrderId", row["order_id"]}, {"ProductId", row["product"]}, {"Bought", row["bought"]}});
 }
 
 /// The weekly timed offer's levels: one of them sells in each of its windows.
@@ -26,9 +27,9 @@ bool IsTimedOffer(std::string_view product) {
     return product.find(TimedOfferProduct) != std::string_view::npos;
 }
 
-/// The start of the latest window of the timed offer's schedule that began by `now`: a purchase from then on is of
-/// this week's offer. The minimum date-time when the schedule has none.
-DateTime TimedOfferWeekStart(Database& db, const Json& remoteOverrides, DateTime now) {
+/// The start of the latest window of the timed offer's schedule that began by `now`. The minimum date-time when the
+/// schedule has none.
+DateTime TimedOfferWindowStart(Database& db, const Json& remoteOverrides, DateTime now) {
     std::string schedule = TimedOfferSchedule;
     try {
         const Json config = RemoteConfig::Value(db, remoteOverrides, TimedOfferKey);
@@ -52,6 +53,19 @@ DateTime TimedOfferWeekStart(Database& db, const Json& remoteOverrides, DateTime
         window = find(std::max(window.second, window.first.AddMinutes(1)));
     }
     return latest;
+}
+
+/// The week that a purchase of the timed offer at `at` counts for, as the game counts it: the Monday of the calendar
+/// week that holds the latest day of the window's weekday, two hours before its start (at midnight for a start before
+/// two o'clock), that has come by `at`. A window of a week or longer so turns to the next week two hours before it
+/// starts again, on the services as on the device. The minimum date-time when the schedule has no window.
+DateTime TimedOfferWeek(Database& db, const Json& remoteOverrides, DateTime at) {
+    const DateTime start = TimedOfferWindowStart(db, remoteOverrides, at);
+    if (start == DateTime::MinValue()) return start;
+    DateTime turn = start.Date() + TimeSpan(std::max(start.Hour() - 2, 0), start.Minute(), 0);
+    while (turn.AddDays(7) <= at) turn = turn.AddDays(7);
+    const int fromMonday = (int(turn.DayOfWeek()) + 6) % 7;
+    return turn.Date().AddDays(-fromMonday);
 }
 
 } // namespace
@@ -78,13 +92,16 @@ Json Purchase(Call& call, const Json& remoteOverrides) {
         throw Refusal(Status::Conflict, "AlreadyOwned", "That pack is sold only once.");
     // The weekly timed offer sells once a window on the services' clock, whatever the device's clock showed the game.
     if (IsTimedOffer(product)) {
-        const DateTime week = TimedOfferWeekStart(call.Db, remoteOverrides, Clock::UtcNow());
-        if (week != DateTime::MinValue() &&
-            !call.Db
-                 .Row("SELECT 1 FROM purchases WHERE player = ? AND instr(product, ?) > 0 AND bought >= ? LIMIT 1",
-                      {player, TimedOfferProduct, week.ToString("o")})
-                 .IsNull())
-            throw Refusal(Status::Conflict, "AlreadyOwned", "This week's special offer has been bought already.");
+        const DateTime now = Clock::UtcNow();
+        const DateTime week = TimedOfferWeek(call.Db, remoteOverrides, now);
+        if (week != DateTime::MinValue())
+            for (const Json& row :
+                 call.Db.Rows("SELECT bought FROM purchases WHERE player = ? AND instr(product, ?) > 0 AND bought >= ?",
+                              {player, TimedOfferProduct, week.AddDays(-8).ToString("o")})) {
+                const std::optional<DateTime> bought = DateTime::TryParseUtc(row["bought"].StringOr());
+                if (bought && TimedOfferWeek(call.Db, remoteOverrides, *bought) == week)
+                    throw Refusal(Status::Conflict, "AlreadyOwned", "This week's special offer has been bought already.");
+            }
     }
     const bool noAds = (*bundle)["Content"].Contains(NoAdsItem);
     call.Db.Run("INSERT INTO purchases VALUES (?, ?, ?, ?, ?, NULL)", {order, player, product, noAds ? 1 : 0, NowText()});
@@ -95,7 +112,8 @@ Json Pending(Call& call) {
     const std::string player = Accounts::OwnerOfTicket(call.Db, call.Bearer());
     Json orders = Json::Array();
     for (const Json& row : call.Db.Rows(
-             "SELECT order_id, product FROM purchases WHERE player = ? AND delivered IS NULL ORDER BY bought, order_id",
+             "SELECT order_id, product, bought FROM purchases WHERE player = ? AND delivered IS NULL ORDER BY bought, "
+             "order_id",
              {player}))
         orders.Add(Order(row));
     const bool noAds =

@@ -1011,6 +1011,49 @@ TEST_F(StoreRouteTest, SellsTheWeeklyTimedOfferOnceInEachOfItsWindowsOnTheServic
     EXPECT_EQ(Pending(other)["Orders"].Size(), 1u);
 }
 
+TEST_F(StoreRouteTest, CountsTheWeeklyTimedOffersWeekAsTheGameDoesAndNamesWhenEachPendingOrderWasBought) {
+    const Client client = Open("buyer", "phone");
+    // Saturday 08:00. The game's week of the offer turns two hours before a window's start, so that with a window of
+    // a week or more, the hours from 06:00 to 08:00 of each Saturday already belong to the next week.
+    const DateTime saturday = DateTime::Utc(2027, 3, 6, 8);
+    struct Step {
+        const char* What;
+        TimeSpan At;
+        int Status;
+    };
+    const std::pair<const char*, std::vector<Step>> schedules[] = {
+        {"6_8_168",
+         {{"the window's first purchase", TimeSpan::FromHours(2), 200},
+          {"the Friday after", TimeSpan::FromDays(6), 409},
+          {"next Saturday 07:00, the next week", TimeSpan::FromDays(7) - TimeSpan::FromHours(1), 200},
+          {"next Saturday 10:00, still that week", TimeSpan::FromDays(7) + TimeSpan::FromHours(2), 409}}},
+        {"6_8_336",
+         {{"the window's first purchase", TimeSpan::FromHours(2), 200},
+          {"a week on at 07:00, the next week", TimeSpan::FromDays(7) - TimeSpan::FromHours(1), 200},
+          {"a week on at 10:00", TimeSpan::FromDays(7) + TimeSpan::FromHours(2), 409}}},
+        {"6_1_48",
+         {{"the window's first purchase", TimeSpan::FromHours(-6), 200},
+          {"a week on, just past midnight", TimeSpan::FromDays(7) - TimeSpan::FromHours(7), 200}}},
+    };
+    int order = 0;
+    for (const auto& [schedule, steps] : schedules) {
+        services.Server().SetRemoteValue("TIMED_SPECIAL_OFFER_CONFIG", Json::Object({{"StartDateAndDuration", schedule}}));
+        // Each schedule in weeks of its own, far from the one before.
+        const DateTime base = saturday.AddDays(28 * order);
+        for (const Step& step : steps) {
+            Clock::Set(base + step.At);
+            const Reply reply = Buy(client, "weekly-" + std::to_string(order++), Product("special_offer_level_2"));
+            EXPECT_EQ(reply.Status, step.Status) << schedule << ": " << step.What;
+        }
+    }
+
+    // A pending order says when it was bought, on the services' clock; another player sees none of them.
+    const Json orders = Pending(client)["Orders"];
+    ASSERT_GT(orders.Size(), 0u);
+    EXPECT_EQ(DateTime::TryParseUtc(orders[0]["Bought"].StringOr()), saturday.AddHours(2));
+    EXPECT_EQ(Pending(Open("other", "phone"))["Orders"].Size(), 0u);
+}
+
 /// The shipped jungle chain, whose slots 3 and 9 are the first paid ones, for 2.99 and 4.99. The services' clock stands
 /// in the week after `Monday`'s.
 class ChainOffersRouteTest : public StoreRouteTest {

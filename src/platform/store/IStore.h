@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "core/async/Task.h"
+#include "core/time/DateTime.h"
 #include "platform/store/StoreEvents.h"
 
 namespace pitfold {
@@ -10,8 +13,10 @@ class IStore {
 public:
     /// Pays for a purchase: called once for each one that the store has taken money for, also for one left over from
     /// an earlier run, with the store's own order id. The purchase counts as delivered only once the task has ended;
-    /// until then the store offers it again at each start.
-    using DeliveryHandler = std::function<Task<>(StoreProduct product, std::string orderId)>;
+    /// until then the store offers it again at each start. `boughtAt` is the store's time of the purchase for an order
+    /// left from before, when the store tells it, and nothing for one bought in this run.
+    using DeliveryHandler =
+        std::function<Task<>(StoreProduct product, std::string orderId, std::optional<DateTime> boughtAt)>;
 
     static inline std::shared_ptr<IStore> Instance;
 

@@ -11,8 +11,9 @@ namespace {
 
 constexpr double TimeoutSeconds = 20;
 
-/// The answer of one of the store's routes of the local services; nothing when there is none, or a refusal.
-Task<std::optional<Json>> Ask(std::string operation, Json body) {
+/// The answer of one of the store's routes of the local services; nothing when there is none, or a refusal, whose code
+/// goes into `refusal` when one is given.
+Task<std::optional<Json>> Ask(std::string operation, Json body, std::string* refusal = nullptr) {
     HttpRequestMessage request{.Method = "POST", .Url = std::string(ServicesOrigin) + "/store/v1/" + operation};
     request.Content = body.Dump();
     request.Timeout = TimeSpan::FromSeconds(TimeoutSeconds);
@@ -22,10 +23,23 @@ Task<std::optional<Json>> Ask(std::string operation, Json body) {
         const HttpResponseMessage response = co_await HttpTransport::Send(std::move(request));
         if (response.IsSuccessStatusCode()) co_return Json::Parse(response.Content);
         Log::Warning("[Store] {} was refused: {}", operation, response.ToString());
+        if (refusal && response.StatusCode == 409) {
+            const std::optional<Json> reason = Json::TryParse(response.Content);
+            if (reason && reason->IsObject()) *refusal = (*reason)["Code"].StringOr();
+        }
     } catch (const std::exception& error) {
         Log::Warning("[Store] {} failed: {}", operation, error.what());
     }
     co_return std::nullopt;
+}
+
+/// When the services took a pending order, if they say so in a form that reads.
+std::optional<DateTime> BoughtAt(const Json& order) {
+    const std::string text = order["Bought"].StringOr();
+    if (text.empty()) return std::nullopt;
+    const std::optional<DateTime> bought = DateTime::TryParseUtc(text);
+    if (!bought) Log::Warning("[Store] The time of the order {} does not read: {}", order["OrderId"].StringOr(), text);
+    return bought;
 }
 
 } // namespace
@@ -100,7 +114,10 @@ Task<bool> LocalStore::Buy(std::string productId, std::string source) {
     const std::string orderId = Guid::NewGuid().ToString();
     const Json order = Json::Object({{"OrderId", orderId}, {"ProductId", productId}});
     // Only an answer that names this order says that the store took it; anything else pays nothing.
-    const std::optional<Json> taken = co_await Ask("Purchase", order);
+    std::string refusal;
+    const std::optional<Json> taken = co_await Ask("Purchase", order, &refusal);
+    // Nothing was paid, and the player is told why rather than to try again.
+    if (!taken && refusal == "AlreadyOwned") co_return Fail(product, PurchaseFailureReason::AlreadyOwned);
     if (!taken || (*taken)["OrderId"].StringOr() != orderId) {
         if (taken) Log::Warning("[Store] The answer to the purchase {} does not name it: {}", orderId, taken->Dump());
         co_return Fail(product, PurchaseFailureReason::PurchasingUnavailable);
@@ -110,12 +127,12 @@ Task<bool> LocalStore::Buy(std::string productId, std::string source) {
     co_return true;
 }
 
-Task<bool> LocalStore::Deliver(StoreProduct product, std::string orderId) {
+Task<bool> LocalStore::Deliver(StoreProduct product, std::string orderId, std::optional<DateTime> boughtAt) {
     // Once paid for, the purchase stays on the services' books until delivered: a failure here is paid at the next
     // start, never twice.
     if (_deliver) {
         try {
-            co_await _deliver(product, orderId);
+            co_await _deliver(product, orderId, boughtAt);
         } catch (const std::exception& error) {
             Log::Error("[Store] The purchase {} of {} could not be delivered: {}", orderId, product.Id, error.what());
             co_return Fail(product, PurchaseFailureReason::Unknown);
@@ -141,7 +158,8 @@ Task<> LocalStore::DeliverPending() {
         const std::string id = order["ProductId"].StringOr();
         StoreProduct product = GetProduct(id).value_or(StoreProduct{.Id = id, .CurrencyCode = _settings.CurrencyCode});
         Log::Info("[Store] Delivering {} of {}, left from before.", order["OrderId"].StringOr(), id);
-        if (co_await Deliver(product, order["OrderId"].StringOr())) StoreEvents::PendingPurchaseSucceeded.Raise(product);
+        if (co_await Deliver(product, order["OrderId"].StringOr(), BoughtAt(order)))
+            StoreEvents::PendingPurchaseSucceeded.Raise(product);
     }
 }
 

@@ -37,7 +37,7 @@ public:
 
 private:
     Task<> DeliverPending();
-    Task<bool> Deliver(StoreProduct product, std::string orderId);
+    Task<bool> Deliver(StoreProduct product, std::string orderId, std::optional<DateTime> boughtAt = std::nullopt);
     void ReportNoAds(bool ownsNoAds);
     bool Fail(const StoreProduct& product, PurchaseFailureReason reason);
 

@@ -26,9 +26,11 @@ enum class PurchaseFailureReason {
     PlayerCancelled,
     PaymentDeclined,
     Unknown,
+    /// The store sells it once in a while, and the player has it already: on another device, or before a reinstall.
+    AlreadyOwned,
 };
 ENUM_NAMES(PurchaseFailureReason, PurchasingUnavailable, ExistingPurchasePending, ProductUnavailable, PlayerCancelled,
-           PaymentDeclined, Unknown)
+           PaymentDeclined, Unknown, AlreadyOwned)
 
 /// What the in-app store announces.
 struct StoreEvents {

@@ -193,6 +193,36 @@ TEST_F(PurchaseGrantTest, ADeliveredLevelOfTheWeeklyOfferClosesItsWindowWithItsG
     EXPECT_THAT(PfdSaveGame::Get<StoreState>().TimedSpecialOffer.WindowsBought, IsEmpty());
 }
 
+TEST_F(PurchaseGrantTest, AnOrderLeftFromBeforeClosesTheWindowItWasBoughtIn) {
+    // A start on the Saturday a week after the one of the order's window; both windows are of the shipped schedule.
+    const DateTime thisWeek = DateTime::Utc(2027, 3, 13, 10), lastWeek = DateTime::Utc(2027, 3, 6, 10);
+    struct Case {
+        const char* What;
+        std::optional<DateTime> Bought;
+        bool ThisWeekSells;
+        std::vector<DateTime> Windows;
+    };
+    const Case cases[] = {
+        {"bought in last week's window", lastWeek, true, {DateTime::Utc(2027, 3, 6, 6)}},
+        {"bought in this week's window", thisWeek.AddHours(-1), false, {DateTime::Utc(2027, 3, 13, 6)}},
+        {"bought in this run", std::nullopt, false, {DateTime::Utc(2027, 3, 13, 6)}},
+    };
+    IAPTimedSpecialOfferManager& offer = IAPTimedSpecialOfferManager::Instance();
+    for (const Case& test : cases) {
+        OpenSave();
+        PfdSaveGame::Get<StoreState>().TimedSpecialOffer = {};
+        Clock::Set(thisWeek);
+        Await(StorePurchases::Deliver({.Id = Prefixed("special_offer_level_2"), .Price = 4.99f},
+                                      std::string("order ") + test.What, test.Bought));
+        const TimedSpecialOfferStorage& storage = PfdSaveGame::Get<StoreState>().TimedSpecialOffer;
+        EXPECT_EQ(offer.CheckPurchasingAvailability(), test.ThisWeekSells) << test.What;
+        EXPECT_EQ(storage.WindowsBought, test.Windows) << test.What;
+        EXPECT_EQ(storage.CurrentLevel, 2) << test.What;
+        Clock::Set(thisWeek.AddDays(7));
+        EXPECT_TRUE(offer.CheckPurchasingAvailability()) << test.What << ": the week after";
+    }
+}
+
 /// A purchase paid with the player logged in, so that the sync that its payment starts reaches the services.
 class DeliveredPurchaseSyncTest : public BackendTest {
 protected:
@@ -217,6 +247,32 @@ TEST_F(DeliveredPurchaseSyncTest, TheServicesNeverHoldAPurchasesGoodsWithoutItsO
     const Json stored = StoredMain();
     EXPECT_EQ(stored["Coins"].AsInt(), 5000);
     EXPECT_THAT(stored["GrantedPurchases"].Items(), testing::Contains(Json("order-left")));
+}
+
+TEST_F(DeliveredPurchaseSyncTest, AWeekOfTheWeeklyOfferBoughtElsewhereIsRefusedAsOwnedAndClosesTheOfferHere) {
+    // Saturday, in the offer's shipped window, on the clock of both the device and the services.
+    Clock::Set(DateTime::Utc(2027, 3, 6, 10));
+    IAPTimedSpecialOfferManager& offer = IAPTimedSpecialOfferManager::Instance();
+    offer.Initialize();
+    const std::string prefix = StoreSettings::Load().ProductPrefix;
+    LocalStore store(StoreSettings::Load(), [](StoreProduct) -> Task<bool> { co_return true; });
+    store.Initialize({prefix + "special_offer_level_2", prefix + "special_offer_level_3"}, StorePurchases::Deliver);
+    std::vector<PurchaseFailureReason> failures;
+    const SubscriptionId watch = StoreEvents::PurchaseFailed.Subscribe(
+        Forever, [&](const StoreProduct&, PurchaseFailureReason reason) { failures.push_back(reason); });
+    ASSERT_TRUE(Await(store.Buy(prefix + "special_offer_level_2", "test")));
+
+    // Another device, or a new install, whose copy does not hold the week.
+    PfdSaveGame::Get<StoreState>().TimedSpecialOffer = {};
+    ASSERT_TRUE(offer.CheckPurchasingAvailability());
+    EXPECT_FALSE(Await(store.Buy(prefix + "special_offer_level_3", "test")));
+    offer.OnPurchaseComplete(false);
+    EXPECT_THAT(failures, ElementsAre(PurchaseFailureReason::AlreadyOwned));
+    EXPECT_FALSE(offer.CheckPurchasingAvailability()) << "the week is bought here too";
+    EXPECT_FALSE(offer.IsEventAvailable());
+    EXPECT_EQ(Player().Coins(), 6000) << "one level paid";
+    StoreEvents::PurchaseFailed.Unsubscribe(watch);
+    TakeWarnings();
 }
 
 } // namespace

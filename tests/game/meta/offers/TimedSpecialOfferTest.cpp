@@ -143,6 +143,34 @@ TEST_F(TimedSpecialOfferTest, AClockSetBackAndForthSellsTheOfferOnceForEachRealW
     }
 }
 
+/// The offer on a window of a week, from each Saturday 08:00 to the next.
+class TimedSpecialOfferWeekLongTest : public TimedSpecialOfferTest {
+protected:
+    TimedSpecialOfferWeekLongTest()
+        : TimedSpecialOfferTest(R"({"TIMED_SPECIAL_OFFER_CONFIG": {"Enabled": true, "LevelAppearance": 1,
+              "StartDateAndDuration": "6_8_168", "WeekAppearance": "1_1_1_1_1_1_1_1_1_1_1_1_1_1_1",
+              "SpecialOfferPayerBaseLevel": 3, "SpecialOfferNonPayerBaseLevel": 1}})") {}
+};
+
+TEST_F(TimedSpecialOfferWeekLongTest, AWindowOfAWeekSellsInTheSameWeeksAsTheServicesCountThem) {
+    // As the services' store refuses and takes the same steps: the week turns two hours before the window's start.
+    const DateTime saturday = DateTime::Utc(2027, 3, 6, 8);
+    const std::pair<TimeSpan, bool> steps[] = {
+        {TimeSpan::FromHours(2), true},
+        {TimeSpan::FromDays(6), false},
+        {TimeSpan::FromDays(7) - TimeSpan::FromHours(1), true},
+        {TimeSpan::FromDays(7) + TimeSpan::FromHours(2), false},
+    };
+    for (const auto& [at, sells] : steps) {
+        Clock::Set(saturday + at);
+        ASSERT_EQ(Manager().CheckPurchasingAvailability(), sells) << Clock::UtcNow().ToIso();
+        if (!sells) continue;
+        Manager().IsEventAvailableChanged.Raise(true);
+        Manager().GetCurrentOfferSKU();
+        Manager().OnPurchaseComplete(true);
+    }
+}
+
 /// The offer as a player's remote values may turn it on: each Monday from 08:00 for two days, past level 45, its popup
 /// once in 24 hours.
 class TimedSpecialOfferPopupTest : public TimedSpecialOfferTest {

@@ -27,6 +27,7 @@ Task<> UIPurchaseResultScreen::ActionBeforeOpen() {
     _titleText->SetKey(_success ? "purchase_newline_successful" : "purchase_canceled_title");
     if (!_success)
         _failedText->SetKey(_error == PurchaseFailureReason::PlayerCancelled ? "the_purchase_was_cancelled"
+                            : _error == PurchaseFailureReason::AlreadyOwned  ? "purchase_already_owned"
                                                                               : "purchase_generic_error");
     return UIScreenBase::ActionBeforeOpen();
 }

@@ -33,6 +33,7 @@ std::multiset<std::string>& ToldByCaller() {
 void OnPurchaseFailed(const StoreProduct& product, PurchaseFailureReason reason) {
     if (ToldByCaller().contains(product.Id)) return;
     const char* key = reason == PurchaseFailureReason::PlayerCancelled ? "purchase_cancelled_by_player"
+                      : reason == PurchaseFailureReason::AlreadyOwned  ? "purchase_already_owned"
                                                                         : "purchase_failed_message";
     UIIAPShop::ShowPurchaseCanceled(std::string(EnumName(reason)), Strings::Get(key));
 }
@@ -112,7 +113,7 @@ void CreateStore() {
     store->NoAdsReported.Subscribe(Forever, OnNoAdsReported);
 }
 
-Task<> Deliver(StoreProduct product, std::string orderId) {
+Task<> Deliver(StoreProduct product, std::string orderId, std::optional<DateTime> boughtAt) {
     PlayerState& player = PfdSaveGame::Get<PlayerState>();
     if (std::ranges::find(player.GrantedPurchases, orderId) == player.GrantedPurchases.end()) {
         // The order goes on the list before its goods are paid, since paying starts a sync: whatever a sync or a
@@ -121,7 +122,7 @@ Task<> Deliver(StoreProduct product, std::string orderId) {
         player.GrantedPurchases.push_back(orderId);
         PfdSaveGame::SetDirty<PlayerState>();
         // A limit of the offer that sold it goes with the goods, not with a screen that a quit may close first.
-        DailyOffersServices::TimedOffer().OnDelivered(product.Id);
+        DailyOffersServices::TimedOffer().OnDelivered(product.Id, boughtAt);
         PlayfabIAPModule::PurchaseOnPlayFab(product);
     }
     const std::shared_ptr<ISaveGame> save = ShopServices::Save();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "core/async/Task.h"
+#include "core/time/DateTime.h"
 #include "platform/store/StoreEvents.h"
 
 namespace pitfold::StorePurchases {
@@ -8,8 +11,9 @@ namespace pitfold::StorePurchases {
 /// The local store, whose sheet is the game's screen. Once, among the start-up's services.
 void CreateStore();
 /// Pays for one purchase that the store reports, once whatever the store says again: the goods and the order id go
-/// into the saved player state together, and the task ends when they are on disk.
-Task<> Deliver(StoreProduct product, std::string orderId);
+/// into the saved player state together, and the task ends when they are on disk. `boughtAt` is the store's time of an
+/// order left from before, which the weekly offer's window goes by.
+Task<> Deliver(StoreProduct product, std::string orderId, std::optional<DateTime> boughtAt = std::nullopt);
 
 /// While one lives, a failed purchase of its product is told to the player by its holder alone, and the store's own
 /// popup stays away: one failure, one screen.

@@ -17,6 +17,7 @@
 #include "game/save/states/StoreState.h"
 #include "game/util/ITime.h"
 #include "game/util/schedule/ClockSetBack.h"
+#include "platform/store/StoreEvents.h"
 
 namespace pitfold {
 namespace {
@@ -57,6 +58,9 @@ IAPTimedSpecialOfferManager& IAPTimedSpecialOfferManager::Instance() {
 void IAPTimedSpecialOfferManager::Initialize() {
     if (std::exchange(_isInitialized, true)) return;
     IsEventAvailableChanged.Subscribe(Forever, this, &IAPTimedSpecialOfferManager::OnEventAvailabilityChanged);
+    StoreEvents::PurchaseFailed.Subscribe(Forever, [this](const StoreProduct& product, PurchaseFailureReason reason) {
+        if (reason == PurchaseFailureReason::AlreadyOwned) OnRefusedAsOwned(product.Id);
+    });
     if (TryCacheConfigParameters()) {
         _parametersAlreadyCached = true;
         ConfigureAfterConfigParametersAreCached();
@@ -292,30 +296,53 @@ std::string IAPTimedSpecialOfferManager::GetCurrentOfferSKU() {
 }
 
 void IAPTimedSpecialOfferManager::OnPurchaseComplete(bool success) {
-    _availableToPurchase = !success;
-    if (success) RecordPurchase(_currentTSOLevel);
+    // A failure puts the offer back on sale, unless the failure was that this window was bought already.
+    _availableToPurchase = !success && CheckPurchasingAvailability();
+    if (success) RecordPurchase(_currentTSOLevel, GetEventStartTime(DailyOffersServices::Clock()->UtcNow()), true);
 }
 
-void IAPTimedSpecialOfferManager::OnDelivered(const std::string& productId) {
+void IAPTimedSpecialOfferManager::OnDelivered(const std::string& productId, std::optional<DateTime> boughtAt) {
     const std::string prefix = LevelSkuPrefix();
     if (!productId.starts_with(prefix)) return;
     const std::optional<int> level = Text::ParseInt(productId.substr(prefix.size()));
     if (!level || *level < 1 || *level > Levels) return;
     // An order left from before may be delivered at a start before the offer has read its schedule.
     if (!_parametersAlreadyCached) _parametersAlreadyCached = TryCacheConfigParameters();
-    _availableToPurchase = false;
-    RecordPurchase(*level);
+    const DateTime current = GetEventStartTime(DailyOffersServices::Clock()->UtcNow());
+    if (!boughtAt) {
+        _availableToPurchase = false;
+        return RecordPurchase(*level, current, true);
+    }
+    // An order that waited from an earlier window is that window's purchase: the one on now was never bought.
+    const DateTime window = GetEventStartTime(*boughtAt);
+    if (current == DateTime::MinValue() || (window != DateTime::MinValue() && GetDateDifferenceInWeeks(window, current) == 0))
+        _availableToPurchase = false;
+    RecordPurchase(*level, window, false);
 }
 
-void IAPTimedSpecialOfferManager::RecordPurchase(int level) {
+void IAPTimedSpecialOfferManager::OnRefusedAsOwned(const std::string& productId) {
+    if (!productId.starts_with(LevelSkuPrefix())) return;
+    const DateTime window = GetEventStartTime(DailyOffersServices::Clock()->UtcNow());
+    if (window == DateTime::MinValue()) return;
+    // The levels are the buying device's to tell, and come down with its copy; only the week is known here.
+    PaidWindows::Add(Storage().WindowsBought, window);
+    Changed();
+    _availableToPurchase = false;
+    SetIsEventAvailable(false);
+}
+
+void IAPTimedSpecialOfferManager::RecordPurchase(int level, DateTime window, bool latest) {
     TimedSpecialOfferStorage& storage = Storage();
     storage.HighestPurchasedLevel = std::max(storage.HighestPurchasedLevel, level);
-    storage.CurrentLevel = std::min(level, Levels);
     // An order delivered once its window has closed leaves the weeks as they were: that window sells no more anyway.
-    if (const DateTime window = GetEventStartTime(DailyOffersServices::Clock()->UtcNow());
-        window != DateTime::MinValue()) {
-        storage.LastPurchaseDate = window;
+    if (window != DateTime::MinValue()) {
+        if (latest || window >= storage.LastPurchaseDate) {
+            storage.CurrentLevel = std::min(level, Levels);
+            storage.LastPurchaseDate = window;
+        }
         PaidWindows::Add(storage.WindowsBought, window);
+    } else if (latest) {
+        storage.CurrentLevel = std::min(level, Levels);
     }
     Changed();
 }

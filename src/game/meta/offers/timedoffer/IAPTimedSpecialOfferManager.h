@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/async/Task.h"
 #include "core/object/Event.h"
 #include "game/framework/OwnerSpan.h"
@@ -47,7 +49,11 @@ public:
     void OnPurchaseComplete(bool success);
     /// An order of one of the offer's levels being delivered: its window is bought in the same change as the goods,
     /// whether or not a popup is still there to tell of it, as none is for an order left from a run that ended first.
-    void OnDelivered(const std::string& productId);
+    /// Such an order closes the window that `boughtAt` falls in, which may be an earlier one than the clock's.
+    void OnDelivered(const std::string& productId, std::optional<DateTime> boughtAt = std::nullopt);
+    /// The services refused a level as this window's offer is bought already, on another device or before a reinstall
+    /// whose save did not hold it: the window is marked bought here too, and the offer closes.
+    void OnRefusedAsOwned(const std::string& productId);
     void OnPurchaseSucceded() { OnPurchaseComplete(true); }
     void OnPurchaseFailed() { OnPurchaseComplete(false); }
 
@@ -88,8 +94,8 @@ private:
     void SetIsEventAvailable(bool available);
     void OnEventAvailabilityChanged(bool available);
     static int ValueForWeek(const std::vector<int>& values, int week, int fallback);
-    /// The window that holds the clock is bought at `level`.
-    void RecordPurchase(int level);
+    /// The window keyed `window` is bought at `level`; the latest purchase moves only forward unless `latest`.
+    void RecordPurchase(int level, DateTime window, bool latest);
 
     TimedSpecialOfferConfigParameters _configParameters;
     int _weekApperanceValue = 0;

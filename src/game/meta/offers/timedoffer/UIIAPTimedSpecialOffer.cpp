@@ -134,6 +134,8 @@ void UIIAPTimedSpecialOffer::OnPurchaseSucceded() {
 
 void UIIAPTimedSpecialOffer::OnPurchaseFailed() {
     Manager().OnPurchaseComplete(false);
+    // Refused as bought already, elsewhere: there is nothing left here to buy this week.
+    if (!Manager().CheckPurchasingAvailability()) Close();
 }
 
 void UIIAPTimedSpecialOffer::OnPurchaseClicked() {

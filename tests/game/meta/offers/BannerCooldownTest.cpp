@@ -54,5 +54,24 @@ TEST_F(BannerCooldownTest, APurchaseKeepsItsPackAwayForTheCooldownOnTheServicesC
     }
 }
 
+TEST_F(BannerCooldownTest, AStampThatAnEarlierBuildWroteOnADeviceClockFarAheadHoldsThePackBackNoLonger) {
+    constexpr int Cooldown = 4320;
+    const std::string pack = "app.pitfold.iap.tivvys_gift_v1";
+    const DateTime services = DateTime::Utc(2027, 3, 8, 12);
+    const std::tuple<const char*, TimeSpan, bool> stamps[] = {
+        {"a year ahead", TimeSpan::FromDays(365), false},
+        {"two months ahead", TimeSpan::FromDays(60), false},
+        {"a day ahead, as a clock set back a day finds it", TimeSpan::FromDays(1), true},
+        {"an hour before", TimeSpan::FromHours(-1), true},
+    };
+    Answer(services, services);
+    for (const auto& [what, ahead, kept] : stamps) {
+        StoreState& store = PfdSaveGame::Get<StoreState>();
+        store.IapHistory = {};
+        store.IapHistory.Purchases.push_back({pack, 1.99f, (services + ahead).ToBinary()});
+        EXPECT_EQ(BannerConfigOfferSelector::IsInCooldown(store, pack, Cooldown), kept) << what;
+    }
+}
+
 } // namespace
 } // namespace pitfold

@@ -7,6 +7,7 @@
 #include "game/meta/offers/ShopServices.h"
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/offers/purchase/PurchaseHelper.h"
+#include "game/meta/shared/KeptEntry.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SegmentationState.h"
@@ -91,9 +92,12 @@ bool BannerConfigOfferSelector::IsInCooldown(const StoreState& store, const std:
     const auto bought = history.find(sku);
     if (bought == history.end()) return false;
     // The purchase is stamped on this same clock, so that a device clock that stands apart from the services' neither
-    // lengthens the cooldown nor cuts it short.
-    return (ShopServices::Clock()->UtcNow() - DateTime::FromBinary(bought->second.LastPurchaseDate)).TotalMinutes() <
-           minutes;
+    // lengthens the cooldown nor cuts it short. An earlier build stamped the device's own clock, which may have stood
+    // far ahead.
+    const DateTime now = ShopServices::Clock()->UtcNow();
+    const DateTime stamp = DateTime::FromBinary(bought->second.LastPurchaseDate);
+    if (stamp > now + KeptEntry::JoinedAheadSlack()) return false;
+    return (now - stamp).TotalMinutes() < minutes;
 }
 
 namespace PlayfabDataConverter {

@@ -7,15 +7,16 @@ namespace pitfold {
 
 struct CatalogItemData;
 
-/// The loss screen's offers, as the remote configuration picks them for the player's situation.
 class StoreState;
 
+/// The loss screen's offers, as the remote configuration picks them for the player's situation.
 class BannerConfigOfferSelector final : public IOfferSelector {
 public:
     BannerConfigOfferSelector(std::optional<IAPPlacementBannerConfigData> config, std::shared_ptr<const IAPRegistry> registry);
     std::vector<std::shared_ptr<IAPOffer>> SelectOffers() override;
     /// Whether the pack `sku`, last bought as the store's history says, is still in its cooldown of `minutes` on the
-    /// game's clock.
+    /// game's clock. A purchase stamped a month or more ahead of that clock was stamped on one that had run ahead, and
+    /// holds the pack back no more.
     static bool IsInCooldown(const StoreState& store, const std::string& sku, int minutes);
 
 private:

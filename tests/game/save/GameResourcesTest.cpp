@@ -36,6 +36,8 @@ struct ClockRoad {
         Grant,
         /// Their answer, with their copy handing over `amount` minutes left on their clock.
         HandOver,
+        /// The save read back as an older version wrote it, with no record of what a hold held.
+        Older,
     };
     struct Step {
         Do what;
@@ -1315,6 +1317,12 @@ void GameResourcesTest::RunsForWhatIsOwed(const std::vector<ClockRoad>& roads) {
                     case Grant:
                         resources.GrantRewards(timer.reward, int(step.amount), "test");
                         break;
+                    case Older:
+                        Player().TimersHeld.reset();
+                        Files::Write(SaveFolder() / "PlayerState.save",
+                                     PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
+                        OpenSave();
+                        break;
                     case HandOver: {
                         time->UpdateBaseTime(right + step.at);
                         PlayerState copy;
@@ -1344,6 +1352,9 @@ TEST_F(GameResourcesTest, WhatWasGrantedRunsOnceOnTheServicesClockWhateverTheDev
     using enum ClockRoad::Do;
     const auto minutes = [](double m) { return TimeSpan::FromMinutes(m); };
     const TimeSpan day = TimeSpan::FromDays(1);
+    const TimeSpan hour = TimeSpan::FromHours(1);
+    const TimeSpan twoHours = TimeSpan::FromHours(2);
+    const TimeSpan month = TimeSpan::FromDays(30);
     RunsForWhatIsOwed({
         {"granted on theirs, a day ahead offline, set back to the right time and granted there",
          {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day}, {Offline, minutes(2)},
@@ -1417,6 +1428,100 @@ TEST_F(GameResourcesTest, WhatWasGrantedRunsOnceOnTheServicesClockWhateverTheDev
           {Offline, minutes(2), -TimeSpan::FromHours(1)}, {Start, minutes(3), day}, {Offline, minutes(4)},
           {Start, minutes(5), day}, {Answer, minutes(5), day}},
          55},
+        {"three set-backs",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day}, {Offline, minutes(2), -hour},
+          {Offline, minutes(3), day}, {Offline, minutes(4), -hour}, {Offline, minutes(5), day}, {Offline, minutes(6)},
+          {Start, minutes(7)}, {Answer, minutes(7)}},
+         53},
+        {"three set-backs gift",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 15}, {Offline, minutes(1), day}, {Offline, minutes(2), -hour},
+          {Offline, minutes(3), day}, {Offline, minutes(4), -hour}, {Offline, minutes(5), day}, {Offline, minutes(6)},
+          {Start, minutes(7)}, {Answer, minutes(7)}},
+         8},
+        {"three set-backs grants between",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day}, {Grant, minutes(1), day, 15},
+          {Offline, minutes(2), -hour}, {Offline, minutes(3), day}, {Offline, minutes(4), -hour},
+          {Grant, minutes(4), -hour, 15}, {Offline, minutes(5), day}, {Offline, minutes(6)}, {Start, minutes(7)},
+          {Answer, minutes(7)}},
+         83},
+        {"month ahead and back",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), month}, {Offline, minutes(2)},
+          {Start, minutes(3)}, {Answer, minutes(3)}},
+         57},
+        {"month ahead granted there and back",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), month},
+          {Grant, minutes(1), month, 60}, {Offline, minutes(2)}, {Start, minutes(3)}, {Answer, minutes(3)}},
+         117},
+        {"month ahead and back, answered a month ahead",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), month}, {Offline, minutes(2)},
+          {Start, minutes(3), month}, {Answer, minutes(3), month}},
+         57},
+        {"set back to two hours ahead, gift there, answered there",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
+          {Grant, minutes(2), twoHours, 15}, {Start, minutes(3), twoHours}, {Answer, minutes(3), twoHours}},
+         14},
+        {"granted on theirs, set back to two hours ahead, gift there, answered there",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day},
+          {Offline, minutes(2), twoHours}, {Grant, minutes(2), twoHours, 15}, {Start, minutes(3), twoHours},
+          {Answer, minutes(3), twoHours}},
+         72},
+        {"set back to two hours ahead, gift there, answered right",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
+          {Grant, minutes(2), twoHours, 15}, {Start, minutes(3)}, {Answer, minutes(3)}},
+         14},
+        {"handed over while held, then right",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), -day}, {Start, minutes(2), -day},
+          {HandOver, minutes(2), -day, 118}, {Online, minutes(3)}},
+         117},
+        {"handed over while held, then right offline, then answered",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), -day}, {Start, minutes(2), -day},
+          {HandOver, minutes(2), -day, 118}, {Offline, minutes(3)}, {Start, minutes(4)}, {Answer, minutes(4)}},
+         116},
+        {"gift handed over while held a day back, then right",
+         {{Online, minutes(0)}, {Offline, minutes(1), -day}, {Start, minutes(2), -day},
+          {HandOver, minutes(2), -day, 15}, {Offline, minutes(3)}, {Start, minutes(4)}, {Answer, minutes(4)}},
+         13},
+        {"older save while held back",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), -day}, {Older, minutes(1), -day},
+          {Offline, minutes(2)}, {Start, minutes(3)}, {Answer, minutes(3)}},
+         57},
+        {"older save while held from a lead, granted there",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day}, {Offline, minutes(2)},
+          {Grant, minutes(2), {}, 60}, {Older, minutes(2)}, {Start, minutes(3)}, {Answer, minutes(3)}},
+         117},
+        {"granted set back, then ahead a day, set back again granted, answered",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), -day}, {Grant, minutes(1), -day, 15},
+          {Offline, minutes(2), day}, {Offline, minutes(3), -hour}, {Grant, minutes(3), -hour, 15},
+          {Start, minutes(4)}, {Answer, minutes(4)}},
+         86},
+        {"granted on theirs, back a day, ahead a day, back an hour",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), -day}, {Offline, minutes(2), day},
+          {Offline, minutes(3), -hour}, {Start, minutes(4)}, {Answer, minutes(4)}},
+         56},
+        {"granted on theirs, back a day granted, ahead a day",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), -day}, {Grant, minutes(1), -day, 15},
+          {Offline, minutes(2), day}, {Start, minutes(3)}, {Answer, minutes(3)}},
+         72},
+        {"granted on theirs, back a day, ahead a day, back an hour granted",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), -day}, {Offline, minutes(2), day},
+          {Offline, minutes(3), -hour}, {Grant, minutes(3), -hour, 15}, {Start, minutes(4)}, {Answer, minutes(4)}},
+         71},
+        {"granted on theirs, back a day, ahead a day, answered ahead",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), -day}, {Offline, minutes(2), day},
+          {Start, minutes(3), day}, {Answer, minutes(3), day}},
+         57},
+        {"granted on theirs, back a day, ahead a day, answered right",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), -day}, {Offline, minutes(2), day},
+          {Start, minutes(3)}, {Answer, minutes(3)}},
+         57},
+        {"granted on theirs, back a day, right, back an hour",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), -day}, {Offline, minutes(2)},
+          {Offline, minutes(3), -hour}, {Start, minutes(4)}, {Answer, minutes(4)}},
+         56},
+        {"granted on theirs, ahead a day, back an hour",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(2), day},
+          {Offline, minutes(3), -hour}, {Start, minutes(4)}, {Answer, minutes(4)}},
+         56},
     });
 }
 
@@ -1717,6 +1822,52 @@ TEST_F(GameResourcesTest, WhatHasNoHandlerChangesNothing) {
     resources.ConsumeGameResource(UnlimitedLives, 1, "test");
     EXPECT_EQ(TakeErrors().size(), 2u);
     EXPECT_FALSE(Player().RecordData.HasData());
+}
+
+TEST_F(GameResourcesTest, TheNextLifesWaitHeldBackRunsOnFromWhereItStoodOrWasHandedOver) {
+    const std::shared_ptr<ITime> before = ITime::Default;
+    const DateTime right = Clock::UtcNow();
+    const TimeSpan day = TimeSpan::FromDays(1);
+    for (const bool handOver : {false, true}) {
+        SCOPED_TRACE(handOver ? "handed over" : "kept");
+        ForgetTheTimers();
+        auto time = std::make_shared<PlayfabTime>();
+        ITime::Default = time;
+        Clock::Set(right);
+        time->UpdateBaseTime(right);
+        Player().SetLives(3);
+        Player().LivesTimer = right + TimeSpan::FromMinutes(20);
+        Tick();
+        time = std::make_shared<PlayfabTime>();
+        ITime::Default = time;
+        Clock::Set(right + TimeSpan::FromMinutes(1) - day);
+        Tick();
+        EXPECT_NE(Player().TimersSetBackSeconds, 0);
+        time = std::make_shared<PlayfabTime>();
+        ITime::Default = time;
+        Clock::Set(right + TimeSpan::FromMinutes(2) - day);
+        Tick();
+        if (handOver) {
+            time->UpdateBaseTime(right + TimeSpan::FromMinutes(2));
+            PlayerState copy;
+            copy.SetLives(3);
+            copy.LivesTimer = right + TimeSpan::FromMinutes(7);
+            ASSERT_TRUE(
+                PfdSaveGame::Overwrite(Player(), PfdSaveGame::CreateSerializer()->Snapshot(copy, true).Dump()));
+            Tick();
+            EXPECT_EQ(Player().LivesTimer - ITime::Default->UtcNow(), TimeSpan::FromMinutes(5)) << "at the answer";
+        }
+        time = std::make_shared<PlayfabTime>();
+        ITime::Default = time;
+        Clock::Set(right + TimeSpan::FromMinutes(3));
+        time->UpdateBaseTime(right + TimeSpan::FromMinutes(3));
+        Tick();
+        EXPECT_EQ(Player().TimersSetBackSeconds, 0);
+        EXPECT_EQ(Player().LivesTimer - ITime::Default->UtcNow(), TimeSpan::FromMinutes(handOver ? 4 : 17))
+            << "lives " << Player().Lives();
+    }
+    ITime::Default = before;
+    Clock::Set(right);
 }
 
 } // namespace

@@ -99,6 +99,24 @@ void MoveTimer(PlayerState& player, const GrantedTimer& timer, DateTime to, Date
     player.AddToRecordData(timer.Record, now);
 }
 
+/// Moves a timer forward again as the clock put right gives back what a hold of the clock set back held. A grant on
+/// that clock before it moved on counted the least end on the services' clock, and the end before it, from the end held
+/// back: should the timer still stand where that grant left it, both move on with it, so that their answer finds them
+/// on the clock put right. A set-back from a moment that only the device's clock showed counted them from the end
+/// before it instead, which needs no moving.
+void GiveBack(PlayerState& player, const GrantedTimer& timer, DateTime to, DateTime now) {
+    const DateTime end = player.*timer.End;
+    if (timer.Least && to > end && !player.TimersBeforeSetBack && player.TimersHeld && player.TimersGrantedOnDevice &&
+        *player.TimersHeld.*timer.HeldGranted == end && *player.TimersGrantedOnDevice.*timer.LeftAt == end) {
+        const TimeSpan by = to - end;
+        for (DateTime TimersGrantedOnTheDevice::*kept : {timer.Least, timer.Before}) {
+            DateTime& at = *player.TimersGrantedOnDevice.*kept;
+            if (at != DateTime() && at <= DateTime::MaxValue() - by) at += by;
+        }
+    }
+    MoveTimer(player, timer, to, now);
+}
+
 /// Whether a hold of the clock set back moves the timer forward again: it still stands where the hold left it, or
 /// nothing tells where that was.
 bool WasHeld(const PlayerState& player, const GrantedTimer& timer) {
@@ -252,9 +270,10 @@ bool LetGoOfALeadPutRight(PlayerState& player, DateTime now,
         player.TimersSetBackSeconds = 0;
         player.TimersRightClock = DateTime();
         // The set-back took the clock back from a lead, so a grant on the clock set back before it moved on was made
-        // no further ahead of theirs than it stood then: the lead that the device's clock has now came later, and is
-        // not taken off that timer.
-        if (player.TimersHeld)
+        // no further ahead of theirs than it stood then: should that clock have moved on since, the lead that the
+        // device's clock has now came later, and is not taken off that timer. A clock that never moved on still
+        // stands as it stood at the grant, and its lead now is the one that the grant was made on.
+        if (player.TimersHeld && player.TimersHeld->MovedOnAt != DateTime())
             for (const GrantedTimer& timer : GrantedTimers) {
                 const DateTime granted = *player.TimersHeld.*timer.HeldGranted;
                 if (granted != DateTime() && granted == player.*timer.End) grantedBeforeALead.push_back(timer.End);
@@ -325,7 +344,8 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
         for (const GrantedTimer& timer : HeldTimers) {
             const DateTime end = player.*timer.End;
             if (end <= from || end > until || (by > TimeSpan::Zero() && !WasHeld(player, timer))) continue;
-            MoveTimer(player, timer, std::max(end + by, now), now);
+            if (by > TimeSpan::Zero()) GiveBack(player, timer, std::max(end + by, now), now);
+            else MoveTimer(player, timer, std::max(end + by, now), now);
         }
         changed = true;
     };
@@ -421,7 +441,7 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
             for (const GrantedTimer& timer : GrantedTimers) {
                 const DateTime end = player.*timer.End;
                 if (end <= seen || end > now - setBack || end > furthest || !WasHeld(player, timer)) continue;
-                MoveTimer(player, timer, end + setBack, now);
+                GiveBack(player, timer, end + setBack, now);
             }
             if (player.TimersBeforeSetBack) player.TimersBeforeSetBack->LetGoAt = player.TimersRightClock;
         }

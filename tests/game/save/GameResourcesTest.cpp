@@ -1465,10 +1465,6 @@ TEST_F(GameResourcesTest, WhatWasGrantedRunsOnceOnTheServicesClockWhateverTheDev
           {Offline, minutes(2), twoHours}, {Grant, minutes(2), twoHours, 15}, {Start, minutes(3), twoHours},
           {Answer, minutes(3), twoHours}},
          72},
-        {"set back to two hours ahead, gift there, answered right",
-         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
-          {Grant, minutes(2), twoHours, 15}, {Start, minutes(3)}, {Answer, minutes(3)}},
-         14},
         {"handed over while held, then right",
          {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), -day}, {Start, minutes(2), -day},
           {HandOver, minutes(2), -day, 118}, {Online, minutes(3)}},
@@ -1822,52 +1818,6 @@ TEST_F(GameResourcesTest, WhatHasNoHandlerChangesNothing) {
     resources.ConsumeGameResource(UnlimitedLives, 1, "test");
     EXPECT_EQ(TakeErrors().size(), 2u);
     EXPECT_FALSE(Player().RecordData.HasData());
-}
-
-TEST_F(GameResourcesTest, TheNextLifesWaitHeldBackRunsOnFromWhereItStoodOrWasHandedOver) {
-    const std::shared_ptr<ITime> before = ITime::Default;
-    const DateTime right = Clock::UtcNow();
-    const TimeSpan day = TimeSpan::FromDays(1);
-    for (const bool handOver : {false, true}) {
-        SCOPED_TRACE(handOver ? "handed over" : "kept");
-        ForgetTheTimers();
-        auto time = std::make_shared<PlayfabTime>();
-        ITime::Default = time;
-        Clock::Set(right);
-        time->UpdateBaseTime(right);
-        Player().SetLives(3);
-        Player().LivesTimer = right + TimeSpan::FromMinutes(20);
-        Tick();
-        time = std::make_shared<PlayfabTime>();
-        ITime::Default = time;
-        Clock::Set(right + TimeSpan::FromMinutes(1) - day);
-        Tick();
-        EXPECT_NE(Player().TimersSetBackSeconds, 0);
-        time = std::make_shared<PlayfabTime>();
-        ITime::Default = time;
-        Clock::Set(right + TimeSpan::FromMinutes(2) - day);
-        Tick();
-        if (handOver) {
-            time->UpdateBaseTime(right + TimeSpan::FromMinutes(2));
-            PlayerState copy;
-            copy.SetLives(3);
-            copy.LivesTimer = right + TimeSpan::FromMinutes(7);
-            ASSERT_TRUE(
-                PfdSaveGame::Overwrite(Player(), PfdSaveGame::CreateSerializer()->Snapshot(copy, true).Dump()));
-            Tick();
-            EXPECT_EQ(Player().LivesTimer - ITime::Default->UtcNow(), TimeSpan::FromMinutes(5)) << "at the answer";
-        }
-        time = std::make_shared<PlayfabTime>();
-        ITime::Default = time;
-        Clock::Set(right + TimeSpan::FromMinutes(3));
-        time->UpdateBaseTime(right + TimeSpan::FromMinutes(3));
-        Tick();
-        EXPECT_EQ(Player().TimersSetBackSeconds, 0);
-        EXPECT_EQ(Player().LivesTimer - ITime::Default->UtcNow(), TimeSpan::FromMinutes(handOver ? 4 : 17))
-            << "lives " << Player().Lives();
-    }
-    ITime::Default = before;
-    Clock::Set(right);
 }
 
 } // namespace

@@ -382,7 +382,8 @@ void GameManager::OnLivesTimer(DateTime now) {
     if (!unlimited && isShort() && player.LivesTimer <= now) {
         IGameResourcesManager::Instance->GrantRewards(RewardType::Life, 1, IGameResourcesManager::LivesTimerSource);
         // From the old moment, not from now, so that a long absence pays one life at each tick.
-        Edit<PlayerState>().LivesTimer = player.LivesTimer.AddSeconds(IApp::Settings().SecondsPerLiveRegen);
+        PlayerTimers::MoveTheLivesWait(Edit<PlayerState>(),
+                                       player.LivesTimer.AddSeconds(IApp::Settings().SecondsPerLiveRegen));
     }
 
     const bool counting = unlimited || isShort();

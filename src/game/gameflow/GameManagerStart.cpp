@@ -24,6 +24,7 @@
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
+#include "game/save/resources/PlayerTimers.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/SegmentationState.h"
@@ -201,7 +202,8 @@ void GameManager::SpendLife() {
     if (!LastLevelSpentALife) return;
     // Regeneration starts when the first life of a full stock is spent.
     if (Player().Lives() == IApp::Settings().MaxLives())
-        Player().LivesTimer = ITime::Default->UtcNow().AddSeconds(IApp::Settings().SecondsPerLiveRegen);
+        PlayerTimers::MoveTheLivesWait(Player(),
+                                       ITime::Default->UtcNow().AddSeconds(IApp::Settings().SecondsPerLiveRegen));
     IGameResourcesManager::Instance->ConsumeGameResource(RewardType::Life, 1, "start_level", ResourceFlowReason::Other,
                                                          {}, false);
 }

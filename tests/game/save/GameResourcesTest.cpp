@@ -1820,5 +1820,59 @@ TEST_F(GameResourcesTest, WhatHasNoHandlerChangesNothing) {
     EXPECT_FALSE(Player().RecordData.HasData());
 }
 
+/// The wait for the next life, held back by a clock a day behind, is given back once the clock is right, and with it
+/// the game's own moves of it on the clock set back; one that the services' copy hands over meanwhile stands on the
+/// right clock, and keeps what it has left there.
+TEST_F(GameResourcesTest, TheNextLifesWaitHeldBackRunsOnFromWhereItStoodOrWasHandedOver) {
+    const std::shared_ptr<ITime> before = ITime::Default;
+    const DateTime right = Clock::UtcNow();
+    const TimeSpan day = TimeSpan::FromDays(1);
+    enum class Way { Kept, MovedHere, HandedOver };
+    for (const Way way : {Way::Kept, Way::MovedHere, Way::HandedOver}) {
+        const bool handOver = way == Way::HandedOver;
+        SCOPED_TRACE(handOver ? "handed over" : way == Way::MovedHere ? "moved on the clock set back" : "kept");
+        ForgetTheTimers();
+        auto time = std::make_shared<PlayfabTime>();
+        ITime::Default = time;
+        Clock::Set(right);
+        time->UpdateBaseTime(right);
+        Player().SetLives(3);
+        Player().LivesTimer = right + TimeSpan::FromMinutes(20);
+        Tick();
+        time = std::make_shared<PlayfabTime>();
+        ITime::Default = time;
+        Clock::Set(right + TimeSpan::FromMinutes(1) - day);
+        Tick();
+        EXPECT_NE(Player().TimersSetBackSeconds, 0);
+        time = std::make_shared<PlayfabTime>();
+        ITime::Default = time;
+        Clock::Set(right + TimeSpan::FromMinutes(2) - day);
+        Tick();
+        if (way == Way::MovedHere)
+            PlayerTimers::MoveTheLivesWait(Player(), Player().LivesTimer + TimeSpan::FromMinutes(10));
+        if (handOver) {
+            time->UpdateBaseTime(right + TimeSpan::FromMinutes(2));
+            PlayerState copy;
+            copy.SetLives(3);
+            copy.LivesTimer = right + TimeSpan::FromMinutes(7);
+            ASSERT_TRUE(
+                PfdSaveGame::Overwrite(Player(), PfdSaveGame::CreateSerializer()->Snapshot(copy, true).Dump()));
+            Tick();
+            EXPECT_EQ(Player().LivesTimer - ITime::Default->UtcNow(), TimeSpan::FromMinutes(5)) << "at the answer";
+        }
+        time = std::make_shared<PlayfabTime>();
+        ITime::Default = time;
+        Clock::Set(right + TimeSpan::FromMinutes(3));
+        time->UpdateBaseTime(right + TimeSpan::FromMinutes(3));
+        Tick();
+        EXPECT_EQ(Player().TimersSetBackSeconds, 0);
+        EXPECT_EQ(Player().LivesTimer - ITime::Default->UtcNow(),
+                  TimeSpan::FromMinutes(handOver ? 4 : way == Way::MovedHere ? 27 : 17))
+            << "lives " << Player().Lives();
+    }
+    ITime::Default = before;
+    Clock::Set(right);
+}
+
 } // namespace
 } // namespace pitfold

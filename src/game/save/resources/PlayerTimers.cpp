@@ -71,7 +71,7 @@ constexpr GrantedTimer GrantedTimers[] = {
 /// filling the stock early.
 constexpr GrantedTimer HeldTimers[] = {
     GrantedTimers[0], GrantedTimers[1], GrantedTimers[2], GrantedTimers[3],
-    {&PlayerState::LivesTimer, GameRecordType::UpdateLives},
+    {.End = &PlayerState::LivesTimer, .Record = GameRecordType::UpdateLives, .Held = &TimersHeldBack::LivesTimer},
 };
 
 /// The backend's answers move the game's clock by a little each time: only a clock set back by more counts.
@@ -92,8 +92,10 @@ void MoveTimer(PlayerState& player, const GrantedTimer& timer, DateTime to, Date
     if (timer.Held && player.TimersHeld) {
         DateTime& held = *player.TimersHeld.*timer.Held;
         if (held == end) held = to;
-        DateTime& granted = *player.TimersHeld.*timer.HeldGranted;
-        if (granted == end) granted = to;
+        if (timer.HeldGranted) {
+            DateTime& granted = *player.TimersHeld.*timer.HeldGranted;
+            if (granted == end) granted = to;
+        }
     }
     end = to;
     player.AddToRecordData(timer.Record, now);
@@ -120,7 +122,10 @@ void GiveBack(PlayerState& player, const GrantedTimer& timer, DateTime to, DateT
 /// Whether a hold of the clock set back moves the timer forward again: it still stands where the hold left it, or
 /// nothing tells where that was.
 bool WasHeld(const PlayerState& player, const GrantedTimer& timer) {
-    return !timer.Held || !player.TimersHeld || *player.TimersHeld.*timer.Held == player.*timer.End;
+    if (!timer.Held || !player.TimersHeld) return true;
+    const DateTime held = *player.TimersHeld.*timer.Held;
+    // An older save's hold noted no wait for the next life.
+    return held == player.*timer.End || (timer.End == &PlayerState::LivesTimer && held == DateTime());
 }
 
 /// Keeps, once the clock stands too far on from the latest that the timers saw to be time that passed, what each timer
@@ -412,7 +417,7 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
                 player.TimersRightClock = right;
                 player.TimersBeforeSetBack = right == latest ? beforeSetBack : std::nullopt;
                 player.TimersHeld.emplace();
-                for (const GrantedTimer& timer : GrantedTimers)
+                for (const GrantedTimer& timer : HeldTimers)
                     *player.TimersHeld.*timer.Held = player.*timer.End;
             }
             player.TimersSetBackSeconds = int64_t((held + back).TotalSeconds());
@@ -541,9 +546,14 @@ bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife, SeenO
 bool BoundTheNextLife(PlayerState& player, DateTime now, int secondsPerLife) {
     const DateTime latestLife = now.AddSeconds(std::max(secondsPerLife, 0));
     if (player.LivesTimer - latestLife <= Slack) return false;
-    player.LivesTimer = latestLife;
+    MoveTheLivesWait(player, latestLife);
     player.AddToRecordData(GameRecordType::UpdateLives, now);
     return true;
+}
+
+void MoveTheLivesWait(PlayerState& player, DateTime to) {
+    if (player.TimersHeld && player.TimersHeld->LivesTimer == player.LivesTimer) player.TimersHeld->LivesTimer = to;
+    player.LivesTimer = to;
 }
 
 DateTime LatestSeen(const PlayerState& player, SeenOn seenOn) {

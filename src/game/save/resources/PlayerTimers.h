@@ -59,6 +59,11 @@ void Lengthen(PlayerState& player, DateTime& end, TimeSpan by, DateTime now, See
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife,
                     SeenOn seenOn = TheGamesClock());
 
+/// Moves the wait for the next life to `to` as the game itself does, on whatever clock it runs, so that a hold of the
+/// clock set back still gives that wait back; only one brought from elsewhere, as by the services' copy, stands on the
+/// right clock already.
+void MoveTheLivesWait(PlayerState& player, DateTime to);
+
 /// Tells whether the latest moment that the clock `seenOn` showed the timers has moved since the state was last marked
 /// for saving, when it stood at `before`: back, on by `KeepingInterval` or more, or on past the end of a timer. Saved
 /// then, a start on a clock set back to before that moment finds no time lived through to run again.

@@ -128,6 +128,9 @@ struct TimersHeldBack {
     DateTime UnlimitedBonusChronoTimerGranted;
     DateTime UnlimitedBonusLightningTimerGranted;
     DateTime SpecialItemX2TimerGranted;
+    /// Where it left the wait for the next life, moved on as the game moves that wait. None in an older save, whose
+    /// hold gives that wait back whatever it stands at.
+    DateTime LivesTimer;
 
     void Describe(Fields& fields) {
         fields("UnlimitedLivesTimer", UnlimitedLivesTimer);
@@ -139,6 +142,7 @@ struct TimersHeldBack {
         fields("UnlimitedBonusChronoTimerGranted", UnlimitedBonusChronoTimerGranted);
         fields("UnlimitedBonusLightningTimerGranted", UnlimitedBonusLightningTimerGranted);
         fields("SpecialItemX2TimerGranted", SpecialItemX2TimerGranted);
+        fields("LivesTimer", LivesTimer);
     }
 };
 

@@ -978,9 +978,6 @@ TEST_F(StrikeRushControllerTest, ARushWhoseEndTheRightClockHeardStaysOverWhenThe
     }
 }
 
-/// The player's clock may be set back before the rush that the state holds: the morning before its window, the day
-/// before with none, or the Friday before with a rush of its own. No rush shows there and no win counts, the held one
-/// is kept, and it goes on where it was once the clock is right again.
 /// A rush joined a year ahead with no rush held over it: a first rush, or one after the last rush's end stood. Back on
 /// the right clock, the rush joined ahead is let go with its one end record and the real day's rush is offered; when
 /// the real clock comes to the window joined ahead, what was claimed there pays no second time.
@@ -1023,13 +1020,18 @@ TEST_F(StrikeRushControllerTest, AJoinAYearAheadWithNothingHeldHoldsBackNoRealRu
         StrikeRushController& again = RestartAt(ahead);
         ASSERT_EQ(again.StartDate(), aheadStart);
         const int coins = Player().Coins();
+        const float lives = UnlimitedLivesMinutes();
         for (int win = 0; win < 4; ++win)
             again.OnLevelCompleted(Won);
         again.ClaimAllUnclaimedSoloMilestonesRewards();
         EXPECT_EQ(Player().Coins(), coins) << "the checkpoints claimed there are paid once";
+        EXPECT_EQ(UnlimitedLivesMinutes(), lives) << "the checkpoints claimed there are paid once";
     }
 }
 
+/// The player's clock may be set back before the rush that the state holds: the morning before its window, the day
+/// before with none, or the Friday before with a rush of its own. No rush shows there and no win counts, the held one
+/// is kept, and it goes on where it was once the clock is right again.
 TEST_F(StrikeRushControllerTest, AClockSetBackBeforeTheHeldRushShowsNoneAndKeepsIt) {
     Boot().OnLevelCompleted(Won);
     _controller->OnLevelCompleted(Won);

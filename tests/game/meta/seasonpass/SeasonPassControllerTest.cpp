@@ -759,5 +759,64 @@ TEST_F(SeasonPassControllerTest, TheCountdownRowOfTheScreenLeansLeftWhileItsIcon
     EXPECT_TRUE(row->Find("finished")->IsActiveSelf());
 }
 
+
+// The same month played on two devices to different stages, the pass bought on one of them: the season folded after
+// the month turned pays the premium reward of every stage reached, whichever device reached it.
+TEST_F(SeasonPassCopyTest, ASeasonFoldedAfterTheTurnPaysThePremiumOfEveryStageReachedOnEitherDevice) {
+    const DateTime april = DateTime::Utc(2026, 4, 1);
+    struct Row {
+        const char* Name;
+        int WinsThere;
+        bool BoughtThere;
+        int WinsHere;
+    };
+    const Row rows[] = {
+        {"bought on the device behind, over there", 1, true, 8},
+        {"bought on the device behind, here", 8, false, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Fresh(DateTime::Utc(2026, 4, 3, 9));
+        Join();
+        for (int win = 0; win < row.WinsThere; ++win)
+            Win();
+        if (row.BoughtThere) {
+            ASSERT_TRUE(SeasonPassController::DeliverPremiumPurchase());
+            RunFrames(3);
+        }
+        const std::optional<Json> copy = State().CreateServerSnapshot();
+        ASSERT_TRUE(copy);
+
+        Fresh(DateTime::Utc(2026, 4, 5, 9));
+        Join();
+        for (int win = 0; win < row.WinsHere; ++win)
+            Win();
+        if (!row.BoughtThere) {
+            ASSERT_TRUE(SeasonPassController::DeliverPremiumPurchase());
+            RunFrames(3);
+        }
+        Relaunch(DateTime::Utc(2026, 5, 2, 9), false);
+        State().ProcessServerSnapshot(copy->Dump());
+        Boot();
+
+        ASSERT_TRUE(State().PreviousSeasonPass);
+        const SeasonPassModel& season = *State().PreviousSeasonPass;
+        ASSERT_EQ(season.StartDate, april);
+        ASSERT_TRUE(season.IsPremiumActive());
+        int completed = 0;
+        for (const auto& milestone : season.Milestones()) {
+            if (!milestone->IsCompleted()) continue;
+            ++completed;
+            for (const SeasonPassPathType path : {Free, Premium})
+                if (const auto reward = milestone->GetRewardForPath(path))
+                    EXPECT_TRUE(reward->IsClaimed() || reward->CurrentState == RewardState::Granted)
+                        << "stage " << milestone->Number << " path " << EnumName(path) << " is "
+                        << EnumName(reward->CurrentState);
+        }
+        EXPECT_GT(completed, 2) << "the further device's stages are held";
+    }
+    TakeErrors();
+}
+
 } // namespace
 } // namespace pitfold

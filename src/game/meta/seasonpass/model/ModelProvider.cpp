@@ -2,6 +2,7 @@
 
 #include "game/meta/seasonpass/SeasonPassLogger.h"
 #include "game/meta/seasonpass/config/SeasonPassConfig.h"
+#include "game/meta/seasonpass/strategies/SeasonPassStrategies.h"
 
 namespace pitfold {
 namespace ModelProvider {
@@ -248,6 +249,10 @@ void FoldSameSeason(SeasonPassModel& into, const SeasonPassModel& other) {
     }
     into.Bank.Value = std::max(into.Bank.Value, other.Bank.Value);
     into.Bank.IsClaimed = into.Bank.IsClaimed || other.Bank.IsClaimed;
+    // A stage reached only on the side without the premium path came over with its premium reward still waiting to
+    // be earned; with the path on it is paid like every completed stage. A season that has turned over never plays
+    // again to set this right, and only a paid reward is collected at its end.
+    PremiumPathActivationStrategy().Execute(into, 0);
 }
 
 } // namespace SeasonPassStateExtensions

@@ -13,6 +13,9 @@ public:
     virtual std::optional<Json> CreateServerSnapshot() = 0;
     /// Takes in a downloaded document. Throwing fails the sync.
     virtual void ProcessServerSnapshot(const std::string& json) = 0;
+    /// Takes in a downloaded document that the player chose over this device's own progress: a state that folds what
+    /// it holds into what comes down keeps none of it here, since the rest of the player's states come down whole.
+    virtual void TakeServerSnapshotWhole(const std::string& json) { ProcessServerSnapshot(json); }
 };
 
 } // namespace pitfold

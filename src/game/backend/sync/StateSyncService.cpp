@@ -294,7 +294,7 @@ Task<StatesSyncResult> StateSyncService::Exchange(Policy policy, bool forceHardR
     // Services that hold nothing, such as an account made again from this save, have nothing for a patch to start from.
     if (revisions.States.empty()) _snapshots->DropAll();
     const std::vector<StateKey> refused =
-        answer->Download.empty() ? std::vector<StateKey>() : ProcessDownloadedStates(answer->Download);
+        answer->Download.empty() ? std::vector<StateKey>() : ProcessDownloadedStates(answer->Download, policy == Policy::Download);
     // A device that refused part of the answer has not caught up with it: until its own has gone up in place of what
     // it refused, the next exchange starts again from where this one did.
     if (refused.empty()) StoreRevisions(revisions);
@@ -399,7 +399,8 @@ Task<std::optional<GetStateChangesResponse>> StateSyncService::RequestStateChang
     co_return std::move(answer.Response);
 }
 
-std::vector<StateKey> StateSyncService::ProcessDownloadedStates(const std::vector<StateDownload>& downloads) {
+std::vector<StateKey> StateSyncService::ProcessDownloadedStates(const std::vector<StateDownload>& downloads,
+                                                                bool whole) {
     std::vector<std::string> keys;
     for (const StateDownload& download : downloads)
         keys.push_back(download.StateKey.Name);
@@ -408,13 +409,13 @@ std::vector<StateKey> StateSyncService::ProcessDownloadedStates(const std::vecto
 
     std::vector<StateKey> refused;
     for (const StateDownload& download : downloads)
-        if (!ApplyDownloadedState(download)) refused.push_back(download.StateKey);
+        if (!ApplyDownloadedState(download, whole)) refused.push_back(download.StateKey);
     // A refused state goes up whole: the backend holds something that no snapshot of ours describes.
     if (ArePatchesOn()) _snapshots->RemoveDownloaded(downloads);
     return refused;
 }
 
-bool StateSyncService::ApplyDownloadedState(const StateDownload& download) {
+bool StateSyncService::ApplyDownloadedState(const StateDownload& download, bool whole) {
     const std::string& key = download.StateKey.Name;
     if (!ServerStateTypes().contains(key)) {
         _logger->LogWarning("No state with key " + key + " is present for overwrite.");
@@ -456,7 +457,10 @@ bool StateSyncService::ApplyDownloadedState(const StateDownload& download) {
     bool applied = true;
     if (auto* custom = dynamic_cast<ISnapshotGameState*>(state.get())) {
         try {
-            custom->ProcessServerSnapshot(download.Json.Dump());
+            if (whole)
+                custom->TakeServerSnapshotWhole(download.Json.Dump());
+            else
+                custom->ProcessServerSnapshot(download.Json.Dump());
         } catch (const std::exception&) {
             _logger->LogError("The downloaded state " + key + " could not be applied.", std::current_exception());
             applied = false;

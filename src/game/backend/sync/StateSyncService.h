@@ -86,9 +86,10 @@ private:
     Task<std::optional<GetStateChangesResponse>> RequestStateChanges(SerializedStatesMap map,
                                                                      StateConflictResolutionPolicy policy);
     /// The keys of the downloads that were refused, for the device's own to go up in their place.
-    std::vector<StateKey> ProcessDownloadedStates(const std::vector<StateDownload>& downloads);
+    /// `whole`: the player chose the services' copy over this device's own, which none of it keeps.
+    std::vector<StateKey> ProcessDownloadedStates(const std::vector<StateDownload>& downloads, bool whole);
     /// False when the state is refused and the device's own stays.
-    bool ApplyDownloadedState(const StateDownload& download);
+    bool ApplyDownloadedState(const StateDownload& download, bool whole);
     void StoreSnapshots(const SerializedStatesMap& map);
 
     /// `basis` holds the revisions of the exchange that asked for the upload, which the save may not have taken.

@@ -22,7 +22,11 @@ std::optional<Json> SeasonPassState::CreateServerSnapshot() {
     return ToJson(*snapshot);
 }
 
-void SeasonPassState::ProcessServerSnapshot(const std::string& json) {
+void SeasonPassState::ProcessServerSnapshot(const std::string& json) { TakeServerSnapshot(json, false); }
+
+void SeasonPassState::TakeServerSnapshotWhole(const std::string& json) { TakeServerSnapshot(json, true); }
+
+void SeasonPassState::TakeServerSnapshot(const std::string& json, bool whole) {
     try {
         if (json.empty()) return;
         const auto snapshot = FromJson<SeasonPassBackendModel>(Json::Parse(json));
@@ -56,14 +60,27 @@ void SeasonPassState::ProcessServerSnapshot(const std::string& json) {
         // One season is held once: a season of the copy that is held here too is folded into the one held here, with
         // every claim of both, the stage the further and the end found anywhere; the newest season is the current one
         // and the newest joined one of the rest the previous one, so a copy of an older month replaces nothing.
+        // Taken whole, the copy's seasons come first and stand as they are: the wallet and the rest of the player's
+        // progress come from the same device, so a stage claimed only here is still to be claimed over there. A
+        // season that this device holds and the copy lacks is kept only if it was never joined.
         std::vector<std::shared_ptr<SeasonPassModel>> seasons;
-        for (const auto& pass : {CurrentSeasonPass, PreviousSeasonPass, current, previous}) {
+        const std::initializer_list<std::shared_ptr<SeasonPassModel>> order =
+            whole ? std::initializer_list<std::shared_ptr<SeasonPassModel>>{current, previous, CurrentSeasonPass,
+                                                                            PreviousSeasonPass}
+                  : std::initializer_list<std::shared_ptr<SeasonPassModel>>{CurrentSeasonPass, PreviousSeasonPass,
+                                                                            current, previous};
+        for (const auto& pass : order) {
             if (!pass) continue;
+            const bool fromCopy = pass == current || pass == previous;
             const auto held = std::ranges::find(seasons, pass->StartDate, &SeasonPassModel::StartDate);
-            if (held == seasons.end())
-                seasons.push_back(pass);
-            else
+            if (held == seasons.end()) {
+                if (!whole || fromCopy || !pass->IsEnrolled()) seasons.push_back(pass);
+            } else if (!whole) {
                 SeasonPassStateExtensions::FoldSameSeason(**held, *pass);
+            } else if (!fromCopy && pass->EndStands() && !(*held)->EndStands()) {
+                // The end that a clock that was right found here stands over any copy.
+                (*held)->EndFoundAt = pass->EndFoundAt;
+            }
         }
         std::ranges::stable_sort(seasons, std::ranges::greater{}, &SeasonPassModel::StartDate);
         CurrentSeasonPass = seasons.front();
@@ -73,6 +90,13 @@ void SeasonPassState::ProcessServerSnapshot(const std::string& json) {
         // What was bought anywhere stays bought.
         for (const int64_t id : ids)
             if (std::ranges::count(PurchasedSeasonPasses, id) == 0) PurchasedSeasonPasses.push_back(id);
+        // A pass bought here holds in the copy's season too.
+        if (whole)
+            for (const auto& season : seasons)
+                if (!season->IsPremiumActive() &&
+                    SeasonPassStateExtensions::IsInPurchasedPasses(&PurchasedSeasonPasses, season->StartDate,
+                                                                   season->EndDate))
+                    SeasonPassStateExtensions::ActivatePremium(*season);
         const bool isPremium = CurrentSeasonPass->IsPremiumActive();
         PfdSaveGame::SetDirty<SeasonPassState>();
         SeasonPassController::ResetSavedViewModel();

@@ -17,12 +17,18 @@ public:
     std::optional<Json> CreateServerSnapshot() override;
     /// Never throws: a snapshot that cannot be used is logged and changes nothing.
     void ProcessServerSnapshot(const std::string& json) override;
+    /// The copy's seasons as they stand, with nothing of the seasons played here folded in; only a pass bought here
+    /// and an end found here stay.
+    void TakeServerSnapshotWhole(const std::string& json) override;
 
     bool IsFirstSeasonPass() const { return !PreviousSeasonPass; }
 
     std::shared_ptr<SeasonPassModel> PreviousSeasonPass;
     std::shared_ptr<SeasonPassModel> CurrentSeasonPass;
     std::vector<int64_t> PurchasedSeasonPasses;
+
+private:
+    void TakeServerSnapshot(const std::string& json, bool whole);
 };
 
 /// What the season pass's screens showed last. It never leaves the device.

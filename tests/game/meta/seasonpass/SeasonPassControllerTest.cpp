@@ -760,6 +760,47 @@ TEST_F(SeasonPassControllerTest, TheCountdownRowOfTheScreenLeansLeftWhileItsIcon
 }
 
 
+// The player keeps the other device's progress, whose wallet comes down whole: a stage claimed only here is still to be
+// claimed in the season that comes down, while an ordinary exchange keeps the claim made here.
+TEST_F(SeasonPassCopyTest, TheOtherDevicesProgressChosenBringsItsSeasonAsItStands) {
+    struct Row {
+        const char* Name;
+        bool Chosen;
+        RewardState Expected;
+    };
+    const Row rows[] = {
+        {"the other device's progress chosen", true, RewardState::Granted},
+        {"an ordinary exchange", false, RewardState::Claimed},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Fresh(DateTime::Utc(2026, 4, 3, 9));
+        Join();
+        for (int win = 0; win < 4; ++win)
+            Win();
+        const auto stage = Current().Milestones()[1];
+        ASSERT_TRUE(stage->IsCompleted());
+        ASSERT_EQ(stage->GetRewardForPath(Free)->CurrentState, RewardState::Granted);
+        const std::optional<Json> copy = State().CreateServerSnapshot();
+        ASSERT_TRUE(copy);
+
+        // This device reached the same stage and claimed it.
+        Fresh(DateTime::Utc(2026, 4, 5, 9));
+        Join();
+        for (int win = 0; win < 4; ++win)
+            Win();
+        Current().ClaimPathReward(Current().Milestones()[1], Free);
+        if (row.Chosen)
+            State().TakeServerSnapshotWhole(copy->Dump());
+        else
+            State().ProcessServerSnapshot(copy->Dump());
+        Boot();
+        EXPECT_EQ(Current().StartDate, DateTime::Utc(2026, 4, 1));
+        EXPECT_EQ(Current().Milestones()[1]->GetRewardForPath(Free)->CurrentState, row.Expected);
+    }
+    TakeErrors();
+}
+
 // The same month played on two devices to different stages, the pass bought on one of them: the season folded after
 // the month turned pays the premium reward of every stage reached, whichever device reached it.
 TEST_F(SeasonPassCopyTest, ASeasonFoldedAfterTheTurnPaysThePremiumOfEveryStageReachedOnEitherDevice) {

@@ -255,5 +255,12 @@ void FoldSameSeason(SeasonPassModel& into, const SeasonPassModel& other) {
     PremiumPathActivationStrategy().Execute(into, 0);
 }
 
+void ActivatePremium(SeasonPassModel& pass) {
+    const auto premium = pass.Paths().find(SeasonPassPathType::Premium);
+    if (premium == pass.Paths().end() || !premium->second) return;
+    premium->second->Activate();
+    PremiumPathActivationStrategy().Execute(pass, 0);
+}
+
 } // namespace SeasonPassStateExtensions
 } // namespace pitfold

@@ -52,6 +52,8 @@ bool IsInPurchasedPasses(const std::vector<int64_t>* purchasedSeasonPasses, Date
 /// enrolment, every reward claimed or waiting, the further stage, the premium path, the vault's fill and claim, and an
 /// end that stands. Nothing either has claimed is offered again.
 void FoldSameSeason(SeasonPassModel& into, const SeasonPassModel& other);
+/// Turns the premium path on and pays it for every stage already completed.
+void ActivatePremium(SeasonPassModel& pass);
 
 } // namespace SeasonPassStateExtensions
 } // namespace pitfold

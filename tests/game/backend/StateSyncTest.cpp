@@ -26,6 +26,11 @@
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/AccountState.h"
+#include "game/levelplay/state/GameEventsProxy.h"
+#include "game/meta/seasonpass/SeasonPassController.h"
+#include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/meta/seasonpass/SeasonPassState.h"
+#include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/save/states/StoreState.h"
 #include "game/startup/steps/StateSyncSteps.h"
@@ -271,6 +276,42 @@ TEST_F(StateSyncTest, AConflictChangesNothingUntilThePlayerKeepsTheRemoteProgres
     EXPECT_EQ(Player().Level(), 9);
     EXPECT_EQ(Player().ClientStateRevision, 2);
     EXPECT_TRUE(PfdSaveGame::Instance->IsDirty<PlayerState>());
+}
+
+// The season pass folds a copy into the seasons played here, but the player who keeps the other device's progress takes
+// its wallet whole, so the season must come down as that device left it: a stage claimed only here is still to claim.
+TEST_F(StateSyncTest, KeepingTheOtherDevicesProgressBringsItsSeasonPassAsItStands) {
+    Clock::Set(DateTime::Utc(2026, 4, 3, 9));
+    auto lifetime = std::make_unique<Object>();
+    auto controller = std::make_shared<SeasonPassController>(Ref<IUIService>(), lifetime.get());
+    SeasonPassProxy::SetController(controller);
+    SeasonPassState& state = PfdSaveGame::Get<SeasonPassState>();
+    ASSERT_TRUE(state.CurrentSeasonPass);
+    state.CurrentSeasonPass->EnrollmentDate = Clock::UtcNow().ToUnixSeconds();
+    state.CurrentSeasonPass->SetIsEnrolled(true);
+    for (int win = 0; win < 4; ++win)
+        GameEventsProxy::OnLevelCompleted.Raise(LevelCompletedData{.Stars = 1});
+    ASSERT_TRUE(state.CurrentSeasonPass->Milestones()[1]->IsCompleted());
+    PfdSaveGame::SetDirty<SeasonPassState>();
+    ASSERT_TRUE(Sync().IsSuccess);
+    const Json waiting = Local("SeasonPass");
+    for (const bool takeTheirs : {false, true}) {
+        SCOPED_TRACE(takeTheirs ? "the player takes the other device's progress" : "an ordinary exchange");
+        state.CurrentSeasonPass->ClaimPathReward(state.CurrentSeasonPass->Milestones()[1], SeasonPassPathType::Free);
+        PfdSaveGame::SetDirty<SeasonPassState>();
+        UploadFromTablet("SeasonPass", waiting);
+        if (takeTheirs) {
+            EXPECT_TRUE(Sync(Policy::Flag).ConflictResolutionNeeded);
+            ASSERT_TRUE(Sync(Policy::Download).IsSuccess);
+        } else {
+            ASSERT_TRUE(Sync().IsSuccess);
+        }
+        EXPECT_EQ(state.CurrentSeasonPass->Milestones()[1]->GetRewardForPath(SeasonPassPathType::Free)->IsClaimed(),
+                  !takeTheirs);
+    }
+    controller->Dispose();
+    SeasonPassProxy::SetController(nullptr);
+    TakeWarnings();
 }
 
 TEST_F(StateSyncTest, KeepingTheLocalProgressSendsItWholeEvenIfItHasNotChanged) {

@@ -293,8 +293,9 @@ Task<StatesSyncResult> StateSyncService::Exchange(Policy policy, bool forceHardR
     const StatesInfo& revisions = *Require(answer->StatesInfo, "the revisions in the backend's answer");
     // Services that hold nothing, such as an account made again from this save, have nothing for a patch to start from.
     if (revisions.States.empty()) _snapshots->DropAll();
-    const std::vector<StateKey> refused =
-        answer->Download.empty() ? std::vector<StateKey>() : ProcessDownloadedStates(answer->Download, policy == Policy::Download);
+    const std::vector<StateKey> refused = answer->Download.empty()
+                                              ? std::vector<StateKey>()
+                                              : ProcessDownloadedStates(answer->Download, policy == Policy::Download);
     // A device that refused part of the answer has not caught up with it: until its own has gone up in place of what
     // it refused, the next exchange starts again from where this one did.
     if (refused.empty()) StoreRevisions(revisions);

@@ -46,6 +46,22 @@ TEST(LogFileTest, KeepsFiveSessionsAndGoesOnInANewFileWhenOneIsFull) {
     EXPECT_LT(std::filesystem::file_size(path(0)), LogFile::LargestLogBytes / 4);
 }
 
+TEST(LogFileTest, WritesThroughNoLinkInPlaceOfTheLog) {
+    // A link in the data folder may point anywhere: the log neither adds to what it points at nor makes a file there.
+    const TempFolder data;
+    const TempFolder elsewhere;
+    const std::filesystem::path outside = elsewhere.Path() / "notes.txt";
+    Files::Write(outside, "a file of the player's own\n");
+    std::filesystem::create_symlink(outside, LogFile::PathOf(data.Path(), 0));
+
+    LogFile::Open(data.Path());
+    Log::Warning("This session's first line.");
+    EXPECT_EQ(Files::Read(outside), "a file of the player's own\n");
+    EXPECT_THAT(Files::List(elsewhere.Path()), testing::ElementsAre(outside));
+    EXPECT_FALSE(std::filesystem::is_symlink(LogFile::PathOf(data.Path(), 0)));
+    EXPECT_THAT(Files::Read(LogFile::PathOf(data.Path(), 0)), HasSubstr("warning: This session's first line.\n"));
+}
+
 std::string FailToStart(const std::filesystem::path& data) {
     constexpr const char* NoDisplay = "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4321";
     const std::filesystem::path game = Environment::ProgramFolder() / "pitfold";

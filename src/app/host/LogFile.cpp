@@ -1,5 +1,10 @@
 #include "app/host/LogFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
@@ -54,8 +59,23 @@ bool WentWell(const std::filesystem::path& log) {
     return !text || text->find(StartedLine) != std::string::npos;
 }
 
+/// The current log for appending. A link in its place is not followed, since what it points at lies outside the data
+/// folder and may be anything: the link goes, and the log starts afresh in a file of its own.
+std::FILE* OpenForAppending(const std::filesystem::path& path) {
+    constexpr int Flags = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC;
+    // Readable by others, within the umask, as the log has always been.
+    constexpr mode_t Mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+    int descriptor = open(path.c_str(), Flags, Mode);
+    if (descriptor < 0 && errno == ELOOP && unlink(path.c_str()) == 0)
+        descriptor = open(path.c_str(), Flags, Mode);
+    if (descriptor < 0) return nullptr;
+    std::FILE* opened = fdopen(descriptor, "a");
+    if (!opened) close(descriptor);
+    return opened;
+}
+
 bool OpenCurrent() {
-    file = std::fopen(PathOf(folder, 0).c_str(), "ae");
+    file = OpenForAppending(PathOf(folder, 0));
     if (!file) return false;
     std::error_code error;
     written = std::filesystem::file_size(PathOf(folder, 0), error);

@@ -22,6 +22,22 @@ std::optional<Json> SeasonPassState::CreateServerSnapshot() {
     return ToJson(*snapshot);
 }
 
+namespace {
+
+/// A season joined here that the chosen progress never joined: its stages go with the wallet they paid into, but the
+/// join stays, and with it a pass bought here and an end that the right clock found here. Without the join the season
+/// would be made afresh at the next start, with the pass that was paid for on sale again.
+std::shared_ptr<SeasonPassModel> JoinedAfresh(const SeasonPassModel& played) {
+    auto season = ModelProvider::CreateModel(ConfigProvider::GetConfigObjectAt(played.StartDate));
+    if (!season || season->StartDate != played.StartDate) return nullptr;
+    season->EnrollmentDate = played.EnrollmentDate;
+    season->SetIsEnrolled(true);
+    if (played.EndStands()) season->EndFoundAt = played.EndFoundAt;
+    return season;
+}
+
+} // namespace
+
 void SeasonPassState::ProcessServerSnapshot(const std::string& json) { TakeServerSnapshot(json, false); }
 
 void SeasonPassState::TakeServerSnapshotWhole(const std::string& json) { TakeServerSnapshot(json, true); }
@@ -62,7 +78,7 @@ void SeasonPassState::TakeServerSnapshot(const std::string& json, bool whole) {
         // and the newest joined one of the rest the previous one, so a copy of an older month replaces nothing.
         // Taken whole, the copy's seasons come first and stand as they are: the wallet and the rest of the player's
         // progress come from the same device, so a stage claimed only here is still to be claimed over there. A
-        // season that this device holds and the copy lacks is kept only if it was never joined.
+        // season that this device joined and the copy lacks is kept joined and afresh.
         std::vector<std::shared_ptr<SeasonPassModel>> seasons;
         const std::initializer_list<std::shared_ptr<SeasonPassModel>> order =
             whole ? std::initializer_list<std::shared_ptr<SeasonPassModel>>{current, previous, CurrentSeasonPass,
@@ -74,7 +90,10 @@ void SeasonPassState::TakeServerSnapshot(const std::string& json, bool whole) {
             const bool fromCopy = pass == current || pass == previous;
             const auto held = std::ranges::find(seasons, pass->StartDate, &SeasonPassModel::StartDate);
             if (held == seasons.end()) {
-                if (!whole || fromCopy || !pass->IsEnrolled()) seasons.push_back(pass);
+                if (!whole || fromCopy || !pass->IsEnrolled())
+                    seasons.push_back(pass);
+                else if (const auto joined = JoinedAfresh(*pass))
+                    seasons.push_back(joined);
             } else if (!whole) {
                 SeasonPassStateExtensions::FoldSameSeason(**held, *pass);
             } else if (!fromCopy && pass->EndStands() && !(*held)->EndStands()) {

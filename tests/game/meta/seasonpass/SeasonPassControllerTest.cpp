@@ -801,6 +801,61 @@ TEST_F(SeasonPassCopyTest, TheOtherDevicesProgressChosenBringsItsSeasonAsItStand
     TakeErrors();
 }
 
+// The player keeps the other device's progress, which never joined the season played here: the season comes down as
+// that device left it, so its stages start again, but a pass bought here stays bought and shown, and the season stays
+// joined, whether it is the month's or the one before with its end found here.
+TEST_F(SeasonPassCopyTest, ThePassBoughtHereStaysWhenTheChosenProgressNeverJoinedItsSeason) {
+    struct Row {
+        const char* Name;
+        /// The month of this device's season: 0 the clock's, -1 the one before, whose end the right clock found.
+        int Month;
+    };
+    const Row rows[] = {{"the clock's month", 0}, {"the month before, ended here", -1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const DateTime season = DateTime::Utc(2026, 4 + row.Month, 1);
+        // The other device joined only the season before this device's.
+        Fresh(DateTime::Utc(2026, 3 + row.Month, 3, 9));
+        Join();
+        Win();
+        const std::optional<Json> copy = State().CreateServerSnapshot();
+        ASSERT_TRUE(copy);
+
+        Fresh(DateTime::Utc(2026, 4 + row.Month, 5, 9));
+        Join();
+        for (int win = 0; win < 4; ++win)
+            Win();
+        ASSERT_TRUE(SeasonPassController::DeliverPremiumPurchase());
+        RunFrames(3);
+        const int64_t bought = Current().EnrollmentDate;
+        std::optional<DateTime> found;
+        if (row.Month < 0) {
+            Relaunch(DateTime::Utc(2026, 4, 20, 9), false);
+            ASSERT_TRUE(State().PreviousSeasonPass);
+            found = State().PreviousSeasonPass->EndFoundAt;
+            ASSERT_TRUE(found);
+        }
+
+        State().TakeServerSnapshotWhole(copy->Dump());
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start == 0 ? "taken" : "after a relaunch");
+            if (start == 0)
+                Boot();
+            else
+                Relaunch(DateTime::Utc(2026, 4, 21, 9), false);
+            const auto kept = SeasonsOf(season);
+            ASSERT_EQ(kept.size(), 1u) << "the season bought here is held";
+            EXPECT_TRUE(kept[0]->IsEnrolled());
+            EXPECT_EQ(kept[0]->EnrollmentDate, bought);
+            EXPECT_TRUE(kept[0]->IsPremiumActive()) << "the pass bought here";
+            EXPECT_THAT(State().PurchasedSeasonPasses, testing::Contains(bought));
+            EXPECT_FALSE(kept[0]->Milestones()[2]->IsCompleted()) << "the stages reached here went with their wallet";
+            if (found) EXPECT_EQ(kept[0]->EndFoundAt, found) << "the end found here";
+        }
+    }
+    TakeErrors();
+}
+
 // The same month played on two devices to different stages, the pass bought on one of them: the season folded after
 // the month turned pays the premium reward of every stage reached, whichever device reached it.
 TEST_F(SeasonPassCopyTest, ASeasonFoldedAfterTheTurnPaysThePremiumOfEveryStageReachedOnEitherDevice) {

@@ -137,11 +137,17 @@ void SeasonPassController::InitializeState() {
         SeasonPassLogger::Log("<b>Season Pass state invalid or finished, created New Model for Current</b>");
         // Only a season that the player joined is kept; the rest starts afresh. Its end is the first start's that
         // found it: one shown ended since keeps that moment.
+        const bool endFoundNow = saved && saved->IsEnrolled() && !saved->EndFoundAt && now > saved->EndDate;
         if (saved && saved->IsEnrolled()) {
-            if (!saved->EndFoundAt && now > saved->EndDate) saved->EndFoundAt = now;
+            if (endFoundNow) saved->EndFoundAt = now;
             _state->PreviousSeasonPass = saved;
         }
-        return CreateNewSeason();
+        CreateNewSeason();
+        // The end goes to the disk at once, with the season made in its place: a start killed before its next save would
+        // lose it, and a clock set back into the month would then take the season up again and let it earn on.
+        if (endFoundNow && PfdSaveGame::Instance)
+            (void)PfdSaveGame::Instance->SaveDirtyStatesNowAsync("season pass end found");
+        return;
     }
     SeasonPassLogger::Log("<b>Loading Current Season Model from State</b>");
     if (_config && saved) {

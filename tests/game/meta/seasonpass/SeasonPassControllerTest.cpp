@@ -284,6 +284,30 @@ INSTANTIATE_TEST_SUITE_P(
                                {DateTime::Utc(2026, 4, 1, 12)}}}),
     [](const testing::TestParamInfo<ClockMovesAfterTheEnd>& info) { return std::string(info.param.Name); });
 
+// The start that finds the season over on the right clock is killed a moment later, with nothing played and no quit
+// to save it: the end is on the disk all the same, so a start set back into the month shows the season ended and six
+// wins there raise no stage.
+TEST_F(SeasonPassRightEndTest, AStartKilledAMomentAfterItFoundTheEndLeavesTheSeasonEnded) {
+    const DateTime march = DateTime::Utc(2026, 3, 1);
+    const DateTime found = DateTime::Utc(2026, 4, 1, 10);
+    Boot();
+    Join();
+    Win();
+    const uint32_t reached = Current().CurrentMilestone()->Number;
+    Relaunch(found, false);
+    ASSERT_TRUE(State().PreviousSeasonPass);
+    ASSERT_EQ(State().PreviousSeasonPass->EndFoundAt, found);
+    RunSeconds(1);
+    Relaunch(DateTime::Utc(2026, 3, 31, 10), true);
+    ASSERT_EQ(SeasonsOf(march).size(), 1u);
+    ASSERT_EQ(Current().StartDate, march);
+    EXPECT_TRUE(Current().IsExpired()) << "shown ended";
+    EXPECT_EQ(Current().EndFoundAt, found);
+    for (int win = 0; win < 6; ++win)
+        Win();
+    EXPECT_EQ(Current().CurrentMilestone()->Number, reached) << "no stage unlocked after the end";
+}
+
 // A start with the clock set back to before the joined season began finds no end of it: back on the right clock the
 // season goes on, shown running, and a win counts, whether that start wrote or was killed.
 TEST_F(SeasonPassRightEndTest, AClockSetBackBeforeTheSeasonBeganEndsItNot) {

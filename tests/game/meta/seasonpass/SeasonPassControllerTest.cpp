@@ -200,11 +200,16 @@ protected:
     }
     /// Another device, or a new install: no save, and the clock at `now`.
     void NewInstall(DateTime now) {
-        EndScene();
-        PfdSaveGame::Close();
-        Files::DeleteFolder(SaveFolder());
+        Uninstall();
         Clock::Set(now);
         OpenSave();
+    }
+    /// The game goes with its files, once a write that its last start began has ended.
+    void Uninstall() {
+        EndScene();
+        if (PfdSaveGame::Instance) Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
     }
     /// Every kept season of that start date.
     static std::vector<std::shared_ptr<SeasonPassModel>> SeasonsOf(DateTime start) {
@@ -335,8 +340,7 @@ TEST_F(SeasonPassRightEndTest, ASeasonWhoseEndTheRightClockFoundStaysEndedOnANew
     const DateTime found = DateTime::Utc(2026, 4, 1, 10);
     for (const bool aprilJoined : {false, true}) {
         SCOPED_TRACE(aprilJoined ? "the next season joined" : "the next season not joined");
-        PfdSaveGame::Close();
-        Files::DeleteFolder(SaveFolder());
+        Uninstall();
         OpenSave();
         Clock::Set(DateTime::Utc(2026, 3, 2, 9));
         Boot();
@@ -348,9 +352,7 @@ TEST_F(SeasonPassRightEndTest, ASeasonWhoseEndTheRightClockFoundStaysEndedOnANew
         const std::optional<Json> copy = State().CreateServerSnapshot();
         ASSERT_TRUE(copy);
 
-        EndScene();
-        PfdSaveGame::Close();
-        Files::DeleteFolder(SaveFolder());
+        Uninstall();
         Clock::Set(DateTime::Utc(2026, 3, 31, 10));
         OpenSave();
         State().ProcessServerSnapshot(copy->Dump());

@@ -51,7 +51,9 @@ void SeasonPassState::TakeServerSnapshot(const std::string& json, bool whole) {
         const bool currentJoined = !snapshot.MilestoneRewardStates.empty() && snapshot.EnrollmentDate != 0;
         const bool previousJoined = snapshot.PreviousPass && !snapshot.PreviousPass->MilestoneRewardStates.empty() &&
                                     snapshot.PreviousPass->EnrollmentDate != 0;
-        if (!currentJoined && !previousJoined) return;
+        // Taken whole, a copy that was never joined still says that the wallet coming down with it has nothing of
+        // the seasons played here.
+        if (!currentJoined && !previousJoined && !whole) return;
 
         const bool hadPremium = CurrentSeasonPass && CurrentSeasonPass->IsPremiumActive();
         const std::vector<int64_t> ids = snapshot.PurchasedSeasonPassIds.value_or(std::vector<int64_t>{});
@@ -71,7 +73,7 @@ void SeasonPassState::TakeServerSnapshot(const std::string& json, bool whole) {
                 ConfigProvider::GetConfigObjectAt(DateTime::FromUnixSeconds(snapshot.PreviousPass->EnrollmentDate)),
                 *snapshot.PreviousPass, previousPremium);
         }
-        if (!current && !previous) return;
+        if (!current && !previous && (!whole || previousJoined)) return;
 
         // One season is held once: a season of the copy that is held here too is folded into the one held here, with
         // every claim of both, the stage the further and the end found anywhere; the newest season is the current one
@@ -101,6 +103,7 @@ void SeasonPassState::TakeServerSnapshot(const std::string& json, bool whole) {
                 (*held)->EndFoundAt = pass->EndFoundAt;
             }
         }
+        if (seasons.empty()) return;
         std::ranges::stable_sort(seasons, std::ranges::greater{}, &SeasonPassModel::StartDate);
         CurrentSeasonPass = seasons.front();
         const auto joinedBefore =

@@ -827,6 +827,35 @@ TEST_F(SeasonPassCopyTest, TheOtherDevicesProgressChosenBringsItsSeasonAsItStand
     TakeErrors();
 }
 
+// The other device never joined a season, and its copy says so. Kept at a conflict, its progress comes down with its
+// wallet, which never had what was claimed here: the season played here starts again from its first stage, still
+// joined. An ordinary exchange takes nothing from such a copy.
+TEST_F(SeasonPassCopyTest, AChosenProgressThatNeverJoinedLeavesNoClaimMadeHereStanding) {
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "the other device's progress chosen" : "an ordinary exchange");
+        Fresh(DateTime::Utc(2026, 4, 3, 9));
+        const std::optional<Json> copy = State().CreateServerSnapshot();
+        ASSERT_TRUE(copy);
+        ASSERT_EQ((*copy)["EnrollmentDate"], 0);
+
+        Fresh(DateTime::Utc(2026, 4, 5, 9));
+        Join();
+        for (int win = 0; win < 4; ++win)
+            Win();
+        Current().ClaimPathReward(Current().Milestones()[1], Free);
+        if (chosen)
+            State().TakeServerSnapshotWhole(copy->Dump());
+        else
+            State().ProcessServerSnapshot(copy->Dump());
+        Boot();
+        EXPECT_EQ(Current().StartDate, DateTime::Utc(2026, 4, 1));
+        EXPECT_TRUE(Current().IsEnrolled());
+        EXPECT_EQ(Current().Milestones()[1]->IsCompleted(), !chosen);
+        EXPECT_EQ(Current().Milestones()[1]->GetRewardForPath(Free)->IsClaimed(), !chosen);
+    }
+    TakeErrors();
+}
+
 // The player keeps the other device's progress, which never joined the season played here: the season comes down as
 // that device left it, so its stages start again, but a pass bought here stays bought and shown, and the season stays
 // joined, whether it is the month's or the one before with its end found here.

@@ -143,8 +143,8 @@ void SeasonPassController::InitializeState() {
             _state->PreviousSeasonPass = saved;
         }
         CreateNewSeason();
-        // The end goes to the disk at once, with the season made in its place: a start killed before its next save would
-        // lose it, and a clock set back into the month would then take the season up again and let it earn on.
+        // The end goes to the disk at once, with the season made in its place: a start killed before its next save
+        // would lose it, and a clock set back into the month would then take the season up again and let it earn on.
         if (endFoundNow && PfdSaveGame::Instance)
             (void)PfdSaveGame::Instance->SaveDirtyStatesNowAsync("season pass end found");
         return;

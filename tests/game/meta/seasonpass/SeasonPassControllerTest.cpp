@@ -787,28 +787,36 @@ TEST_F(SeasonPassControllerTest, TheCountdownRowOfTheScreenLeansLeftWhileItsIcon
 
 
 // The player keeps the other device's progress, whose wallet comes down whole: a stage claimed only here is still to be
-// claimed in the season that comes down, while an ordinary exchange keeps the claim made here.
+// claimed in the season that comes down, while an ordinary exchange keeps the claim made here. A copy of a device that
+// never joined the season comes down the same way: the season played here starts again from its first stage, still
+// joined, and an ordinary exchange takes nothing from it.
 TEST_F(SeasonPassCopyTest, TheOtherDevicesProgressChosenBringsItsSeasonAsItStands) {
     struct Row {
         const char* Name;
+        bool JoinedThere;
         bool Chosen;
         RewardState Expected;
     };
     const Row rows[] = {
-        {"the other device's progress chosen", true, RewardState::Granted},
-        {"an ordinary exchange", false, RewardState::Claimed},
+        {"the other device's progress chosen", true, true, RewardState::Granted},
+        {"an ordinary exchange", true, false, RewardState::Claimed},
+        {"the progress of a device that never joined chosen", false, true, RewardState::Default},
+        {"an ordinary exchange with a device that never joined", false, false, RewardState::Claimed},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
         Fresh(DateTime::Utc(2026, 4, 3, 9));
-        Join();
-        for (int win = 0; win < 4; ++win)
-            Win();
-        const auto stage = Current().Milestones()[1];
-        ASSERT_TRUE(stage->IsCompleted());
-        ASSERT_EQ(stage->GetRewardForPath(Free)->CurrentState, RewardState::Granted);
+        if (row.JoinedThere) {
+            Join();
+            for (int win = 0; win < 4; ++win)
+                Win();
+            const auto stage = Current().Milestones()[1];
+            ASSERT_TRUE(stage->IsCompleted());
+            ASSERT_EQ(stage->GetRewardForPath(Free)->CurrentState, RewardState::Granted);
+        }
         const std::optional<Json> copy = State().CreateServerSnapshot();
         ASSERT_TRUE(copy);
+        ASSERT_EQ((*copy)["EnrollmentDate"] != 0, row.JoinedThere);
 
         // This device reached the same stage and claimed it.
         Fresh(DateTime::Utc(2026, 4, 5, 9));
@@ -822,36 +830,8 @@ TEST_F(SeasonPassCopyTest, TheOtherDevicesProgressChosenBringsItsSeasonAsItStand
             State().ProcessServerSnapshot(copy->Dump());
         Boot();
         EXPECT_EQ(Current().StartDate, DateTime::Utc(2026, 4, 1));
-        EXPECT_EQ(Current().Milestones()[1]->GetRewardForPath(Free)->CurrentState, row.Expected);
-    }
-    TakeErrors();
-}
-
-// The other device never joined a season, and its copy says so. Kept at a conflict, its progress comes down with its
-// wallet, which never had what was claimed here: the season played here starts again from its first stage, still
-// joined. An ordinary exchange takes nothing from such a copy.
-TEST_F(SeasonPassCopyTest, AChosenProgressThatNeverJoinedLeavesNoClaimMadeHereStanding) {
-    for (const bool chosen : {true, false}) {
-        SCOPED_TRACE(chosen ? "the other device's progress chosen" : "an ordinary exchange");
-        Fresh(DateTime::Utc(2026, 4, 3, 9));
-        const std::optional<Json> copy = State().CreateServerSnapshot();
-        ASSERT_TRUE(copy);
-        ASSERT_EQ((*copy)["EnrollmentDate"], 0);
-
-        Fresh(DateTime::Utc(2026, 4, 5, 9));
-        Join();
-        for (int win = 0; win < 4; ++win)
-            Win();
-        Current().ClaimPathReward(Current().Milestones()[1], Free);
-        if (chosen)
-            State().TakeServerSnapshotWhole(copy->Dump());
-        else
-            State().ProcessServerSnapshot(copy->Dump());
-        Boot();
-        EXPECT_EQ(Current().StartDate, DateTime::Utc(2026, 4, 1));
         EXPECT_TRUE(Current().IsEnrolled());
-        EXPECT_EQ(Current().Milestones()[1]->IsCompleted(), !chosen);
-        EXPECT_EQ(Current().Milestones()[1]->GetRewardForPath(Free)->IsClaimed(), !chosen);
+        EXPECT_EQ(Current().Milestones()[1]->GetRewardForPath(Free)->CurrentState, row.Expected);
     }
     TakeErrors();
 }

@@ -77,7 +77,13 @@ constexpr CountKey CountKeys[] = {
     {"TotalClaimedLives", "Team", "TotalClaimedLives"},
     {"unlimitedBonusChronoAnalyticsCount", "Analytics", "UnlimitedBonusChronoAnalyticsCount"},
     {"unlimitedBonusLightningAnalyticsCount", "Analytics", "UnlimitedBonusLightningAnalyticsCount"},
+    // The features' own numbers: the last star tournament's place and tiers.
+    {"lastTournamentRank", "StarTournament", "LastTournamentRank"},
+    {"lastTournamentDifficultyTiers", "StarTournament", "LastTournamentDifficultyTiers"},
+    {"lastTournamentDifficultyTiersLevel", "StarTournament", "LastTournamentDifficultyTiersLevel"},
 };
+/// The moment of the next life, as the game writes a date.
+constexpr std::string_view NextLifeKey = "LivesTimer";
 /// Its timed rewards, each the end's packed moment.
 constexpr std::pair<std::string_view, std::string_view> TimerKeys[] = {
     {"unlimitedLivesTimer", "UnlimitedLivesTimer"},
@@ -103,6 +109,13 @@ void RequirePlayerDataInBounds(const std::string& key, const std::string& text) 
             throw Refusal::Invalid(fmt::format("\"{}\" is not what the game writes there.", key));
         if (!ValueBounds::FirstOutOfBounds(count->state, Json::Object({{std::string(count->member), *value}})).empty())
             throw Refusal::Invalid(fmt::format("\"{}\" is out of range.", key));
+    }
+    if (key == NextLifeKey) {
+        // The game waits one life's time at most for it; no timer that it runs ends further ahead than a grant's.
+        const std::optional<DateTime> next = DateTime::TryParseUtc(text);
+        if (!next) throw Refusal::Invalid(fmt::format("\"{}\" is not what the game writes there.", key));
+        if (*next > Clock::UtcNow().AddDays(ValueBounds::MaxTimerDays + 1))
+            throw Refusal::Invalid(fmt::format("\"{}\" ends too late.", key));
     }
     if (const std::optional<std::string_view> member = MemberOf(TimerKeys, key)) {
         if (!ValueBounds::IsTimerEnd("Main", *member)) return;

@@ -68,6 +68,14 @@ void RequireTimersInRange(const std::string& key, const Json& document) {
         throw Refusal::Invalid(fmt::format("{} in the state {} ends too late.", member, key));
 }
 
+/// Nor is a time shut out of the team events that ends further ahead than the event left runs: the game reads one so far
+/// ahead as none, so stored, it would stand for what no device does. A day more allows for the device's clock.
+void RequireExclusionInRange(const std::string& key, const Json& document) {
+    const DateTime latest = Clock::UtcNow().AddDays(ValueBounds::MaxExclusionDays + 1);
+    if (const std::string member = ValueBounds::FirstExclusionEndingAfter(key, document, latest); !member.empty())
+        throw Refusal::Invalid(fmt::format("{} in the state {} ends further ahead than any event runs.", member, key));
+}
+
 /// Nor is a list longer than the game keeps it, or than any that play fills, which every device would cut or refuse.
 void RequireListsInBounds(const std::string& key, const Json& document) {
     if (const std::string member = ValueBounds::FirstListTooLong(key, document); !member.empty())
@@ -195,6 +203,7 @@ void Store(Call& call, const std::string& player, const std::string& key, const 
     RequireCountsInRange(key, document);
     RequireNumbersInForm(key, document);
     RequireTimersInRange(key, document);
+    RequireExclusionInRange(key, document);
     RequireListsInBounds(key, document);
     if (key == ChainOffers::StateKey) ChainOffers::RequireFairProgress(db, call.Overrides(), player, document);
     db.Run("INSERT OR REPLACE INTO states (player, key, document, hash) VALUES (?, ?, ?, ?)",

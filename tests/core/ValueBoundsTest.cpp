@@ -113,6 +113,12 @@ TEST(ValueBounds, AMomentOutsideWhatAnyClockWritesComesBackToTheNearestEndInItsO
          "CurrentTeamEventStartTimestamp"},
         {"TeamEvents", team(ticks(now), ticks(DateTime::Utc(2000, 1, 1))), team(ticks(now), ticks(earliest)),
          "PlayerExcludedFromEventsUntil"},
+        // A time shut out that ends with the event left is kept; one further ahead than any event runs, which the
+        // game reads as none, goes up as none.
+        {"TeamEvents", team(ticks(now), ticks(now.AddDays(6))), ""},
+        {"TeamEvents", team(ticks(now), ticks(now.AddDays(30))), team(ticks(now), "0")},
+        {"TeamEvents", team(ticks(now), ticks(DateTime::Utc(9999, 1, 1))), team(ticks(now), "0"),
+         "PlayerExcludedFromEventsUntil"},
         // A window at any depth of a map of events.
         {"SocialEvents",
          R"({"EventsData": {"weekly": {"StartDate": )" + packed(now) + R"(, "EndDate": )" +

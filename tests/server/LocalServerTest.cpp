@@ -236,6 +236,14 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
          client.Request(
              1, Uploads("TeamEvents", Json::Object({{"PlayerExcludedFromEventsUntil", Clock::UtcNow().ToBinary()}}))),
          client.Bearer(), 400},
+        {"a time shut out of the team events for a month", set,
+         client.Request(1, Uploads("TeamEvents", Json::Object({{"PlayerExcludedFromEventsUntil",
+                                                                Clock::UtcNow().AddDays(30).Ticks()}}))),
+         client.Bearer(), 400},
+        {"a time shut out of the team events for two years", set,
+         client.Request(1, Uploads("TeamEvents", Json::Object({{"PlayerExcludedFromEventsUntil",
+                                                                Clock::UtcNow().AddDays(730).Ticks()}}))),
+         client.Bearer(), 400},
         {"a race joined in year 9999", set,
          client.Request(1, Uploads("ClassicRace", race(DateTime::Utc(9999, 12, 31).ToBinary()))), client.Bearer(), 400},
         {"a race joined before the game was", set,
@@ -299,18 +307,24 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
                                            {"PlayerExcludedFromEventsUntil", std::numeric_limits<int64_t>::min()}})))
                   .Status,
               200);
+    // And a time shut out until the end of the event left.
+    EXPECT_EQ(Upload(client, 8,
+                     Uploads("TeamEvents", Json::Object({{"PlayerExcludedFromEventsUntil",
+                                                          Clock::UtcNow().AddDays(6).Ticks()}})))
+                  .Status,
+              200);
     // And moments kept as text: a ladder ending on a clock a year ahead, a cooking party never switched off, and the
     // last purchase's date a century back that stands for none.
-    EXPECT_EQ(Upload(client, 8,
+    EXPECT_EQ(Upload(client, 9,
                      Uploads("Ladder", Json::Object({{"LadderEndDateTime", Clock::UtcNow().AddDays(400).ToIso()}})))
                   .Status,
               200);
-    EXPECT_EQ(Upload(client, 9,
+    EXPECT_EQ(Upload(client, 10,
                      Uploads("Solo", Json::Parse(R"({"State": {"DisabledUntilUtc": {"SerializedValue":
                          "0001-01-01T00:00:00.0000000"}, "JoinTimeUtc": {"SerializedValue": ""}}})")))
                   .Status,
               200);
-    EXPECT_EQ(Upload(client, 10,
+    EXPECT_EQ(Upload(client, 11,
                      Uploads("Segmentation",
                              Json::Object({{"DateOfLastIapPurchased", Clock::UtcNow().AddYears(-100).ToIso()}})))
                   .Status,
@@ -601,6 +615,17 @@ TEST_F(LocalServerTest, TakesTheOlderRoadsCountsAndTimersOnlyWithinTheStatesBoun
         {"unlimited lives for years", "unlimitedLivesTimer", packed(farAhead), 400},
         {"doubled items for years", "specialItem_x2Timer", packed(farAhead), 400},
         {"a timer that is no moment", "unlimitedBonusChronoTimer", "soon", 400},
+        {"the next life in half an hour", "LivesTimer", Clock::UtcNow().AddMinutes(30).ToString(), 200},
+        {"the next life of a clock set back", "LivesTimer", DateTime::Utc(2019, 6, 1).ToString(), 200},
+        {"no next life", "LivesTimer", DateTime().ToString(), 200},
+        {"the next life in year 9999", "LivesTimer", DateTime::Utc(9999, 12, 31).ToString(), 400},
+        {"a next life that is no moment", "LivesTimer", "soon", 400},
+        {"a star tournament's place", "lastTournamentRank", "3", 200},
+        {"no star tournament's place", "lastTournamentRank", "-1", 200},
+        {"a star tournament's place below none", "lastTournamentRank", "-5", 400},
+        {"a star tournament's place past any count", "lastTournamentRank", "2000000000", 400},
+        {"a star tournament's level past the last", "lastTournamentDifficultyTiersLevel", "2000000000", 400},
+        {"a star tournament's tiers that are no number", "lastTournamentDifficultyTiers", "many", 400},
     };
     for (const auto& [what, key, value, status] : cases) {
         const Json data = Json::Object({{"data", Json::Object({{key, value}})}});

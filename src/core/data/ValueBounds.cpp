@@ -425,7 +425,17 @@ std::string FirstMomentOutside(std::string_view state, const Json& document) {
 }
 
 bool ClampMoments(std::string_view state, Json& document, DateTime now) {
-    return ClampMomentsWithin(state, document, Kind::Any, Around(now));
+    bool changed = ClampMomentsWithin(state, document, Kind::Any, Around(now));
+    if (!document.IsObject()) return changed;
+    // The game reads such an end as none, and the services take none further ahead.
+    const DateTime latest = now.AddDays(MaxExclusionDays);
+    for (JsonMember& member : document.EditMembers())
+        if (IsExclusionEnd(state, member.Name) &&
+            !FirstExclusionEndingAfter(state, Json::Object({{member.Name, member.Value}}), latest).empty()) {
+            member.Value = int64_t(0);
+            changed = true;
+        }
+    return changed;
 }
 
 bool ClampMoments(std::string_view state, Json& document) {
@@ -436,6 +446,21 @@ bool IsTimerEnd(std::string_view state, std::string_view member) {
     constexpr std::string_view Ends[] = {"UnlimitedLivesTimer", "UnlimitedBonusChronoTimer",
                                          "UnlimitedBonusLightningTimer", "SpecialItemX2Timer"};
     return state == "Main" && std::ranges::find(Ends, member) != std::end(Ends);
+}
+
+bool IsExclusionEnd(std::string_view state, std::string_view member) {
+    return state == "TeamEvents" && member == "PlayerExcludedFromEventsUntil";
+}
+
+std::string FirstExclusionEndingAfter(std::string_view state, const Json& document, DateTime latest) {
+    if (!document.IsObject()) return {};
+    for (const JsonMember& member : document.Members()) {
+        if (!IsExclusionEnd(state, member.Name) || !member.Value.IsInteger()) continue;
+        // Only an end in the member's own form is judged here; one in any other is refused as no moment of it.
+        const std::optional<DateTime> end = MomentOf(Kind::Ticks, member.Value);
+        if (end && end->Ticks() > latest.Ticks()) return member.Name;
+    }
+    return {};
 }
 
 std::string FirstTimerEndingAfter(std::string_view state, const Json& document, DateTime latest) {

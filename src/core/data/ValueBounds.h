@@ -95,6 +95,14 @@ inline constexpr int MaxMomentDaysAhead = 3 * 366;
 /// event left, which runs six days, and a day more for the device's clock.
 inline constexpr int MaxExclusionDays = 7;
 
+/// Whether `member` of `state` holds the end of the time that a player who left a team sits out of the team events,
+/// as the services' clock's bare ticks.
+bool IsExclusionEnd(std::string_view state, std::string_view member);
+
+/// The name of the first member of `document` that holds the end of a time shut out of the team events later than
+/// `latest`; empty when there is none. None, 0 or the least 64-bit number, ends at no time.
+std::string FirstExclusionEndingAfter(std::string_view state, const Json& document, DateTime latest);
+
 /// Whether `number`, a number of a member of kind `kind` that `IsWithinAnyCountOrMomentOf` takes, or a text of a
 /// member of a moment's kind, is a moment that lies outside what a state may hold around `now`, the services' clock:
 /// before `EarliestMomentYear`, or more than `MaxMomentDaysAhead` ahead (counted from the earliest year when `now`
@@ -112,7 +120,8 @@ std::string FirstMomentOutside(std::string_view state, const Json& document, Dat
 std::string FirstMomentOutside(std::string_view state, const Json& document);
 
 /// Brings each moment of `document` that lies outside what a state may hold around `now`, the services' clock, back to
-/// the nearest end of it, in its member's own form. Answers whether any had to be.
+/// the nearest end of it, in its member's own form. A time shut out of the team events that ends more than
+/// `MaxExclusionDays` after `now` shuts out nothing in the game, and becomes none. Answers whether any had to be.
 bool ClampMoments(std::string_view state, Json& document, DateTime now);
 
 /// The same whatever a clock says, as `FirstMomentOutside` without a clock judges.

@@ -236,9 +236,59 @@ std::vector<Json> StruckOffRewards(const Invocation& call, const std::set<std::s
     return rewards;
 }
 
+/// How long a gift handed out to one of the player's devices is handed out to that device alone. A device that paid it
+/// and could not say so yet, being offline, comes back within it and says so; one that vanished for good keeps the gift
+/// from the player's other devices no longer than this.
+constexpr int64_t HeldForOneDeviceSeconds = 7 * 24 * 3600;
+
+/// The device that a claim names, which must be one of the player's; empty for a claim that names none, as an older
+/// game's. A player whose devices never opened a session of the synchronised states has none known, and the name
+/// stands as it is.
+std::string ClaimingDevice(const Invocation& call) {
+    const Json& device = call.arguments["device"];
+    if (device.IsNull()) return {};
+    if (!device.IsString() || device.AsString().empty() || device.AsString().size() > MaxShortTextBytes)
+        throw Refusal::Invalid("\"device\" must be a short text.");
+    const bool known =
+        !call.db.Row("SELECT 1 AS found FROM devices WHERE player = ? AND id = ?", {call.player, device.AsString()})
+             .IsNull();
+    if (!known && !call.db.Row("SELECT 1 AS found FROM devices WHERE player = ? LIMIT 1", {call.player}).IsNull())
+        throw Refusal(Status::Forbidden, "InvalidParams", "The device is not one of the player's.");
+    return device.AsString();
+}
+
+/// The caller's gifts still owed that may be handed out to `device` now: those handed out to no device, or to this one,
+/// or to another longer ago than the hold. Each is marked handed out to `device`, if the claim names one.
+std::vector<std::pair<int64_t, Json>> HandOut(const Invocation& call, const std::string& device) {
+    const int64_t now = Clock::UtcNow().ToUnixSeconds();
+    std::map<std::string, Json> holds;
+    for (const Json& row :
+         call.db.Rows("SELECT id, device, since FROM reward_holds WHERE player = ?", {call.player}))
+        holds[row["id"].AsString()] = row;
+    std::vector<std::pair<int64_t, Json>> rewards;
+    for (auto& [serial, reward] : RewardRows(call)) {
+        const std::string id = reward["Id"].AsString();
+        const Json& hold = holds[id];
+        const std::string holder = hold["device"].StringOr();
+        // A clock put back as far as the hold lets it lapse as well, so that no gift waits for good.
+        const int64_t since = now - hold["since"].Int64Or(0);
+        const bool lapsed = since >= HeldForOneDeviceSeconds || since <= -HeldForOneDeviceSeconds;
+        if (!holder.empty() && holder != device && !lapsed) continue;
+        if (!device.empty())
+            call.db.Run("INSERT OR REPLACE INTO reward_holds (player, id, device, since) VALUES (?, ?, ?, ?)",
+                        {call.player, id, device, now});
+        rewards.emplace_back(serial, std::move(reward));
+    }
+    return rewards;
+}
+
 /// A game that keeps its gifts before it says so (`untilAcknowledged`) gets them again at every claim until it has
 /// acknowledged them, so that one killed before its gift reached its disk loses nothing. An older game, which says
 /// nothing, has them struck off at once.
+///
+/// A claim names its `device`. A gift is handed out to that device alone until the device acknowledges it or the hold
+/// lapses, so that a device that paid it and is offline before saying so is not followed by another that pays it
+/// again; a claim that names no device gets only what is held for none.
 ///
 /// A game names in `held` the gifts it keeps and has not paid yet; those that another of the player's devices has
 /// paid since come back marked claimed, after those still handed out, so that it strikes them off unpaid.
@@ -246,15 +296,18 @@ Json ClaimPendingRewards(const Invocation& call) {
     const Json& until = call.arguments["untilAcknowledged"];
     if (!until.IsNull() && !until.IsBool()) throw Refusal::Invalid("\"untilAcknowledged\" must be true or false.");
     const std::set<std::string> held = RewardIds(call, "held", true);
-    Json rewards = UnclaimedRewards(call);
-    if (until.BoolOr(false)) {
+    const std::string device = ClaimingDevice(call);
+    Json rewards = Json::Array();
+    for (auto& [serial, reward] : HandOut(call, device)) {
+        if (!until.BoolOr(false)) {
+            call.db.Run("UPDATE rewards SET claimed = 1 WHERE serial = ?", {serial});
+            reward.Set("Claimed", true);
+        }
+        rewards.Add(std::move(reward));
+    }
+    if (until.BoolOr(false))
         for (Json& reward : StruckOffRewards(call, held))
             rewards.Add(std::move(reward));
-        return rewards;
-    }
-    call.db.Run("UPDATE rewards SET claimed = 1 WHERE player = ? AND claimed = 0", {call.player});
-    for (Json& reward : rewards.EditItems())
-        reward.Set("Claimed", true);
     return rewards;
 }
 
@@ -265,6 +318,7 @@ Json AcknowledgePendingRewards(const Invocation& call) {
     for (const auto& [serial, reward] : RewardRows(call)) {
         if (!kept.contains(reward["Id"].AsString())) continue;
         call.db.Run("UPDATE rewards SET claimed = 1 WHERE serial = ?", {serial});
+        call.db.Run("DELETE FROM reward_holds WHERE player = ? AND id = ?", {call.player, reward["Id"]});
         ++acknowledged;
     }
     return Json::Object({{"acknowledged", acknowledged}});

@@ -118,9 +118,16 @@ constexpr const char* QuarantinedStates = R"(
         found TEXT NOT NULL);
 )";
 
+/// The device that each gift, by the id that the game keeps for it, was last handed out to, and when, in seconds since
+/// 1970: until the hold lapses, the gift is handed out to that device alone.
+constexpr const char* RewardHolds = R"(
+    CREATE TABLE IF NOT EXISTS reward_holds (
+        player TEXT NOT NULL, id TEXT NOT NULL, device TEXT NOT NULL, since INTEGER NOT NULL, PRIMARY KEY (player, id));
+)";
+
 /// Each takes the database from the version of its place to the next. Only add to the end.
-constexpr std::array Migrations = {FirstSchema,     StorePurchases,   Teams, ChainOffersProgress, TeamCompetitions,
-                                   TeamNameFolding, QuarantinedStates};
+constexpr std::array Migrations = {FirstSchema,     StorePurchases,    Teams,           ChainOffersProgress,
+                                   TeamCompetitions, TeamNameFolding, QuarantinedStates, RewardHolds};
 
 /// `fold_case(text)`, as `Text::FoldCase`.
 void FoldCase(sqlite3_context* context, int, sqlite3_value** arguments) {

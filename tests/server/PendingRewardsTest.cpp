@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/time/Clock.h"
 #include "server/Database.h"
 #include "support/ServicesTest.h"
 
@@ -101,6 +102,43 @@ TEST_F(PendingRewardsTest, AGiftThatADeviceHoldsComesBackClaimedOnlyToItsPlayerO
     EXPECT_THAT(Handed(ann), ElementsAre("Again")) << "a claim that does not hold it does not name it";
 }
 
+/// A gift handed out to one of the player's devices is handed out to that one alone until it says that it has it, so
+/// that a phone that paid it and went offline before saying so is not followed by a tablet that pays it again; should
+/// the phone never come back, the tablet has it once the hold lapses.
+TEST_F(PendingRewardsTest, AGiftHandedOutToOneDeviceIsHandedToNoOtherUntilItsHoldLapses) {
+    const Client phone = Open("ann", "phone");
+    const Client tablet = Open("ann", "tablet");
+    services.Operate().AddPendingReward(phone.Id(), "Coin", 250, "Sorry!");
+    const std::string sorry = IdOf(phone, "Sorry!");
+    const auto claim = [&](const Client& client, const std::string& device, bool untilAcknowledged = true) {
+        Json arguments = Json::Object({{"device", device}});
+        if (untilAcknowledged) arguments.Set("untilAcknowledged", true);
+        std::vector<std::string> texts;
+        const Reply reply = Function(client, "ClaimPendingRewards", arguments);
+        EXPECT_EQ(reply.Status, 200);
+        for (const Json& reward : reply.Body.Items())
+            texts.push_back(reward["Text"].AsString() + (reward["Claimed"] == true ? " claimed" : ""));
+        return texts;
+    };
+
+    EXPECT_THAT(claim(phone, "phone"), ElementsAre("Sorry!"));
+    EXPECT_THAT(claim(tablet, "tablet"), IsEmpty()) << "held for the phone";
+    EXPECT_THAT(claim(tablet, "tablet", false), IsEmpty()) << "nor struck off by an older game's claim";
+    EXPECT_THAT(Handed(tablet), IsEmpty()) << "nor handed to a claim that names no device";
+    EXPECT_THAT(claim(phone, "phone"), ElementsAre("Sorry!")) << "the phone has it again until it says so";
+    services.Operate().AddPendingReward(phone.Id(), "Coin", 100, "Again");
+    EXPECT_THAT(claim(tablet, "tablet"), ElementsAre("Again")) << "a later gift is nobody's yet";
+
+    Clock::Set(Clock::UtcNow().AddDays(8));
+    EXPECT_THAT(claim(tablet, "tablet"), ElementsAre("Sorry!", "Again")) << "the phone's hold lapsed";
+    EXPECT_THAT(claim(phone, "phone"), IsEmpty()) << "both held for the tablet now";
+    Function(tablet, "AcknowledgePendingRewards", Acknowledgement({sorry}));
+    Json holding = Json::Object({{"untilAcknowledged", true}, {"device", "phone"}, {"held", Acknowledgement({sorry})["ids"]}});
+    const Reply back = Function(phone, "ClaimPendingRewards", holding);
+    ASSERT_EQ(back.Body.Size(), 1u);
+    EXPECT_EQ(back.Body[0]["Claimed"], true) << "the phone that kept it strikes it off unpaid";
+}
+
 TEST_F(PendingRewardsTest, AGiftWrittenBeforeGiftsHadIdsGoesByItsRow) {
     const Client ann = Open("ann", "phone");
     {
@@ -119,7 +157,7 @@ TEST_F(PendingRewardsTest, AGiftWrittenBeforeGiftsHadIdsGoesByItsRow) {
 
 TEST_F(PendingRewardsTest, StrangersAndRubbishStrikeNothingOff) {
     const Client ann = Open("ann", "phone");
-    const Client eve = Open("eve", "phone");
+    const Client eve = Open("eve", "eves-tablet");
     services.Operate().AddPendingReward(ann.Id(), "Coin", 250, "Sorry!");
     const std::string id = IdOf(ann, "Sorry!");
 
@@ -154,6 +192,20 @@ TEST_F(PendingRewardsTest, StrangersAndRubbishStrikeNothingOff) {
                       Json::Object({{"untilAcknowledged", true},
                                     {"held", Acknowledgement(std::vector<std::string>(501, id))["ids"]}})),
          400},
+        {"a claim by a device that is a number",
+         FunctionCall(ann, "ClaimPendingRewards", Json::Parse(R"({"untilAcknowledged": true, "device": 7})")), 400},
+        {"a claim by an endless device",
+         FunctionCall(ann, "ClaimPendingRewards",
+                      Json::Object({{"untilAcknowledged", true}, {"device", std::string(100'000, 'x')}})),
+         400},
+        {"a claim by another player's device",
+         FunctionCall(ann, "ClaimPendingRewards",
+                      Json::Parse(R"({"untilAcknowledged": true, "device": "eves-tablet"})")),
+         403},
+        {"a claim by a device in rubbish",
+         FunctionCall(ann, "ClaimPendingRewards",
+                      Json::Parse(R"({"untilAcknowledged": true, "device": "phone' OR 1=1 --"})")),
+         403},
     };
     for (const auto& [what, body, status] : cases) {
         const Reply reply = Post(entry, body);

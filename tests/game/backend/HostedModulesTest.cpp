@@ -468,6 +468,14 @@ TEST_F(HostedModulesTest, AGiftKeptOnOneDeviceIsNotPaidThereOnceAnotherDeviceHas
             handedOut.Add(Json::Parse(row["document"].AsString()));
         return HttpResponseMessage{.StatusCode = 200, .Content = handedOut.Dump()};
     };
+    const auto handedTo = [&](int daysAgo) {
+        server::Database db(services.DataFolder());
+        db.Transaction([&] {
+            db.Run("INSERT OR REPLACE INTO reward_holds SELECT player, json_extract(document, '$.Id'), 'another', ? "
+                   "FROM rewards",
+                   {Clock::UtcNow().AddDays(-daysAgo).ToUnixSeconds()});
+        });
+    };
     struct Case {
         const char* other;
         // What the other device did with the gift that this one keeps, and what this one is owed for it.
@@ -500,6 +508,10 @@ TEST_F(HostedModulesTest, AGiftKeptOnOneDeviceIsNotPaidThereOnceAnotherDeviceHas
          }, 100},
         {"never had it, with services that are not told what is kept", [&] { services.Intercept = olderServices; },
          250},
+        // Another device had it handed out and paid it offline, before it could say so: held for that one, it is
+        // not paid here; should that device vanish, it is paid here once the hold lapses.
+        {"had it handed out and paid it unheard", [&] { handedTo(0); }, 0},
+        {"had it handed out and vanished a week ago", [&] { handedTo(8); }, 250},
         {"never had it, and the operator took it back", [&] {
              server::Database db(services.DataFolder());
              db.Transaction([&] { db.Run("DELETE FROM rewards"); });

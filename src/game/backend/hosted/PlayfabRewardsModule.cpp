@@ -9,6 +9,7 @@
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/PlayerState.h"
 #include "platform/hosted/HostedModels.h"
+#include "sdk/foundation/ApplicationInfo.h"
 
 namespace pitfold {
 namespace {
@@ -173,8 +174,10 @@ void PlayfabRewardsModule::ClaimRewards(Action onComplete) {
         KeepAndGrant(paid.value_or(std::vector<std::string>()), onComplete);
     };
     // The backend hands the gifts out again until it hears that they were paid, so that a start killed before they
-    // reached the disk loses none.
-    Json arguments = Json::Object({{"untilAcknowledged", true}});
+    // reached the disk loses none; to this device alone for a while, so that another of the player's devices does not
+    // pay again what this one paid before it could say so.
+    Json arguments =
+        Json::Object({{"untilAcknowledged", true}, {"device", ApplicationInfo::DeviceUniqueIdentifier()}});
     if (held.Size() > 0) arguments.Set("held", std::move(held));
     IPlayfabManager::CallServer(
         this, "ClaimPendingRewards", std::move(arguments), onClaimed,

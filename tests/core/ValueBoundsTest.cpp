@@ -171,7 +171,7 @@ TEST(ValueBounds, AMomentOutsideWhatAnyClockWritesComesBackToTheNearestEndInItsO
 }
 
 /// What a device reads from its own files is judged by no clock, as its clock may be set to any year: a real moment
-/// stays whatever the clock, and only one before the game was or centuries on comes back to the nearest end. The span
+/// stays whatever the clock; one before any clock comes back to the earliest, and one centuries on reads as none. The span
 /// around the services' clock never turns over, even on a clock that stands before the earliest year.
 TEST(ValueBounds, AMomentIsJudgedWithoutAClockOrAroundOneThatCannotTurnTheSpanOver) {
     const DateTime latest = DateTime::Utc(ValueBounds::LatestMomentYear, 1, 1);
@@ -186,7 +186,10 @@ TEST(ValueBounds, AMomentIsJudgedWithoutAClockOrAroundOneThatCannotTurnTheSpanOv
         {DateTime::Utc(2027, 1, 4, 10), DateTime::Utc(2027, 1, 4, 10)},
         {DateTime::Utc(2031, 6, 1), DateTime::Utc(2031, 6, 1)},
         {DateTime::Utc(2099, 12, 31), DateTime::Utc(2099, 12, 31)},
-        {DateTime::Utc(9999, 12, 31), latest},
+        // No clock stands so far on: an end there would keep a feature running for decades, and reads as none.
+        {DateTime::Utc(9999, 12, 31), DateTime()},
+        {latest.AddSeconds(1), DateTime()},
+        {latest, latest},
         {DateTime::Utc(2019, 12, 31), DateTime::Utc(2019, 12, 31)},
         {DateTime::Utc(1970, 1, 1, 0, 5), DateTime::Utc(1970, 1, 1, 0, 5)},
         {DateTime::Utc(1969, 12, 31), DateTime::Utc(ValueBounds::EarliestClockYear, 1, 1)},
@@ -198,6 +201,9 @@ TEST(ValueBounds, AMomentIsJudgedWithoutAClockOrAroundOneThatCannotTurnTheSpanOv
         EXPECT_EQ(ValueBounds::ClampMoments("ClassicRace", read), test.Moment != test.Read);
         EXPECT_EQ(read, race(test.Read));
     }
+    Json ladder = Json::Parse(R"({"LadderEndDateTime": "9999-12-31T00:00:00Z"})");
+    EXPECT_TRUE(ValueBounds::ClampMoments("Ladder", ladder));
+    EXPECT_EQ(ladder["LadderEndDateTime"], DateTime().ToString("o")) << "a text as well";
     // The services' clock before the earliest year, or past the latest: what comes back to an end stays within.
     for (const DateTime now : {DateTime::Utc(2000, 1, 1), DateTime::Utc(2016, 6, 1), DateTime::Utc(2099, 6, 1)}) {
         SCOPED_TRACE(now.ToIso());

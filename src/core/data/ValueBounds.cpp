@@ -280,7 +280,8 @@ std::string FirstMomentOutsideSpan(std::string_view state, const Json& document,
     return FindNumber(state, document, {}, Kind::Any, outside).value_or(std::string());
 }
 
-bool ClampMomentsWithin(std::string_view state, Json& json, Kind kind, const Span& span) {
+/// `beyondIsNone`: a moment past the span's end reads as none rather than at that end.
+bool ClampMomentsWithin(std::string_view state, Json& json, Kind kind, const Span& span, bool beyondIsNone) {
     bool changed = false;
     if (IsNoDate(kind, json)) {
         // Read as none, in the form that every date field and saved date reads.
@@ -290,6 +291,10 @@ bool ClampMomentsWithin(std::string_view state, Json& json, Kind kind, const Spa
     if (json.IsNumber() || json.IsString()) {
         const std::optional<DateTime> moment = MomentOf(kind, json);
         if (!moment || span.Holds(*moment)) return false;
+        if (beyondIsNone && moment->Ticks() > span.Latest.Ticks()) {
+            json = json.IsString() ? Json(DateTime().ToString("o")) : Json(int64_t(0));
+            return true;
+        }
         const DateTime nearest = moment->Ticks() < span.Earliest.Ticks() ? span.Earliest : span.Latest;
         if (json.IsString()) {
             // Written back as it was written: a saved date's round-trip text, or a date field's, in its own kind.
@@ -303,10 +308,10 @@ bool ClampMomentsWithin(std::string_view state, Json& json, Kind kind, const Spa
     }
     if (json.IsArray()) {
         for (Json& item : json.EditItems())
-            changed |= ClampMomentsWithin(state, item, kind, span);
+            changed |= ClampMomentsWithin(state, item, kind, span, beyondIsNone);
     } else if (json.IsObject()) {
         for (JsonMember& member : json.EditMembers())
-            changed |= ClampMomentsWithin(state, member.Value, KindWithin(state, member.Name, kind), span);
+            changed |= ClampMomentsWithin(state, member.Value, KindWithin(state, member.Name, kind), span, beyondIsNone);
     }
     return changed;
 }
@@ -425,7 +430,7 @@ std::string FirstMomentOutside(std::string_view state, const Json& document) {
 }
 
 bool ClampMoments(std::string_view state, Json& document, DateTime now) {
-    bool changed = ClampMomentsWithin(state, document, Kind::Any, Around(now));
+    bool changed = ClampMomentsWithin(state, document, Kind::Any, Around(now), false);
     if (!document.IsObject()) return changed;
     // The game reads such an end as none, and the services take none further ahead.
     const DateTime latest = now.AddDays(MaxExclusionDays);
@@ -439,7 +444,9 @@ bool ClampMoments(std::string_view state, Json& document, DateTime now) {
 }
 
 bool ClampMoments(std::string_view state, Json& document) {
-    return ClampMomentsWithin(state, document, Kind::Any, AnyClock());
+    // No clock stands past the latest year: what a file holds there is damage, and an end or a time shut off read at
+    // that year would keep a feature running, or off, for decades. It reads as none.
+    return ClampMomentsWithin(state, document, Kind::Any, AnyClock(), true);
 }
 
 bool IsTimerEnd(std::string_view state, std::string_view member) {

@@ -292,15 +292,14 @@ TEST_F(SaveGameTest, AFileIsReadWithinTheBoundsOfWhatEachNumberStandsFor) {
     const std::string noPurchase = Clock::UtcNow().AddYears(-100).ToIso();
     merge("SegmentationState.save", fmt::format(R"({{"DateOfLastIapPurchased": "{}"}})", noPurchase).c_str());
     OpenSave();
-    EXPECT_EQ(PfdSaveGame::Get<LadderEventState>().LadderEndDateTime.Ticks(),
-              DateTime::Utc(ValueBounds::LatestMomentYear, 1, 1).Ticks());
+    EXPECT_EQ(PfdSaveGame::Get<LadderEventState>().LadderEndDateTime, DateTime())
+        << "an end that no clock gives keeps the ladder running for no years";
     EXPECT_TRUE(PfdSaveGame::Get<LadderEventState>().WasReadOutOfBounds());
     EXPECT_EQ(PfdSaveGame::Get<StarTournamentState>().StarTournamentStartDate.Year(), ValueBounds::EarliestClockYear);
     EXPECT_EQ(PfdSaveGame::Get<StarTournamentState>().LastTournamentEndDate, DateTime()) << "no date is none";
     EXPECT_TRUE(PfdSaveGame::Get<StarTournamentState>().WasReadOutOfBounds());
     EXPECT_EQ(PfdSaveGame::Get<SegmentationState>().DateOfLastIapPurchased.ToIso(), noPurchase);
-    EXPECT_EQ(DateTime::FromBinary(PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate),
-              DateTime::Utc(ValueBounds::LatestMomentYear, 1, 1));
+    EXPECT_EQ(PfdSaveGame::Get<ClassicRaceEventState>().State->EnrollmentDate, 0);
     EXPECT_TRUE(PfdSaveGame::Get<ClassicRaceEventState>().WasReadOutOfBounds());
     EXPECT_EQ(PfdSaveGame::Get<TeamEventState>().CurrentTeamEventStartTimestamp,
               DateTime::Utc(ValueBounds::EarliestClockYear, 1, 1).Ticks());

@@ -546,6 +546,30 @@ TEST_F(HostedModulesTest, AGiftKeptOnOneDeviceIsNotPaidThereOnceAnotherDeviceHas
     TakeWarnings();
 }
 
+/// The player's other device had the gift handed out: this one is told of it with the player's data, finds nothing
+/// handed to it, and pays nothing, with nothing amiss in its log.
+TEST_F(HostedModulesTest, AGiftHeldForAnotherDeviceIsNotPaidHereAndNothingIsAmiss) {
+    services.Operate().AddPendingReward(PlayerId(), "coin", 250, "Sorry!");
+    {
+        server::Database db(services.DataFolder());
+        db.Transaction([&] {
+            db.Run("INSERT INTO reward_holds SELECT player, json_extract(document, '$.Id'), 'another', ? FROM rewards",
+                   {Clock::UtcNow().ToUnixSeconds()});
+        });
+    }
+    LogIn();
+    Load();
+    const int coins = Player().Coins();
+    ASSERT_TRUE(Manager().RewardsModule->HasReward());
+    bool done = false;
+    Manager().RewardsModule->ClaimRewards([&] { done = true; });
+    RunUntil([&] { return done; });
+    EXPECT_EQ(Player().Coins(), coins);
+    EXPECT_THAT(Player().UngrantedServerRewards, IsEmpty());
+    EXPECT_THAT(TakeWarnings(), IsEmpty());
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+}
+
 TEST_F(HostedModulesTest, MoreGiftsKeptOrPaidThanTheServicesTakeInOneRequestStopNoClaim) {
     LogIn();
     Load();

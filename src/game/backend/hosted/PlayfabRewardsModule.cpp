@@ -70,7 +70,8 @@ std::optional<std::vector<std::string>> KeepHandedOut(const std::string& answer,
     Log::Info("Player rewards claimed on server - " + answer);
     const std::optional<Rewards> rewards = TryRead(answer);
     if (!rewards) return std::nullopt;
-    if (rewards->empty()) Log::Warning("Player rewards result empty.");
+    // Nothing to hand out is an answer of normal play too: the player's other device may hold the gifts listed.
+    if (rewards->empty()) Log::Info("Player rewards result empty.");
     const auto handsOut = [&rewards](const std::string& id) {
         return std::ranges::any_of(*rewards,
                                    [&id](const PlayerPendingReward& reward) { return !reward.Claimed && reward.Id == id; });

@@ -63,8 +63,9 @@ std::optional<Rewards> TryRead(const std::string& text) {
 /// were paid already, whose acknowledgement the backend has not had; nothing for an answer that cannot be read.
 ///
 /// `asked` are the ids of the gifts that waited here when the claim went out. The backend hands out every gift it still
-/// owes until it is told that it was paid, so one of those that its answer leaves out is owed no more: another of the
-/// player's devices paid it, or the operator took it back. It is struck off unpaid, as one that comes back claimed is.
+/// owes this device until it is told that it was paid, so one of those that its answer leaves out is not this device's
+/// to pay: another of the player's devices paid it or holds it, or the operator took it back. It is struck off unpaid,
+/// as one that comes back claimed is; should another device's hold lapse unpaid, the backend hands it out here anew.
 /// (A gift kept after the claim went out may be newer than the answer, and waits for the next claim.)
 std::optional<std::vector<std::string>> KeepHandedOut(const std::string& answer, const std::set<std::string>& asked) {
     Log::Info("Player rewards claimed on server - " + answer);

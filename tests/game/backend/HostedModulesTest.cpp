@@ -570,6 +570,49 @@ TEST_F(HostedModulesTest, AGiftHeldForAnotherDeviceIsNotPaidHereAndNothingIsAmis
     EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
+/// A gift that the phone paid, and whose payment came down here with the phone's state before the services heard of
+/// it, is held for the phone: this device does not pay it, and lets its id go only once the services have heard that it
+/// was paid, so that the phone, taking this device's state later, does not find it owed and pay it again.
+TEST_F(HostedModulesTest, AGiftPaidOnAnotherDeviceWhoseStateCameDownIsHeardOfBeforeItsIdGoes) {
+    services.Operate().AddPendingReward(PlayerId(), "coin", 250, "Sorry!");
+    const auto claimed = [&] {
+        server::Database db(services.DataFolder());
+        return db.Row("SELECT claimed FROM rewards")["claimed"].AsInt();
+    };
+    std::string id;
+    {
+        server::Database db(services.DataFolder());
+        db.Transaction([&] {
+            id = Json::Parse(db.Row("SELECT document FROM rewards")["document"].AsString())["Id"].AsString();
+            db.Run("INSERT INTO reward_holds SELECT player, json_extract(document, '$.Id'), 'another', ? FROM rewards",
+                   {Clock::UtcNow().ToUnixSeconds()});
+        });
+    }
+    const auto claim = [&] {
+        LogIn();
+        Load();
+        bool done = false;
+        Manager().RewardsModule->ClaimRewards([&] { done = true; });
+        RunUntil([&] { return done; });
+        RunSeconds(1);
+    };
+    Player().GrantedServerRewards = {id};
+    PfdSaveGame::SetDirty<PlayerState>();
+    const int coins = Player().Coins();
+
+    Answer("EntryPoint", 500, "{}", "AcknowledgePendingRewards");
+    claim();
+    services.Intercept = {};
+    EXPECT_THAT(Player().GrantedServerRewards, ElementsAre(id)) << "kept while the services have not heard";
+    EXPECT_EQ(claimed(), 0);
+    claim();
+    EXPECT_THAT(Player().GrantedServerRewards, IsEmpty());
+    EXPECT_EQ(claimed(), 1) << "struck off, so the phone is not handed it again";
+    EXPECT_EQ(Player().Coins(), coins) << "and nothing paid here";
+    TakeErrors();
+    TakeWarnings();
+}
+
 TEST_F(HostedModulesTest, MoreGiftsKeptOrPaidThanTheServicesTakeInOneRequestStopNoClaim) {
     LogIn();
     Load();

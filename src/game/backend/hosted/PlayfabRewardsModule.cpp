@@ -59,15 +59,23 @@ std::optional<Rewards> TryRead(const std::string& text) {
     }
 }
 
+struct Handed {
+    /// Paid here and handed out again: the backend has not heard that they were paid.
+    std::vector<std::string> Paid;
+    /// Paid here and no longer handed out here: struck off, taken back, or held for another of the player's devices,
+    /// which may have them from this state and must not pay them again.
+    std::vector<std::string> Settled;
+};
+
 /// Puts what the backend hands out that is neither paid nor waiting with those that wait. Gives the ids of those that
-/// were paid already, whose acknowledgement the backend has not had; nothing for an answer that cannot be read.
+/// were paid already; nothing for an answer that cannot be read.
 ///
 /// `asked` are the ids of the gifts that waited here when the claim went out. The backend hands out every gift it still
 /// owes this device until it is told that it was paid, so one of those that its answer leaves out is not this device's
 /// to pay: another of the player's devices paid it or holds it, or the operator took it back. It is struck off unpaid,
 /// as one that comes back claimed is; should another device's hold lapse unpaid, the backend hands it out here anew.
 /// (A gift kept after the claim went out may be newer than the answer, and waits for the next claim.)
-std::optional<std::vector<std::string>> KeepHandedOut(const std::string& answer, const std::set<std::string>& asked) {
+std::optional<Handed> KeepHandedOut(const std::string& answer, const std::set<std::string>& asked) {
     Log::Info("Player rewards claimed on server - " + answer);
     const std::optional<Rewards> rewards = TryRead(answer);
     if (!rewards) return std::nullopt;
@@ -77,24 +85,26 @@ std::optional<std::vector<std::string>> KeepHandedOut(const std::string& answer,
         return std::ranges::any_of(*rewards,
                                    [&id](const PlayerPendingReward& reward) { return !reward.Claimed && reward.Id == id; });
     };
-    // What the backend no longer hands out it has struck off for good, so its id need not be kept.
-    std::erase_if(Granted(), [&handsOut](const std::string& id) { return !handsOut(id); });
+    // What the backend no longer hands out here is struck off, or held for another device; it hears that it was paid
+    // before the id goes, so that the other device, which may hold this state, does not pay it again.
+    Handed handed;
+    for (const std::string& id : Granted())
+        if (!handsOut(id)) handed.Settled.push_back(id);
     std::erase_if(Ungranted(), [&](const Json& stored) {
         const std::string id = stored["Id"].StringOr();
         return asked.contains(id) && !handsOut(id);
     });
-    std::vector<std::string> paid;
     for (const PlayerPendingReward& reward : *rewards) {
         // Older services hand a gift out claimed already, with no id, and that one is this device's to pay. One with an
         // id is one that this device kept, struck off above.
         if (reward.Claimed && !reward.Id.empty()) continue;
         if (IsGranted(reward.Id))
-            paid.push_back(reward.Id);
+            handed.Paid.push_back(reward.Id);
         else if (!IsWaiting(reward.Id))
             Ungranted().push_back(ToJson(reward));
     }
     PfdSaveGame::SetDirty<PlayerState>();
-    return paid;
+    return handed;
 }
 
 std::vector<RewardSettings> ChestContents(const PlayerPendingReward& reward) {
@@ -165,15 +175,16 @@ void PlayfabRewardsModule::ClaimRewards(Action onComplete) {
                 held.Add(std::move(id));
     const bool holding = HasUngranted();
     const auto onClaimed = [this, onComplete, holding, asked](const ExecuteFunctionResult& result) {
-        std::optional<std::vector<std::string>> paid;
-        Log::Guarded([&] { paid = KeepHandedOut(result.FunctionResult.ToText(), asked); });
-        if (!paid && holding) {
+        std::optional<Handed> handed;
+        Log::Guarded([&] { handed = KeepHandedOut(result.FunctionResult.ToText(), asked); });
+        if (!handed && holding) {
             // An answer that says nothing of the gifts kept here is no word that they are still owed.
             _heldUnasked = true;
             if (onComplete) onComplete();
             return;
         }
-        KeepAndGrant(paid.value_or(std::vector<std::string>()), onComplete);
+        Handed found = handed.value_or(Handed());
+        KeepAndGrant(std::move(found.Paid), std::move(found.Settled), onComplete);
     };
     // The backend hands the gifts out again until it hears that they were paid, so that a start killed before they
     // reached the disk loses none; to this device alone for a while, so that another of the player's devices does not
@@ -191,24 +202,35 @@ void PlayfabRewardsModule::ClaimRewards(Action onComplete) {
         });
 }
 
-Task<> PlayfabRewardsModule::KeepAndGrant(std::vector<std::string> paid, Action onComplete) {
+Task<> PlayfabRewardsModule::KeepAndGrant(std::vector<std::string> paid, std::vector<std::string> settled,
+                                          Action onComplete) {
     try {
         if (co_await SavePlayer()) Acknowledge(std::move(paid));
+        Acknowledge(std::move(settled), [](const std::vector<std::string>& heard) {
+            if (!PfdSaveGame::TryGet<PlayerState>()) return;
+            std::erase_if(Granted(), [&heard](const std::string& id) { return std::ranges::count(heard, id) > 0; });
+            PfdSaveGame::SetDirty<PlayerState>();
+        });
     } catch (const std::exception&) {
         Log::Exception(std::current_exception(), Source);
     }
     co_await GrantClaimedRewards(std::move(onComplete));
 }
 
-void PlayfabRewardsModule::Acknowledge(std::vector<std::string> ids) {
+void PlayfabRewardsModule::Acknowledge(std::vector<std::string> ids,
+                                       std::function<void(const std::vector<std::string>&)> onHeard) {
     // In turns of as many as the backend takes at once: a longer list would be refused whole.
     for (size_t first = 0; first < ids.size(); first += CountLimits::MaxIdsPerRequest) {
+        std::vector<std::string> turn(ids.begin() + std::ptrdiff_t(first),
+                                      ids.begin() + std::ptrdiff_t(std::min(ids.size(), first + CountLimits::MaxIdsPerRequest)));
         Json list = Json::Array();
-        for (size_t i = first; i < std::min(ids.size(), first + CountLimits::MaxIdsPerRequest); ++i)
-            list.Add(std::move(ids[i]));
+        for (const std::string& id : turn)
+            list.Add(id);
         IPlayfabManager::CallServer(
             this, "AcknowledgePendingRewards", Json::Object({{"ids", std::move(list)}}),
-            [](const ExecuteFunctionResult&) {},
+            [onHeard, turn = std::move(turn)](const ExecuteFunctionResult&) {
+                if (onHeard) Log::Guarded([&] { onHeard(turn); });
+            },
             [](const BackendRequestFailureDetails& failure) {
                 // The backend hands them out again, and the next claim acknowledges them.
                 failure.Log("PlayfabRewardsModule", "acknowledge player rewards");

@@ -39,9 +39,13 @@ public:
 
 private:
     /// Once what the claim handed out is on the disk, acknowledges those of `paid`, then shows and pays the rest.
-    Task<> KeepAndGrant(std::vector<std::string> paid, Action onComplete);
-    /// Tells the backend that these were paid, so that it hands them out no more.
-    void Acknowledge(std::vector<std::string> ids);
+    /// `settled` were paid here, or on the device whose state came down here, and are handed out here no more: once the
+    /// backend has heard that they were paid, their ids go.
+    Task<> KeepAndGrant(std::vector<std::string> paid, std::vector<std::string> settled, Action onComplete);
+    /// Tells the backend that these were paid, so that it hands them out no more; `onHeard` runs for each turn that it
+    /// heard, with that turn's ids.
+    void Acknowledge(std::vector<std::string> ids,
+                     std::function<void(const std::vector<std::string>&)> onHeard = {});
     Task<> GrantClaimedRewards(Action onComplete);
 
     std::vector<PlayerPendingReward> _rewards;

@@ -68,8 +68,8 @@ void RequireTimersInRange(const std::string& key, const Json& document) {
         throw Refusal::Invalid(fmt::format("{} in the state {} ends too late.", member, key));
 }
 
-/// Nor is a time shut out of the team events that ends further ahead than the event left runs: the game reads one so far
-/// ahead as none, so stored, it would stand for what no device does. A day more allows for the device's clock.
+/// Nor is a time shut out of the team events that ends further ahead than the event left runs: the game reads one so
+/// far ahead as none, so stored, it would stand for what no device does. A day more allows for the device's clock.
 void RequireExclusionInRange(const std::string& key, const Json& document) {
     const DateTime latest = Clock::UtcNow().AddDays(ValueBounds::MaxExclusionDays + 1);
     if (const std::string member = ValueBounds::FirstExclusionEndingAfter(key, document, latest); !member.empty())

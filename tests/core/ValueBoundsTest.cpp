@@ -171,8 +171,8 @@ TEST(ValueBounds, AMomentOutsideWhatAnyClockWritesComesBackToTheNearestEndInItsO
 }
 
 /// What a device reads from its own files is judged by no clock, as its clock may be set to any year: a real moment
-/// stays whatever the clock; one before any clock comes back to the earliest, and one centuries on reads as none. The span
-/// around the services' clock never turns over, even on a clock that stands before the earliest year.
+/// stays whatever the clock; one before any clock comes back to the earliest, and one centuries on reads as none. The
+/// span around the services' clock never turns over, even on a clock that stands before the earliest year.
 TEST(ValueBounds, AMomentIsJudgedWithoutAClockOrAroundOneThatCannotTurnTheSpanOver) {
     const DateTime latest = DateTime::Utc(ValueBounds::LatestMomentYear, 1, 1);
     const auto race = [](DateTime join) {

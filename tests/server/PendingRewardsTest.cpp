@@ -133,7 +133,8 @@ TEST_F(PendingRewardsTest, AGiftHandedOutToOneDeviceIsHandedToNoOtherUntilItsHol
     EXPECT_THAT(claim(tablet, "tablet"), ElementsAre("Sorry!", "Again")) << "the phone's hold lapsed";
     EXPECT_THAT(claim(phone, "phone"), IsEmpty()) << "both held for the tablet now";
     Function(tablet, "AcknowledgePendingRewards", Acknowledgement({sorry}));
-    Json holding = Json::Object({{"untilAcknowledged", true}, {"device", "phone"}, {"held", Acknowledgement({sorry})["ids"]}});
+    const Json holding =
+        Json::Object({{"untilAcknowledged", true}, {"device", "phone"}, {"held", Acknowledgement({sorry})["ids"]}});
     const Reply back = Function(phone, "ClaimPendingRewards", holding);
     ASSERT_EQ(back.Body.Size(), 1u);
     EXPECT_EQ(back.Body[0]["Claimed"], true) << "the phone that kept it strikes it off unpaid";

@@ -311,7 +311,8 @@ bool ClampMomentsWithin(std::string_view state, Json& json, Kind kind, const Spa
             changed |= ClampMomentsWithin(state, item, kind, span, beyondIsNone);
     } else if (json.IsObject()) {
         for (JsonMember& member : json.EditMembers())
-            changed |= ClampMomentsWithin(state, member.Value, KindWithin(state, member.Name, kind), span, beyondIsNone);
+            changed |=
+                ClampMomentsWithin(state, member.Value, KindWithin(state, member.Name, kind), span, beyondIsNone);
     }
     return changed;
 }

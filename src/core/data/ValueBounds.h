@@ -125,8 +125,8 @@ std::string FirstMomentOutside(std::string_view state, const Json& document);
 bool ClampMoments(std::string_view state, Json& document, DateTime now);
 
 /// The same whatever a clock says, as `FirstMomentOutside` without a clock judges, but for a moment past the start of
-/// `LatestMomentYear`, which no clock gives: it becomes none, in its member's form, so that an end there keeps no feature
-/// running for decades.
+/// `LatestMomentYear`, which no clock gives: it becomes none, in its member's form, so that an end there keeps no
+/// feature running for decades.
 bool ClampMoments(std::string_view state, Json& document);
 
 /// A list of a state that the game keeps shorter than any list may be.

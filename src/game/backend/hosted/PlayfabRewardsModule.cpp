@@ -221,8 +221,8 @@ void PlayfabRewardsModule::Acknowledge(std::vector<std::string> ids,
                                        std::function<void(const std::vector<std::string>&)> onHeard) {
     // In turns of as many as the backend takes at once: a longer list would be refused whole.
     for (size_t first = 0; first < ids.size(); first += CountLimits::MaxIdsPerRequest) {
-        std::vector<std::string> turn(ids.begin() + std::ptrdiff_t(first),
-                                      ids.begin() + std::ptrdiff_t(std::min(ids.size(), first + CountLimits::MaxIdsPerRequest)));
+        const size_t last = std::min(ids.size(), first + CountLimits::MaxIdsPerRequest);
+        std::vector<std::string> turn(ids.begin() + std::ptrdiff_t(first), ids.begin() + std::ptrdiff_t(last));
         Json list = Json::Array();
         for (const std::string& id : turn)
             list.Add(id);

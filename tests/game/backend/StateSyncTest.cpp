@@ -809,6 +809,109 @@ TEST_F(StateSyncTest, AWindowPaidHereIsNotForgottenByAnotherDevicesNewerCopy) {
     TakeWarnings();
 }
 
+/// A window whose reward this device paid, with its goods, and had not sent when the player, asked which progress to
+/// keep, takes the other device's: that progress has neither the goods nor the window's mark, so the reward is to be
+/// had again there, once. Only the windows that the chosen copy has paid stay paid, for every list of them.
+TEST_F(StateSyncTest, AWindowPaidHereAndNotSentIsToBeHadAgainOnTheOtherDevicesProgressWhenThePlayerTakesIt) {
+    struct PaidList {
+        const char* Key;
+        const char* Member;
+        /// The record within the state that holds the list, if it is not the state itself.
+        const char* Within;
+        void (*Pay)(DateTime window);
+        std::vector<DateTime> (*Paid)();
+        Json (*Copy)(const std::vector<DateTime>& windows);
+    };
+    const auto asDates = [](const std::vector<DateTime>& windows) { return ToJson(windows); };
+    const PaidList lists[] = {
+        {"StrikeRush", "StartersPaid", nullptr,
+         [](DateTime window) { PaidWindows::Add(PfdSaveGame::Get<StrikeRushState>().StartersPaid, window); },
+         [] { return PfdSaveGame::Get<StrikeRushState>().StartersPaid; }, asDates},
+        {"StrikeRush", "PlacesPaid", nullptr,
+         [](DateTime window) { PaidWindows::Add(PfdSaveGame::Get<StrikeRushState>().PlacesPaid, window); },
+         [] { return PfdSaveGame::Get<StrikeRushState>().PlacesPaid; }, asDates},
+        {"StrikeRush", "CheckpointsPaid", nullptr,
+         [](DateTime window) { PaidCheckpoints::Add(PfdSaveGame::Get<StrikeRushState>().CheckpointsPaid, window, 2); },
+         [] {
+             std::vector<DateTime> windows;
+             for (const StrikeRushCheckpointsPaid& paid : PfdSaveGame::Get<StrikeRushState>().CheckpointsPaid)
+                 windows.push_back(paid.WindowStart);
+             return windows;
+         },
+         [](const std::vector<DateTime>& windows) {
+             std::vector<StrikeRushCheckpointsPaid> paid;
+             for (const DateTime window : windows)
+                 paid.push_back({.WindowStart = window, .Ids = {2}});
+             return ToJson(paid);
+         }},
+        {"ClassicRace", "JoinLivesPaid", nullptr,
+         [](DateTime window) { PaidWindows::Add(PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid, window); },
+         [] { return PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid; }, asDates},
+        {"BattleRoyale", "PotsPaid", nullptr, [](DateTime window) { PfdSaveGame::Get<BattleRoyaleState>().MarkPotPaid(window); },
+         [] { return PfdSaveGame::Get<BattleRoyaleState>().PotsPaid; }, asDates},
+        {"Store", "WindowsBought", "TimedSpecialOffer",
+         [](DateTime window) {
+             PaidWindows::Add(PfdSaveGame::Get<StoreState>().TimedSpecialOffer.WindowsBought, window);
+         },
+         [] { return PfdSaveGame::Get<StoreState>().TimedSpecialOffer.WindowsBought; }, asDates},
+    };
+    const auto dirty = [] {
+        PfdSaveGame::SetDirty<StrikeRushState>();
+        PfdSaveGame::SetDirty<ClassicRaceEventState>();
+        PfdSaveGame::SetDirty<BattleRoyaleState>();
+        PfdSaveGame::SetDirty<StoreState>();
+        PfdSaveGame::SetDirty<PlayerState>();
+    };
+    const DateTime friday = DateTime::Utc(2026, 3, 6).AddHours(8);
+    StrikeRushState& rush = PfdSaveGame::Get<StrikeRushState>();
+    rush.CurrentStrikeRush->StartDate = friday;
+    rush.CurrentStrikeRush->EndDate = friday.AddDays(1);
+    for (const PaidList& list : lists)
+        list.Pay(friday);
+    Player().SetCoins(1000);
+    dirty();
+    ASSERT_TRUE(Sync().IsSuccess);
+
+    // Each window's reward paid here, its goods with it; before this device syncs, the other sends its own copies.
+    const DateTime here = friday.AddDays(1);
+    const DateTime there = friday.AddDays(2);
+    for (const PaidList& list : lists)
+        list.Pay(here);
+    Player().AddCoins(100);
+    dirty();
+    std::vector<std::pair<const char*, Json>> copies;
+    for (const PaidList& list : lists) {
+        const auto same =
+            std::ranges::find_if(copies, [&](const auto& copy) { return std::string_view(copy.first) == list.Key; });
+        Json& copy = same != copies.end() ? same->second : copies.emplace_back(list.Key, Json::Object()).second;
+        if (list.Within)
+            copy.Set(list.Within, Json::Object({{list.Member, list.Copy({friday, there})}}));
+        else
+            copy.Set(list.Member, list.Copy({friday, there}));
+    }
+    UploadFromTablet(copies);
+
+    EXPECT_TRUE(Sync(Policy::Flag).ConflictResolutionNeeded);
+    ASSERT_TRUE(Sync(Policy::Download).IsSuccess);
+    EXPECT_EQ(Player().Coins(), 1000) << "the goods paid here went with this device's progress";
+    for (const PaidList& list : lists) {
+        SCOPED_TRACE(std::string(list.Key) + "." + list.Member);
+        EXPECT_THAT(list.Paid(), ElementsAre(friday, there)) << "the window paid only here is to be had again";
+    }
+    // Nor does a later start bring this device's marks back, or send them.
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    OpenSave();
+    LogIn();
+    ASSERT_TRUE(Sync().IsSuccess);
+    for (const PaidList& list : lists) {
+        SCOPED_TRACE(std::string(list.Key) + "." + list.Member);
+        EXPECT_THAT(list.Paid(), ElementsAre(friday, there));
+        const Json stored = OnServer(list.Key);
+        EXPECT_EQ((list.Within ? stored[list.Within] : stored)[list.Member], list.Copy({friday, there}));
+    }
+    TakeWarnings();
+}
+
 /// A state that another device uploaded since, which knows nothing of a window whose reward this device paid, comes
 /// down without forgetting that window, and the window goes up again with what that device brought.
 TEST_F(StateSyncTest, AWindowPaidHereIsKeptOverAStateThatAnotherDeviceUploadedWithoutIt) {

@@ -9,6 +9,7 @@
 #include "game/meta/battleroyale/BattleRoyaleServices.h"
 #include "game/meta/shared/PaidWindows.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
 
@@ -50,6 +51,21 @@ void BattleRoyaleState::OnAfterDeserialize() {
         PaidWindows::Add(PotsPaid, windowStart);
     PaidWindows::Keep(PotsPaid);
     LatestWindowPlayed = std::max(LatestWindowPlayed, LatestWindowPlayedHere);
+}
+
+std::optional<Json> BattleRoyaleState::CreateServerSnapshot() {
+    return PfdSaveGame::CreateSerializer()->Snapshot(*this, true);
+}
+
+void BattleRoyaleState::ProcessServerSnapshot(const std::string& json) {
+    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded Battle Royale state cannot be read.");
+}
+
+void BattleRoyaleState::TakeServerSnapshotWhole(const std::string& json) {
+    // A record that cannot be read puts the device's own state back whole, these among it.
+    PotsPaidHere.clear();
+    LatestWindowPlayedHere = DateTime();
+    ProcessServerSnapshot(json);
 }
 
 void BattleRoyaleState::MarkWindowPlayed(DateTime windowStart) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/time/DateTime.h"
+#include "game/backend/sync/ISnapshotGameState.h"
 #include "game/meta/shared/KeptEntry.h"
 #include "game/save/IGameState.h"
 #include "game/telemetry/liveops/KeptEndRecords.h"
@@ -8,7 +9,7 @@
 namespace pitfold {
 
 /// The battle royale run: enrolment, the results of its levels, and what the player was last shown of them.
-class BattleRoyaleState : public IGameState, public IGameStateSerializationListener {
+class BattleRoyaleState : public IGameState, public IGameStateSerializationListener, public ISnapshotGameState {
 public:
     enum class Result { None = 0, Failed = 1, Progressed = 2, Won = 3 };
 
@@ -21,6 +22,15 @@ public:
     /// Puts back into `PotsPaid` the windows that this device paid, and into `LatestWindowPlayed` the latest window
     /// it joined, which a whole state downloaded from the services replaces, and keeps only the latest `PaidWindows::Kept` of them, as play does.
     void OnAfterDeserialize() override;
+    /// The saved form, without what stays on the device.
+    std::optional<Json> CreateServerSnapshot() override;
+    /// Takes a downloaded record in place of this one; what stays on the device stays, the pots this device paid and
+    /// the latest window it joined among it. Throws for a record that cannot be read, leaving this one.
+    void ProcessServerSnapshot(const std::string& json) override;
+    /// The same with the record that the player chose over this device's progress, but for the pots paid and the
+    /// window joined here: those went with the rest of this device's progress, and its windows are to be had again on
+    /// the record's.
+    void TakeServerSnapshotWhole(const std::string& json) override;
     /// Marks the pot of the window that starts at `windowStart` paid, here and in what goes to the services.
     void MarkPotPaid(DateTime windowStart);
     /// Notes a join of the window that starts at `windowStart`, here and in what goes to the services.

@@ -197,13 +197,25 @@ void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, c
     PaidCheckpoints::Keep(CheckpointsPaid);
 }
 
-void StrikeRushState::ProcessServerSnapshot(const std::string& json) {
+void StrikeRushState::ProcessServerSnapshot(const std::string& json) { TakeServerSnapshot(json, false); }
+
+void StrikeRushState::TakeServerSnapshotWhole(const std::string& json) { TakeServerSnapshot(json, true); }
+
+void StrikeRushState::TakeServerSnapshot(const std::string& json, bool whole) {
     try {
         StrikeRushLogger::Log("[StrikeRush]: Processing server snapshot");
-        const auto snapshot = FromJson<StrikeRushBackendSnapshot>(Json::Parse(json));
+        const Json document = Json::Parse(json);
+        const auto snapshot = FromJson<StrikeRushBackendSnapshot>(document);
         const std::optional<StrikeRushConfigObject> config = StrikeRushConfigProvider::GetConfigObject();
         if (!config) throw std::runtime_error("There is no strike rush configuration.");
         ApplySnapshot(snapshot, *config);
+        if (whole) {
+            // Not joined with this device's windows, where the snapshot has a list of them.
+            if (document.FindIgnoringCase("StartersPaid")) PaidWindows::Keep(StartersPaid = snapshot.StartersPaid);
+            if (document.FindIgnoringCase("CheckpointsPaid"))
+                PaidCheckpoints::Keep(CheckpointsPaid = snapshot.CheckpointsPaid);
+            if (document.FindIgnoringCase("PlacesPaid")) PaidWindows::Keep(PlacesPaid = snapshot.PlacesPaid);
+        }
         PfdSaveGame::SetDirty<StrikeRushState>();
     } catch (const std::exception& error) {
         Log::Exception(error, "StrikeRushState.ProcessServerSnapshot");

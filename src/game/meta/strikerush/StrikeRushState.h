@@ -96,6 +96,10 @@ public:
     std::optional<Json> CreateServerSnapshot() override;
     /// Never throws: a snapshot that cannot be applied is logged.
     void ProcessServerSnapshot(const std::string& json) override;
+    /// The same with the copy that the player chose over this device's progress: the windows paid are the copy's
+    /// alone, since what this device paid went with the rest of its progress. A copy from a build that kept no such
+    /// list leaves this device's as it was.
+    void TakeServerSnapshotWhole(const std::string& json) override;
     std::optional<StrikeRushBackendSnapshot> BuildBackendSnapshot() const;
     static std::vector<int> BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones);
     /// Applies a downloaded snapshot with the configuration of now. The windows whose starter was paid are those the
@@ -139,6 +143,9 @@ public:
     /// Set by the first set-up of the rush on this state as it was loaded. The later ones belong to the same run of the
     /// game, the scene built again after a level, and their clock says nothing new of the player's. Not saved.
     bool SetUpSinceLoaded = false;
+
+private:
+    void TakeServerSnapshot(const std::string& json, bool whole);
 };
 
 } // namespace pitfold

@@ -41,9 +41,14 @@ std::optional<Json> ClassicRaceEventState::CreateServerSnapshot() {
 
 void ClassicRaceEventState::ProcessServerSnapshot(const std::string& json) {
     const std::vector<DateTime> paidHere = JoinLivesPaid;
-    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded race state cannot be read.");
+    TakeServerSnapshotWhole(json);
     for (const DateTime windowStart : paidHere)
         PaidWindows::Add(JoinLivesPaid, windowStart);
+}
+
+void ClassicRaceEventState::TakeServerSnapshotWhole(const std::string& json) {
+    // A copy from a build that kept no such list leaves this device's as it was: it cannot say what it paid.
+    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded race state cannot be read.");
 }
 
 } // namespace pitfold

@@ -42,6 +42,9 @@ public:
     /// this device knows with those the copy brings, the latest `PaidWindows::Kept`, so that a window paid here and
     /// not yet sent outlasts another device's newer copy. Throws for a copy that cannot be read, leaving this one.
     void ProcessServerSnapshot(const std::string& json) override;
+    /// Takes the copy that the player chose over this device's progress as it stands, the windows whose join paid
+    /// lives too: those paid here went with the rest of this device's progress, and are to be paid again on the copy's.
+    void TakeServerSnapshotWhole(const std::string& json) override;
 
     std::shared_ptr<ClassicRaceLocalState> State = std::make_shared<ClassicRaceLocalState>();
     ClassicRaceButtonState ButtonState;

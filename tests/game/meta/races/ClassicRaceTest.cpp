@@ -16,6 +16,7 @@
 #include "game/meta/races/classicrace/UIClassicRaceTrack.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/save/identity/IPlayerIdentity.h"
+#include "server/Database.h"
 #include "support/AskedPopups.h"
 #include "support/BackendTest.h"
 #include "support/TrackedEvents.h"
@@ -418,6 +419,60 @@ TEST_F(ClassicRaceTest, AChestClaimedHereIsNotPaidAgainOnAnotherDeviceThatDownlo
     EXPECT_TRUE(there.CurrentEntryIsRewardClaimed());
     EXPECT_FALSE(Await(ClassicRaceManager::TryClaimRewardsAsync()).Success);
     EXPECT_EQ(Player().Coins(), coins);
+    TakeErrors();
+    TakeWarnings();
+}
+
+/// A race joined here pays its lives; before this device sends the join, the player plays on another device, and at the
+/// next start keeps that device's progress. The lives went with this device's: the race's join pays them there, once.
+TEST_F(ClassicRaceTest, AJoinPaidHereAndNotSentPaysItsLivesOnceOnTheOtherDevicesProgressWhenThePlayerTakesIt) {
+    ClassicRaceTunables::Remote::GrantUnlimitedLivesForFirstStage().SetValue(30);
+    const auto sync = [this](StateConflictResolutionPolicy policy) {
+        return Await(this->sync->SynchronizeStatesAsync(policy, false, true));
+    };
+    const auto joinPays = [](ClassicRaceManager& race) {
+        const DateTime before = Player().UnlimitedLivesTimer;
+        Join(race);
+        return Player().UnlimitedLivesTimer != before;
+    };
+    ClassicRaceManager& race = Launch();
+    ASSERT_TRUE(sync(StateConflictResolutionPolicy::Ignore).IsSuccess);
+    ASSERT_TRUE(joinPays(race));
+    Close();
+
+    // The other device plays a level and sends its progress, which knows nothing of the join.
+    Json main;
+    {
+        server::Database db(services.DataFolder());
+        db.Transaction([&] {
+            main = Json::Parse(db.Row("SELECT document FROM states WHERE key = 'Main'")["document"].AsString());
+        });
+    }
+    main.Set("Score", 32);
+    SetPlayerStateRequest request;
+    request.UserId = PlayerId();
+    request.DeviceId = "tablet";
+    request.SessionEpoch =
+        Await(backend->InitiateSessionWithStatusAsync({PlayerId(), "tablet"})).Response->SessionEpoch;
+    request.ClientStatesRevision = Player().ClientStateRevision;
+    request.AdminStatesRevision = Player().AdminStateRevision;
+    request.Uploads = {{{"Main"}, main}};
+    ASSERT_TRUE(Await(backend->SetPlayerStateAsync(request)).Response.has_value());
+    LogIn();
+
+    ASSERT_TRUE(sync(StateConflictResolutionPolicy::Flag).ConflictResolutionNeeded);
+    ASSERT_TRUE(sync(StateConflictResolutionPolicy::Download).IsSuccess);
+    ASSERT_EQ(Player().Level(), 32);
+    ASSERT_LE(Player().UnlimitedLivesTimer, Clock::UtcNow()) << "the lives paid here are gone with its progress";
+    ClassicRaceManager& there = Launch();
+    ASSERT_FALSE(there.IsParticipating());
+    EXPECT_TRUE(there.ShouldGrantUnlimitedLivesOnJoin());
+    EXPECT_TRUE(joinPays(there));
+    EXPECT_EQ(Player().UnlimitedLivesTimer, Clock::UtcNow().AddMinutes(30));
+
+    // Left and joined again in the window, the race pays them no more.
+    there.Leave();
+    EXPECT_FALSE(there.ShouldGrantUnlimitedLivesOnJoin());
     TakeErrors();
     TakeWarnings();
 }

@@ -877,6 +877,7 @@ TEST_F(StateSyncTest, AWindowPaidHereAndNotSentIsToBeHadAgainOnTheOtherDevicesPr
     const DateTime there = friday.AddDays(2);
     for (const PaidList& list : lists)
         list.Pay(here);
+    PfdSaveGame::Get<BattleRoyaleState>().MarkWindowPlayed(here);
     Player().AddCoins(100);
     dirty();
     std::vector<std::pair<const char*, Json>> copies;
@@ -894,6 +895,8 @@ TEST_F(StateSyncTest, AWindowPaidHereAndNotSentIsToBeHadAgainOnTheOtherDevicesPr
     EXPECT_TRUE(Sync(Policy::Flag).ConflictResolutionNeeded);
     ASSERT_TRUE(Sync(Policy::Download).IsSuccess);
     EXPECT_EQ(Player().Coins(), 1000) << "the goods paid here went with this device's progress";
+    EXPECT_EQ(PfdSaveGame::Get<BattleRoyaleState>().LatestWindowPlayed, DateTime())
+        << "nor was the Battle Royale's window joined there";
     for (const PaidList& list : lists) {
         SCOPED_TRACE(std::string(list.Key) + "." + list.Member);
         EXPECT_THAT(list.Paid(), ElementsAre(friday, there)) << "the window paid only here is to be had again";

@@ -215,11 +215,26 @@ void StrikeRushState::TakeServerSnapshot(const std::string& json, bool whole) {
             if (document.FindIgnoringCase("CheckpointsPaid"))
                 PaidCheckpoints::Keep(CheckpointsPaid = snapshot.CheckpointsPaid);
             if (document.FindIgnoringCase("PlacesPaid")) PaidWindows::Keep(PlacesPaid = snapshot.PlacesPaid);
+            LetGoTheRushesKeptHere();
         }
         PfdSaveGame::SetDirty<StrikeRushState>();
     } catch (const std::exception& error) {
         Log::Exception(error, "StrikeRushState.ProcessServerSnapshot");
     }
+}
+
+void StrikeRushState::LetGoTheRushesKeptHere() {
+    // The copy's rush of the same join is that rush as the player keeps it, and ends on its own: the end found here
+    // goes with the rest. Of another, the end stands: without the rush kept, the next set-up sends its held records.
+    const auto sameJoin = [this](const StrikeRushModel& kept) {
+        return CurrentStrikeRush && CurrentStrikeRush->StartDate == kept.StartDate &&
+               CurrentStrikeRush->EnrollmentDate == kept.EnrollmentDate;
+    };
+    if (RushEndedAhead && sameJoin(*RushEndedAhead)) EndedAhead.reset();
+    RushEndedAhead = nullptr;
+    if (BeforeJoin && BeforeJoin->RushEndedAhead && sameJoin(*BeforeJoin->RushEndedAhead))
+        BeforeJoin->EndedAhead.reset();
+    if (BeforeJoin) BeforeJoin->RushEndedAhead = nullptr;
 }
 
 void StrikeRushState::SaveAndSyncWithBackend() {

@@ -97,8 +97,8 @@ public:
     /// Never throws: a snapshot that cannot be applied is logged.
     void ProcessServerSnapshot(const std::string& json) override;
     /// The same with the copy that the player chose over this device's progress: the windows paid are the copy's
-    /// alone, since what this device paid went with the rest of its progress. A copy from a build that kept no such
-    /// list leaves this device's as it was.
+    /// alone, since what this device paid went with the rest of its progress, and no rush kept here comes back over
+    /// the copy's. A copy from a build that kept no such list leaves this device's as it was.
     void TakeServerSnapshotWhole(const std::string& json) override;
     std::optional<StrikeRushBackendSnapshot> BuildBackendSnapshot() const;
     static std::vector<int> BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones);
@@ -146,6 +146,9 @@ public:
 
 private:
     void TakeServerSnapshot(const std::string& json, bool whole);
+    /// Under a copy that the player chose over this device's progress, a rush that this device keeps to come back on
+    /// the right clock is part of the progress left: it never comes back over the copy's.
+    void LetGoTheRushesKeptHere();
 };
 
 } // namespace pitfold

@@ -453,6 +453,45 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
     }
 }
 
+/// A rush that a start on a clock ahead found over is kept on this device to come back when the clock is right; the
+/// player then keeps another device's progress, whose rush of that window is its own. Back on the right clock, the rush
+/// of the progress kept goes on: the one played here, its checkpoints paid into the wallet left behind, does not come
+/// back over it. Where the copy's rush is the same join, its end is that rush's one end; where it is another join, the
+/// end of the one played here goes too, once.
+TEST_F(StrikeRushControllerTest, ARushKeptHereFromAClockAheadDoesNotComeBackOverTheOtherDevicesProgressKept) {
+    TrackedEvents events;
+    for (const bool sameJoin : {true, false}) {
+        SCOPED_TRACE(sameJoin ? "the copy's rush is the same join" : "the copy's rush is another join");
+        State() = StrikeRushState();
+        Json theirs = [&] {
+            RestartAt(Friday(9)).OnLevelCompleted(Won);
+            return *State().CreateServerSnapshot();
+        }();
+        if (!sameJoin) theirs.Set("EnrollmentDate", theirs["EnrollmentDate"].AsInt64() + 60);
+        _controller->OnLevelCompleted(Won);
+        _controller->ClaimAllUnclaimedSoloMilestonesRewards();
+        ASSERT_EQ(_controller->Model()->Points, 6);
+        RestartAt(Friday(9).AddDays(366));
+        ASSERT_TRUE(State().RushEndedAhead);
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        events.Take("live_ops_event_ended");
+
+        State().TakeServerSnapshotWhole(theirs.Dump());
+        StrikeRushController& back = RestartAt(Friday(10));
+        ASSERT_TRUE(back.IsEnrolled());
+        EXPECT_EQ(back.StartDate(), Friday(8));
+        EXPECT_EQ(back.Model()->Points, 1) << "the rush of the progress kept";
+        EXPECT_FALSE(back.Model()->SoloMilestones[1]->IsClaimed()) << "its checkpoint is still to claim";
+        RestartAt(Friday(24 + 9));
+        RestartAt(Friday(24 + 10));
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        std::vector<int> scores;
+        for (const Json& ended : events.Take("live_ops_event_ended"))
+            scores.push_back(ended["players_score"].AsInt());
+        EXPECT_EQ(scores, (sameJoin ? std::vector<int>{1} : std::vector<int>{6, 1}));
+    }
+}
+
 /// The testers' reset starts the rush afresh: a rush kept by a start on a clock ahead, or held over a join there, does
 /// not come back over the new one when the clock is put right, and every rush that it lets go whose start went, the
 /// one it drops too, has its end reported, once.

@@ -847,7 +847,8 @@ TEST_F(StateSyncTest, AWindowPaidHereAndNotSentIsToBeHadAgainOnTheOtherDevicesPr
         {"ClassicRace", "JoinLivesPaid", nullptr,
          [](DateTime window) { PaidWindows::Add(PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid, window); },
          [] { return PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid; }, asDates},
-        {"BattleRoyale", "PotsPaid", nullptr, [](DateTime window) { PfdSaveGame::Get<BattleRoyaleState>().MarkPotPaid(window); },
+        {"BattleRoyale", "PotsPaid", nullptr,
+         [](DateTime window) { PfdSaveGame::Get<BattleRoyaleState>().MarkPotPaid(window); },
          [] { return PfdSaveGame::Get<BattleRoyaleState>().PotsPaid; }, asDates},
         {"Store", "WindowsBought", "TimedSpecialOffer",
          [](DateTime window) {

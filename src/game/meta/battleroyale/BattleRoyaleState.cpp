@@ -58,7 +58,8 @@ std::optional<Json> BattleRoyaleState::CreateServerSnapshot() {
 }
 
 void BattleRoyaleState::ProcessServerSnapshot(const std::string& json) {
-    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded Battle Royale state cannot be read.");
+    if (!PfdSaveGame::Overwrite(*this, json))
+        throw std::runtime_error("The downloaded Battle Royale state cannot be read.");
 }
 
 void BattleRoyaleState::TakeServerSnapshotWhole(const std::string& json) {

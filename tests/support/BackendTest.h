@@ -52,6 +52,23 @@ protected:
         sync = std::make_shared<StateSyncService>(backend, session);
     }
 
+    /// Another device opens a session and sends `uploads` whole: whether the services took them. Then this one
+    /// starts again.
+    bool SendFromTablet(std::vector<UploadState> uploads) {
+        SetPlayerStateRequest request;
+        request.UserId = PlayerId();
+        request.DeviceId = "tablet";
+        request.SessionEpoch =
+            Await(backend->InitiateSessionWithStatusAsync({PlayerId(), "tablet"})).Response->SessionEpoch;
+        request.ClientStatesRevision = Player().ClientStateRevision;
+        request.AdminStatesRevision = Player().AdminStateRevision;
+        request.Uploads = std::move(uploads);
+        const bool taken = Await(backend->SetPlayerStateAsync(request)).Response.has_value();
+        LogIn();
+        services.TakeRequests();
+        return taken;
+    }
+
     /// Answers every request whose address ends so, and whose body holds `containing`, in the services' place.
     void Answer(std::string ending, int status, std::string content, std::string containing = {}) {
         services.Intercept = [=](const HttpRequestMessage& request) -> std::optional<HttpResponseMessage> {

@@ -217,22 +217,6 @@ protected:
         }
         ASSERT_TRUE(SendFromTablet(std::move(uploads)));
     }
-    /// Another device opens a session and sends `uploads` whole: whether the services took them. Then this one
-    /// starts again.
-    bool SendFromTablet(std::vector<UploadState> uploads) {
-        SetPlayerStateRequest request;
-        request.UserId = PlayerId();
-        request.DeviceId = "tablet";
-        request.SessionEpoch =
-            Await(backend->InitiateSessionWithStatusAsync({PlayerId(), "tablet"})).Response->SessionEpoch;
-        request.ClientStatesRevision = Player().ClientStateRevision;
-        request.AdminStatesRevision = Player().AdminStateRevision;
-        request.Uploads = std::move(uploads);
-        const bool taken = Await(backend->SetPlayerStateAsync(request)).Response.has_value();
-        LogIn();
-        services.TakeRequests();
-        return taken;
-    }
 };
 
 TEST_F(StateSyncTest, SendsWholeStatesFirstAndPatchesAfterwards) {

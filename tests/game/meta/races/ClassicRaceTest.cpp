@@ -449,16 +449,7 @@ TEST_F(ClassicRaceTest, AJoinPaidHereAndNotSentPaysItsLivesOnceOnTheOtherDevices
         });
     }
     main.Set("Score", 32);
-    SetPlayerStateRequest request;
-    request.UserId = PlayerId();
-    request.DeviceId = "tablet";
-    request.SessionEpoch =
-        Await(backend->InitiateSessionWithStatusAsync({PlayerId(), "tablet"})).Response->SessionEpoch;
-    request.ClientStatesRevision = Player().ClientStateRevision;
-    request.AdminStatesRevision = Player().AdminStateRevision;
-    request.Uploads = {{{"Main"}, main}};
-    ASSERT_TRUE(Await(backend->SetPlayerStateAsync(request)).Response.has_value());
-    LogIn();
+    ASSERT_TRUE(SendFromTablet({{{"Main"}, main}}));
 
     ASSERT_TRUE(sync(StateConflictResolutionPolicy::Flag).ConflictResolutionNeeded);
     ASSERT_TRUE(sync(StateConflictResolutionPolicy::Download).IsSuccess);

@@ -190,6 +190,10 @@ void StrikeRushController::InitializeModel() {
     LetGoARushJoinedOnAClockAhead(now, launch);
     TakeBackARushEndedAhead(now, launch);
     LetGoARushJoinedAheadWithNothingHeld(now);
+    SetUpTheRushInTheState(now, launch);
+}
+
+void StrikeRushController::SetUpTheRushInTheState(DateTime now, bool launch) {
     const std::shared_ptr<StrikeRushModel> stored = _state->CurrentStrikeRush;
     if (stored && SettleAPlacePaidBefore(*stored)) PfdSaveGame::SetDirty<StrikeRushState>();
     int rank = -1;
@@ -250,6 +254,9 @@ void StrikeRushController::InitializeModel() {
             PfdSaveGame::SetDirty<StrikeRushState>();
         }
     }
+    // The rush in the state is done with: a rush set aside whose window this clock has reached takes its place, rather
+    // than a new rush of that window.
+    if (BringBackARushSetAside(now)) return SetUpTheRushInTheState(now, launch);
     if (now < _config->StartDate || now > _config->EndDate) {
         StrikeRushLogger::Log("<b>Strike Rush is scheduled for the future. No model created.</b>");
         return;
@@ -374,15 +381,52 @@ void StrikeRushController::LetGoARushJoinedAheadWithNothingHeld(DateTime now) {
     if (next == DateTime() || stored->StartDate <= next + KeptEntry::JoinedAheadSlack()) return;
     std::vector<Json> records;
     if (stored->IsEnrolled) {
-        StrikeRushLogger::Log("<b>The rush was joined on a clock that had run ahead, with no rush held over it: it is "
-                              "let go, and this clock's windows have their own rushes.</b>");
-        records = LetGoTheRushJoinedAhead(stored);
+        StrikeRushLogger::Log("<b>The clock stands more than a month before the joined rush's window, with no rush held "
+                              "over it: the rush is set aside as it stands until the clock comes to its window, and "
+                              "this clock's windows have their own rushes.</b>");
+        records = SetAside(stored);
     }
     _state->CurrentStrikeRush = std::make_shared<StrikeRushModel>();
     _state->CurrentStrikeRushViewModelSaved = nullptr;
     _state->BadgeViewModelSavedModel = nullptr;
     PfdSaveGame::SetDirty<StrikeRushState>();
     SendEndRecords(records);
+}
+
+std::vector<Json> StrikeRushController::SetAside(const std::shared_ptr<StrikeRushModel>& joined) {
+    std::vector<std::shared_ptr<StrikeRushModel>>& aside = _state->RushesSetAside;
+    // A window has one rush: a second one of it is never made while one is set aside.
+    if (std::ranges::none_of(aside, [&](const auto& rush) { return rush->StartDate == joined->StartDate; }))
+        aside.push_back(joined);
+    std::ranges::sort(aside, {}, &StrikeRushModel::StartDate);
+    std::vector<Json> records;
+    while (aside.size() > StrikeRushState::RushesSetAsideKept) {
+        const std::shared_ptr<StrikeRushModel> earliest = aside.front();
+        aside.erase(aside.begin());
+        std::ranges::move(LetGoTheRushJoinedAhead(earliest), std::back_inserter(records));
+    }
+    _state->CurrentStrikeRushViewModelSaved = nullptr;
+    _state->BadgeViewModelSavedModel = nullptr;
+    PfdSaveGame::SetDirty<StrikeRushState>();
+    return records;
+}
+
+bool StrikeRushController::BringBackARushSetAside(DateTime now) {
+    std::vector<std::shared_ptr<StrikeRushModel>>& aside = _state->RushesSetAside;
+    if (aside.empty() || aside.front()->StartDate > now) return false;
+    const std::shared_ptr<StrikeRushModel>& current = _state->CurrentStrikeRush;
+    // A rush in play, or one whose end this state has yet to settle, keeps its place.
+    if (current && current->StartDate != DateTime::MinValue() && current->IsEnrolled &&
+        (now < current->EndDate || !current->HasReportedEnd))
+        return false;
+    StrikeRushLogger::Log("<b>The clock has come to the window of a rush that a clock set back set aside: the rush is "
+                          "back as it stood.</b>");
+    _state->CurrentStrikeRush = aside.front();
+    aside.erase(aside.begin());
+    _state->CurrentStrikeRushViewModelSaved = nullptr;
+    _state->BadgeViewModelSavedModel = nullptr;
+    PfdSaveGame::SetDirty<StrikeRushState>();
+    return true;
 }
 
 void StrikeRushController::LetGoARushJoinedAheadPastTheHeldOne(const std::shared_ptr<StrikeRushModel>& joined) {

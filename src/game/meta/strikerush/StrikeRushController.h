@@ -109,6 +109,9 @@ public:
 
 private:
     void InitializeModel();
+    /// Sets the rush in the state up, or a new one of this clock's window in its place, once the kept and held rushes
+    /// have been settled.
+    void SetUpTheRushInTheState(DateTime now, bool launch);
     /// Puts back the rush that a start past its window replaced, if the clock stands inside that window again before
     /// that start's time and no rush was joined since; or lets its end stand and sends what it held back, at a
     /// `launch` past the window or once a rush is joined, and at a later set-up of the same run of the game only when
@@ -126,10 +129,17 @@ private:
     /// record, and the held rush is put back to come back. A `launch` past the held rush's window lets it go too, or
     /// else, past both windows, lets the held rush's end stand.
     void LetGoARushJoinedOnAClockAhead(DateTime now, bool launch);
-    /// With no rush held over it, a rush in the state starting more than a month past this clock's next window goes:
-    /// one joined is let go as a rush joined ahead. Such a rush would otherwise keep every real window's rush back until
-    /// the clock came to it.
+    /// With no rush held over it, a rush in the state starting more than a month past this clock's next window makes
+    /// way for this clock's rushes, which it would otherwise keep back until the clock came to it. One joined is set
+    /// aside as it stands, nothing of its end sent: the clock may as well have been set back from the right one, and
+    /// the rush is that window's only rush.
     void LetGoARushJoinedAheadWithNothingHeld(DateTime now);
+    /// Keeps `joined` among the rushes set aside; past the most kept, the earliest window's is let go as a rush joined
+    /// ahead, and its end record is given back.
+    std::vector<Json> SetAside(const std::shared_ptr<StrikeRushModel>& joined);
+    /// Puts the earliest rush set aside whose window this clock has reached in the state, where no rush in play holds
+    /// it: inside its window it goes on, past it it ends as any rush found over does. Whether one came back.
+    bool BringBackARushSetAside(DateTime now);
     /// The same at a launch past the held rush's window: the rush joined is let go with its one end record, and the
     /// held rush's end stands with its own.
     void LetGoARushJoinedAheadPastTheHeldOne(const std::shared_ptr<StrikeRushModel>& joined);

@@ -62,6 +62,11 @@ Task<> StrikeRushController::Reset() {
         current && current->IsEnrolled && !std::exchange(current->HasReportedEnd, true))
         dropped.push_back(
             std::make_shared<StrikeRushAnalyticsHandler>(current, CreateBotService(current, true))->EndRecord());
+    // So is every rush set aside by a clock set back.
+    for (const std::shared_ptr<StrikeRushModel>& aside : std::exchange(_state->RushesSetAside, {}))
+        if (!std::exchange(aside->HasReportedEnd, true))
+            dropped.push_back(
+                std::make_shared<StrikeRushAnalyticsHandler>(aside, CreateBotService(aside, true))->EndRecord());
     _state->CurrentStrikeRush = nullptr;
     _state->CurrentStrikeRushViewModelSaved = nullptr;
     _state->BadgeViewModelSavedModel = nullptr;

@@ -100,6 +100,7 @@ void StrikeRushState::Describe(Fields& fields) {
     fields("EndedAhead", EndedAhead, Mark::LocalOnly);
     fields("RushEndedAhead", RushEndedAhead, Mark::LocalOnly);
     fields("BeforeJoin", BeforeJoin, Mark::LocalOnly);
+    fields("RushesSetAside", RushesSetAside, Mark::LocalOnly);
     fields("StartersPaid", StartersPaid);
     fields("CheckpointsPaid", CheckpointsPaid);
     fields("PlacesPaid", PlacesPaid);
@@ -111,6 +112,11 @@ void StrikeRushState::OnAfterDeserialize() {
     PaidWindows::Keep(StartersPaid);
     PaidCheckpoints::Keep(CheckpointsPaid);
     PaidWindows::Keep(PlacesPaid);
+    // A damaged file may hold empty entries, or more than play keeps.
+    std::erase_if(RushesSetAside, [](const auto& rush) { return !rush || rush->StartDate == DateTime::MinValue(); });
+    std::ranges::sort(RushesSetAside, {}, &StrikeRushModel::StartDate);
+    if (RushesSetAside.size() > RushesSetAsideKept)
+        RushesSetAside.erase(RushesSetAside.begin(), RushesSetAside.end() - RushesSetAsideKept);
 }
 
 std::vector<int> StrikeRushState::BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones) {

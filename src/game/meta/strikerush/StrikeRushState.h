@@ -125,6 +125,12 @@ public:
     std::shared_ptr<StrikeRushModel> RushEndedAhead;
     /// Kept from a join while the rush joined runs, only where the join holds a rush ended ahead.
     std::optional<StrikeRushBeforeJoin> BeforeJoin;
+    /// Joined rushes that a clock set back more than a month before their window made way for, as they stood, nothing
+    /// of their end sent, in the order of their windows: each comes back, to go on or to end, once the clock comes to
+    /// its window and no rush in play holds the state. Kept on this device, as the rush ended ahead is.
+    std::vector<std::shared_ptr<StrikeRushModel>> RushesSetAside;
+    /// The most rushes set aside: past them, the earliest is let go with its end record.
+    static constexpr size_t RushesSetAsideKept = 4;
     /// The starts of the windows whose starter has been paid, as `PaidWindows` keeps them: a rush of such a window,
     /// joined again after a rush of it was let go, or on another device, pays no starter.
     std::vector<DateTime> StartersPaid;

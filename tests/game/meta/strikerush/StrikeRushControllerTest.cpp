@@ -1018,8 +1018,9 @@ TEST_F(StrikeRushControllerTest, ARushWhoseEndTheRightClockHeardStaysOverWhenThe
 }
 
 /// A rush joined a year ahead with no rush held over it: a first rush, or one after the last rush's end stood. Back on
-/// the right clock, the rush joined ahead is let go with its one end record and the real day's rush is offered; when
-/// the real clock comes to the window joined ahead, what was claimed there pays no second time.
+/// the right clock, the rush joined ahead is set aside and the real day's rush is offered; when the real clock comes to
+/// the window joined ahead, that rush is back as it stood, what was claimed there is paid no second time, and it ends
+/// once with every point.
 TEST_F(StrikeRushControllerTest, AJoinAYearAheadWithNothingHeldHoldsBackNoRealRush) {
     TrackedEvents events;
     const DateTime ahead = Friday(9).AddDays(366);
@@ -1038,6 +1039,7 @@ TEST_F(StrikeRushControllerTest, AJoinAYearAheadWithNothingHeldHoldsBackNoRealRu
         const int played = State().EventsPlayedCount;
         StrikeRushController& there = RestartAt(ahead);
         const DateTime aheadStart = there.StartDate();
+        const std::string aheadId = "Strike Rush_" + aheadStart.ToString("yy-MM-dd") + "_attempt_1";
         for (int win = 0; win < 4; ++win)
             there.OnLevelCompleted(Won);
         there.ClaimAllUnclaimedSoloMilestonesRewards();
@@ -1050,22 +1052,108 @@ TEST_F(StrikeRushControllerTest, AJoinAYearAheadWithNothingHeldHoldsBackNoRealRu
         EXPECT_TRUE(right.IsEnrolled());
         EXPECT_EQ(right.Model()->Points, 1);
         EXPECT_EQ(State().EventsPlayedCount, played);
+        RestartAt(real.AddDays(2)).ClaimAllUnclaimedSoloMilestonesRewards();
+        RestartAt(real.AddDays(2).AddHours(1));
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-        const std::vector<Json> ended = events.Take("live_ops_event_ended");
-        ASSERT_EQ(ended.size(), 1u);
-        EXPECT_EQ(ended[0]["event_id"].AsString(), "Strike Rush_" + aheadStart.ToString("yy-MM-dd") + "_attempt_1");
-        EXPECT_EQ(ended[0]["players_score"].AsInt(), scoreThere);
+        std::vector<Json> ended = events.Take("live_ops_event_ended");
+        ASSERT_EQ(ended.size(), 1u) << "the real rush's own end only";
+        EXPECT_NE(ended[0]["event_id"].AsString(), aheadId);
 
         StrikeRushController& again = RestartAt(ahead);
         ASSERT_EQ(again.StartDate(), aheadStart);
-        const int coins = Player().Coins();
-        const float lives = UnlimitedLivesMinutes();
-        for (int win = 0; win < 4; ++win)
-            again.OnLevelCompleted(Won);
-        again.ClaimAllUnclaimedSoloMilestonesRewards();
-        EXPECT_EQ(Player().Coins(), coins) << "the checkpoints claimed there are paid once";
-        EXPECT_EQ(UnlimitedLivesMinutes(), lives) << "the checkpoints claimed there are paid once";
+        EXPECT_TRUE(again.IsEnrolled());
+        EXPECT_EQ(again.Model()->Points, scoreThere) << "the rush as it stood there";
+        EXPECT_TRUE(again.GetUnclaimedSoloMilestonesRewards().Empty()) << "what was claimed there waits for no claim";
+        again.OnLevelCompleted(Won);
+        EXPECT_GT(again.Model()->Points, scoreThere);
+        const int score = again.Model()->Points;
+        RestartAt(ahead.AddDays(3)).ClaimAllUnclaimedSoloMilestonesRewards();
+        RestartAt(ahead.AddDays(4));
+        EXPECT_EQ(State().EventsPlayedCount, played + 2);
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        ended = events.Take("live_ops_event_ended");
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(ended[0]["event_id"].AsString(), aheadId);
+        EXPECT_EQ(ended[0]["players_score"].AsInt(), score);
     }
+}
+
+/// A rush joined on the right clock, then a start with the clock set back two months or a year, where that clock's own
+/// rush is joined or not, and the right clock again: the rush comes back as it stood and goes on, its end goes once
+/// with every point, and its place pays once.
+TEST_F(StrikeRushControllerTest, ARushJoinedOnTheRightClockComesBackAsItStoodAfterAClockSetBackMoreThanAMonth) {
+    TrackedEvents events;
+    const std::string realId = "Strike Rush_26-03-06_attempt_1";
+    // With so few opponents the player's place pays.
+    const int opponents = StrikeRushTunables::Remote::OpponentsCount().Value();
+    StrikeRushTunables::Remote::OpponentsCount().SetValue(3);
+    for (const int daysBack : {63, 364})
+        for (const bool joinedThere : {false, true}) {
+            SCOPED_TRACE(fmt::format("{} days back, {}", daysBack, joinedThere ? "joined there" : "not joined there"));
+            State() = StrikeRushState();
+            RestartAt(Friday(9)).OnLevelCompleted(Won);
+            _controller->OnLevelCompleted(Won);
+            _controller->ClaimAllUnclaimedSoloMilestonesRewards();
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+            events.Take("live_ops_event_ended");
+            const int played = State().EventsPlayedCount;
+
+            StrikeRushController& back = RestartAt(Friday(9).AddDays(-daysBack));
+            ASSERT_EQ(back.StartDate(), Friday(8).AddDays(-daysBack)) << "that clock's own rush is offered";
+            if (joinedThere) back.OnLevelCompleted(Won);
+            EXPECT_EQ(back.IsEnrolled(), joinedThere);
+
+            if (joinedThere) {
+                // That rush is over on the right clock, its place to claim first.
+                StrikeRushController& done = RestartAt(Friday(10));
+                ASSERT_EQ(done.StartDate(), Friday(8).AddDays(-daysBack));
+                done.ClaimAllUnclaimedSoloMilestonesRewards();
+                done.ClaimUnclaimedLeaderboardRewards();
+            }
+            StrikeRushController& right = RestartAt(Friday(10));
+            ASSERT_EQ(right.StartDate(), Friday(8));
+            EXPECT_TRUE(right.IsEnrolled());
+            EXPECT_EQ(right.Model()->Points, 6) << "the rush as it stood";
+            right.OnLevelCompleted(Won);
+            EXPECT_EQ(right.Model()->Points, 16);
+            RestartAt(Friday(11));
+            EXPECT_EQ(State().CurrentStrikeRush->Points, 16);
+
+            StrikeRushController& over = RestartAt(Friday(24 + 9));
+            ASSERT_EQ(over.StartDate(), Friday(8));
+            ASSERT_TRUE(over.IsFinished());
+            over.ClaimAllUnclaimedSoloMilestonesRewards();
+            ASSERT_TRUE(over.HasUnclaimedLeaderboardRewards());
+            const HeldRewardList place = over.GetUnclaimedLeaderboardRewards();
+            const auto holding = [&place] {
+                std::vector<double> held;
+                for (const RewardAmount& prize : RewardAmountsOf(*place))
+                    held.push_back(Player().GetItemInventoryCount(prize.Type, Clock::UtcNow()));
+                return held;
+            };
+            const std::vector<double> before = holding();
+            over.ClaimUnclaimedLeaderboardRewards();
+            const std::vector<double> paid = holding();
+            EXPECT_NE(paid, before) << "its place pays";
+            RestartAt(Friday(24 + 10)).ClaimUnclaimedLeaderboardRewards();
+            RestartAt(Friday(9)).ClaimUnclaimedLeaderboardRewards();
+            RestartAt(Friday(24 * 2 + 9));
+            EXPECT_EQ(holding(), paid) << "and pays once";
+            EXPECT_EQ(State().EventsPlayedCount, played + (joinedThere ? 2 : 1));
+
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+            std::vector<Json> real;
+            int others = 0;
+            for (const Json& ended : events.Take("live_ops_event_ended"))
+                if (ended["event_id"].AsString() == realId)
+                    real.push_back(ended);
+                else
+                    ++others;
+            ASSERT_EQ(real.size(), 1u) << "one end for the real window";
+            EXPECT_EQ(real[0]["players_score"].AsInt(), 16);
+            EXPECT_EQ(others, joinedThere ? 1 : 0) << "and one for the rush joined on the clock set back";
+        }
+    StrikeRushTunables::Remote::OpponentsCount().SetValue(opponents);
 }
 
 /// The player's clock may be set back before the rush that the state holds: the morning before its window, the day

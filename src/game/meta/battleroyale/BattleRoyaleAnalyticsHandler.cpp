@@ -278,6 +278,63 @@ void BattleRoyaleAnalyticsHandler::KeepWhatAJoinReplaces(DateTime windowStart) {
     ForgetKeptEndRecord(_state);
 }
 
+void BattleRoyaleAnalyticsHandler::SetAsideARunWellAheadOfAJoin(DateTime windowStart) {
+    if (_state.LastEnrollmentTime == DateTime() || _state.RunSetAside) return;
+    const DateTime joined = _model.WindowStartAt(_state.LastEnrollmentTime);
+    if (joined == DateTime() || windowStart == DateTime() || joined <= windowStart + KeptEntry::JoinedAheadSlack())
+        return;
+    BattleRoyaleLogger::Log("A run more than a month before the run in play is joined: that run is set aside as it "
+                            "stands until the clock comes to its window.");
+    auto aside = std::make_shared<BattleRoyaleState>(DeepCopy(_state));
+    // The records kept for the collector stay with the state that sends them.
+    aside->EndRecords.clear();
+    aside->BeforeJoin = nullptr;
+    _state.RunSetAside = std::move(aside);
+    _state.EndedAhead.reset();
+    // What the collector has not confirmed of the run set aside goes on its way from here, under its own id.
+    if (!_state.EndRecordId.empty()) _state.EndRecords.push_back({.Id = _state.EndRecordId, .Record = _state.EndRecord});
+    _state.RunSetAside->EndRecordId.clear();
+    _state.RunSetAside->EndRecord.clear();
+    ForgetKeptEndRecord(_state);
+}
+
+bool BattleRoyaleAnalyticsHandler::MayBringBackTheRunSetAside() const {
+    if (!_state.RunSetAside || _state.LevelStartTime) return false;
+    const DateTime now = BattleRoyaleServices::Clock()->UtcNow();
+    const DateTime window = _model.WindowStartAt(_state.RunSetAside->LastEnrollmentTime);
+    const DateTime joined = _model.WindowStartAt(_state.LastEnrollmentTime);
+    // Until the clock comes to that window, and while the run in the state still plays or owes its pot.
+    if (now < _state.RunSetAside->LastEnrollmentTime || (joined != DateTime() && joined >= window)) return false;
+    if (_model.IsEnrolled(_state) && _model.IsWithinTime(now)) return false;
+    return !(_state.LastResult == Result::Won && _state.LastClaimedRewardTime < _state.LastEnrollmentTime);
+}
+
+void BattleRoyaleAnalyticsHandler::BringBackTheRunSetAside() {
+    BattleRoyaleLogger::Log("The clock has come to the window of the run that a join on a clock set back set aside: "
+                            "the run is back as it stood.");
+    LetTheRunHeldOverAJoinStand();
+    std::vector<Json> records;
+    if (_state.LastEnrollmentTime != DateTime() && !_state.EndRecordSent)
+        records.push_back(EndRecordParameters());
+    else if (!_state.EndRecordId.empty())
+        _state.EndRecords.push_back({.Id = _state.EndRecordId, .Record = _state.EndRecord});
+    const std::shared_ptr<BattleRoyaleState> aside = std::exchange(_state.RunSetAside, nullptr);
+    aside->EndRecords = std::move(_state.EndRecords);
+    aside->EventEndTime = _state.EventEndTime;
+    aside->PotsPaid = std::move(_state.PotsPaid);
+    aside->PotsPaidHere = std::move(_state.PotsPaidHere);
+    aside->LatestWindowPlayed = std::max(aside->LatestWindowPlayed, _state.LatestWindowPlayed);
+    aside->LatestWindowPlayedHere = std::max(aside->LatestWindowPlayedHere, _state.LatestWindowPlayedHere);
+    aside->TotalEventsPlayed = std::max(aside->TotalEventsPlayed, _state.TotalEventsPlayed);
+    aside->SetUpSinceLoaded = _state.SetUpSinceLoaded;
+    _state = *aside;
+    PfdSaveGame::SetDirty<BattleRoyaleState>();
+    if (records.empty()) return;
+    if (!EndRecordsKeptIn<BattleRoyaleState>::KeepAndSend(BattleRoyaleServices::Save(), records, "Battle royale end"))
+        for (const Json& record : records)
+            Analytics::CustomEvent(EventEndAnalyticsData().AnalyticEventName(), record);
+}
+
 void BattleRoyaleAnalyticsHandler::LetTheRunHeldOverAJoinStand() {
     if (!_state.BeforeJoin) return;
     const std::shared_ptr<BattleRoyaleState> before = std::exchange(_state.BeforeJoin, nullptr);

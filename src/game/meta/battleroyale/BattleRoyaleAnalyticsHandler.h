@@ -59,6 +59,16 @@ public:
     /// window lies well past the next one after the run's, as a join on a clock that had run ahead would; any other
     /// join lets the held end stand.
     void KeepWhatAJoinReplaces(DateTime windowStart);
+    /// A join on the window that starts at `windowStart`, more than a month before the window of the run in the state:
+    /// the clock was set back from that run's, or ran ahead when it was joined, and the device cannot tell which. The
+    /// run is set aside as it stands, nothing of it ended, for the clock's return to its window.
+    void SetAsideARunWellAheadOfAJoin(DateTime windowStart);
+    /// Whether the clock has come to the window of the run set aside, with no run in play, no level left open and no
+    /// pot to claim in the state.
+    bool MayBringBackTheRunSetAside() const;
+    /// Ends the run in the state, once, if nothing ended it yet, with its record on its way under its own id, and puts
+    /// the run set aside back in its place, with the windows paid and played since.
+    void BringBackTheRunSetAside();
     /// The run held over a join ends for good, and its held record goes.
     void LetTheRunHeldOverAJoinStand();
     /// A start inside the window of the run held over a join, before its end was found, or a `launch` past that

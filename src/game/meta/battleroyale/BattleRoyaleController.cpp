@@ -71,6 +71,12 @@ BattleRoyaleController::BattleRoyaleController() {
         BattleRoyaleAnalyticsHandler(_model.get(), _state.get(), _botsSystem.get())
             .LetGoARunJoinedOnAClockAhead(launch);
     }
+    // So does one that a clock set back made way for, once the clock has come to its window: the run in its place
+    // ends first, with its own field.
+    if (BattleRoyaleAnalyticsHandler(_model.get(), _state.get(), _botsSystem.get()).MayBringBackTheRunSetAside()) {
+        _botsSystem->Initialize(_model->BotsConfig.BotsCount, _state->LastBotSystemSeed);
+        BattleRoyaleAnalyticsHandler(_model.get(), _state.get(), _botsSystem.get()).BringBackTheRunSetAside();
+    }
     if (_model->IsEnrolled(*_state) || _state->LastResult == Result::Won)
         _botsSystem->Initialize(_model->BotsConfig.BotsCount, _state->LastBotSystemSeed);
 

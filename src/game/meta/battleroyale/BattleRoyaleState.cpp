@@ -38,6 +38,7 @@ void BattleRoyaleState::Describe(Fields& fields) {
     fields("EndRecords", EndRecords, Mark::LocalOnly);
     fields("EndedAhead", EndedAhead, Mark::LocalOnly);
     fields("BeforeJoin", BeforeJoin, Mark::LocalOnly);
+    fields("RunSetAside", RunSetAside, Mark::LocalOnly);
     fields("PotsPaid", PotsPaid);
     fields("PotsPaidHere", PotsPaidHere, Mark::LocalOnly);
     fields("LatestWindowPlayed", LatestWindowPlayed);
@@ -139,6 +140,8 @@ void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device) 
         }
     }
     if (sameRun && device.BeforeJoin && !BeforeJoin) BeforeJoin = device.BeforeJoin;
+    // A run set aside here is this device's alone, whatever the record holds.
+    if (device.RunSetAside && !RunSetAside) RunSetAside = device.RunSetAside;
     // A claim of this run settled here with nothing paid stays so: the record may have been taken before it.
     if (sameRun && device.PotSettledUnpaidFor == LastEnrollmentTime) PotSettledUnpaidFor = device.PotSettledUnpaidFor;
 }

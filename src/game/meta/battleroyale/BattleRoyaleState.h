@@ -107,6 +107,9 @@ public:
     /// it, a start lets such a run go, neither ended nor paid, and the kept run comes back, or ends as its window ended.
     /// Written only while a join holds a run.
     std::shared_ptr<BattleRoyaleState> BeforeJoin;
+    /// The state as a join on a clock more than a month before its run's window found it: the run set aside, to come
+    /// back as it stood once the clock comes to its window and the run joined there is done. Kept on this device.
+    std::shared_ptr<BattleRoyaleState> RunSetAside;
     /// Set once the first controller made on this state as it was loaded is set up. The later ones belong to the same
     /// run of the game, the scene built again after a level, and their clock says nothing new of the player's. Not
     /// saved.

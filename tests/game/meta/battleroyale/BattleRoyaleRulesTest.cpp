@@ -1161,5 +1161,62 @@ TEST_F(BattleRoyaleRulesTest, AJoinAYearAheadWithNothingHeldHoldsBackNoRealWindo
     }
 }
 
+/// A run joined on the right clock, going on at three wins or won with its pot still to claim, then a start with the
+/// clock set back two months or a year, where that clock's own run is joined or not, and the right clock again: the
+/// run comes back as it stood, its pot pays once, and it ends once.
+TEST_F(BattleRoyaleRulesTest, ARunJoinedOnTheRightClockComesBackAsItStoodAfterAClockSetBackMoreThanAMonth) {
+    TrackedEvents events;
+    const std::string realRun = fmt::format("{}_26-03-06_attempt_1", BattleRoyaleAnalyticsHandler::EventName);
+    for (const int daysBack : {63, 364})
+        for (const bool won : {false, true})
+            for (const bool joinedThere : {false, true}) {
+                SCOPED_TRACE(fmt::format("{} days back, {}, {}", daysBack, won ? "won" : "three wins",
+                                         joinedThere ? "joined there" : "not joined there"));
+                State() = BattleRoyaleState();
+                JoinAt(Friday(9));
+                if (won) {
+                    Model->RefreshDates(Clock::UtcNow());
+                    Bots->Initialize(Model->BotsConfig.BotsCount, State().LastBotSystemSeed);
+                    State().LastConsecutiveWins = Model->NumberOfStages;
+                    State().LastResult = Result::Won;
+                    State().LastBattleRoyaleResultTime = Clock::UtcNow();
+                    BattleRoyaleAnalyticsHandler(Model.get(), &State(), Bots.get()).SendEventEndAnalytics();
+                } else {
+                    State().LastConsecutiveWins = 3;
+                    State().LastResult = Result::Progressed;
+                }
+                StartAt(Friday(9, 30));
+                const int coins = Player().Coins();
+
+                const DateTime back = Friday(9).AddDays(-daysBack);
+                EXPECT_NE(BadgeAt(back), BattleRoyaleBadgeState::NotAvailable) << "that clock's own window is offered";
+                if (joinedThere) {
+                    JoinAt(back);
+                    ASSERT_EQ(State().LastEnrollmentTime, back);
+                    State().LastConsecutiveWins = 1;
+                    State().LastResult = Result::Progressed;
+                }
+
+                StartAt(Friday(10));
+                EXPECT_EQ(BadgeAt(Friday(10, 30)), won ? BattleRoyaleBadgeState::BattleRoyaleFinishedRewardNotClaimed
+                                                       : BattleRoyaleBadgeState::BattleRoyaleOngoing);
+                EXPECT_EQ(State().LastEnrollmentTime, Friday(9)) << "the run as it stood";
+                EXPECT_EQ(State().LastConsecutiveWins, won ? Model->NumberOfStages : 3) << "with its streak";
+                if (won) {
+                    EXPECT_GT(WinAndClaimThePot(), 0) << "its pot pays";
+                    EXPECT_EQ(WinAndClaimThePot(), 0) << "once";
+                }
+                EXPECT_EQ(Player().Coins() > coins, won);
+                StartAt(Friday(9).AddDays(1));
+                StartAt(Friday(9).AddDays(2));
+                Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+                int real = 0, others = 0;
+                for (const Json& ended : events.Take("live_ops_event_ended"))
+                    ++(ended["event_id"].AsString() == realRun ? real : others);
+                EXPECT_EQ(real, 1) << "one end for the real run";
+                EXPECT_EQ(others, joinedThere ? 1 : 0) << "and one for the run joined on the clock set back";
+            }
+}
+
 } // namespace
 } // namespace pitfold

@@ -242,6 +242,7 @@ void BattleRoyaleBadgeViewModel::OnEnrollButtonClicked() {
         return TryRefresh(true);
     }
     const DateTime now = Now();
+    _analyticsHandler.SetAsideARunWellAheadOfAJoin(Model.WindowStartAt(now));
     _analyticsHandler.KeepWhatAJoinReplaces(Model.WindowStartAt(now));
     State.LastEnrollmentTime = now;
     State.MarkWindowPlayed(Model.WindowStartAt(now));

@@ -292,7 +292,8 @@ void BattleRoyaleAnalyticsHandler::SetAsideARunWellAheadOfAJoin(DateTime windowS
     _state.RunSetAside = std::move(aside);
     _state.EndedAhead.reset();
     // What the collector has not confirmed of the run set aside goes on its way from here, under its own id.
-    if (!_state.EndRecordId.empty()) _state.EndRecords.push_back({.Id = _state.EndRecordId, .Record = _state.EndRecord});
+    if (!_state.EndRecordId.empty())
+        _state.EndRecords.push_back({.Id = _state.EndRecordId, .Record = _state.EndRecord});
     _state.RunSetAside->EndRecordId.clear();
     _state.RunSetAside->EndRecord.clear();
     ForgetKeptEndRecord(_state);

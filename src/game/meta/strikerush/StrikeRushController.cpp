@@ -381,9 +381,10 @@ void StrikeRushController::LetGoARushJoinedAheadWithNothingHeld(DateTime now) {
     if (next == DateTime() || stored->StartDate <= next + KeptEntry::JoinedAheadSlack()) return;
     std::vector<Json> records;
     if (stored->IsEnrolled) {
-        StrikeRushLogger::Log("<b>The clock stands more than a month before the joined rush's window, with no rush held "
-                              "over it: the rush is set aside as it stands until the clock comes to its window, and "
-                              "this clock's windows have their own rushes.</b>");
+        StrikeRushLogger::Log(
+            "<b>The clock stands more than a month before the joined rush's window, with no rush held "
+            "over it: the rush is set aside as it stands until the clock comes to its window, and "
+            "this clock's windows have their own rushes.</b>");
         records = SetAside(stored);
     }
     _state->CurrentStrikeRush = std::make_shared<StrikeRushModel>();

@@ -505,6 +505,56 @@ TEST_F(FlashEventTest, ADuelThatAStartAYearAheadEndedIsBackAsItWasOnceTheClockIs
     EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
+/// An entry joined on the right clock, a start with the clock set back two months or a year, where a join is tried or
+/// not, and the right clock again: the entry and its duel are back as they were, with no end sent for them.
+TEST_F(FlashEventTest, AnEntryJoinedOnTheRightClockIsBackAsItWasAfterAClockSetBackMoreThanAMonth) {
+    WithoutOpponents();
+    TrackedEvents events;
+    for (const int daysBack : {63, 364})
+        for (const bool joinedThere : {false, true}) {
+            SCOPED_TRACE(fmt::format("{} days back, {}", daysBack, joinedThere ? "joined there" : "not joined there"));
+            Saved() = FlashEventState();
+            Clock::Set(Monday);
+            FlashEventManager& flash = Launch();
+            Join(flash);
+            flash.OnLevelWon(1);
+            const DateTime duelEnd = flash.CurrentEntryCurrentDuelEndTime();
+            const int entries = flash.EventEntriesCount();
+            Close();
+
+            Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+            OpenSave();
+            Clock::Set(Monday.AddDays(-daysBack).AddMinutes(10));
+            FlashEventManager& there = Launch();
+            if (joinedThere) {
+                // A join tried there is refused while the entry stands.
+                bool joined = false;
+                there.Join([&joined] { joined = true; });
+                EXPECT_FALSE(joined);
+                there.OnLevelWon(0);
+            }
+            Close();
+
+            Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+            OpenSave();
+            Clock::Set(Monday.AddMinutes(30));
+            FlashEventManager& back = Launch();
+            ASSERT_TRUE(back.IsParticipating());
+            EXPECT_TRUE(back.CurrentEntryIsParticipatingInDuel());
+            EXPECT_EQ(back.CurrentEntryCurrentDuelPlayerScore(), 5) << "the duel as it stood";
+            EXPECT_EQ(back.CurrentEntryCurrentDuelEndTime(), duelEnd);
+            EXPECT_EQ(back.EventEntriesCount(), entries);
+            Close();
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+            EXPECT_EQ(std::ranges::count_if(
+                          events.Take("live_ops_event_ended"),
+                          [](const Json& record) { return record["event_id"] == "pickaxe_duel_2026-03-02_stage_1"; }),
+                      0)
+                << "no end while it runs";
+        }
+    TakeErrors();
+}
+
 /// The starts that follow one a year ahead that ended the entry, each as a launch that reads the save from its files:
 /// when they are, from Monday, and whether the entry comes back at the last.
 struct StartsAfterAYearAhead {

@@ -62,11 +62,13 @@ bool IsSwitchedOn() {
     return tunables && BattleRoyaleTunables::Enabled(*tunables);
 }
 
-/// The older upload road sends the whole record, as its download reads it, but the pots that this device paid itself:
-/// those are this device's to keep, and a download puts them back here (`KeepWhatTheDeviceHolds`).
+/// The older upload road sends the whole record, as its download reads it, but the pots that this device paid itself
+/// and the run it set aside: those are this device's to keep, and a download puts them back here
+/// (`KeepWhatTheDeviceHolds`).
 std::string PlayerDataForm(IGameState& state) {
     Json record = ToJson(dynamic_cast<BattleRoyaleState&>(state));
     record.Remove("PotsPaidHere");
+    record.Remove("RunSetAside");
     return record.Dump();
 }
 

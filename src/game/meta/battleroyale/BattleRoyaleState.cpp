@@ -141,7 +141,7 @@ void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device) 
     }
     if (sameRun && device.BeforeJoin && !BeforeJoin) BeforeJoin = device.BeforeJoin;
     // A run set aside here is this device's alone, whatever the record holds.
-    if (device.RunSetAside && !RunSetAside) RunSetAside = device.RunSetAside;
+    RunSetAside = device.RunSetAside;
     // A claim of this run settled here with nothing paid stays so: the record may have been taken before it.
     if (sameRun && device.PotSettledUnpaidFor == LastEnrollmentTime) PotSettledUnpaidFor = device.PotSettledUnpaidFor;
 }

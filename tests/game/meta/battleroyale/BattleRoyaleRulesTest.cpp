@@ -1195,6 +1195,15 @@ TEST_F(BattleRoyaleRulesTest, ARunJoinedOnTheRightClockComesBackAsItStoodAfterAC
                     ASSERT_EQ(State().LastEnrollmentTime, back);
                     State().LastConsecutiveWins = 1;
                     State().LastResult = Result::Progressed;
+                    // The older road's record leaves out the run set aside, which a download of it keeps here.
+                    std::string sent;
+                    for (const FeatureRegistration& feature : FeatureRegistry::Global().Features())
+                        for (const FeatureRegistration::SavedState& saved : feature.States)
+                            if (saved.PlayerDataKey == BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE &&
+                                saved.PlayerDataForm)
+                                sent = saved.PlayerDataForm(State());
+                    EXPECT_FALSE(Json::Parse(sent).Contains("RunSetAside"));
+                    BattleRoyaleState::SetFromBackend({{BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE, sent}});
                 }
 
                 StartAt(Friday(10));

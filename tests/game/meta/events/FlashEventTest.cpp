@@ -505,14 +505,15 @@ TEST_F(FlashEventTest, ADuelThatAStartAYearAheadEndedIsBackAsItWasOnceTheClockIs
     EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
-/// An entry joined on the right clock, a start with the clock set back two months or a year, where a join is tried or
-/// not, and the right clock again: the entry and its duel are back as they were, with no end sent for them.
+/// An entry joined on the right clock, a start with the clock set back a day, two months or a year, where a join is
+/// tried and a level won or not, and the right clock again: the entry and its duel are back as they were, the level won
+/// before the duel began counted into nothing, and no end sent for them.
 TEST_F(FlashEventTest, AnEntryJoinedOnTheRightClockIsBackAsItWasAfterAClockSetBackMoreThanAMonth) {
     WithoutOpponents();
     TrackedEvents events;
-    for (const int daysBack : {63, 364})
-        for (const bool joinedThere : {false, true}) {
-            SCOPED_TRACE(fmt::format("{} days back, {}", daysBack, joinedThere ? "joined there" : "not joined there"));
+    for (const int daysBack : {1, 63, 364})
+        for (const bool playedThere : {false, true}) {
+            SCOPED_TRACE(fmt::format("{} days back, {}", daysBack, playedThere ? "played there" : "not played there"));
             Saved() = FlashEventState();
             Clock::Set(Monday);
             FlashEventManager& flash = Launch();
@@ -526,7 +527,7 @@ TEST_F(FlashEventTest, AnEntryJoinedOnTheRightClockIsBackAsItWasAfterAClockSetBa
             OpenSave();
             Clock::Set(Monday.AddDays(-daysBack).AddMinutes(10));
             FlashEventManager& there = Launch();
-            if (joinedThere) {
+            if (playedThere) {
                 // A join tried there is refused while the entry stands.
                 bool joined = false;
                 there.Join([&joined] { joined = true; });

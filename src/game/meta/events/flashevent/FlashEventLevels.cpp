@@ -61,6 +61,11 @@ void FlashEventManager::OnLevelOutcome(bool won, int attemptIndex, const char* v
     }
     if (CurrentEntryIsParticipatingInDuel() && !CurrentEntryCurrentDuelIsFinished()) {
         if (!IsConnected()) return Log::Info("{}Player {} level, but is not connected.", DEBUG_PREFIX, verb);
+        // A clock set back before the entry was joined stands before its duel began: the level counts into nothing,
+        // and the duel waits as it stood for the clock's return.
+        if (Now() < CurrentEntryJoinTimeUtc())
+            return Log::Info("{}Player {} level on a clock before the entry was joined: the duel is left as it was.",
+                             DEBUG_PREFIX, verb);
         int points = 0;
         if (won) {
             points = GetPointsToGrant(attemptIndex);

@@ -36,6 +36,14 @@ void ForgetKeptEndRecord(BattleRoyaleState& state) {
     PfdSaveGame::SetDirty<BattleRoyaleState>();
 }
 
+/// Keeps end records with the state as it stands, and sends them once that is written.
+void SendEndRecords(const std::vector<Json>& records) {
+    if (records.empty()) return;
+    if (!EndRecordsKeptIn<BattleRoyaleState>::KeepAndSend(BattleRoyaleServices::Save(), records, "Battle royale end"))
+        for (const Json& record : records)
+            Analytics::CustomEvent(EventEndAnalyticsData().AnalyticEventName(), record);
+}
+
 Task<> SendTheEndRecordOnceWrittenAsync() {
     if (co_await KeptEndRecords::WriteNowAsync(BattleRoyaleServices::Save(), typeid(BattleRoyaleState),
                                                "Battle royale end"))
@@ -330,10 +338,7 @@ void BattleRoyaleAnalyticsHandler::BringBackTheRunSetAside() {
     aside->SetUpSinceLoaded = _state.SetUpSinceLoaded;
     _state = *aside;
     PfdSaveGame::SetDirty<BattleRoyaleState>();
-    if (records.empty()) return;
-    if (!EndRecordsKeptIn<BattleRoyaleState>::KeepAndSend(BattleRoyaleServices::Save(), records, "Battle royale end"))
-        for (const Json& record : records)
-            Analytics::CustomEvent(EventEndAnalyticsData().AnalyticEventName(), record);
+    SendEndRecords(records);
 }
 
 void BattleRoyaleAnalyticsHandler::LetTheRunHeldOverAJoinStand() {
@@ -411,10 +416,7 @@ void BattleRoyaleAnalyticsHandler::LetGoARunJoinedOnAClockAhead(bool launch) {
     before->PotsPaidHere = std::move(_state.PotsPaidHere);
     _state = *before;
     PfdSaveGame::SetDirty<BattleRoyaleState>();
-    if (records.empty()) return;
-    if (!EndRecordsKeptIn<BattleRoyaleState>::KeepAndSend(BattleRoyaleServices::Save(), records, "Battle royale end"))
-        for (const Json& record : records)
-            Analytics::CustomEvent(EventEndAnalyticsData().AnalyticEventName(), record);
+    SendEndRecords(records);
 }
 
 void BattleRoyaleAnalyticsHandler::OnMainScreenOpened() {

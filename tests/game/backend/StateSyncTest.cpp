@@ -900,6 +900,32 @@ TEST_F(StateSyncTest, AWindowPaidHereAndNotSentIsToBeHadAgainOnTheOtherDevicesPr
     TakeWarnings();
 }
 
+TEST_F(StateSyncTest, TheWeeksOfTheWeeklyOfferBoughtOnEitherDeviceAreKeptByBoth) {
+    // Saturdays' windows of the offer, the week bought here the later one, as the services' clock bought it.
+    const DateTime tablets = DateTime::Utc(2027, 3, 6, 6), here = tablets.AddDays(7);
+    ASSERT_TRUE(Sync().IsSuccess);
+    TimedSpecialOfferStorage& offer = PfdSaveGame::Get<StoreState>().TimedSpecialOffer;
+    offer.AddBought(here, true);
+    PfdSaveGame::SetDirty<StoreState>();
+    // Before this device's week goes up, the tablet sends a copy that knows only its own.
+    UploadFromTablet("Store", Json::Object({{"TimedSpecialOffer",
+                                             Json::Object({{"WindowsBought", ToJson(std::vector<DateTime>{tablets})},
+                                                           {"LatestWindowBoughtOnServicesClock", ToJson(tablets)}})}}));
+
+    ASSERT_TRUE(Sync().IsSuccess);
+    ASSERT_TRUE(Sync().IsSuccess);
+    const TimedSpecialOfferStorage& joined = PfdSaveGame::Get<StoreState>().TimedSpecialOffer;
+    EXPECT_THAT(joined.WindowsBought, ElementsAre(tablets, here));
+    EXPECT_EQ(joined.LatestWindowBoughtOnServicesClock, here);
+    // The tablet's next download holds both weeks, so that neither device offers one again.
+    const Json stored = OnServer("Store")["TimedSpecialOffer"];
+    EXPECT_THAT(FromJson<std::vector<DateTime>>(stored["WindowsBought"]), ElementsAre(tablets, here));
+    EXPECT_EQ(FromJson<DateTime>(stored["LatestWindowBoughtOnServicesClock"]), here);
+    EXPECT_FALSE(stored.Contains("BoughtHere")) << "what stands here stays on the device";
+
+    TakeWarnings();
+}
+
 /// A state that another device uploaded since, which knows nothing of a window whose reward this device paid, comes
 /// down without forgetting that window, and the window goes up again with what that device brought.
 TEST_F(StateSyncTest, AWindowPaidHereIsKeptOverAStateThatAnotherDeviceUploadedWithoutIt) {
@@ -989,6 +1015,8 @@ TEST_F(StateSyncTest, PaidWindowsReadLongerThanTheGameKeepsThemAreCutAndProgress
     checkpoints.push_back(std::move(many));
     PfdSaveGame::Get<StrikeRushState>().CheckpointsPaid = checkpoints;
     PfdSaveGame::Get<BattleRoyaleState>().PotsPaid = windows;
+    PfdSaveGame::Get<StoreState>().TimedSpecialOffer.WindowsBought = windows;
+    PfdSaveGame::SetDirty<StoreState>();
     PfdSaveGame::SetDirty<BattleRoyaleState>();
     PfdSaveGame::SetDirty<StrikeRushState>();
     PfdSaveGame::SetDirty<ClassicRaceEventState>();
@@ -1000,6 +1028,7 @@ TEST_F(StateSyncTest, PaidWindowsReadLongerThanTheGameKeepsThemAreCutAndProgress
     EXPECT_EQ(PfdSaveGame::Get<StrikeRushState>().PlacesPaid, latest);
     EXPECT_EQ(PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid, latest);
     EXPECT_EQ(PfdSaveGame::Get<BattleRoyaleState>().PotsPaid, latest);
+    EXPECT_EQ(PfdSaveGame::Get<StoreState>().TimedSpecialOffer.WindowsBought, latest);
     const std::vector<StrikeRushCheckpointsPaid>& kept = PfdSaveGame::Get<StrikeRushState>().CheckpointsPaid;
     ASSERT_EQ(kept.size(), latest.size());
     for (size_t i = 0; i < kept.size(); ++i)

@@ -1,6 +1,27 @@
 #include "game/save/states/StoreState.h"
 
+#include <algorithm>
+
+#include "core/data/ValueBounds.h"
+
 namespace pitfold {
+namespace {
+
+/// As many windows as the services take in the list, the latest of them, each once and in order.
+constexpr size_t WindowsKept = ValueBounds::MaxItemsOf("Store", "WindowsBought");
+
+void Keep(std::vector<DateTime>& windows) {
+    std::ranges::sort(windows);
+    windows.erase(std::ranges::unique(windows).begin(), windows.end());
+    if (windows.size() > WindowsKept) windows.erase(windows.begin(), windows.end() - ptrdiff_t(WindowsKept));
+}
+
+} // namespace
+
+void TimedSpecialOfferBoughtHere::Describe(Fields& fields) {
+    fields("Windows", Windows);
+    fields("LatestOnServicesClock", LatestOnServicesClock);
+}
 
 void TimedSpecialOfferStorage::Describe(Fields& fields) {
     fields("WasDailyPopUpOpened", WasDailyPopUpOpened);
@@ -9,6 +30,8 @@ void TimedSpecialOfferStorage::Describe(Fields& fields) {
     fields("LastOfferDate", LastOfferDate);
     fields("LastPurchaseDate", LastPurchaseDate);
     fields("WindowsBought", WindowsBought);
+    fields("LatestWindowBoughtOnServicesClock", LatestWindowBoughtOnServicesClock);
+    fields("BoughtHere", BoughtHere, Mark::LocalOnly);
     fields("FirstShowedOfferDate", FirstShowedOfferDate);
     fields("OffersBoughtAmount", OffersBoughtAmount);
     fields("HasPayedBeforeOffer", HasPayedBeforeOffer);
@@ -16,6 +39,19 @@ void TimedSpecialOfferStorage::Describe(Fields& fields) {
     fields("CurrentLevel", CurrentLevel);
     fields("HighestPurchasedLevel", HighestPurchasedLevel);
     fields("CurrentPayerStatus", CurrentPayerStatus);
+}
+
+void TimedSpecialOfferStorage::AddBought(DateTime windowStart, bool onServicesClock) {
+    BoughtHere.Windows.push_back(windowStart);
+    if (onServicesClock) BoughtHere.LatestOnServicesClock = std::max(BoughtHere.LatestOnServicesClock, windowStart);
+    JoinBoughtHere();
+}
+
+void TimedSpecialOfferStorage::JoinBoughtHere() {
+    Keep(BoughtHere.Windows);
+    WindowsBought.insert(WindowsBought.end(), BoughtHere.Windows.begin(), BoughtHere.Windows.end());
+    Keep(WindowsBought);
+    LatestWindowBoughtOnServicesClock = std::max(LatestWindowBoughtOnServicesClock, BoughtHere.LatestOnServicesClock);
 }
 
 void StoreState::Describe(Fields& fields) {

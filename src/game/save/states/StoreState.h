@@ -9,6 +9,14 @@
 
 namespace pitfold {
 
+/// The weekly offer's weeks bought on this device, as they stand here.
+struct TimedSpecialOfferBoughtHere {
+    std::vector<DateTime> Windows;
+    DateTime LatestOnServicesClock;
+
+    void Describe(Fields& fields);
+};
+
 /// Where the player stands with the weekly offer.
 struct TimedSpecialOfferStorage {
     bool WasDailyPopUpOpened = false;
@@ -22,6 +30,13 @@ struct TimedSpecialOfferStorage {
     /// player's to move: a window bought on a clock that ran ahead, or before one set back, must not sell again when
     /// the clock comes round to it, and `LastPurchaseDate` holds only the latest.
     std::vector<DateTime> WindowsBought;
+    /// The start of the latest window bought while the game's clock was the services' own, or that the services said
+    /// an order was bought in: a real week, so that a clock that stands before it, however far, has been set back and
+    /// sells nothing there.
+    DateTime LatestWindowBoughtOnServicesClock;
+    /// Kept on the device: another device's copy comes down over the two members above, and may not hold what was
+    /// bought here yet. What is read is joined into them, and goes up with them.
+    TimedSpecialOfferBoughtHere BoughtHere;
     DateTime FirstShowedOfferDate;
     int OffersBoughtAmount = 0;
     bool HasPayedBeforeOffer = false;
@@ -34,13 +49,21 @@ struct TimedSpecialOfferStorage {
     int CurrentPayerStatus = 0;
 
     void Describe(Fields& fields);
+    /// Marks the window bought, here and in what goes up; `onServicesClock` when it is a real week.
+    void AddBought(DateTime windowStart, bool onServicesClock);
+    /// Joins what was bought here into what another device's copy brought, and keeps the latest windows.
+    void JoinBoughtHere();
 };
 
 /// Purchases and offers.
-class StoreState : public IGameState {
+class StoreState : public IGameState, public IGameStateSerializationListener {
 public:
     std::string_view ServerStateKey() const override { return "Store"; }
     void Describe(Fields& fields) override;
+    void OnBeforeSerialize() override {}
+    /// After a file or a download: what this device bought stays bought, and the weeks are kept as the game keeps them,
+    /// however many a damaged or edited copy holds.
+    void OnAfterDeserialize() override { TimedSpecialOffer.JoinBoughtHere(); }
 
     pitfold::IapHistory IapHistory;
     /// Each product ever bought, once.

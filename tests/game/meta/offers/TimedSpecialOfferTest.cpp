@@ -108,12 +108,15 @@ TEST_F(TimedSpecialOfferTest, AClockSetBackAndForthSellsTheOfferOnceForEachRealW
         bool Sells;
         /// The player buys it there, when it sells.
         bool Buys = true;
+        /// The services answered this start, so that the game's clock is theirs: it stands right, in a real week.
+        bool Answered = false;
     };
     struct Case {
         const char* What;
         std::vector<Step> Steps;
     };
-    const TimeSpan day = TimeSpan::FromDays(1), aWeek = TimeSpan::FromDays(7), year = TimeSpan::FromDays(364);
+    const TimeSpan day = TimeSpan::FromDays(1), aWeek = TimeSpan::FromDays(7), year = TimeSpan::FromDays(364),
+                   months = TimeSpan::FromDays(63);
     const Case cases[] = {
         {"back a day, then forward again", {{{}, true}, {-day, false}, {{}, false}, {aWeek, true}}},
         {"back a week, then forward again", {{{}, true}, {-aWeek, false}, {{}, false}, {-aWeek, false}, {aWeek, true}}},
@@ -124,7 +127,13 @@ TEST_F(TimedSpecialOfferTest, AClockSetBackAndForthSellsTheOfferOnceForEachRealW
         {"a week ahead bought, then back: the real week holds the purchase",
          {{aWeek, true}, {{}, false}, {aWeek, false}, {aWeek + aWeek, true}}},
         {"not bought on the clock set back, then forward", {{{}, true, false}, {-aWeek, true, false}, {{}, true}}},
+        // Past the month rule, which is for windows bought on a clock that may have run ahead.
+        {"bought on the services' clock, then back two months, a year, and forward again",
+         {{{}, true, true, true}, {-months, false}, {-year, false}, {{}, false}, {aWeek, true}}},
+        {"bought a year ahead, then on the services' clock, then back two months",
+         {{year, true}, {{}, true, true, true}, {-months, false}, {aWeek, true}}},
     };
+    const std::shared_ptr<ITime> time = ITime::Default;
     for (const Case& test : cases) {
         PfdSaveGame::Get<StoreState>().TimedSpecialOffer = {};
         for (size_t step = 0; step < test.Steps.size(); ++step) {
@@ -133,6 +142,9 @@ TEST_F(TimedSpecialOfferTest, AClockSetBackAndForthSellsTheOfferOnceForEachRealW
             OpenSave();
             const Step& at = test.Steps[step];
             Clock::Set(week + at.Clock);
+            const auto clock = std::make_shared<PlayfabTime>();
+            if (at.Answered) clock->UpdateBaseTime(Clock::UtcNow());
+            ITime::Default = clock;
             const bool sells = Manager().CheckPurchasingAvailability();
             EXPECT_EQ(sells, at.Sells) << test.What << ", start " << step << " at " << Clock::UtcNow().ToIso();
             if (!sells || !at.Buys) continue;
@@ -141,6 +153,7 @@ TEST_F(TimedSpecialOfferTest, AClockSetBackAndForthSellsTheOfferOnceForEachRealW
             Manager().OnPurchaseComplete(true);
         }
     }
+    ITime::Default = time;
 }
 
 /// The offer on a window of a week, from each Saturday 08:00 to the next.

@@ -10,7 +10,6 @@
 #include "game/meta/offers/timedoffer/TimedSpecialOfferTunables.h"
 #include "game/meta/offers/timedoffer/UIIAPTimedSpecialOffer.h"
 #include "game/meta/shared/KeptEntry.h"
-#include "game/meta/shared/PaidWindows.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SegmentationState.h"
@@ -40,6 +39,13 @@ std::string LevelSkuPrefix() {
 
 std::string LevelSku(int level) {
     return LevelSkuPrefix() + std::to_string(level);
+}
+
+/// Whether the clock that the offer goes by is the services' own, as they last answered, so that a window it falls in is
+/// a real week.
+bool OnServicesClock() {
+    const std::shared_ptr<ITime>& clock = DailyOffersServices::Clock();
+    return clock && clock->IsTheBackendsTime() && !clock->HasTheDevicesClockMoved();
 }
 
 /// The Monday of the ISO week that holds the day.
@@ -193,6 +199,11 @@ bool IAPTimedSpecialOfferManager::SellsInWindow(const TimedSpecialOfferStorage& 
     // one window may fall in two years.
     const auto weeksAfter = [windowStart](DateTime window) { return GetDateDifferenceInWeeks(window, windowStart); };
     if (std::ranges::any_of(bought, [&](DateTime window) { return weeksAfter(window) == 0; })) return false;
+    // A week that the services' clock bought is a real one: a clock that stands before it has been set back, however
+    // far, and the week it shows is one the player has lived through.
+    if (storage.LatestWindowBoughtOnServicesClock != DateTime::MinValue() &&
+        weeksAfter(storage.LatestWindowBoughtOnServicesClock) > 0)
+        return false;
     const DateTime latest = std::ranges::max(bought);
     return weeksAfter(latest) < 0 || latest > windowStart + KeptEntry::JoinedAheadSlack();
 }
@@ -298,7 +309,9 @@ std::string IAPTimedSpecialOfferManager::GetCurrentOfferSKU() {
 void IAPTimedSpecialOfferManager::OnPurchaseComplete(bool success) {
     // A failure puts the offer back on sale, unless the failure was that this window was bought already.
     _availableToPurchase = !success && CheckPurchasingAvailability();
-    if (success) RecordPurchase(_currentTSOLevel, GetEventStartTime(DailyOffersServices::Clock()->UtcNow()), true);
+    if (success)
+        RecordPurchase(_currentTSOLevel, GetEventStartTime(DailyOffersServices::Clock()->UtcNow()), true,
+                       OnServicesClock());
 }
 
 void IAPTimedSpecialOfferManager::OnDelivered(const std::string& productId, std::optional<DateTime> boughtAt) {
@@ -311,27 +324,29 @@ void IAPTimedSpecialOfferManager::OnDelivered(const std::string& productId, std:
     const DateTime current = GetEventStartTime(DailyOffersServices::Clock()->UtcNow());
     if (!boughtAt) {
         _availableToPurchase = false;
-        return RecordPurchase(*level, current, true);
+        return RecordPurchase(*level, current, true, OnServicesClock());
     }
     // An order that waited from an earlier window is that window's purchase: the one on now was never bought.
     const DateTime window = GetEventStartTime(*boughtAt);
     if (current == DateTime::MinValue() || (window != DateTime::MinValue() && GetDateDifferenceInWeeks(window, current) == 0))
         _availableToPurchase = false;
-    RecordPurchase(*level, window, false);
+    // The services' time of the order: its window is a real week whatever the device's clock showed.
+    RecordPurchase(*level, window, false, true);
 }
 
 void IAPTimedSpecialOfferManager::OnRefusedAsOwned(const std::string& productId) {
     if (!productId.starts_with(LevelSkuPrefix())) return;
     const DateTime window = GetEventStartTime(DailyOffersServices::Clock()->UtcNow());
     if (window == DateTime::MinValue()) return;
-    // The levels are the buying device's to tell, and come down with its copy; only the week is known here.
-    PaidWindows::Add(Storage().WindowsBought, window);
+    // The levels are the buying device's to tell, and come down with its copy; only the week is known here, and it is
+    // the one the services refused for when the clock is theirs.
+    Storage().AddBought(window, OnServicesClock());
     Changed();
     _availableToPurchase = false;
     SetIsEventAvailable(false);
 }
 
-void IAPTimedSpecialOfferManager::RecordPurchase(int level, DateTime window, bool latest) {
+void IAPTimedSpecialOfferManager::RecordPurchase(int level, DateTime window, bool latest, bool onServicesClock) {
     TimedSpecialOfferStorage& storage = Storage();
     storage.HighestPurchasedLevel = std::max(storage.HighestPurchasedLevel, level);
     // An order delivered once its window has closed leaves the weeks as they were: that window sells no more anyway.
@@ -340,7 +355,7 @@ void IAPTimedSpecialOfferManager::RecordPurchase(int level, DateTime window, boo
             storage.CurrentLevel = std::min(level, Levels);
             storage.LastPurchaseDate = window;
         }
-        PaidWindows::Add(storage.WindowsBought, window);
+        storage.AddBought(window, onServicesClock);
     } else if (latest) {
         storage.CurrentLevel = std::min(level, Levels);
     }

@@ -73,7 +73,8 @@ public:
     bool CheckPurchasingAvailability() const;
     /// Whether the window that starts at `windowStart` may sell the offer: not one already bought, nor one before the
     /// latest window bought, so that a clock set back opens no week the player has had. A window bought on a clock
-    /// that ran ahead by more than a month holds back none of the right clock's.
+    /// that ran ahead by more than a month holds back none of the right clock's; one bought on the services' clock
+    /// holds back every window before it.
     static bool SellsInWindow(const TimedSpecialOfferStorage& storage, DateTime windowStart);
     void CheckDailyAvailability(DateTime now);
     bool TryOpenDailyPopUpForTSO() const;
@@ -94,8 +95,9 @@ private:
     void SetIsEventAvailable(bool available);
     void OnEventAvailabilityChanged(bool available);
     static int ValueForWeek(const std::vector<int>& values, int week, int fallback);
-    /// The window keyed `window` is bought at `level`; the latest purchase moves only forward unless `latest`.
-    void RecordPurchase(int level, DateTime window, bool latest);
+    /// The window keyed `window` is bought at `level`; the latest purchase moves only forward unless `latest`. The
+    /// window is a real week when `onServicesClock`.
+    void RecordPurchase(int level, DateTime window, bool latest, bool onServicesClock);
 
     TimedSpecialOfferConfigParameters _configParameters;
     int _weekApperanceValue = 0;

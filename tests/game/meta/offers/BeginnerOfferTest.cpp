@@ -64,7 +64,7 @@ TEST_F(BeginnerOfferTest, AfterAClockThatRanAheadIsPutRightTheDailyPopupOpensAga
 
 TEST_F(BeginnerOfferTest, AStartWithTheClockSetBackLetsTheDailyPopupOpenNoSecondTimeThatDay) {
     const DateTime shown = DateTime::Utc(2027, 3, 14, 10);
-    for (const int daysBack : {1, 7}) {
+    for (const int daysBack : {1, 7, 63}) {
         PfdSaveGame::Get<StoreState>().LastTimeBeginnerOfferPopupShown = shown;
         Clock::Set(shown.AddDays(-daysBack));
         EXPECT_FALSE(Manager().TryOpenDailyPopUpForBO()) << daysBack << " days back";

@@ -382,6 +382,7 @@ TEST_F(ChainOffersTest, AChainKeepsItsClaimsWhenTheClockLeavesItsWeekAndComesBac
     } cases[] = {
         {"back a day, into the week before", At(7, 7), false},
         {"back a week", At(1, 10), false},
+        {"back two months", At(8 - 63, 10), false},
         {"ahead a year", At(8 + 364, 10), true},
     };
     std::shared_ptr<ChainOffersController> controller;

@@ -213,6 +213,19 @@ private:
     std::shared_ptr<ITime> _time;
 };
 
+TEST_F(TimedSpecialOfferPopupTest, AStartOfAPlayerPastTheOffersLevelOpensItsWindowWithNoLevelWon) {
+    const DateTime monday = DateTime::Utc(2027, 3, 15, 10);
+    for (const auto& [level, opens] : {std::pair{60, true}, {44, true}, {43, false}}) {
+        // The level that an earlier run left: this start sees no level change.
+        Player().LevelChanged.Clear();
+        Player().SetLevel(level);
+        Clock::Set(monday);
+        Manager().ConfigureAfterConfigParametersAreCached();
+        Manager().CheckDailyAvailability(monday);
+        EXPECT_EQ(Manager().IsEventAvailable(), opens) << "level " << level;
+    }
+}
+
 TEST_F(TimedSpecialOfferPopupTest, AStartWithTheClockMovedLetsTheDailyPopupOpenNoSecondTimeThatDay) {
     struct Case {
         const char* What;
@@ -223,6 +236,7 @@ TEST_F(TimedSpecialOfferPopupTest, AStartWithTheClockMovedLetsTheDailyPopupOpenN
     const Case cases[] = {
         {"back a day", TimeSpan::FromDays(-1), false},
         {"back a week", TimeSpan::FromDays(-7), false},
+        {"back two months", TimeSpan::FromDays(-63), false},
         {"ahead a year", TimeSpan::FromDays(365), true},
     };
     // A Monday, two hours into the window.

@@ -172,6 +172,8 @@ void IAPTimedSpecialOfferManager::CheckAvailability() {
     const std::shared_ptr<PlayerState> player = PfdSaveGame::TryGet<PlayerState>();
     if (!player) return;
     player->LevelChanged.Subscribe(_levelWatch.Begin(), this, &IAPTimedSpecialOfferManager::CheckConditions);
+    // A player already past the offer's level has it from the start, not only once the next level is won.
+    CheckConditions(player->Level());
 }
 
 void IAPTimedSpecialOfferManager::CheckConditions(int level) {

@@ -23,6 +23,13 @@ void TimedSpecialOfferBoughtHere::Describe(Fields& fields) {
     fields("LatestOnServicesClock", LatestOnServicesClock);
 }
 
+void TimedSpecialOfferShown::Describe(Fields& fields) {
+    fields("Window", Window);
+    fields("OffersBoughtAmount", OffersBoughtAmount);
+    fields("HasPayedBeforeOffer", HasPayedBeforeOffer);
+    fields("PreviousLevel", PreviousLevel);
+}
+
 void TimedSpecialOfferStorage::Describe(Fields& fields) {
     fields("WasDailyPopUpOpened", WasDailyPopUpOpened);
     fields("DailyPopUpAutoOpenedTime", DailyPopUpAutoOpenedTime);
@@ -32,6 +39,7 @@ void TimedSpecialOfferStorage::Describe(Fields& fields) {
     fields("WindowsBought", WindowsBought);
     fields("LatestWindowBoughtOnServicesClock", LatestWindowBoughtOnServicesClock);
     fields("BoughtHere", BoughtHere, Mark::LocalOnly);
+    fields("ShownBeforeAMove", ShownBeforeAMove, Mark::LocalOnly | Mark::OmitNull);
     fields("FirstShowedOfferDate", FirstShowedOfferDate);
     fields("OffersBoughtAmount", OffersBoughtAmount);
     fields("HasPayedBeforeOffer", HasPayedBeforeOffer);

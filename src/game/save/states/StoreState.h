@@ -17,6 +17,17 @@ struct TimedSpecialOfferBoughtHere {
     void Describe(Fields& fields);
 };
 
+/// The weekly offer as it was set up when a window first showed it: which window, the level offered there, and what
+/// the levels of the windows after it go by.
+struct TimedSpecialOfferShown {
+    DateTime Window;
+    int OffersBoughtAmount = 0;
+    bool HasPayedBeforeOffer = false;
+    int PreviousLevel = 0;
+
+    void Describe(Fields& fields);
+};
+
 /// Where the player stands with the weekly offer.
 struct TimedSpecialOfferStorage {
     bool WasDailyPopUpOpened = false;
@@ -37,6 +48,9 @@ struct TimedSpecialOfferStorage {
     /// Kept on the device: another device's copy comes down over the two members above, and may not hold what was
     /// bought here yet. What is read is joined into them, and goes up with them.
     TimedSpecialOfferBoughtHere BoughtHere;
+    /// Kept on the device: the window that showed the offer before the one shown last, as it was set up there, so that
+    /// a clock moved for one start and put right finds that window's offer as it left it rather than set up again.
+    std::optional<TimedSpecialOfferShown> ShownBeforeAMove;
     DateTime FirstShowedOfferDate;
     int OffersBoughtAmount = 0;
     bool HasPayedBeforeOffer = false;

@@ -156,6 +156,34 @@ TEST_F(TimedSpecialOfferTest, AClockSetBackAndForthSellsTheOfferOnceForEachRealW
     ITime::Default = time;
 }
 
+TEST_F(TimedSpecialOfferTest, AClockMovedForOneStartLeavesTheWeeksOfferAsItWasSetUp) {
+    const DateTime saturday = DateTime::Utc(2027, 3, 6, 10);
+    const std::pair<const char*, TimeSpan> moves[] = {{"back a week", TimeSpan::FromDays(-7)},
+                                                      {"ahead a year", TimeSpan::FromDays(364)}};
+    const auto start = [](DateTime at) {
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        OpenSave();
+        Clock::Set(at);
+        Manager().IsEventAvailableChanged.Raise(true);
+    };
+    for (const auto& [what, moved] : moves) {
+        Storage() = {};
+        PfdSaveGame::Get<SegmentationState>().NumberOfIapPurchased = 0;
+        start(saturday);
+        const TimedSpecialOfferStorage standing = Storage();
+        // A pack bought in the shop after this week's offer showed, which raises next week's level.
+        PfdSaveGame::Get<SegmentationState>().NumberOfIapPurchased = 1;
+        start(saturday + moved);
+        start(saturday.AddHours(2));
+        EXPECT_EQ(Storage().OffersBoughtAmount, standing.OffersBoughtAmount) << what;
+        EXPECT_EQ(Storage().HasPayedBeforeOffer, standing.HasPayedBeforeOffer) << what;
+        EXPECT_EQ(Storage().PreviousLevel, standing.PreviousLevel) << what;
+        EXPECT_FALSE(Storage().ShownBeforeAMove) << what << ": nothing is kept once the clock is back";
+        start(saturday.AddDays(7));
+        EXPECT_EQ(Storage().PreviousLevel, standing.PreviousLevel + 1) << what << ": the next week's level";
+    }
+}
+
 /// The offer on a window of a week, from each Saturday 08:00 to the next.
 class TimedSpecialOfferWeekLongTest : public TimedSpecialOfferTest {
 protected:

@@ -229,12 +229,29 @@ void IAPTimedSpecialOfferManager::OnEventAvailabilityChanged(bool available) {
     if (available) {
         const DateTime start = GetEventStartTime(DailyOffersServices::Clock()->UtcNow());
         if (storage.LastOfferDate == DateTime::MinValue() || storage.LastOfferDate != start) {
-            storage.LastOfferDate = start;
-            const int count = PfdSaveGame::Get<SegmentationState>().NumberOfIapPurchased;
-            storage.HasPayedBeforeOffer = count != storage.OffersBoughtAmount;
-            storage.OffersBoughtAmount = count;
-            _currentTSOLevel = GetCurrentOfferLevelForPlayer();
-            storage.PreviousLevel = _currentTSOLevel;
+            const TimedSpecialOfferShown shown{.Window = storage.LastOfferDate,
+                                               .OffersBoughtAmount = storage.OffersBoughtAmount,
+                                               .HasPayedBeforeOffer = storage.HasPayedBeforeOffer,
+                                               .PreviousLevel = storage.PreviousLevel};
+            std::optional<TimedSpecialOfferShown>& before = storage.ShownBeforeAMove;
+            if (before && before->Window == start) {
+                // The clock put back where the offer was set up before it moved: that window's offer stands as it was.
+                storage.LastOfferDate = start;
+                storage.OffersBoughtAmount = before->OffersBoughtAmount;
+                storage.HasPayedBeforeOffer = before->HasPayedBeforeOffer;
+                storage.PreviousLevel = before->PreviousLevel;
+                _currentTSOLevel = storage.PreviousLevel;
+                before.reset();
+            } else {
+                // The window just left is kept, for the clock put back to it.
+                if (shown.Window != DateTime::MinValue()) before = shown;
+                storage.LastOfferDate = start;
+                const int count = PfdSaveGame::Get<SegmentationState>().NumberOfIapPurchased;
+                storage.HasPayedBeforeOffer = count != storage.OffersBoughtAmount;
+                storage.OffersBoughtAmount = count;
+                _currentTSOLevel = GetCurrentOfferLevelForPlayer();
+                storage.PreviousLevel = _currentTSOLevel;
+            }
         }
         _weekThemeValue = ValueForWeek(_configParameters.weekTheme, GetCurrentISOWeekIndex(start), 1);
     } else {

@@ -31,9 +31,11 @@ struct GrantedTimer {
     /// Where the moment of the first grant on the device's own clock, and the end before it, are kept.
     DateTime TimersGrantedOnTheDevice::*FirstGranted = nullptr;
     DateTime TimersGrantedOnTheDevice::*Before = nullptr;
-    /// Where the hold of a clock set back left it, and where a grant on that clock before it moved on left it.
+    /// Where the hold of a clock set back left it, where the latest grant on that clock left it, and where that clock
+    /// first moved on after that grant.
     DateTime TimersHeldBack::*Held = nullptr;
     DateTime TimersHeldBack::*HeldGranted = nullptr;
+    DateTime TimersHeldBack::*HeldMovedOn = nullptr;
 };
 
 constexpr GrantedTimer GrantedTimers[] = {
@@ -42,14 +44,14 @@ constexpr GrantedTimer GrantedTimers[] = {
      &TimersGrantedOnTheDevice::UnlimitedLivesTimerEnd, &TimersGrantedOnTheDevice::UnlimitedLivesTimerStarted,
      &TimersBeforeASetBack::UnlimitedLivesTimer, &TimersGrantedOnTheDevice::UnlimitedLivesTimerFirstGranted,
      &TimersGrantedOnTheDevice::UnlimitedLivesTimerBefore, &TimersHeldBack::UnlimitedLivesTimer,
-     &TimersHeldBack::UnlimitedLivesTimerGranted},
+     &TimersHeldBack::UnlimitedLivesTimerGranted, &TimersHeldBack::UnlimitedLivesTimerMovedOn},
     {&PlayerState::UnlimitedBonusChronoTimer, GameRecordType::UpdateUnlimitedBonusChronoTimer,
      &TimersBeforeALeap::UnlimitedBonusChronoTimer, &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerEnd,
      &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerStarted, &TimersBeforeASetBack::UnlimitedBonusChronoTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerFirstGranted,
      &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerBefore, &TimersHeldBack::UnlimitedBonusChronoTimer,
-     &TimersHeldBack::UnlimitedBonusChronoTimerGranted},
+     &TimersHeldBack::UnlimitedBonusChronoTimerGranted, &TimersHeldBack::UnlimitedBonusChronoTimerMovedOn},
     {&PlayerState::UnlimitedBonusLightningTimer, GameRecordType::UpdateUnlimitedBonusLightningTimer,
      &TimersBeforeALeap::UnlimitedBonusLightningTimer, &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerEnd,
@@ -57,13 +59,13 @@ constexpr GrantedTimer GrantedTimers[] = {
      &TimersBeforeASetBack::UnlimitedBonusLightningTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerFirstGranted,
      &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerBefore, &TimersHeldBack::UnlimitedBonusLightningTimer,
-     &TimersHeldBack::UnlimitedBonusLightningTimerGranted},
+     &TimersHeldBack::UnlimitedBonusLightningTimerGranted, &TimersHeldBack::UnlimitedBonusLightningTimerMovedOn},
     {&PlayerState::SpecialItemX2Timer, GameRecordType::UpdateSpecialItem_x2Timer,
      &TimersBeforeALeap::SpecialItemX2Timer, &TimersGrantedOnTheDevice::SpecialItemX2Timer,
      &TimersGrantedOnTheDevice::SpecialItemX2TimerEnd, &TimersGrantedOnTheDevice::SpecialItemX2TimerStarted,
      &TimersBeforeASetBack::SpecialItemX2Timer, &TimersGrantedOnTheDevice::SpecialItemX2TimerFirstGranted,
      &TimersGrantedOnTheDevice::SpecialItemX2TimerBefore, &TimersHeldBack::SpecialItemX2Timer,
-     &TimersHeldBack::SpecialItemX2TimerGranted},
+     &TimersHeldBack::SpecialItemX2TimerGranted, &TimersHeldBack::SpecialItemX2TimerMovedOn},
 };
 
 /// The timers that a clock set back holds back and the right clock gives back: the granted ones, and the wait for the
@@ -94,7 +96,12 @@ void MoveTimer(PlayerState& player, const GrantedTimer& timer, DateTime to, Date
         if (held == end) held = to;
         if (timer.HeldGranted) {
             DateTime& granted = *player.TimersHeld.*timer.HeldGranted;
-            if (granted == end) granted = to;
+            if (granted == end) {
+                // Where the clock moved on after the grant moves with it, so that it is read against the same clock.
+                DateTime& movedOn = *player.TimersHeld.*timer.HeldMovedOn;
+                if (movedOn != DateTime()) movedOn += to - end;
+                granted = to;
+            }
         }
     }
     end = to;
@@ -102,10 +109,10 @@ void MoveTimer(PlayerState& player, const GrantedTimer& timer, DateTime to, Date
 }
 
 /// Moves a timer forward again as the clock put right gives back what a hold of the clock set back held. A grant on
-/// that clock before it moved on counted the least end on the services' clock, and the end before it, from the end held
-/// back: should the timer still stand where that grant left it, both move on with it, so that their answer finds them
-/// on the clock put right. A set-back from a moment that only the device's clock showed counted them from the end
-/// before it instead, which needs no moving.
+/// that clock counted the least end on the services' clock, and the end before it, from the end held back: should the
+/// timer still stand where that grant left it, both move on with it, so that their answer finds them on the clock put
+/// right. A set-back from a moment that only the device's clock showed counted them from the end before it instead,
+/// which needs no moving.
 void GiveBack(PlayerState& player, const GrantedTimer& timer, DateTime to, DateTime now) {
     const DateTime end = player.*timer.End;
     if (timer.Least && to > end && !player.TimersBeforeSetBack && player.TimersHeld && player.TimersGrantedOnDevice &&
@@ -183,6 +190,12 @@ DateTime PlayerState::* MarkOf(SeenOn seenOn) {
     return seenOn == SeenOn::TheDevicesOwnClock ? &PlayerState::TimersDeviceClock : &PlayerState::TimersClock;
 }
 
+/// A timer that a grant on a clock set back left where it stands, and where that clock stood as it next moved on.
+struct GrantedBeforeAMove {
+    DateTime PlayerState::*End;
+    DateTime MovedOnFrom;
+};
+
 /// A timer that the device's clock behind the services' carried over to theirs, and where it ends on their clock.
 struct CarriedTimer {
     DateTime PlayerState::*End;
@@ -256,11 +269,11 @@ bool EndTheCarried(PlayerState& player, const std::vector<CarriedTimer>& carried
 /// their clock, so that the move back takes nothing from a timer that ran there; one that a grant on the device's clock
 /// lengthened ran on that clock, and runs to no more than its end on theirs with what those grants added. The same
 /// holds of a set-back that the device's own clock let go before they answered: it gave back what it held as if that
-/// clock were right, and one that ran out there may still run on theirs. Each timer that a grant on the clock set back
-/// lengthened before that clock moved on, and that stands where the grant left it, is named in `grantedBeforeALead`:
-/// a lead that the device's clock has at their answer came after that grant. Tells whether anything changed.
-bool LetGoOfALeadPutRight(PlayerState& player, DateTime now,
-                          std::vector<DateTime PlayerState::*>& grantedBeforeALead) {
+/// clock were right, and one that ran out there may still run on theirs. Each timer that still stands where a grant on
+/// the clock set back left it, and after which that clock moved on, is named in `grantedBeforeALead` with where that
+/// clock stood as it moved on: the lead that the device's clock has at their answer may have come with that move.
+/// Tells whether anything changed.
+bool LetGoOfALeadPutRight(PlayerState& player, DateTime now, std::vector<GrantedBeforeAMove>& grantedBeforeALead) {
     const std::optional<TimersBeforeASetBack> kept = player.TimersBeforeSetBack;
     if (!kept) return false;
     const bool letGo = kept->LetGoAt != DateTime();
@@ -274,14 +287,15 @@ bool LetGoOfALeadPutRight(PlayerState& player, DateTime now,
         player.TimersBeforeSetBack.reset();
         player.TimersSetBackSeconds = 0;
         player.TimersRightClock = DateTime();
-        // The set-back took the clock back from a lead, so a grant on the clock set back before it moved on was made
-        // no further ahead of theirs than it stood then: should that clock have moved on since, the lead that the
-        // device's clock has now came later, and is not taken off that timer. A clock that never moved on still
-        // stands as it stood at the grant, and its lead now is the one that the grant was made on.
-        if (player.TimersHeld && player.TimersHeld->MovedOnAt != DateTime())
+        // The set-back took the clock back from a lead. A clock set back that never moved on after a grant still
+        // stands as it stood at the grant, and its lead now is the one that the grant was made on; one that moved on
+        // since may have been moved ahead there, and the lead that the device's clock has now may have come later.
+        if (player.TimersHeld)
             for (const GrantedTimer& timer : GrantedTimers) {
                 const DateTime granted = *player.TimersHeld.*timer.HeldGranted;
-                if (granted != DateTime() && granted == player.*timer.End) grantedBeforeALead.push_back(timer.End);
+                const DateTime movedOn = *player.TimersHeld.*timer.HeldMovedOn;
+                if (granted != DateTime() && granted == player.*timer.End && movedOn != DateTime())
+                    grantedBeforeALead.push_back({timer.End, movedOn});
             }
     }
     for (const GrantedTimer& timer : GrantedTimers) {
@@ -309,7 +323,7 @@ bool LetGoOfALeadPutRight(PlayerState& player, DateTime now,
 /// device's clock added is forgotten either way: from here, their clock shows the timers. Tells whether anything
 /// changed, the device's latest moment included, so that a start on its clock put right finds that moment saved.
 bool TakeBackTheDevicesLead(PlayerState& player, DateTime now, std::vector<CarriedTimer>& carried) {
-    std::vector<DateTime PlayerState::*> grantedBeforeALead;
+    std::vector<GrantedBeforeAMove> grantedBeforeALead;
     bool changed = LetGoOfALeadPutRight(player, now, grantedBeforeALead);
     const std::optional<TimersGrantedOnTheDevice> granted = std::exchange(player.TimersGrantedOnDevice, std::nullopt);
     changed |= granted.has_value();
@@ -327,11 +341,23 @@ bool TakeBackTheDevicesLead(PlayerState& player, DateTime now, std::vector<Carri
         // One that no longer stands where those grants left it, as one that the services handed over since, stands
         // on their clock already. An older save does not tell.
         const DateTime leftAt = granted ? (*granted).*timer.LeftAt : DateTime();
-        if (least == DateTime() || (leftAt != DateTime() && end != leftAt) ||
-            std::ranges::find(grantedBeforeALead, timer.End) != grantedBeforeALead.end())
-            continue;
+        if (least == DateTime() || (leftAt != DateTime() && end != leftAt)) continue;
+        TimeSpan by = lead;
+        const auto beforeAMove = std::ranges::find(grantedBeforeALead, timer.End, &GrantedBeforeAMove::End);
+        if (beforeAMove != grantedBeforeALead.end()) {
+            // Granted before the clock set back moved on. Where it moved on from stands no further on than now, so it
+            // may have been right then: the lead came later, and is not taken off. Where it stood further on, it stood
+            // ahead of theirs by at least as much when the grant was made, and the lead now is taken for the one it
+            // stood ahead by, within that and what the latest moment that their clock showed allows.
+            const DateTime from = beforeAMove->MovedOnFrom;
+            if (from - now <= Slack) continue;
+            const TimeSpan atLeast = from - now;
+            const TimeSpan atMost = player.TimersClock != DateTime() ? std::max(from - player.TimersClock, atLeast)
+                                                                     : std::max(lead, atLeast);
+            by = std::clamp(lead, atLeast, atMost);
+        }
         // Never further than the timer stands now, should anything have moved it since those grants.
-        const DateTime moved = std::max({end - lead, std::min(least, end), now});
+        const DateTime moved = std::max({end - by, std::min(least, end), now});
         if (moved == end) continue;
         MoveTimer(player, timer, moved, now);
     }
@@ -457,7 +483,12 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
         // a clock put partly right: the right clock is not taken to have moved by it, so that a clock put right in
         // steps loses nothing.
         if (now - seen <= Slack) player.TimersRightClock += now - seen;
-        else if (player.TimersHeld && player.TimersHeld->MovedOnAt == DateTime()) player.TimersHeld->MovedOnAt = seen;
+        else if (player.TimersHeld)
+            for (const GrantedTimer& timer : GrantedTimers) {
+                const DateTime granted = *player.TimersHeld.*timer.HeldGranted;
+                DateTime& movedOn = *player.TimersHeld.*timer.HeldMovedOn;
+                if (granted != DateTime() && granted == player.*timer.End && movedOn == DateTime()) movedOn = seen;
+            }
         seen = now;
     }
     // On the right clock, the timers follow the latest moment that the game showed them, so that a clock set back to
@@ -498,7 +529,8 @@ void Lengthen(PlayerState& player, DateTime& end, TimeSpan by, DateTime now, See
     if (player.TimersHeld) {
         DateTime& held = *player.TimersHeld.*timer->Held;
         if (held == before) held = end;
-        if (player.TimersHeld->MovedOnAt == DateTime()) *player.TimersHeld.*timer->HeldGranted = end;
+        *player.TimersHeld.*timer->HeldGranted = end;
+        *player.TimersHeld.*timer->HeldMovedOn = DateTime();
     }
     if (seenOn != SeenOn::TheDevicesOwnClock) return;
     // While a set-back of the device's own clock from a moment that only it showed is kept for the services' answer,

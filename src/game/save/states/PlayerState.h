@@ -119,15 +119,19 @@ struct TimersHeldBack {
     DateTime UnlimitedBonusChronoTimer;
     DateTime UnlimitedBonusLightningTimer;
     DateTime SpecialItemX2Timer;
-    /// Where the clock set back stood when it first moved on by more than a little at once, as between two starts: it
-    /// may have been moved ahead there. None until then.
-    DateTime MovedOnAt;
-    /// For each timer that a grant lengthened on the clock set back before that, the end that the grant left it at,
+    /// For each timer that a grant lengthened on the clock set back, the end that the latest such grant left it at,
     /// moved on as the game moves the timer. None for the others.
     DateTime UnlimitedLivesTimerGranted;
     DateTime UnlimitedBonusChronoTimerGranted;
     DateTime UnlimitedBonusLightningTimerGranted;
     DateTime SpecialItemX2TimerGranted;
+    /// For each of those grants, where the clock set back stood when it first moved on by more than a little at once
+    /// after it, as between two starts (it may have been moved ahead there), moved as the timer moves back; none while
+    /// it has not.
+    DateTime UnlimitedLivesTimerMovedOn;
+    DateTime UnlimitedBonusChronoTimerMovedOn;
+    DateTime UnlimitedBonusLightningTimerMovedOn;
+    DateTime SpecialItemX2TimerMovedOn;
     /// Where it left the wait for the next life, moved on as the game moves that wait. None in an older save, whose
     /// hold gives that wait back whatever it stands at.
     DateTime LivesTimer;
@@ -137,11 +141,14 @@ struct TimersHeldBack {
         fields("UnlimitedBonusChronoTimer", UnlimitedBonusChronoTimer);
         fields("UnlimitedBonusLightningTimer", UnlimitedBonusLightningTimer);
         fields("SpecialItemX2Timer", SpecialItemX2Timer);
-        fields("MovedOnAt", MovedOnAt);
         fields("UnlimitedLivesTimerGranted", UnlimitedLivesTimerGranted);
         fields("UnlimitedBonusChronoTimerGranted", UnlimitedBonusChronoTimerGranted);
         fields("UnlimitedBonusLightningTimerGranted", UnlimitedBonusLightningTimerGranted);
         fields("SpecialItemX2TimerGranted", SpecialItemX2TimerGranted);
+        fields("UnlimitedLivesTimerMovedOn", UnlimitedLivesTimerMovedOn);
+        fields("UnlimitedBonusChronoTimerMovedOn", UnlimitedBonusChronoTimerMovedOn);
+        fields("UnlimitedBonusLightningTimerMovedOn", UnlimitedBonusLightningTimerMovedOn);
+        fields("SpecialItemX2TimerMovedOn", SpecialItemX2TimerMovedOn);
         fields("LivesTimer", LivesTimer);
     }
 };

@@ -1247,40 +1247,6 @@ TEST_F(GameResourcesTest, ATimerHeldBackOfflineRunsForWhatWasGrantedOnceTheServi
     Clock::Set(right);
 }
 
-/// An hour granted on the services' clock, another on the device's clock a day ahead offline, then the clock set back
-/// to the right time or behind it before the services answer: the two hours run once, and no lag is paid on top.
-TEST_F(GameResourcesTest, AGrantOnTheirsThenOnAClockAheadThenSetBackBehindRunsBothHoursOnce) {
-    const std::shared_ptr<ITime> before = ITime::Default;
-    const DateTime right = Clock::UtcNow();
-    for (const GrantedTimer& timer : GrantedTimers)
-        for (const TimeSpan behind : {TimeSpan::Zero(), TimeSpan::FromHours(1), TimeSpan::FromDays(1)}) {
-            SCOPED_TRACE(fmt::format("{}, {} h behind", timer.name, behind.TotalHours()));
-            ForgetTheTimers();
-            auto time = std::make_shared<PlayfabTime>();
-            ITime::Default = time;
-            Clock::Set(right);
-            time->UpdateBaseTime(right);
-            resources.GrantRewards(timer.reward, 60, "test");
-            Clock::Advance(TimeSpan::FromMinutes(1));
-            Tick();
-            ITime::Default = std::make_shared<PlayfabTime>();
-            Clock::Set(right + TimeSpan::FromMinutes(1) + TimeSpan::FromDays(1));
-            Tick();
-            resources.GrantRewards(timer.reward, 60, "test");
-            Tick();
-            time = std::make_shared<PlayfabTime>();
-            ITime::Default = time;
-            Clock::Set(right + TimeSpan::FromMinutes(2) - behind);
-            Tick();
-            time->UpdateBaseTime(right + TimeSpan::FromMinutes(2));
-            Tick();
-            // Two hours were paid and two minutes have passed.
-            EXPECT_EQ(Player().*timer.end - ITime::Default->UtcNow(), TimeSpan::FromMinutes(118));
-        }
-    ITime::Default = before;
-    Clock::Set(right);
-}
-
 void GameResourcesTest::RunsForWhatIsOwed(const std::vector<ClockRoad>& roads) {
     using enum ClockRoad::Do;
     const std::shared_ptr<ITime> before = ITime::Default;
@@ -1364,6 +1330,20 @@ TEST_F(GameResourcesTest, WhatWasGrantedRunsOnceOnTheServicesClockWhateverTheDev
          {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day}, {Offline, minutes(2)},
           {Grant, minutes(2), {}, 60}, {Start, minutes(3), day}, {Answer, minutes(3), day}},
          117},
+        // An hour on their clock, another on the device's a day ahead: the two hours run once, and no lag is paid on
+        // top, whether the clock is set back to the right time or behind it before the answer.
+        {"granted on theirs, on it a minute later, granted a day ahead offline, right at the answer",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Online, minutes(1)}, {Offline, minutes(1), day},
+          {Grant, minutes(1), day, 60}, {Start, minutes(2)}, {Answer, minutes(2)}},
+         118},
+        {"granted on theirs, on it a minute later, granted a day ahead offline, an hour behind at the answer",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Online, minutes(1)}, {Offline, minutes(1), day},
+          {Grant, minutes(1), day, 60}, {Start, minutes(2), -hour}, {Answer, minutes(2), -hour}},
+         118},
+        {"granted on theirs, on it a minute later, granted a day ahead offline, a day behind at the answer",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Online, minutes(1)}, {Offline, minutes(1), day},
+          {Grant, minutes(1), day, 60}, {Start, minutes(2), -day}, {Answer, minutes(2), -day}},
+         118},
         {"granted on theirs, granted a day ahead offline, set back an hour behind before the answer",
          {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day}, {Grant, minutes(1), day, 60},
           {Start, minutes(2), -TimeSpan::FromHours(1)}, {Answer, minutes(2), -TimeSpan::FromHours(1)}},

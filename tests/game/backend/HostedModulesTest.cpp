@@ -36,6 +36,7 @@
 #include "game/save/files/MultiFileHandler.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/GameRecordType.h"
+#include "platform/device/Device.h"
 #include "server/Accounts.h"
 #include "server/Database.h"
 #include "support/BackendTest.h"
@@ -568,6 +569,24 @@ TEST_F(HostedModulesTest, AGiftHeldForAnotherDeviceIsNotPaidHereAndNothingIsAmis
     EXPECT_THAT(Player().UngrantedServerRewards, IsEmpty());
     EXPECT_THAT(TakeWarnings(), IsEmpty());
     EXPECT_THAT(TakeErrors(), IsEmpty());
+}
+
+/// A claim names the device that makes it, so that the gift handed out is held for this device alone until it says it
+/// has it: with the acknowledgement lost, the hold stands, and it is this device's.
+TEST_F(HostedModulesTest, AClaimHoldsTheGiftForTheDeviceThatMadeIt) {
+    services.Operate().AddPendingReward(PlayerId(), "coin", 250, "Sorry!");
+    LogIn();
+    Load();
+    Answer("EntryPoint", 500, "{}", "AcknowledgePendingRewards");
+    bool done = false;
+    Manager().RewardsModule->ClaimRewards([&] { done = true; });
+    RunUntil([&] { return done; });
+    RunSeconds(1);
+    services.Intercept = {};
+    server::Database db(services.DataFolder());
+    EXPECT_EQ(db.Row("SELECT device FROM reward_holds")["device"].StringOr(), Device::UniqueId());
+    TakeErrors();
+    TakeWarnings();
 }
 
 /// A gift that the phone paid, and whose payment came down here with the phone's state before the services heard of

@@ -196,10 +196,16 @@ void LadderManager::CheckCurrentLadder() {
             TakeUpTheOtherLadder();
         }
         _endLadderDateTime = state.LadderEndDateTime;
-        if (Now() > _endLadderDateTime) {
+        // A ladder ending more than a month past this window's end, with none taken up in its place, was begun on a
+        // clock that had run ahead: it would hold this clock's ladders back until the clock came to it. It gives way
+        // as one that ended, kept with its steps for its own days, and this window has its own ladder.
+        const DateTime windowEnd = LadderEndDateTime(index, Now(), {});
+        const bool begunAhead =
+            windowEnd != DateTime() && _endLadderDateTime > windowEnd + KeptEntry::JoinedAheadSlack();
+        if (Now() > _endLadderDateTime || begunAhead) {
             state.LastLadderEndTime = Now();
             SendTheEndRecordOnce();
-            if (state.OtherLadder && state.OtherLadder->EndDateTime == LadderEndDateTime(index, Now(), {})) {
+            if (state.OtherLadder && state.OtherLadder->EndDateTime == windowEnd) {
                 // Back in the window of the ladder that a clock set back left.
                 TakeUpTheOtherLadder();
                 _endLadderDateTime = state.LadderEndDateTime;

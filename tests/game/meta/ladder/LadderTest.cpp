@@ -271,6 +271,72 @@ TEST_F(LadderTest, ALadderThatTheRightClockFoundOverIsNotTakenUpAgainByAClockSet
     }
 }
 
+// A ladder begun a year ahead with no ladder kept that the right clock takes up (a first ladder, or one whose days the
+// clock has passed) gives way on the right clock as one that ended: this week's ladder runs with its own end, and the
+// ladder of the year ahead sends its one end record. Ahead again, that ladder goes on where it was, paying no step
+// twice. A clock only two weeks ahead is the right clock's, and its ladder stays.
+TEST_F(LadderTest, ALadderBegunAYearAheadWithNothingKeptGivesWayOnTheRightClock) {
+    const struct {
+        const char* Name;
+        bool RightLadderFirst;
+        DateTime Ahead;
+        DateTime RightClock;
+        bool GivesWay;
+    } cases[] = {
+        {"a first ladder", false, Monday(2, 10).AddDays(364), Monday(2, 11), true},
+        {"past the kept ladder's days", true, Monday(2, 10).AddDays(364), Monday(4, 10), true},
+        {"two weeks ahead", false, Monday(16, 10), Monday(2, 11), false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Name);
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        Player().SetLevel(10);
+        TrackedEvents events;
+        if (row.RightLadderFirst) {
+            Clock::Set(Monday(2, 10));
+            Start();
+        }
+        Clock::Set(row.Ahead);
+        const DateTime aheadEnd =
+            LadderManager::LadderEndDateTime(LadderManager::GetLadderIndex(row.Ahead), row.Ahead, {});
+        {
+            const auto manager = Start();
+            LadderManager::SetCollectedSpecialItems(3);
+            VisitHome(*manager);
+            ASSERT_EQ(State().LadderCurrentRewardIndex, 1);
+        }
+        const int coins = Player().Coins();
+        const DateTime lives = Player().UnlimitedLivesTimer;
+        Clock::Set(row.RightClock);
+        {
+            const auto manager = Start();
+            const DateTime windowEnd =
+                LadderManager::LadderEndDateTime(LadderManager::GetLadderIndex(row.RightClock), row.RightClock, {});
+            EXPECT_EQ(manager->EndLadderDateTime(), row.GivesWay ? windowEnd : aheadEnd);
+            EXPECT_EQ(State().LadderCurrentRewardIndex, row.GivesWay ? 0 : 1);
+        }
+        Clock::Set(row.Ahead.AddHours(1));
+        {
+            const auto manager = Start();
+            EXPECT_EQ(manager->EndLadderDateTime(), aheadEnd) << "the ladder of the year ahead again";
+            EXPECT_EQ(State().LadderCurrentRewardIndex, 1);
+            EXPECT_FALSE(manager->HasReward());
+        }
+        EXPECT_EQ(Player().Coins(), coins);
+        EXPECT_EQ(Player().UnlimitedLivesTimer, lives) << "no step paid again";
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        std::vector<std::string> ended;
+        for (const Json& record : events.Take("live_ops_event_ended"))
+            ended.push_back(record["event_id"].AsString());
+        const std::string aheadId = "treasure_hunt_" + aheadEnd.ToString("yyyy-MM-dd");
+        EXPECT_EQ(std::ranges::count_if(ended, [&](const std::string& id) { return id.starts_with(aheadId); }),
+                  row.GivesWay ? 1 : 0)
+            << "the ladder of the year ahead ends once";
+    }
+}
+
 TEST_F(LadderTest, ThePaidLadderDropsWhatComesAfterItsLastStep) {
     LadderTunables::Remote::Infos().SetValue(R"({
         "ladder4Days": {"ladderSteps": [{"numberOfItemsToGet": 2, "rewardInfos": {"Type": "Coin", "Quantity": 5}}]},

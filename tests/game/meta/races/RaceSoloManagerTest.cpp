@@ -573,6 +573,34 @@ INSTANTIATE_TEST_SUITE_P(
             {{TimeSpan::FromDays(365), false}, {TimeSpan::FromDays(-1), true}, {TimeSpan::FromHours(1), false}}}),
     [](const testing::TestParamInfo<StartsAfterARightEnd>& info) { return std::string(info.param.Name); });
 
+// A climb joined on a clock a year ahead with no climb held over it gives way on the right clock, sending its one end:
+// the right window's climb can be joined there. Ahead again, the window joined there is not joined a second time. A
+// clock only two weeks ahead is the right clock's, and its climb stays.
+TEST_F(RaceSoloManagerTest, AClimbJoinedAYearAheadWithNothingHeldGivesWayOnTheRightClock) {
+    for (const auto& [ahead, givesWay] : {std::pair{TimeSpan::FromDays(364), true}, {TimeSpan::FromDays(14), false}}) {
+        SCOPED_TRACE(ahead.TotalDays());
+        NewPlayer();
+        Restart(FridayMorning + ahead);
+        Join();
+        Win(1);
+        const DateTime joinedStart = Manager().CurrentEntry()->StartTimeUtc();
+        TrackedEvents events;
+        Restart(FridayMorning.AddHours(1));
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        EXPECT_EQ(Manager().IsParticipating(), !givesWay);
+        EXPECT_EQ(events.Take("live_ops_event_ended").size(), givesWay ? 1u : 0u) << "its one end";
+        if (!givesWay) continue;
+        ASSERT_TRUE(Manager().CanPlayerJoin()) << "the right window's climb";
+        Manager().Join();
+        EXPECT_EQ(Manager().CurrentEntry()->StartTimeUtc(), DateTime::Utc(2026, 3, 6, 8, 0));
+
+        Restart(FridayMorning + ahead + TimeSpan::FromHours(1));
+        Manager().CacheAvailability();
+        EXPECT_FALSE(Manager().IsParticipating() && Manager().CurrentEntry()->StartTimeUtc() == joinedStart);
+        EXPECT_FALSE(Manager().CanPlayerJoin()) << "the window joined ahead, entered once";
+    }
+}
+
 TEST_F(RaceSoloManagerTest, AClimbJoinedOnTheRightClockIsNotTakenBackWhenItEndsEmpty) {
     Join();
     ASSERT_FALSE(Manager().CurrentEntry()->JoinedAfterItsEnd);

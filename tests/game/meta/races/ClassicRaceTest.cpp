@@ -801,6 +801,46 @@ TEST_F(ClassicRaceTest, ARaceJoinedAYearAheadIsLetGoOnTheRightClockPastTheEndedR
     TakeErrors();
 }
 
+/// A first race joined a year ahead, with no race held over the join: the right clock lets it go with its one end and
+/// offers the day's race. Once the real clock comes to the race joined ahead, its join pays its lives no more.
+TEST_F(ClassicRaceTest, AFirstRaceJoinedAYearAheadIsLetGoOnTheRightClock) {
+    ClassicRaceTunables::Remote::GrantUnlimitedLivesForFirstStage().SetValue(30);
+    TrackedEvents events;
+    Clock::Set(Monday.AddDays(364));
+    ClassicRaceManager& ahead = Launch();
+    Join(ahead);
+    ahead.OnLevelWon();
+    const DateTime joinedAhead = ahead.CurrentEntryStartTimeUtc();
+    ASSERT_EQ(joinedAhead.Year(), 2027);
+    Close();
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    events.Take("live_ops_event_ended");
+
+    OpenSave();
+    Clock::Set(Monday.AddHours(1));
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    ClassicRaceManager& back = Launch();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u) << "the race joined ahead ends once";
+    EXPECT_NE(ended[0]["event_id"].AsString().find("2027"), std::string::npos) << ended[0]["event_id"].AsString();
+    EXPECT_FALSE(back.IsParticipating());
+    ASSERT_TRUE(back.IsEventAvailable()) << "the day's race is offered";
+    Join(back);
+    EXPECT_EQ(back.EventId(), "submarine_race_2026-03-02_stage_1");
+    back.Leave();
+
+    Close();
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    OpenSave();
+    Clock::Set(joinedAhead.AddHours(2));
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    ClassicRaceManager& again = Launch();
+    if (again.IsParticipating()) again.Leave();
+    EXPECT_FALSE(again.ShouldGrantUnlimitedLivesOnJoin()) << "the lives of the race joined ahead are paid once";
+    TakeErrors();
+}
+
 /// The starts on the clock a year ahead that follow the one that ended the race, from that start, and whether the race
 /// comes back when the clock is then put right inside its window.
 struct StartsOnTheClockAhead {

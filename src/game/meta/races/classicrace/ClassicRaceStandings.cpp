@@ -291,7 +291,10 @@ void ClassicRaceManager::KeepWhatAJoinReplaces(DateTime windowStart) {
 void ClassicRaceManager::LetGoAnEntryJoinedOnAClockAhead() {
     if (!ClassicRaceServices::Save() || !IsParticipating() || CurrentEntryIsFinished() || CurrentEntryIsRewardClaimed())
         return;
-    if (!Joins().WasJoinedAhead(ClassicRaceServices::Clock()->UtcNow(), CurrentEntryStartTimeUtc())) return;
+    const DateTime now = ClassicRaceServices::Clock()->UtcNow();
+    if (!Joins().WasJoinedAhead(now, CurrentEntryStartTimeUtc()) &&
+        !Joins().WasJoinedAheadWithNothingHeld(now, CurrentEntryStartTimeUtc()))
+        return;
     Joins().LetGoTheEntryJoinedAhead(LogTag, [this] { Leave(); }, [this](ClassicRaceBeforeJoin& before) {
         if (!before.State) return;
         state = before.State;

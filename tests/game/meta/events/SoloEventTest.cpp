@@ -851,6 +851,47 @@ INSTANTIATE_TEST_SUITE_P(SoloEventTest, SoloEventJoinedAheadTest,
                                          JoinedAhead{"WithADishPaidThere", false, true}),
                          [](const testing::TestParamInfo<JoinedAhead>& info) { return std::string(info.param.Name); });
 
+// A first entry joined on a clock a year ahead, with nothing held over the join: back on the right clock it goes with
+// its one end, and the right window's entry can be joined. One with a dish paid there stays, since the real clock will
+// come to it.
+TEST_F(SoloEventTest, AFirstEntryJoinedAYearAheadGoesOnTheRightClockUnlessPaid) {
+    for (const bool dishPaid : {false, true}) {
+        SCOPED_TRACE(dishPaid ? "a dish paid there" : "nothing paid there");
+        Manager().GetNode()->Destroy();
+        RunFrames();
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        Player().SetLevel(39);
+        TrackedEvents events;
+        Clock::Set(MondayMorning.AddDays(364));
+        Prefab<>(std::string("prefabs/SoloEventManager")).Instantiate();
+        Join();
+        TakeWarnings();
+        const DateTime joinedAhead = Manager().CurrentStartTimeUtc();
+        ASSERT_EQ(joinedAhead, DateTime::Utc(2027, 3, 1, 8, 0));
+        Win(dishPaid ? 25 : 5);
+        if (dishPaid) ASSERT_TRUE(Manager().ClaimRewards(0));
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        events.Take("live_ops_event_ended");
+
+        Relaunch(MondayMorning.AddHours(1));
+        if (dishPaid) {
+            EXPECT_EQ(Manager().CurrentStartTimeUtc(), joinedAhead);
+            EXPECT_FALSE(Manager().ClaimRewards(0));
+            continue;
+        }
+        const std::optional<Json> letGo = TheOneEndRecord(events);
+        ASSERT_TRUE(letGo);
+        EXPECT_EQ((*letGo)["event_id"].AsString(), "cooking_party_2027-03-01_stage_1");
+        EXPECT_FALSE(Manager().IsParticipating());
+        ASSERT_TRUE(Manager().IsEventAvailable()) << "the right window's entry";
+        Manager().Join();
+        EXPECT_EQ(Manager().CurrentStartTimeUtc(), DateTime::Utc(2026, 3, 2, 8, 0));
+        TakeWarnings();
+    }
+}
+
 TEST_F(SoloEventTest, EachSetUpReadsTheSavedEntryAgainSoThatADownloadIsNotOverwritten) {
     Join();
     Win(5);

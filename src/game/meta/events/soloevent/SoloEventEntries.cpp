@@ -341,8 +341,11 @@ bool SoloEventManager::LetGoAnEntryJoinedOnAClockAhead() {
     // must not be lost to it.
     const SoloEventTimeOut* kept =
         saved.BeforeJoin && saved.BeforeJoin->TimeOut ? &*saved.BeforeJoin->TimeOut : nullptr;
-    if (!kept || !kept->LeftEntry || now < kept->LeftEntry->_startTimeUtc.Value() ||
-        now >= kept->LeftEntry->_endTimeUtc.Value())
+    // With no entry held over the join nor kept (a first entry, or one joined once the last one's end stood), the entry
+    // joined far ahead would hold every real window's entry back until the clock came to it.
+    const bool nothingHeld = !kept && !saved.TimeOut;
+    if (!nothingHeld && (!kept || !kept->LeftEntry || now < kept->LeftEntry->_startTimeUtc.Value() ||
+                         now >= kept->LeftEntry->_endTimeUtc.Value()))
         return false;
     const DateTime next = GetNextEventStartTime(now);
     // Only an entry that has not begun on this clock, nor on the next window's day, that has paid nothing and not
@@ -356,6 +359,9 @@ bool SoloEventManager::LetGoAnEntryJoinedOnAClockAhead() {
     // Its start went: its end goes, once, with the state that has let it go.
     const Json record = EndRecord(EventEndAnalyticsData::EndReasonType::Expired);
     std::optional<SoloEventTimeOut> held;
+    // With nothing held, its window stays the last one entered, as one that ended there: the clock that comes to it
+    // does not join it again, and this clock's windows are another occurrence.
+    if (nothingHeld) saved.LastEventEndedTime = CurrentEndTimeUtc();
     if (saved.BeforeJoin) {
         saved.EventsPlayedCount = saved.BeforeJoin->EventsPlayedCount;
         saved.LastEnteredEventIndex = saved.BeforeJoin->LastEnteredEventIndex;

@@ -45,6 +45,14 @@ protected:
 
     LadderEventState& State() { return PfdSaveGame::Get<LadderEventState>(); }
 
+    /// A new player at level 10, with no saved ladder.
+    void NewPlayer() {
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        Player().SetLevel(10);
+    }
+
     std::unique_ptr<LadderManager> Start() {
         auto manager = std::make_unique<LadderManager>();
         manager->Initialize();
@@ -229,10 +237,7 @@ TEST_F(LadderTest, ALadderThatTheRightClockFoundOverIsNotTakenUpAgainByAClockSet
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Name);
-        PfdSaveGame::Close();
-        Files::DeleteFolder(SaveFolder());
-        OpenSave();
-        Player().SetLevel(10);
+        NewPlayer();
         Clock::Set(Monday(2, 10));
         TrackedEvents events;
         {
@@ -289,10 +294,7 @@ TEST_F(LadderTest, ALadderBegunAYearAheadWithNothingKeptGivesWayOnTheRightClock)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Name);
-        PfdSaveGame::Close();
-        Files::DeleteFolder(SaveFolder());
-        OpenSave();
-        Player().SetLevel(10);
+        NewPlayer();
         TrackedEvents events;
         if (row.RightLadderFirst) {
             Clock::Set(Monday(2, 10));

@@ -148,6 +148,14 @@ inline constexpr ListBound ListBounds[] = {
     // The checkpoints paid in one of those windows, by id: far more than a rush has (`PaidCheckpoints::IdsKept`).
     {"StrikeRush", "Ids", 64},
     {"BattleRoyale", "PotsPaid", 64},
+    // The windows whose climb chests, party dishes or ladder steps were paid, as many, each with the rewards paid in it
+    // by their place, far more than a window holds (`PaidWindows::IdsKept`).
+    {"RaceSolo", "ChestsPaid", 64},
+    {"RaceSolo", "Ids", 64},
+    {"Solo", "DishesPaid", 64},
+    {"Solo", "Ids", 64},
+    {"Ladder", "StepsPaid", 64},
+    {"Ladder", "Ids", 64},
     // The windows in which the weekly timed offer was bought, as many.
     {"Store", "WindowsBought", 64},
     // The chains whose end went, the latest few: a clock a couple of months either way stays within them.

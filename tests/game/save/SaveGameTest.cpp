@@ -440,7 +440,8 @@ TEST(SaveGameBounds, EveryNumberOfEveryStateHasAKindOrIsKnownToNeedNone) {
         "BotID",
         "BotSystemId",
         "Id",
-        // The strike rush's checkpoints paid, by their ids.
+        // The strike rush's checkpoints paid, and the climb's chests, the party's dishes and the ladder's steps paid in a
+        // window, by their ids.
         "Ids",
         "CheckpointsPaidInAnotherRush",
         "BotsVersion",

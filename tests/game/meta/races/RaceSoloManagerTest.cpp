@@ -601,6 +601,47 @@ TEST_F(RaceSoloManagerTest, AClimbJoinedAYearAheadWithNothingHeldGivesWayOnTheRi
     }
 }
 
+// A climb joined a year ahead, its first two chests claimed there, gives way on the right clock; the player climbs the
+// real window and claims its chest. When the clock comes to the window joined ahead again, its climb pays neither of
+// the chests paid there, and still pays the next one; the real window's claim stands.
+TEST_F(RaceSoloManagerTest, AWindowJoinedAheadAndLetGoPaysNoChestTwiceWhenTheClockComesToItAgain) {
+    const auto claimAll = [] {
+        std::vector<RewardSettings> rewards;
+        EXPECT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
+        return rewards.size();
+    };
+    NewPlayer();
+    const DateTime ahead = FridayMorning.AddDays(364);
+    Restart(ahead);
+    Join();
+    Win(4);
+    ASSERT_EQ(claimAll(), 2u) << "two chests paid ahead";
+    const DateTime joinedAhead = Manager().CurrentEntry()->StartTimeUtc();
+
+    Restart(FridayMorning.AddHours(1));
+    ASSERT_FALSE(Manager().IsParticipating()) << "let go on the right clock";
+    ASSERT_TRUE(Manager().CanPlayerJoin());
+    Manager().Join();
+    Win(2);
+    ASSERT_EQ(claimAll(), 1u) << "the real window's chest";
+    Restart(FridayMorning.AddDays(7).AddHours(1));
+    if (Manager().IsParticipating()) Manager().Leave();
+
+    Restart(ahead.AddHours(1));
+    if (Manager().IsParticipating()) Manager().Leave();
+    ASSERT_TRUE(Manager().CanPlayerJoin()) << "the window joined ahead, its later chests still to earn";
+    Manager().Join();
+    ASSERT_EQ(Manager().CurrentEntry()->StartTimeUtc(), joinedAhead);
+    EXPECT_THAT(Manager().CurrentEntryCheckpointRewardsClaimedIndices(), ElementsAre(0, 1));
+    Win(4);
+    EXPECT_FALSE(Manager().CurrentEntryIsRewardAvailable()) << "the chests paid ahead stand claimed";
+    Win(2);
+    EXPECT_EQ(claimAll(), 1u) << "the next chest pays";
+    EXPECT_THAT(Saved().ChestsPaid, ElementsAre(PaidInWindow{.Window = DateTime::Utc(2026, 3, 6, 8, 0), .Ids = {0}},
+                                                PaidInWindow{.Window = joinedAhead, .Ids = {0, 1, 2}}));
+    TakeWarnings();
+}
+
 TEST_F(RaceSoloManagerTest, AClimbJoinedOnTheRightClockIsNotTakenBackWhenItEndsEmpty) {
     Join();
     ASSERT_FALSE(Manager().CurrentEntry()->JoinedAfterItsEnd);

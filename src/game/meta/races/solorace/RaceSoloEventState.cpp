@@ -1,5 +1,8 @@
 #include "game/meta/races/solorace/RaceSoloEventState.h"
 
+#include "game/save/PfdSaveGame.h"
+#include "game/save/files/ISaveGameSerializer.h"
+
 namespace pitfold {
 
 void RaceSoloEntryEndedAhead::Describe(Fields& fields) {
@@ -16,6 +19,25 @@ void RaceSoloEventState::Describe(Fields& fields) {
     fields("LatestClock", LatestClock, Mark::LocalOnly);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
     fields("EntryEndedAhead", EntryEndedAhead);
+    fields("ChestsPaid", ChestsPaid);
+}
+
+void RaceSoloEventState::OnAfterDeserialize() {
+    PaidWindows::Keep(ChestsPaid);
+}
+
+std::optional<Json> RaceSoloEventState::CreateServerSnapshot() {
+    return PfdSaveGame::CreateSerializer()->Snapshot(*this, true);
+}
+
+void RaceSoloEventState::ProcessServerSnapshot(const std::string& json) {
+    const std::vector<PaidInWindow> paidHere = ChestsPaid;
+    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded climb state cannot be read.");
+    PaidWindows::Add(ChestsPaid, paidHere);
+}
+
+void RaceSoloEventState::TakeServerSnapshotWhole(const std::string& json) {
+    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded climb state cannot be read.");
 }
 
 } // namespace pitfold

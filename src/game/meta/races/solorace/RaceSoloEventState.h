@@ -1,7 +1,9 @@
 #pragma once
 
+#include "game/backend/sync/ISnapshotGameState.h"
 #include "game/meta/races/solorace/RaceSoloRecords.h"
 #include "game/meta/shared/KeptEntry.h"
+#include "game/meta/shared/PaidWindows.h"
 #include "game/save/IGameState.h"
 #include "game/telemetry/liveops/KeptEndRecords.h"
 
@@ -17,10 +19,21 @@ struct RaceSoloEntryEndedAhead {
 };
 
 /// The solo race: the manager's own state, and what its button and screen showed last.
-class RaceSoloEventState : public IGameState {
+class RaceSoloEventState : public IGameState, public IGameStateSerializationListener, public ISnapshotGameState {
 public:
     std::string_view ServerStateKey() const override { return "RaceSolo"; }
     void Describe(Fields& fields) override;
+    void OnBeforeSerialize() override {}
+    /// Keeps only the latest `PaidWindows::Kept` windows of `ChestsPaid` from a file or a download, as play does.
+    void OnAfterDeserialize() override;
+    /// The saved form, without what stays on the device.
+    std::optional<Json> CreateServerSnapshot() override;
+    /// Takes a downloaded copy in place of this one, but for the chests paid: those are the ones this device knows
+    /// with those the copy brings, so that a chest paid here and not yet sent is not paid again in a later climb of its
+    /// window. Throws for a copy that cannot be read, leaving this one.
+    void ProcessServerSnapshot(const std::string& json) override;
+    /// The copy that the player chose over this device's progress comes down as it stands.
+    void TakeServerSnapshotWhole(const std::string& json) override;
 
     std::shared_ptr<RaceSoloLocalState> State = std::make_shared<RaceSoloLocalState>();
     RaceSoloButtonState ButtonState;
@@ -31,6 +44,9 @@ public:
     /// The climbs' end records, kept from the write of the state that holds their end until the collector has them.
     std::vector<KeptEndRecord> EndRecords;
     std::optional<RaceSoloEntryEndedAhead> EntryEndedAhead;
+    /// The chests paid in each window, by checkpoint, whichever climb paid them: a climb joined on a clock ahead and let
+    /// go, and its window joined again when the real clock comes to it, pays none of them twice.
+    std::vector<PaidInWindow> ChestsPaid;
 };
 
 } // namespace pitfold

@@ -252,8 +252,9 @@ void RaceSoloManager::FollowTheClock() {
 bool RaceSoloManager::TakeBackAnEntryOfAClockSetBack() {
     if (!_state->IsParticipating) return false;
     const RaceSoloEntry& entry = Entry();
+    // The chests that another climb of the window paid count as claimed here, and were not paid by this one.
     if (!entry.JoinedAfterItsEnd || Now() < entry.EndTimeUtc() || entry.IsRewardAvailable() ||
-        !entry.CheckpointRewardsClaimedIndices.empty())
+        entry.CheckpointRewardsClaimedIndices.size() > entry.CheckpointsPaidBeforeIndices.size())
         return false;
     Log::Info(Prefixed(fmt::format("The {} climb joined with the clock set back after its window paid nothing, and is "
                                    "taken back.",
@@ -787,6 +788,12 @@ void RaceSoloManager::Join(Action onSuccess, Action onFailure) {
     const bool afterItsEnd = latest >= data.EndTimeUtc.Value() && latest - data.EndTimeUtc.Value() <= SetBackReach;
     _state->CurrentEntryState = std::make_shared<RaceSoloEntry>(std::move(data));
     _state->CurrentEntryState->JoinedAfterItsEnd = afterItsEnd;
+    // A climb of this window may have paid chests already, on a clock that ran ahead or on another device: they stand
+    // claimed, and this climb pays only the others.
+    RaceSoloEntry& joined = *_state->CurrentEntryState;
+    for (const int index : PaidWindows::IdsOf(PfdSaveGame::Get<RaceSoloEventState>().ChestsPaid, startTime))
+        if (index >= 0 && index < joined.CheckpointsCount()) joined.CheckpointsPaidBeforeIndices.push_back(index);
+    joined.CheckpointRewardsClaimedIndices = joined.CheckpointsPaidBeforeIndices;
     _state->EventEntriesCount += 1;
     if (!HasAlreadyParticipatedInThisEvent(week, index, startTime)) _state->EventsPlayedCount += 1;
     _state->IsParticipating = true;
@@ -897,6 +904,7 @@ bool RaceSoloManager::TryClaimRewardsForCheckpoint(int checkpointIndex, std::vec
     for (const RewardSettings& reward : rewards)
         RaceSoloServices::Resources()->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
     Entry().CheckpointRewardsClaimedIndices.push_back(checkpointIndex);
+    MarkTheChestPaid(checkpointIndex);
     KeepTheClaimsWithTheEntryEndedAhead();
     SaveState();
     TrackEndedOnceClaimed(hadRewards);
@@ -914,13 +922,22 @@ bool RaceSoloManager::TryClaimAllAvailableRewards(std::vector<RewardSettings>& r
     const bool hadRewards = entry.IsRewardAvailable();
     rewards = GetAllRewards(
         0, entry.LastCheckpointReachedIndex(), [this](int index) { return !CurrentEntryIsRewardClaimed(index); },
-        [&entry](int index) { entry.CheckpointRewardsClaimedIndices.push_back(index); });
+        [this, &entry](int index) {
+            entry.CheckpointRewardsClaimedIndices.push_back(index);
+            MarkTheChestPaid(index);
+        });
     for (const RewardSettings& reward : rewards)
         RaceSoloServices::Resources()->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
     KeepTheClaimsWithTheEntryEndedAhead();
     SaveState();
     TrackEndedOnceClaimed(hadRewards);
     return true;
+}
+
+void RaceSoloManager::MarkTheChestPaid(int checkpointIndex) {
+    // In the same save as the grant and the claim.
+    PaidWindows::Add(PfdSaveGame::Get<RaceSoloEventState>().ChestsPaid, Entry().StartTimeUtc(), checkpointIndex);
+    PfdSaveGame::SetDirty<RaceSoloEventState>();
 }
 
 bool RaceSoloManager::CurrentEntryIsRewardClaimed(int checkpointIndex) const {

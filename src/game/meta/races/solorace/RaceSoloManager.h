@@ -199,6 +199,8 @@ private:
     /// With no climb held over it, a climb whose window starts more than a month past this clock's next one goes, with
     /// its one end record; its window stays the last one entered. One with a chest due stays until that is claimed.
     void LetGoAClimbJoinedAheadWithNothingHeld();
+    /// Marks the chest of `checkpointIndex` paid in the running climb's window, whichever climb comes to it again.
+    void MarkTheChestPaid(int checkpointIndex);
     /// The running climb as it stands, to be kept should this start time it out on a clock past its window.
     std::optional<RaceSoloEntryEndedAhead> KeepTheRunningEntry() const;
     /// A start back inside the window of a climb that a start past it timed out takes the climb up again; one past

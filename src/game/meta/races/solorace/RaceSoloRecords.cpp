@@ -172,6 +172,7 @@ void RaceSoloEntry::Describe(Fields& fields) {
     fields("HasProgressionScreenBeenShownSinceEventEnded", HasProgressionScreenBeenShownSinceEventEnded);
     fields("HasProgressionScreenBeenShownSincePlayerLost", HasProgressionScreenBeenShownSincePlayerLost);
     fields("JoinedAfterItsEnd", JoinedAfterItsEnd);
+    fields("CheckpointsPaidBeforeIndices", CheckpointsPaidBeforeIndices);
     // A read may replace the join data, and with it the ladder.
     _checkpointsBuilt = false;
 }

@@ -133,6 +133,9 @@ public:
     /// Joined with the clock set back into a window that the game had seen end: taken back, once the clock has
     /// passed its end again, if it paid nothing.
     bool JoinedAfterItsEnd = false;
+    /// The checkpoints whose chests another climb of this window had paid when this one was joined: they count as
+    /// claimed here, and pay nothing again.
+    std::vector<int> CheckpointsPaidBeforeIndices;
 
 private:
     void BuildCheckpoints() const;

@@ -852,11 +852,19 @@ INSTANTIATE_TEST_SUITE_P(SoloEventTest, SoloEventJoinedAheadTest,
                          [](const testing::TestParamInfo<JoinedAhead>& info) { return std::string(info.param.Name); });
 
 // A first entry joined on a clock a year ahead, with nothing held over the join: back on the right clock it goes with
-// its one end, and the right window's entry can be joined. One with a dish paid there stays, since the real clock will
-// come to it.
-TEST_F(SoloEventTest, AFirstEntryJoinedAYearAheadGoesOnTheRightClockUnlessPaid) {
-    for (const bool dishPaid : {false, true}) {
-        SCOPED_TRACE(dishPaid ? "a dish paid there" : "nothing paid there");
+// its one end, and the right window's entry can be joined; a dish paid there is marked for its window. One with a dish
+// still to claim stays until it is claimed.
+TEST_F(SoloEventTest, AFirstEntryJoinedAYearAheadGoesOnTheRightClockUnlessADishWaits) {
+    const struct {
+        const char* Name;
+        int Items;
+        bool Claimed;
+        bool Goes;
+    } rows[] = {{"nothing paid there", 5, false, true},
+                {"a dish paid there", 25, true, true},
+                {"a dish still to claim there", 25, false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
         Manager().GetNode()->Destroy();
         RunFrames();
         PfdSaveGame::Close();
@@ -870,24 +878,83 @@ TEST_F(SoloEventTest, AFirstEntryJoinedAYearAheadGoesOnTheRightClockUnlessPaid) 
         TakeWarnings();
         const DateTime joinedAhead = Manager().CurrentStartTimeUtc();
         ASSERT_EQ(joinedAhead, DateTime::Utc(2027, 3, 1, 8, 0));
-        Win(dishPaid ? 25 : 5);
-        if (dishPaid) ASSERT_TRUE(Manager().ClaimRewards(0));
+        Win(row.Items);
+        if (row.Claimed) ASSERT_TRUE(Manager().ClaimRewards(0));
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         events.Take("live_ops_event_ended");
 
         Relaunch(MondayMorning.AddHours(1));
-        if (dishPaid) {
+        if (!row.Goes) {
             EXPECT_EQ(Manager().CurrentStartTimeUtc(), joinedAhead);
-            EXPECT_FALSE(Manager().ClaimRewards(0));
+            EXPECT_TRUE(Manager().CurrentIsRewardAvailable());
             continue;
         }
         const std::optional<Json> letGo = TheOneEndRecord(events);
         ASSERT_TRUE(letGo);
         EXPECT_EQ((*letGo)["event_id"].AsString(), "cooking_party_2027-03-01_stage_1");
         EXPECT_FALSE(Manager().IsParticipating());
+        EXPECT_EQ(Manager().DishesPaidIn(joinedAhead), row.Claimed ? 1 : 0);
         ASSERT_TRUE(Manager().IsEventAvailable()) << "the right window's entry";
         Manager().Join();
         EXPECT_EQ(Manager().CurrentStartTimeUtc(), DateTime::Utc(2026, 3, 2, 8, 0));
+        EXPECT_EQ(Manager().CurrentMilestoneRewardsClaimed(), 0) << "the right window has its own dishes";
+        TakeWarnings();
+    }
+}
+
+// An entry joined a year ahead pays dishes there and gives way on the right clock, where the player joins the real
+// window and claims its first dish. When the clock comes to the window joined ahead again, its entry pays none of the
+// dishes paid there, and still pays the next; a window whose every dish was paid there is not joined again.
+TEST_F(SoloEventTest, AWindowJoinedAheadAndLetGoPaysNoDishTwiceWhenTheClockComesToItAgain) {
+    const auto coinsOf = [](const std::vector<RewardSettings>& rewards) {
+        int coins = 0;
+        for (const RewardSettings& reward : rewards)
+            if (reward.Type == RewardType::Coin) coins += reward.Quantity;
+        return coins;
+    };
+    for (const int paidAhead : {1, 3}) {
+        SCOPED_TRACE(paidAhead);
+        Manager().GetNode()->Destroy();
+        RunFrames();
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        Player().SetLevel(39);
+        const DateTime ahead = MondayMorning.AddDays(364);
+        Clock::Set(ahead);
+        Prefab<>(std::string("prefabs/SoloEventManager")).Instantiate();
+        Join();
+        Win(paidAhead == 1 ? 25 : 85);
+        for (int dish = 0; dish < paidAhead; ++dish)
+            ASSERT_TRUE(Manager().ClaimRewards(dish));
+        const DateTime joinedAhead = Manager().CurrentStartTimeUtc();
+
+        Relaunch(MondayMorning.AddHours(1));
+        ASSERT_TRUE(Manager().IsEventAvailable());
+        Manager().Join();
+        ASSERT_EQ(Manager().CurrentStartTimeUtc(), DateTime::Utc(2026, 3, 2, 8, 0));
+        Win(35);
+        ASSERT_TRUE(Manager().ClaimRewards(0)) << "the real window's dish";
+
+        Relaunch(ahead.AddHours(1));
+        const int coins = Player().Coins();
+        Manager().Join();
+        if (paidAhead == 3) {
+            EXPECT_NE(Manager().CurrentStartTimeUtc(), joinedAhead) << "nothing is left to pay there";
+            EXPECT_EQ(Player().Coins(), coins);
+            TakeErrors();
+            TakeWarnings();
+            continue;
+        }
+        ASSERT_EQ(Manager().CurrentStartTimeUtc(), joinedAhead);
+        EXPECT_EQ(Manager().CurrentMilestoneRewardsClaimed(), 1) << "the dish paid ahead stands claimed";
+        Win(45);
+        EXPECT_FALSE(Manager().ClaimRewards(0));
+        ASSERT_TRUE(Manager().ClaimRewards(1)) << "the next dish pays";
+        const SoloEventConfiguration* table = Manager().TableAt(Manager().CurrentDifficultyIndex());
+        ASSERT_TRUE(table);
+        EXPECT_EQ(Player().Coins() - coins, coinsOf(table->MilestoneRewards[1])) << "and only it";
+        EXPECT_EQ(Manager().DishesPaidIn(DateTime::Utc(2026, 3, 2, 8, 0)), 1) << "the real claim stands";
         TakeWarnings();
     }
 }

@@ -10,6 +10,7 @@
 #include "game/meta/events/soloevent/UISoloEventButton.h"
 #include "game/meta/events/soloevent/UISoloEventScreen.h"
 #include "game/meta/shared/KeptEntry.h"
+#include "game/meta/shared/PaidWindows.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -71,6 +72,10 @@ void SoloEventManager::Join(Action onSuccess, Action onFailure) {
         SoloEventLog::LogWarning(Quoted(
             "Attempting to join a \"{}\" while the player is already participating. This might cause problems."));
     }
+    // Every dish of a window paid, by an entry of it on a clock ahead or on another device, leaves a join nothing to
+    // play for.
+    if (AllDishesPaidIn(start))
+        return refuse("Can not join \"{}\" because every dish of this window has been paid.");
 
     _isJoining = true;
     const int difficulty = GetNextDifficultyVariationIndex();
@@ -108,7 +113,9 @@ void SoloEventManager::Join(Action onSuccess, Action onFailure) {
     SetCurrentLocalPlayerScore(0);
     SetCurrentEventEndState(SoloEventEndStates::None);
     SetCurrentEndSessionIndex(-1);
-    SetCurrentMilestoneRewardsClaimed(0);
+    // The dishes that an earlier entry of this window paid, on a clock that ran ahead or on another device, stand
+    // claimed: this entry pays only those after them.
+    SetCurrentMilestoneRewardsClaimed(DishesPaidIn(start));
     SetCurrentGamesPlayedSinceRewardBecameAvailable(0);
     SetCurrentGamesPlayedSinceEventEnded(0);
     SetCurrentGamesPlayedSinceEventEndedOrRewardCollected(0);
@@ -197,10 +204,17 @@ bool SoloEventManager::ClaimRewards(int indexToClaim) {
         return false;
     for (const RewardSettings& reward : table->MilestoneRewards[size_t(indexToClaim)])
         SoloEventServices::Resources()->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
+    // The dish is marked paid for its window with the grant, whichever entry comes to the window again.
+    PaidWindows::Add(PfdSaveGame::Get<SoloEventState>().DishesPaid, CurrentStartTimeUtc(), indexToClaim);
+    PfdSaveGame::SetDirty<SoloEventState>();
     SetCurrentGamesPlayedSinceRewardBecameAvailable(0);
     SetCurrentGamesPlayedSinceEventEndedOrRewardCollected(0);
     SetCurrentMilestoneRewardsClaimed(CurrentMilestoneRewardsClaimed() + 1);
     return true;
+}
+
+int SoloEventManager::DishesPaidIn(DateTime windowStart) const {
+    return PaidWindows::PaidFromTheFirst(PfdSaveGame::Get<SoloEventState>().DishesPaid, windowStart);
 }
 
 // ---- The end of an entry --------------------------------------------------------------------------------------------
@@ -348,11 +362,13 @@ bool SoloEventManager::LetGoAnEntryJoinedOnAClockAhead() {
                          now >= kept->LeftEntry->_endTimeUtc.Value()))
         return false;
     const DateTime next = GetNextEventStartTime(now);
-    // Only an entry that has not begun on this clock, nor on the next window's day, that has paid nothing and not
-    // ended: one with a dish paid stays, since the real clock will come to it, and one that ended has been seen
-    // through and has sent its record.
+    // Only an entry that has not begun on this clock, nor on the next window's day, and has not ended: one that ended
+    // has been seen through and has sent its record. Over a held entry, one with a dish paid stays, since the real
+    // clock will come to it; with nothing held, the dishes it paid are marked for its window, which pays them no
+    // second time, and only a dish still to claim keeps it.
     if (!IsParticipating() || next == DateTime() || CurrentStartTimeUtc() <= next + KeptEntry::JoinedAheadSlack() ||
-        CurrentMilestoneRewardsClaimed() > 0 || CurrentEventEndState() != SoloEventEndStates::None)
+        (nothingHeld ? CurrentIsRewardAvailable() : CurrentMilestoneRewardsClaimed() > 0) ||
+        CurrentEventEndState() != SoloEventEndStates::None)
         return false;
     SoloEventLog::Log(Quoted("The entry of event \"{}\" was joined on a clock that had run ahead, and its window has "
                              "not begun on this one: it is let go."));

@@ -188,11 +188,19 @@ void SoloEventManager::CacheAvailability() {
                     stateContainer->_disabledUntilUtc.Value() <= now && week < int(weeks.size()) &&
                     weeks[size_t(week)] > 0 &&
                     (IsParticipating() || !IsLastEnteredWindow(week, index, GetEventStartTime(now, index))) &&
+                    // A window whose every dish was paid, by an entry of it on a clock ahead or on another device,
+                    // has nothing left to pay.
+                    (IsParticipating() || index < 0 || !AllDishesPaidIn(GetEventStartTime(now, index))) &&
                     // Without a milestone table there would be nothing to play for.
                     !Configurations().empty();
     }
     SetIsEventAvailable(available && IsConnected());
     SetIsEventAvailableWithoutConsideringConnectivity(available);
+}
+
+bool SoloEventManager::AllDishesPaidIn(DateTime windowStart) const {
+    const int dishes = GetMilestonesCount(GetNextDifficultyVariationIndex());
+    return dishes > 0 && DishesPaidIn(windowStart) >= dishes;
 }
 
 bool SoloEventManager::IsLastEnteredWindow(int week, int index, DateTime start) const {

@@ -110,6 +110,10 @@ public:
     int CurrentEndSessionIndex() const { return stateContainer->_endSessionIndex; }
     void SetCurrentEndSessionIndex(int value);
     int CurrentMilestoneRewardsClaimed() const { return stateContainer->_milestoneRewardsClaimed; }
+    /// How many dishes of the window that starts at `windowStart` were paid, from the first on, by any entry of it.
+    int DishesPaidIn(DateTime windowStart) const;
+    /// Whether every dish of that window was paid so, leaving a join of it nothing to pay.
+    bool AllDishesPaidIn(DateTime windowStart) const;
     void SetCurrentMilestoneRewardsClaimed(int value);
     int CurrentGamesPlayedSinceRewardBecameAvailable() const {
         return stateContainer->_gamesPlayedSinceRewardBecameAvailable;

@@ -1,5 +1,8 @@
 #include "game/meta/events/soloevent/SoloEventState.h"
 
+#include "game/save/PfdSaveGame.h"
+#include "game/save/files/ISaveGameSerializer.h"
+
 namespace pitfold {
 
 void SoloEventTimeOut::Describe(Fields& fields) {
@@ -36,6 +39,25 @@ void SoloEventState::Describe(Fields& fields) {
     fields("TimeOut", TimeOut);
     fields("BeforeJoin", BeforeJoin);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
+    fields("DishesPaid", DishesPaid);
+}
+
+void SoloEventState::OnAfterDeserialize() {
+    PaidWindows::Keep(DishesPaid);
+}
+
+std::optional<Json> SoloEventState::CreateServerSnapshot() {
+    return PfdSaveGame::CreateSerializer()->Snapshot(*this, true);
+}
+
+void SoloEventState::ProcessServerSnapshot(const std::string& json) {
+    const std::vector<PaidInWindow> paidHere = DishesPaid;
+    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded party state cannot be read.");
+    PaidWindows::Add(DishesPaid, paidHere);
+}
+
+void SoloEventState::TakeServerSnapshotWhole(const std::string& json) {
+    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded party state cannot be read.");
 }
 
 } // namespace pitfold

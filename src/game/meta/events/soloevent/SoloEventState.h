@@ -1,6 +1,8 @@
 #pragma once
 
+#include "game/backend/sync/ISnapshotGameState.h"
 #include "game/meta/events/soloevent/SoloEventRecords.h"
+#include "game/meta/shared/PaidWindows.h"
 #include "game/save/IGameState.h"
 #include "game/telemetry/liveops/KeptEndRecords.h"
 
@@ -45,10 +47,21 @@ struct SoloEventBeforeJoin {
 };
 
 /// The solo event, and its history across entries.
-class SoloEventState : public IGameState {
+class SoloEventState : public IGameState, public IGameStateSerializationListener, public ISnapshotGameState {
 public:
     std::string_view ServerStateKey() const override { return "Solo"; }
     void Describe(Fields& fields) override;
+    void OnBeforeSerialize() override {}
+    /// Keeps only the latest `PaidWindows::Kept` windows of `DishesPaid` from a file or a download, as play does.
+    void OnAfterDeserialize() override;
+    /// The saved form, without what stays on the device.
+    std::optional<Json> CreateServerSnapshot() override;
+    /// Takes a downloaded copy in place of this one, but for the dishes paid: those are the ones this device knows with
+    /// those the copy brings, so that a dish paid here and not yet sent is not paid again by a later entry of its
+    /// window. The entry itself comes down as the copy has it. Throws for a copy that cannot be read, leaving this one.
+    void ProcessServerSnapshot(const std::string& json) override;
+    /// The copy that the player chose over this device's progress comes down as it stands.
+    void TakeServerSnapshotWhole(const std::string& json) override;
 
     int EventsPlayedCount = 0;
     int LastEnteredEventIndex = 0;
@@ -69,6 +82,9 @@ public:
     std::optional<SoloEventBeforeJoin> BeforeJoin;
     /// The entries' end records, kept from the write of the state that holds their end until the collector has them.
     std::vector<KeptEndRecord> EndRecords;
+    /// The dishes paid in each window, by their place, whichever entry paid them: an entry joined on a clock ahead
+    /// and let go, and its window joined again when the real clock comes to it, pays none of them twice.
+    std::vector<PaidInWindow> DishesPaid;
 };
 
 } // namespace pitfold

@@ -1,5 +1,8 @@
 #include "game/meta/ladder/LadderEventState.h"
 
+#include "game/save/PfdSaveGame.h"
+#include "game/save/files/ISaveGameSerializer.h"
+
 namespace pitfold {
 
 void LadderKeptProgress::Describe(Fields& fields) {
@@ -30,6 +33,25 @@ void LadderEventState::Describe(Fields& fields) {
     fields("LadderEndRecorded", LadderEndRecorded);
     fields("OtherLadder", OtherLadder);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
+    fields("StepsPaid", StepsPaid);
+}
+
+void LadderEventState::OnAfterDeserialize() {
+    PaidWindows::Keep(StepsPaid);
+}
+
+std::optional<Json> LadderEventState::CreateServerSnapshot() {
+    return PfdSaveGame::CreateSerializer()->Snapshot(*this, true);
+}
+
+void LadderEventState::ProcessServerSnapshot(const std::string& json) {
+    const std::vector<PaidInWindow> paidHere = StepsPaid;
+    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded ladder state cannot be read.");
+    PaidWindows::Add(StepsPaid, paidHere);
+}
+
+void LadderEventState::TakeServerSnapshotWhole(const std::string& json) {
+    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded ladder state cannot be read.");
 }
 
 LadderKeptProgress LadderEventState::KeepCurrent(DateTime now) const {

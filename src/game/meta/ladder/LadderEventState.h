@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/time/DateTime.h"
+#include "game/backend/sync/ISnapshotGameState.h"
+#include "game/meta/shared/PaidWindows.h"
 #include "game/save/IGameState.h"
 #include "game/telemetry/liveops/KeptEndRecords.h"
 
@@ -28,10 +30,21 @@ struct LadderKeptProgress {
 };
 
 /// The weekly ladder of special items.
-class LadderEventState : public IGameState {
+class LadderEventState : public IGameState, public IGameStateSerializationListener, public ISnapshotGameState {
 public:
     std::string_view ServerStateKey() const override { return "Ladder"; }
     void Describe(Fields& fields) override;
+    void OnBeforeSerialize() override {}
+    /// Keeps only the latest `PaidWindows::Kept` ladders of `StepsPaid` from a file or a download, as play does.
+    void OnAfterDeserialize() override;
+    /// The saved form, without what stays on the device.
+    std::optional<Json> CreateServerSnapshot() override;
+    /// Takes a downloaded copy in place of this one, but for the steps paid: those are the ones this device knows with
+    /// those the copy brings, so that a step paid here and not yet sent is not paid again by a later ladder of its
+    /// days. Throws for a copy that cannot be read, leaving this one.
+    void ProcessServerSnapshot(const std::string& json) override;
+    /// The copy that the player chose over this device's progress comes down as it stands.
+    void TakeServerSnapshotWhole(const std::string& json) override;
 
     LadderKeptProgress KeepCurrent(DateTime now) const;
     /// Takes up the other ladder, and keeps the current one in its place, set aside at `now`.
@@ -59,6 +72,10 @@ public:
     /// The ladders' end records, kept from the write of `LadderEndRecorded` until the collector has them, and the start
     /// records of the ladders that follow them, kept from the write of the end date that names them.
     std::vector<KeptEndRecord> EndRecords;
+    /// The steps paid on each ladder, named by its end, whichever ladder of those days paid them: a ladder begun on a
+    /// clock ahead gives way on the right clock, and the ladder of its days begun again when the real clock comes to
+    /// them starts past the steps it paid.
+    std::vector<PaidInWindow> StepsPaid;
 };
 
 } // namespace pitfold

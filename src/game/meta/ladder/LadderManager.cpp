@@ -16,6 +16,7 @@
 #include "game/meta/ladder/LadderServices.h"
 #include "game/meta/ladder/LadderTunables.h"
 #include "game/meta/shared/KeptEntry.h"
+#include "game/meta/shared/PaidWindows.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -213,11 +214,13 @@ void LadderManager::CheckCurrentLadder() {
                 state.OtherLadder = state.KeepCurrent(Now());
                 ResetLadder();
                 SetLadderEndDateTime(index);
+                PassTheStepsPaidBefore();
             }
             if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::JoinedEvent);
         }
     } else {
         SetLadderEndDateTime(index);
+        PassTheStepsPaidBefore();
     }
     InitLadder(index);
 }
@@ -227,6 +230,19 @@ void LadderManager::SendTheEndRecordOnce() {
     if (std::exchange(state.LadderEndRecorded, true)) return;
     SetDirty();
     SendAnalyticsEndLadder(state.LastLadder, EndReasonType::Expired);
+}
+
+void LadderManager::PassTheStepsPaidBefore() {
+    LadderEventState& state = State();
+    // Another ladder of these days paid its first steps, on a clock that ran ahead or on another device: this one
+    // starts past them, and pays only those after.
+    const int paid = PaidWindows::PaidFromTheFirst(state.StepsPaid, state.LadderEndDateTime);
+    if (paid <= state.LadderCurrentRewardIndex) return;
+    Log::Info("[TreasureHunt] {} steps of the ladder ending {} were paid before: it starts past them.", paid,
+              state.LadderEndDateTime.ToIso());
+    state.LadderCurrentRewardIndex = paid;
+    state.LadderCurrentItemsProgress = 0;
+    SetDirty();
 }
 
 void LadderManager::TakeUpTheOtherLadder() {
@@ -514,6 +530,8 @@ Task<> LadderManager::GetReward() {
 }
 
 void LadderManager::RecordStepPaid() {
+    // Marked for the ladder's days with the grant, whichever ladder of them comes again.
+    PaidWindows::Add(State().StepsPaid, State().LadderEndDateTime, CurrentRewardIndex());
     State().LadderCurrentRewardIndex = CurrentRewardIndex() + 1;
     SetDirty();
     _stepPaidAtHome = true;

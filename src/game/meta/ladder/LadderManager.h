@@ -125,6 +125,8 @@ private:
     /// The clock is the player's: one that had run ahead ended the ladder of the right week, and one put right again
     /// finds it where it was, with no step paid twice.
     void TakeUpTheOtherLadder();
+    /// A ladder begun for days whose first steps were paid before starts past them.
+    void PassTheStepsPaidBefore();
     /// The current ladder's end record, unless it went before.
     void SendTheEndRecordOnce();
     void SetCurrentRewardIndex(int index);

@@ -339,6 +339,40 @@ TEST_F(LadderTest, ALadderBegunAYearAheadWithNothingKeptGivesWayOnTheRightClock)
     }
 }
 
+// A ladder begun a year ahead pays its first step there and gives way on the right clock, where the week's ladder pays
+// its own first step; the weeks after set that one aside in turn. When the clock comes to the days of the ladder begun
+// ahead again, their ladder starts past the step paid there, and its next step pays.
+TEST_F(LadderTest, TheDaysOfALadderBegunAheadPayNoStepTwiceWhenTheClockComesToThemAgain) {
+    NewPlayer();
+    const DateTime ahead = Monday(2, 10).AddDays(364);
+    const DateTime aheadEnd = LadderManager::LadderEndDateTime(LadderManager::GetLadderIndex(ahead), ahead, {});
+    const DateTime rightEnd = Monday(4, 8);
+    const auto payAStep = [this](DateTime now) {
+        Clock::Set(now);
+        const auto manager = Start();
+        const int before = State().LadderCurrentRewardIndex;
+        LadderManager::SetCollectedSpecialItems(manager->CurrentSpecialNumberOfItemsToGet());
+        VisitHome(*manager);
+        EXPECT_EQ(State().LadderCurrentRewardIndex, before + 1);
+    };
+    payAStep(ahead);
+    payAStep(Monday(2, 11));
+    ASSERT_EQ(State().LadderEndDateTime, rightEnd);
+    Clock::Set(Monday(9, 10));
+    Start();
+
+    Clock::Set(ahead.AddHours(1));
+    {
+        const auto manager = Start();
+        ASSERT_EQ(manager->EndLadderDateTime(), aheadEnd);
+        EXPECT_EQ(State().LadderCurrentRewardIndex, 1) << "past the step paid there";
+        EXPECT_FALSE(manager->HasReward());
+    }
+    payAStep(ahead.AddHours(2));
+    EXPECT_THAT(State().StepsPaid, ElementsAre(PaidInWindow{.Window = rightEnd, .Ids = {0}},
+                                               PaidInWindow{.Window = aheadEnd, .Ids = {0, 1}}));
+}
+
 TEST_F(LadderTest, ThePaidLadderDropsWhatComesAfterItsLastStep) {
     LadderTunables::Remote::Infos().SetValue(R"({
         "ladder4Days": {"ladderSteps": [{"numberOfItemsToGet": 2, "rewardInfos": {"Type": "Coin", "Quantity": 5}}]},

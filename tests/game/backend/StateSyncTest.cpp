@@ -17,6 +17,7 @@
 #include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/meta/ladder/LadderEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
+#include "game/meta/races/solorace/RaceSoloEventState.h"
 #include "game/meta/shared/PaidWindows.h"
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/meta/startournament/StarTournamentState.h"
@@ -926,6 +927,60 @@ TEST_F(StateSyncTest, TheWeeksOfTheWeeklyOfferBoughtOnEitherDeviceAreKeptByBoth)
     TakeWarnings();
 }
 
+/// The rewards paid in a window by their place, as the climb, the cooking party and the ladder mark them: those marked
+/// here and not yet sent outlast another device's newer copy, beside what that copy marks, and all go up again.
+TEST_F(StateSyncTest, TheRewardsPaidHereInAWindowAreNotForgottenByAnotherDevicesNewerCopy) {
+    struct Marks {
+        const char* Key;
+        const char* Member;
+        std::vector<PaidInWindow>& (*Paid)();
+    };
+    const Marks lists[] = {
+        {"RaceSolo", "ChestsPaid",
+         []() -> std::vector<PaidInWindow>& { return PfdSaveGame::Get<RaceSoloEventState>().ChestsPaid; }},
+        {"Solo", "DishesPaid",
+         []() -> std::vector<PaidInWindow>& { return PfdSaveGame::Get<SoloEventState>().DishesPaid; }},
+        {"Ladder", "StepsPaid",
+         []() -> std::vector<PaidInWindow>& { return PfdSaveGame::Get<LadderEventState>().StepsPaid; }},
+    };
+    const auto setDirty = [] {
+        PfdSaveGame::SetDirty<RaceSoloEventState>();
+        PfdSaveGame::SetDirty<SoloEventState>();
+        PfdSaveGame::SetDirty<LadderEventState>();
+    };
+    const DateTime friday = DateTime::Utc(2026, 3, 6).AddHours(8);
+    const DateTime here = friday.AddDays(7);
+    const DateTime there = friday.AddDays(14);
+    for (const Marks& list : lists)
+        list.Paid() = {{.Window = friday, .Ids = {0}}};
+    setDirty();
+    ASSERT_TRUE(Sync().IsSuccess);
+
+    // This device pays a reward of a new window and another of the first; before it syncs, another device sends copies
+    // that know of rewards of their own.
+    for (const Marks& list : lists) {
+        PaidWindows::Add(list.Paid(), here, 0);
+        PaidWindows::Add(list.Paid(), friday, 1);
+    }
+    setDirty();
+    const std::vector<PaidInWindow> theirs = {{.Window = friday, .Ids = {0, 2}}, {.Window = there, .Ids = {0}}};
+    std::vector<std::pair<const char*, Json>> copies;
+    for (const Marks& list : lists)
+        copies.emplace_back(list.Key, Json::Object({{list.Member, ToJson(theirs)}}));
+    UploadFromTablet(copies);
+
+    ASSERT_TRUE(Sync().IsSuccess);
+    ASSERT_TRUE(Sync().IsSuccess);
+    const std::vector<PaidInWindow> both = {
+        {.Window = friday, .Ids = {0, 1, 2}}, {.Window = here, .Ids = {0}}, {.Window = there, .Ids = {0}}};
+    for (const Marks& list : lists) {
+        SCOPED_TRACE(list.Key);
+        EXPECT_TRUE(list.Paid() == both);
+        EXPECT_TRUE(FromJson<std::vector<PaidInWindow>>(OnServer(list.Key)[list.Member]) == both) << "and all go up";
+    }
+    TakeWarnings();
+}
+
 /// A state that another device uploaded since, which knows nothing of a window whose reward this device paid, comes
 /// down without forgetting that window, and the window goes up again with what that device brought.
 TEST_F(StateSyncTest, AWindowPaidHereIsKeptOverAStateThatAnotherDeviceUploadedWithoutIt) {
@@ -1014,6 +1069,16 @@ TEST_F(StateSyncTest, PaidWindowsReadLongerThanTheGameKeepsThemAreCutAndProgress
         many.Ids.push_back(id);
     checkpoints.push_back(std::move(many));
     PfdSaveGame::Get<StrikeRushState>().CheckpointsPaid = checkpoints;
+    // The climb's chests, the party's dishes and the ladder's steps paid, by window, alike.
+    std::vector<PaidInWindow> marks;
+    for (const StrikeRushCheckpointsPaid& window : checkpoints)
+        marks.push_back({.Window = window.WindowStart, .Ids = window.Ids});
+    PfdSaveGame::Get<RaceSoloEventState>().ChestsPaid = marks;
+    PfdSaveGame::Get<SoloEventState>().DishesPaid = marks;
+    PfdSaveGame::Get<LadderEventState>().StepsPaid = marks;
+    PfdSaveGame::SetDirty<RaceSoloEventState>();
+    PfdSaveGame::SetDirty<SoloEventState>();
+    PfdSaveGame::SetDirty<LadderEventState>();
     PfdSaveGame::Get<BattleRoyaleState>().PotsPaid = windows;
     PfdSaveGame::Get<StoreState>().TimedSpecialOffer.WindowsBought = windows;
     PfdSaveGame::SetDirty<StoreState>();
@@ -1036,8 +1101,16 @@ TEST_F(StateSyncTest, PaidWindowsReadLongerThanTheGameKeepsThemAreCutAndProgress
     std::vector<int> lowest(PaidCheckpoints::IdsKept);
     std::iota(lowest.begin(), lowest.end(), 1);
     EXPECT_EQ(kept.back().Ids, lowest) << "the ids of every entry of the window, the lowest kept";
+    for (const std::vector<PaidInWindow>* paid :
+         {&PfdSaveGame::Get<RaceSoloEventState>().ChestsPaid, &PfdSaveGame::Get<SoloEventState>().DishesPaid,
+          &PfdSaveGame::Get<LadderEventState>().StepsPaid}) {
+        ASSERT_EQ(paid->size(), latest.size());
+        for (size_t i = 0; i < paid->size(); ++i)
+            EXPECT_EQ((*paid)[i].Window, latest[i]);
+        EXPECT_EQ(paid->back().Ids, lowest);
+    }
     // The services refuse a window with more ids than the game keeps.
-    const auto withIds = [](size_t count) {
+    const auto withIds = [](size_t count, const char* member = "CheckpointsPaid") {
         Json ids = Json::Array();
         for (size_t id = 0; id < count; ++id)
             ids.Add(Json(int(id)));
@@ -1046,11 +1119,16 @@ TEST_F(StateSyncTest, PaidWindowsReadLongerThanTheGameKeepsThemAreCutAndProgress
         Json list = Json::Array();
         list.Add(window);
         Json document = Json::Object();
-        document.Set("CheckpointsPaid", list);
+        document.Set(member, list);
         return document;
     };
     EXPECT_EQ(ValueBounds::FirstListTooLong("StrikeRush", withIds(PaidCheckpoints::IdsKept)), "");
     EXPECT_EQ(ValueBounds::FirstListTooLong("StrikeRush", withIds(PaidCheckpoints::IdsKept + 1)), "Ids");
+    for (const auto& [state, member] :
+         {std::pair{"RaceSolo", "ChestsPaid"}, {"Solo", "DishesPaid"}, {"Ladder", "StepsPaid"}}) {
+        EXPECT_EQ(ValueBounds::FirstListTooLong(state, withIds(PaidWindows::IdsKept, member)), "") << state;
+        EXPECT_EQ(ValueBounds::FirstListTooLong(state, withIds(PaidWindows::IdsKept + 1, member)), "Ids") << state;
+    }
     LogIn();
     Player().SetLevel(7);
     ASSERT_TRUE(Sync().IsSuccess) << "the services take what the game keeps";

@@ -1,5 +1,6 @@
 #include "game/meta/ladder/LadderEventState.h"
 
+#include "game/meta/shared/PaidMarksDownload.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/files/ISaveGameSerializer.h"
 
@@ -45,13 +46,11 @@ std::optional<Json> LadderEventState::CreateServerSnapshot() {
 }
 
 void LadderEventState::ProcessServerSnapshot(const std::string& json) {
-    const std::vector<PaidInWindow> paidHere = StepsPaid;
-    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded ladder state cannot be read.");
-    PaidWindows::Add(StepsPaid, paidHere);
+    PaidWindows::TakeDownload(*this, json, &LadderEventState::StepsPaid, true);
 }
 
 void LadderEventState::TakeServerSnapshotWhole(const std::string& json) {
-    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded ladder state cannot be read.");
+    PaidWindows::TakeDownload(*this, json, &LadderEventState::StepsPaid, false);
 }
 
 LadderKeptProgress LadderEventState::KeepCurrent(DateTime now) const {

@@ -60,22 +60,7 @@ void Add(std::vector<PaidInWindow>& paid, const std::vector<PaidInWindow>& other
 }
 
 void Keep(std::vector<PaidInWindow>& paid) {
-    std::vector<PaidInWindow> kept;
-    for (PaidInWindow& window : paid) {
-        const auto same = std::ranges::find(kept, window.Window, &PaidInWindow::Window);
-        if (same == kept.end())
-            kept.push_back(std::move(window));
-        else
-            same->Ids.insert(same->Ids.end(), window.Ids.begin(), window.Ids.end());
-    }
-    std::ranges::sort(kept, {}, &PaidInWindow::Window);
-    for (PaidInWindow& window : kept) {
-        std::ranges::sort(window.Ids);
-        window.Ids.erase(std::ranges::unique(window.Ids).begin(), window.Ids.end());
-        if (window.Ids.size() > IdsKept) window.Ids.resize(IdsKept);
-    }
-    if (kept.size() > Kept) kept.erase(kept.begin(), kept.end() - ptrdiff_t(Kept));
-    paid = std::move(kept);
+    KeepIds(paid, &PaidInWindow::Window);
 }
 
 } // namespace pitfold::PaidWindows

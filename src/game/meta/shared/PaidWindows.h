@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "core/data/Fields.h"
@@ -63,6 +64,27 @@ void Add(std::vector<PaidInWindow>& paid, const std::vector<PaidInWindow>& other
 /// Puts a list read from a file or a download in order, each window once with the ids of all its entries, and keeps
 /// the `Kept` latest windows, each with its `IdsKept` lowest ids.
 void Keep(std::vector<PaidInWindow>& paid);
+
+/// The same for any list of ids paid by window, whose member `window` names the window.
+template <class Paid>
+void KeepIds(std::vector<Paid>& paid, DateTime Paid::*window) {
+    std::vector<Paid> kept;
+    for (Paid& entry : paid) {
+        const auto same = std::ranges::find(kept, entry.*window, window);
+        if (same == kept.end())
+            kept.push_back(std::move(entry));
+        else
+            same->Ids.insert(same->Ids.end(), entry.Ids.begin(), entry.Ids.end());
+    }
+    std::ranges::sort(kept, {}, window);
+    for (Paid& entry : kept) {
+        std::ranges::sort(entry.Ids);
+        entry.Ids.erase(std::ranges::unique(entry.Ids).begin(), entry.Ids.end());
+        if (entry.Ids.size() > IdsKept) entry.Ids.resize(IdsKept);
+    }
+    if (kept.size() > Kept) kept.erase(kept.begin(), kept.end() - ptrdiff_t(Kept));
+    paid = std::move(kept);
+}
 
 } // namespace PaidWindows
 } // namespace pitfold

@@ -17,6 +17,7 @@ namespace pitfold {
 // The services refuse a longer list of the windows whose checkpoints were paid.
 static_assert(PaidWindows::Kept == ValueBounds::MaxItemsOf("StrikeRush", "CheckpointsPaid"));
 static_assert(PaidCheckpoints::IdsKept == ValueBounds::MaxItemsOf("StrikeRush", "Ids"));
+static_assert(PaidCheckpoints::IdsKept == PaidWindows::IdsKept);
 
 void StrikeRushCheckpointsPaid::Describe(Fields& fields) {
     fields("WindowStart", WindowStart);
@@ -37,22 +38,7 @@ void Add(std::vector<StrikeRushCheckpointsPaid>& paid, DateTime windowStart, int
 }
 
 void Keep(std::vector<StrikeRushCheckpointsPaid>& paid) {
-    std::vector<StrikeRushCheckpointsPaid> kept;
-    for (StrikeRushCheckpointsPaid& window : paid) {
-        const auto same = std::ranges::find(kept, window.WindowStart, &StrikeRushCheckpointsPaid::WindowStart);
-        if (same == kept.end())
-            kept.push_back(std::move(window));
-        else
-            same->Ids.insert(same->Ids.end(), window.Ids.begin(), window.Ids.end());
-    }
-    std::ranges::sort(kept, {}, &StrikeRushCheckpointsPaid::WindowStart);
-    for (StrikeRushCheckpointsPaid& window : kept) {
-        std::ranges::sort(window.Ids);
-        window.Ids.erase(std::ranges::unique(window.Ids).begin(), window.Ids.end());
-        if (window.Ids.size() > IdsKept) window.Ids.resize(IdsKept);
-    }
-    if (kept.size() > PaidWindows::Kept) kept.erase(kept.begin(), kept.end() - ptrdiff_t(PaidWindows::Kept));
-    paid = std::move(kept);
+    PaidWindows::KeepIds(paid, &StrikeRushCheckpointsPaid::WindowStart);
 }
 
 } // namespace PaidCheckpoints

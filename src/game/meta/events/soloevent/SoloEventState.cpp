@@ -1,5 +1,6 @@
 #include "game/meta/events/soloevent/SoloEventState.h"
 
+#include "game/meta/shared/PaidMarksDownload.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/files/ISaveGameSerializer.h"
 
@@ -51,13 +52,11 @@ std::optional<Json> SoloEventState::CreateServerSnapshot() {
 }
 
 void SoloEventState::ProcessServerSnapshot(const std::string& json) {
-    const std::vector<PaidInWindow> paidHere = DishesPaid;
-    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded party state cannot be read.");
-    PaidWindows::Add(DishesPaid, paidHere);
+    PaidWindows::TakeDownload(*this, json, &SoloEventState::DishesPaid, true);
 }
 
 void SoloEventState::TakeServerSnapshotWhole(const std::string& json) {
-    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded party state cannot be read.");
+    PaidWindows::TakeDownload(*this, json, &SoloEventState::DishesPaid, false);
 }
 
 } // namespace pitfold

@@ -1,5 +1,6 @@
 #include "game/meta/races/solorace/RaceSoloEventState.h"
 
+#include "game/meta/shared/PaidMarksDownload.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/files/ISaveGameSerializer.h"
 
@@ -31,13 +32,11 @@ std::optional<Json> RaceSoloEventState::CreateServerSnapshot() {
 }
 
 void RaceSoloEventState::ProcessServerSnapshot(const std::string& json) {
-    const std::vector<PaidInWindow> paidHere = ChestsPaid;
-    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded climb state cannot be read.");
-    PaidWindows::Add(ChestsPaid, paidHere);
+    PaidWindows::TakeDownload(*this, json, &RaceSoloEventState::ChestsPaid, true);
 }
 
 void RaceSoloEventState::TakeServerSnapshotWhole(const std::string& json) {
-    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded climb state cannot be read.");
+    PaidWindows::TakeDownload(*this, json, &RaceSoloEventState::ChestsPaid, false);
 }
 
 } // namespace pitfold

@@ -81,6 +81,17 @@ protected:
         Prefab<>(std::string("prefabs/SoloEventManager")).Instantiate();
         Start();
     }
+    /// A new player at level 39, with no saved event, and the manager made anew with the clock at `now`, not yet started.
+    static void NewPlayerAt(DateTime now) {
+        Manager().GetNode()->Destroy();
+        RunFrames();
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        Player().SetLevel(39);
+        Clock::Set(now);
+        Prefab<>(std::string("prefabs/SoloEventManager")).Instantiate();
+    }
 };
 
 TEST_F(SoloEventTest, TheDefaultTablesHoldFiveDifficultiesOfThreeMilestones) {
@@ -865,15 +876,8 @@ TEST_F(SoloEventTest, AFirstEntryJoinedAYearAheadGoesOnTheRightClockUnlessADishW
                 {"a dish still to claim there", 25, false, false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
-        Manager().GetNode()->Destroy();
-        RunFrames();
-        PfdSaveGame::Close();
-        Files::DeleteFolder(SaveFolder());
-        OpenSave();
-        Player().SetLevel(39);
         TrackedEvents events;
-        Clock::Set(MondayMorning.AddDays(364));
-        Prefab<>(std::string("prefabs/SoloEventManager")).Instantiate();
+        NewPlayerAt(MondayMorning.AddDays(364));
         Join();
         TakeWarnings();
         const DateTime joinedAhead = Manager().CurrentStartTimeUtc();
@@ -914,15 +918,8 @@ TEST_F(SoloEventTest, AWindowJoinedAheadAndLetGoPaysNoDishTwiceWhenTheClockComes
     };
     for (const int paidAhead : {1, 3}) {
         SCOPED_TRACE(paidAhead);
-        Manager().GetNode()->Destroy();
-        RunFrames();
-        PfdSaveGame::Close();
-        Files::DeleteFolder(SaveFolder());
-        OpenSave();
-        Player().SetLevel(39);
         const DateTime ahead = MondayMorning.AddDays(364);
-        Clock::Set(ahead);
-        Prefab<>(std::string("prefabs/SoloEventManager")).Instantiate();
+        NewPlayerAt(ahead);
         Join();
         Win(paidAhead == 1 ? 25 : 85);
         for (int dish = 0; dish < paidAhead; ++dish)

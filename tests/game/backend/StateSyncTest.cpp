@@ -794,6 +794,20 @@ TEST_F(StateSyncTest, AWindowPaidHereIsNotForgottenByAnotherDevicesNewerCopy) {
     TakeWarnings();
 }
 
+/// The windows of a list of rewards paid by their place, and such a list of those windows, the first reward of each paid.
+std::vector<DateTime> WindowsOf(const std::vector<PaidInWindow>& paid) {
+    std::vector<DateTime> windows;
+    for (const PaidInWindow& window : paid)
+        windows.push_back(window.Window);
+    return windows;
+}
+Json FirstRewardPaidIn(const std::vector<DateTime>& windows) {
+    std::vector<PaidInWindow> paid;
+    for (const DateTime window : windows)
+        paid.push_back({.Window = window, .Ids = {0}});
+    return ToJson(paid);
+}
+
 /// A window whose reward this device paid, with its goods, and had not sent when the player, asked which progress to
 /// keep, takes the other device's: that progress has neither the goods nor the window's mark, so the reward is to be
 /// had again there, once. Only the windows that the chosen copy has paid stay paid, for every list of them.
@@ -840,8 +854,20 @@ TEST_F(StateSyncTest, AWindowPaidHereAndNotSentIsToBeHadAgainOnTheOtherDevicesPr
              PaidWindows::Add(PfdSaveGame::Get<StoreState>().TimedSpecialOffer.WindowsBought, window);
          },
          [] { return PfdSaveGame::Get<StoreState>().TimedSpecialOffer.WindowsBought; }, asDates},
+        {"RaceSolo", "ChestsPaid", nullptr,
+         [](DateTime window) { PaidWindows::Add(PfdSaveGame::Get<RaceSoloEventState>().ChestsPaid, window, 0); },
+         [] { return WindowsOf(PfdSaveGame::Get<RaceSoloEventState>().ChestsPaid); }, FirstRewardPaidIn},
+        {"Solo", "DishesPaid", nullptr,
+         [](DateTime window) { PaidWindows::Add(PfdSaveGame::Get<SoloEventState>().DishesPaid, window, 0); },
+         [] { return WindowsOf(PfdSaveGame::Get<SoloEventState>().DishesPaid); }, FirstRewardPaidIn},
+        {"Ladder", "StepsPaid", nullptr,
+         [](DateTime window) { PaidWindows::Add(PfdSaveGame::Get<LadderEventState>().StepsPaid, window, 0); },
+         [] { return WindowsOf(PfdSaveGame::Get<LadderEventState>().StepsPaid); }, FirstRewardPaidIn},
     };
     const auto dirty = [] {
+        PfdSaveGame::SetDirty<RaceSoloEventState>();
+        PfdSaveGame::SetDirty<SoloEventState>();
+        PfdSaveGame::SetDirty<LadderEventState>();
         PfdSaveGame::SetDirty<StrikeRushState>();
         PfdSaveGame::SetDirty<ClassicRaceEventState>();
         PfdSaveGame::SetDirty<BattleRoyaleState>();

@@ -361,7 +361,9 @@ bool SeasonPassController::DeliverPremiumPurchase() {
         current->EnrollmentDate = SeasonPassProxy::GetSecuredDateTime().ToUnixSeconds();
         current->SetIsEnrolled(true);
     }
-    state->PurchasedSeasonPasses.push_back(current->EnrollmentDate);
+    // A pass that the progress holds already, as one bought here and kept over another device's progress, is held once.
+    if (std::ranges::count(state->PurchasedSeasonPasses, current->EnrollmentDate) == 0)
+        state->PurchasedSeasonPasses.push_back(current->EnrollmentDate);
     PfdSaveGame::SetDirty<SeasonPassState>();
     RecordForUpload();
     return true;

@@ -16,6 +16,7 @@ void PlayerState::Describe(Fields& fields) {
     fields("AdminStateRevision", AdminStateRevision, Mark::LocalOnly);
     fields("UngrantedServerRewards", UngrantedServerRewards, Mark::LocalOnly);
     fields("GrantedPurchases", GrantedPurchases);
+    fields("OrdersDeliveredHere", OrdersDeliveredHere, Mark::LocalOnly);
     fields("GrantedServerRewards", GrantedServerRewards);
     fields("ActiveDeviceId", ActiveDeviceId);
     fields("Lives", _lives);

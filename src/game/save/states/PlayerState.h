@@ -10,6 +10,20 @@
 
 namespace pitfold {
 
+/// A purchase that this device paid, as it keeps it for itself: what was bought, and when.
+struct OrderDeliveredHere {
+    std::string OrderId;
+    std::string ProductId;
+    /// When it was bought, on the game's clock, as the weekly offer's window goes by.
+    DateTime Bought;
+
+    void Describe(Fields& fields) {
+        fields("OrderId", OrderId);
+        fields("ProductId", ProductId);
+        fields("Bought", Bought);
+    }
+};
+
 /// The granted timers' ends as they stood at the latest moment that the clock showed them, kept when it next stood
 /// further on than `PlayerTimers::LongestGap`: each one that was running then and had run out on the later clock, and
 /// none for the others.
@@ -223,6 +237,11 @@ public:
     /// The store's order ids of the purchases whose goods this state holds. The store offers a purchase again until
     /// it hears that it was delivered, and this is how a purchase that a crash left in between is not paid twice.
     std::vector<std::string> GrantedPurchases;
+    /// The latest `MaxOrdersDeliveredHere` purchases paid on this device, kept on it alone. Progress that another
+    /// device sent, taken in place of this device's, lacks the goods of any of them that had not gone up yet: such a
+    /// purchase is one whose order `GrantedPurchases` lacks, and is paid again on that progress.
+    std::vector<OrderDeliveredHere> OrdersDeliveredHere;
+    static constexpr size_t MaxOrdersDeliveredHere = 64;
     /// The ids of the backend's gifts whose goods this state holds. The backend hands a gift out again until it hears
     /// that it was paid, and this is how a gift that a crash left in between is not paid twice.
     std::vector<std::string> GrantedServerRewards;

@@ -434,6 +434,39 @@ TEST_F(ChainOffersTest, AChainKeepsItsClaimsWhenTheClockLeavesItsWeekAndComesBac
     TakeWarnings();
 }
 
+// A chain kept aside while the clock was in the next week, with a claim made here that never went up: the other
+// device's copy of that week's chain, as the player chose it over this device's progress, comes down with its claims
+// alone, for the claim's coins went with this device's wallet, and the slot is to be had again. An ordinary exchange
+// keeps the claims made here.
+TEST_F(ChainOffersTest, AClaimKeptAsideHereIsToBeHadAgainOnTheOtherDevicesCopyWhenThePlayerKeepsIt) {
+    SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(6, 0) + "]");
+    SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
+    std::shared_ptr<ChainOffersController> controller;
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "the player keeps the other device's progress" : "an ordinary exchange");
+        StartFromAFreshSave();
+        ASSERT_TRUE(StartWithTheCopy(controller, At(8, 10), false));
+        ASSERT_EQ(ClaimTheCurrentSlot(), 1);
+        const std::string theirs = State().CreateServerSnapshot()->Dump();
+        ASSERT_EQ(ClaimTheCurrentSlot(), 2);
+        ASSERT_TRUE(StartWithTheCopy(controller, At(15, 10), false));
+        ASSERT_EQ(State().KeptChains.size(), 1u);
+
+        controller->Dispose();
+        Clock::Set(At(8, 11));
+        if (whole)
+            State().TakeServerSnapshotWhole(theirs);
+        else
+            State().ProcessServerSnapshot(theirs);
+        controller = std::make_shared<ChainOffersController>();
+        ASSERT_TRUE(controller->IsInitialized());
+        EXPECT_EQ(State().NumberOfSlotsClaimed, whole ? 1 : 2);
+        EXPECT_EQ(ClaimTheCurrentSlot(), whole ? 2 : 3);
+    }
+    controller->Dispose();
+    TakeWarnings();
+}
+
 // A start on a clock a year ahead takes up that week's chain, and the clock put right takes this week's back. The
 // weeks between are still to come: each offers its own chain, those just before the week joined ahead too, and that
 // week keeps its claims for when it really comes, so that none of its slots is paid twice. So with each start taking

@@ -9,6 +9,10 @@
 #include "game/meta/offers/purchase/PlayfabIAPModule.h"
 #include "game/meta/offers/store/StorePurchases.h"
 #include "game/meta/offers/timedoffer/IAPTimedSpecialOfferManager.h"
+#include "game/meta/seasonpass/SeasonPassController.h"
+#include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/meta/seasonpass/SeasonPassState.h"
+#include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/save/states/StoreState.h"
 #include "game/util/ITime.h"
 #include "platform/store/LocalStore.h"
@@ -272,6 +276,91 @@ TEST_F(DeliveredPurchaseSyncTest, AWeekOfTheWeeklyOfferBoughtElsewhereIsRefusedA
     EXPECT_FALSE(offer.IsEventAvailable());
     EXPECT_EQ(Player().Coins(), 6000) << "one level paid";
     StoreEvents::PurchaseFailed.Unsubscribe(watch);
+    TakeWarnings();
+}
+
+
+/// A purchase paid here while the other device played on, and not sent before the player, asked which progress to keep,
+/// takes the other device's: its goods went with this device's wallet, and the store holds the order as delivered, so
+/// nothing else would pay it. The next start of the game scene pays it on the progress kept, once, and sends it.
+TEST_F(DeliveredPurchaseSyncTest, APurchaseNotSentIsPaidOnceOnTheOtherDevicesProgressWhenThePlayerKeepsIt) {
+    using Policy = StateConflictResolutionPolicy;
+    // Saturday, in the weekly offer's shipped window, with a season on.
+    Clock::Set(DateTime::Utc(2027, 3, 6, 10));
+    auto lifetime = std::make_unique<Object>();
+    auto season = std::make_shared<SeasonPassController>(Ref<IUIService>(), lifetime.get());
+    SeasonPassProxy::SetController(season);
+    IAPTimedSpecialOfferManager& offer = IAPTimedSpecialOfferManager::Instance();
+    offer.Initialize();
+    const std::string prefix = StoreSettings::Load().ProductPrefix;
+    const auto count = [](const auto& list, const auto& item) { return int(std::ranges::count(list, item)); };
+    struct Row {
+        const char* What;
+        const char* Product;
+        int Coins;
+        /// How many times the progress holds what the purchase leaves besides its coins.
+        int (*Held)();
+    };
+    const Row rows[] = {
+        {"the beginner pack", "beginner.pack", 5000,
+         [] {
+             return int(std::ranges::count(PfdSaveGame::Get<StoreState>().PurchasedProducts,
+                                           StoreSettings::Load().ProductPrefix + "beginner.pack")) *
+                    Player().GetBonusInventoryCount("Lightning");
+         }},
+        {"a coin pack", "coins_0", 1000, [] { return 1; }},
+        {"the weekly offer", "special_offer_level_2", 6000,
+         [] {
+             const TimedSpecialOfferStorage& storage = PfdSaveGame::Get<StoreState>().TimedSpecialOffer;
+             return int(std::ranges::count(storage.WindowsBought, DateTime::Utc(2027, 3, 6, 6))) *
+                    (IAPTimedSpecialOfferManager::Instance().CheckPurchasingAvailability() ? 0 : 1);
+         }},
+        {"the season pass", "season_pass", 0,
+         [] {
+             const SeasonPassState& state = PfdSaveGame::Get<SeasonPassState>();
+             return state.CurrentSeasonPass && state.CurrentSeasonPass->IsPremiumActive()
+                        ? int(std::ranges::count(state.PurchasedSeasonPasses, state.CurrentSeasonPass->EnrollmentDate))
+                        : 0;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        const std::string order = std::string("order of ") + row.What;
+        ASSERT_TRUE(Await(sync->SynchronizeStatesAsync(Policy::Ignore, false, true)).IsSuccess);
+        const int coins = Player().Coins();
+        // The tablet plays a level; then the phone pays for its purchase, and its sync finds the tablet's progress.
+        Json tablets = StoredMain();
+        tablets.Set("Score", tablets["Score"].AsInt() + 1);
+        ASSERT_TRUE(SendFromTablet({{{"Main"}, tablets}}));
+        Await(StorePurchases::Deliver({.Id = prefix + row.Product, .Price = 1}, order));
+        RunSeconds(1);
+        ASSERT_EQ(Player().Coins(), coins + row.Coins);
+        ASSERT_EQ(count(StoredMain()["GrantedPurchases"].Items(), Json(order)), 0) << "sent before the choice";
+
+        EXPECT_TRUE(Await(sync->SynchronizeStatesAsync(Policy::Flag, false, true)).ConflictResolutionNeeded);
+        ASSERT_TRUE(Await(sync->SynchronizeStatesAsync(Policy::Download, false, true)).IsSuccess);
+        EXPECT_EQ(Player().Coins(), coins) << "the goods went with this device's progress";
+        Await(StorePurchases::PayWhatTheProgressLacks());
+        EXPECT_EQ(Player().Coins(), coins + row.Coins);
+        EXPECT_EQ(row.Held(), 1);
+        EXPECT_EQ(count(Player().GrantedPurchases, order), 1);
+        ASSERT_TRUE(RunUntil([&] { return count(StoredMain()["GrantedPurchases"].Items(), Json(order)) == 1; }, 10))
+            << "the payment's sync went up";
+        EXPECT_EQ(StoredMain()["Coins"].AsInt(), coins + row.Coins);
+
+        // Nor does any later start pay it again.
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        OpenSave();
+        LogIn();
+        Await(StorePurchases::PayWhatTheProgressLacks());
+        ASSERT_TRUE(Await(sync->SynchronizeStatesAsync(Policy::Ignore, false, true)).IsSuccess);
+        EXPECT_EQ(Player().Coins(), coins + row.Coins);
+        EXPECT_EQ(row.Held(), 1);
+        EXPECT_EQ(count(Player().GrantedPurchases, order), 1);
+        EXPECT_EQ(StoredMain()["Coins"].AsInt(), coins + row.Coins);
+    }
+    season->Dispose();
+    SeasonPassProxy::SetController(nullptr);
     TakeWarnings();
 }
 

@@ -141,7 +141,11 @@ std::optional<Json> ChainOffersState::CreateServerSnapshot() {
     return copy;
 }
 
-void ChainOffersState::ProcessServerSnapshot(const std::string& json) {
+void ChainOffersState::ProcessServerSnapshot(const std::string& json) { TakeServerSnapshot(json, false); }
+
+void ChainOffersState::TakeServerSnapshotWhole(const std::string& json) { TakeServerSnapshot(json, true); }
+
+void ChainOffersState::TakeServerSnapshot(const std::string& json, bool whole) {
     _readOutOfBounds = false;
     try {
         const Json document = Json::Parse(json);
@@ -159,7 +163,7 @@ void ChainOffersState::ProcessServerSnapshot(const std::string& json) {
         // later chain, brought back by a clock set back.
         if (snapshot.EnrollmentDate >= config->StartDate.ToUnixSeconds() &&
             snapshot.EnrollmentDate < config->EndDate.ToUnixSeconds()) {
-            ChainOffersStateProvider::HydrateStateFromBackend(*this, *config, snapshot);
+            ChainOffersStateProvider::HydrateStateFromBackend(*this, *config, snapshot, whole);
         } else if (MarkTheChainsOfAClockAhead(config->StartDate), IsAWindowPassedBy(config->StartDate)) {
             // The clock stands in a week that this chain's week came after: no chain is taken up there, and the chain
             // held stays as it is until the clock is back.

@@ -81,6 +81,9 @@ public:
     std::optional<Json> CreateServerSnapshot() override;
     /// Never throws: a snapshot that cannot be applied is logged and leaves the state as far as it got.
     void ProcessServerSnapshot(const std::string& json) override;
+    /// The same with the copy that the player chose over this device's progress: the chain of its window comes down
+    /// with the copy's claims alone, since what was claimed here went with the rest of this device's progress.
+    void TakeServerSnapshotWhole(const std::string& json) override;
     /// Whether the last snapshot taken in was refused for a count out of bounds; the state is then left as it was.
     bool WasReadOutOfBounds() const override { return _readOutOfBounds || IGameState::WasReadOutOfBounds(); }
 
@@ -172,6 +175,7 @@ public:
     Event<std::shared_ptr<ChainOfferSlot>> OnSuccessfulSlotClaim;
 
 private:
+    void TakeServerSnapshot(const std::string& json, bool whole);
     void AdvanceToNextSlot();
     /// Gives a chain kept aside unended by an older file the window's end and the end record that it lacks. True if
     /// it gave any.

@@ -93,7 +93,7 @@ bool HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObje
 }
 
 void HydrateStateFromBackend(ChainOffersState& state, const ChainOffersConfigObject& config,
-                             const ChainOffersBackendState& backendState) {
+                             const ChainOffersBackendState& backendState, bool whole) {
     // Claims kept here that the services have not had yet stay: none is paid twice.
     const bool another = state.StartDate != config.StartDate;
     const bool kept = HydrateStateFromConfig(state, config);
@@ -101,7 +101,9 @@ void HydrateStateFromBackend(ChainOffersState& state, const ChainOffersConfigObj
     // was reported.
     if (another && !kept) state.StartReported = true;
     const bool completedHere = state.IsCompleted();
-    if (!kept || backendState.NumberOfSlotsClaimed >= state.NumberOfSlotsClaimed) {
+    // Taken whole, the copy's claims stand alone. The services take no count of a window below one they hold, so the
+    // copy has every claim that went up; those kept here beyond it never did, and their goods went with this device.
+    if (whole || !kept || backendState.NumberOfSlotsClaimed >= state.NumberOfSlotsClaimed) {
         state.CurrentSlotIndex = backendState.CurrentSlotIndex;
         state.NumberOfSlotsClaimed = backendState.NumberOfSlotsClaimed;
     }

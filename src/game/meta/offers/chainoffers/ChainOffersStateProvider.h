@@ -16,9 +16,11 @@ namespace ChainOffersStateProvider {
 /// screen seen, or else starts at its first slot. Tells whether kept progress was taken back. Throws for a layout that
 /// the configuration has no chain for, or a chain without its slots or rewards.
 bool HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObject& config);
-/// The configuration's chain, then the snapshot's progress. Only the snapshot's current slot is Claimable.
+/// The configuration's chain, then the snapshot's progress. Only the snapshot's current slot is Claimable. Claims
+/// kept here beyond the snapshot's stay, but for a snapshot taken `whole`, in place of this device's progress: those
+/// went with the rest of it, and are to be had again.
 void HydrateStateFromBackend(ChainOffersState& state, const ChainOffersConfigObject& config,
-                             const ChainOffersBackendState& backendState);
+                             const ChainOffersBackendState& backendState, bool whole = false);
 /// Keeps the end record of the chain held, whose window has closed, if it has not kept one; true if it did. It goes
 /// once a write holds it.
 bool EndTheChainOfAClosedWindow(ChainOffersState& state);

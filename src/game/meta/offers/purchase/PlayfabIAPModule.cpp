@@ -56,9 +56,9 @@ void RecordProcessed(const OrderedMap<std::string, std::string>& labels) {
 
 } // namespace
 
-void PlayfabIAPModule::PurchaseOnPlayFab(const StoreProduct& product) {
+void PlayfabIAPModule::PurchaseOnPlayFab(const StoreProduct& product, bool report) {
     PurchaseHelper::TrackPurchase(product.Id, product.Price);
-    IAPAnalyticsModule::SendAttributionEvents(product);
+    if (report) IAPAnalyticsModule::SendAttributionEvents(product);
 
     const std::shared_ptr<IIAPCatalogService>& catalogue = ShopServices::Catalogue();
     if (const std::optional<CatalogItemData> bundle = catalogue ? catalogue->TryGetBundleById(product.Id) : std::nullopt) {

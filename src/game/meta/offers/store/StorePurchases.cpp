@@ -1,5 +1,6 @@
 #include "game/meta/offers/store/StorePurchases.h"
 
+#include "core/Log.h"
 #include "engine/ui/text/Strings.h"
 #include "game/ads/NoAdsService.h"
 #include "game/meta/offers/DailyOffersServices.h"
@@ -30,6 +31,37 @@ std::multiset<std::string>& ToldByCaller() {
     return products;
 }
 
+/// Pays the goods of an order that the player state does not hold yet, with its order: the id, what this device keeps
+/// of it and the goods are one change, since paying starts a sync, and whatever a sync or a save takes from here on
+/// holds them together.
+void Pay(const StoreProduct& product, const std::string& orderId, std::optional<DateTime> boughtAt, bool again) {
+    PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    player.GrantedPurchases.push_back(orderId);
+    std::vector<OrderDeliveredHere>& here = player.OrdersDeliveredHere;
+    if (std::ranges::find(here, orderId, &OrderDeliveredHere::OrderId) == here.end()) {
+        here.push_back({.OrderId = orderId, .ProductId = product.Id, .Bought = boughtAt.value_or(ShopServices::ServerTime())});
+        if (here.size() > PlayerState::MaxOrdersDeliveredHere)
+            here.erase(here.begin(), here.end() - std::ptrdiff_t(PlayerState::MaxOrdersDeliveredHere));
+    }
+    PfdSaveGame::SetDirty<PlayerState>();
+    // A limit of the offer that sold it goes with the goods, not with a screen that a quit may close first.
+    DailyOffersServices::TimedOffer().OnDelivered(product.Id, boughtAt);
+    PlayfabIAPModule::PurchaseOnPlayFab(product, !again);
+}
+
+bool IsGranted(const PlayerState& player, const std::string& orderId) {
+    return std::ranges::find(player.GrantedPurchases, orderId) != player.GrantedPurchases.end();
+}
+
+/// Until the goods are on disk the purchase stays the store's to offer again. What the player changed while the save
+/// ran may still be waiting for the next one: only the write that holds the goods matters.
+Task<> SaveTheGoods(const char* reason) {
+    const std::shared_ptr<ISaveGame> save = ShopServices::Save();
+    const std::uint64_t granted = save->LastChange(typeid(PlayerState));
+    co_await save->ForcefullySaveAllStatesAsync(reason);
+    if (!save->HasWritten(typeid(PlayerState), granted)) throw std::runtime_error("The purchase could not be saved.");
+}
+
 void OnPurchaseFailed(const StoreProduct& product, PurchaseFailureReason reason) {
     if (ToldByCaller().contains(product.Id)) return;
     const char* key = reason == PurchaseFailureReason::PlayerCancelled ? "purchase_cancelled_by_player"
@@ -52,6 +84,7 @@ public:
         std::vector<std::string> ids;
         for (const auto& [suffix, price] : StoreSettings::Load().Prices) ids.push_back(StoreProducts::Id(suffix));
         store->Initialize(std::move(ids), Deliver);
+        PayWhatTheProgressLacks();
         if (store->OwnsNoAds()) OnNoAdsReported(true);
     }
     void Dispose() override {}
@@ -114,23 +147,31 @@ void CreateStore() {
 }
 
 Task<> Deliver(StoreProduct product, std::string orderId, std::optional<DateTime> boughtAt) {
-    PlayerState& player = PfdSaveGame::Get<PlayerState>();
-    if (std::ranges::find(player.GrantedPurchases, orderId) == player.GrantedPurchases.end()) {
-        // The order goes on the list before its goods are paid, since paying starts a sync: whatever a sync or a
-        // save takes from here on holds the goods and the order together, and a start that finds the goods on the
-        // services finds the order with them.
-        player.GrantedPurchases.push_back(orderId);
-        PfdSaveGame::SetDirty<PlayerState>();
-        // A limit of the offer that sold it goes with the goods, not with a screen that a quit may close first.
-        DailyOffersServices::TimedOffer().OnDelivered(product.Id, boughtAt);
-        PlayfabIAPModule::PurchaseOnPlayFab(product);
+    if (!IsGranted(PfdSaveGame::Get<PlayerState>(), orderId)) Pay(product, orderId, boughtAt, false);
+    co_await SaveTheGoods("purchase");
+}
+
+Task<> PayWhatTheProgressLacks() {
+    const std::shared_ptr<PlayerState> held = PfdSaveGame::TryGet<PlayerState>();
+    if (!held) co_return;
+    PlayerState& player = *held;
+    std::vector<OrderDeliveredHere> owed;
+    for (const OrderDeliveredHere& order : player.OrdersDeliveredHere)
+        if (!IsGranted(player, order.OrderId)) owed.push_back(order);
+    if (owed.empty()) co_return;
+    const std::shared_ptr<IStore>& store = ShopServices::Store();
+    for (const OrderDeliveredHere& order : owed) {
+        Log::Info("[Store] Paying {} of {} again: the progress kept holds neither it nor its goods.", order.OrderId,
+                  order.ProductId);
+        const std::optional<StoreProduct> known = store ? store->GetProduct(order.ProductId) : std::nullopt;
+        Pay(known.value_or(StoreProduct{.Id = order.ProductId}), order.OrderId, order.Bought, true);
     }
-    const std::shared_ptr<ISaveGame> save = ShopServices::Save();
-    const std::uint64_t granted = save->LastChange(typeid(PlayerState));
-    co_await save->ForcefullySaveAllStatesAsync("purchase");
-    // Until the goods are on disk the purchase stays the store's to offer again. What the player changed while the
-    // save ran may still be waiting for the next one: only the write that holds the goods matters.
-    if (!save->HasWritten(typeid(PlayerState), granted)) throw std::runtime_error("The purchase could not be saved.");
+    try {
+        co_await SaveTheGoods("purchase paid again");
+    } catch (const std::exception& error) {
+        // What this device keeps of them is in the same write: the next start pays them again.
+        Log::Error("[Store] The purchases paid again could not be saved: {}", error.what());
+    }
 }
 
 FailureToldByCaller::FailureToldByCaller(std::string productId) : _productId(std::move(productId)) {

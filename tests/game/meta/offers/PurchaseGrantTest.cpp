@@ -6,6 +6,9 @@
 #include "game/config/RewardType.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/chainoffers/ChainOfferSlot.h"
+#include "game/meta/offers/chainoffers/ChainOffersController.h"
+#include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/offers/purchase/PlayfabIAPModule.h"
 #include "game/meta/offers/store/StorePurchases.h"
 #include "game/meta/offers/timedoffer/IAPTimedSpecialOfferManager.h"
@@ -294,6 +297,8 @@ TEST_F(DeliveredPurchaseSyncTest, APurchaseNotSentIsPaidOnceOnTheOtherDevicesPro
     offer.Initialize();
     const std::string prefix = StoreSettings::Load().ProductPrefix;
     const auto count = [](const auto& list, const auto& item) { return int(std::ranges::count(list, item)); };
+    // In turn: a payment starts an exchange of its own.
+    const auto sync = [&](Policy policy) { return Await(this->sync->SynchronizeStatesInTurnAsync(policy, false, true)); };
     struct Row {
         const char* What;
         const char* Product;
@@ -326,7 +331,7 @@ TEST_F(DeliveredPurchaseSyncTest, APurchaseNotSentIsPaidOnceOnTheOtherDevicesPro
     for (const Row& row : rows) {
         SCOPED_TRACE(row.What);
         const std::string order = std::string("order of ") + row.What;
-        ASSERT_TRUE(Await(sync->SynchronizeStatesAsync(Policy::Ignore, false, true)).IsSuccess);
+        ASSERT_TRUE(sync(Policy::Ignore).IsSuccess);
         const int coins = Player().Coins();
         // The tablet plays a level; then the phone pays for its purchase, and its sync finds the tablet's progress.
         Json tablets = StoredMain();
@@ -337,8 +342,8 @@ TEST_F(DeliveredPurchaseSyncTest, APurchaseNotSentIsPaidOnceOnTheOtherDevicesPro
         ASSERT_EQ(Player().Coins(), coins + row.Coins);
         ASSERT_EQ(count(StoredMain()["GrantedPurchases"].Items(), Json(order)), 0) << "sent before the choice";
 
-        EXPECT_TRUE(Await(sync->SynchronizeStatesAsync(Policy::Flag, false, true)).ConflictResolutionNeeded);
-        ASSERT_TRUE(Await(sync->SynchronizeStatesAsync(Policy::Download, false, true)).IsSuccess);
+        EXPECT_TRUE(sync(Policy::Flag).ConflictResolutionNeeded);
+        ASSERT_TRUE(sync(Policy::Download).IsSuccess);
         EXPECT_EQ(Player().Coins(), coins) << "the goods went with this device's progress";
         Await(StorePurchases::PayWhatTheProgressLacks());
         EXPECT_EQ(Player().Coins(), coins + row.Coins);
@@ -353,7 +358,7 @@ TEST_F(DeliveredPurchaseSyncTest, APurchaseNotSentIsPaidOnceOnTheOtherDevicesPro
         OpenSave();
         LogIn();
         Await(StorePurchases::PayWhatTheProgressLacks());
-        ASSERT_TRUE(Await(sync->SynchronizeStatesAsync(Policy::Ignore, false, true)).IsSuccess);
+        ASSERT_TRUE(sync(Policy::Ignore).IsSuccess);
         EXPECT_EQ(Player().Coins(), coins + row.Coins);
         EXPECT_EQ(row.Held(), 1);
         EXPECT_EQ(count(Player().GrantedPurchases, order), 1);
@@ -361,6 +366,76 @@ TEST_F(DeliveredPurchaseSyncTest, APurchaseNotSentIsPaidOnceOnTheOtherDevicesPro
     }
     season->Dispose();
     SeasonPassProxy::SetController(nullptr);
+    TakeWarnings();
+}
+
+
+/// The same with the chain's slots, bought through the store as play buys them: a free slot claimed here is to be had
+/// again on the progress kept, and a paid one is paid there once, its slot claimed, which the services take as bought.
+TEST_F(DeliveredPurchaseSyncTest, AChainSlotNotSentIsToBeHadOrPaidOnceOnTheOtherDevicesProgressWhenThePlayerKeepsIt) {
+    using Policy = StateConflictResolutionPolicy;
+    // A Monday, in the shipped chain's window, whose first three slots are free and the fourth is paid.
+    Clock::Set(DateTime::Utc(2027, 3, 8, 10));
+    const std::string prefix = StoreSettings::Load().ProductPrefix;
+    LocalStore store(StoreSettings::Load(), [](StoreProduct) -> Task<bool> { co_return true; });
+    auto controller = std::make_shared<ChainOffersController>();
+    ASSERT_TRUE(controller->IsInitialized());
+    // The state is read again by each start.
+    const auto chain = []() -> ChainOffersState& { return PfdSaveGame::Get<ChainOffersState>(); };
+    store.Initialize({chain().Slots.at(3)->Sku()}, StorePurchases::Deliver);
+    ASSERT_FALSE(chain().Slots[2]->IsPaid());
+    ASSERT_TRUE(chain().Slots[3]->IsPaid());
+    for (int slot = 0; slot < 2; ++slot)
+        chain().ClaimRewardFromSlot(chain().GetCurrentSlot());
+    // In turn: a claim or a payment starts an exchange of its own.
+    const auto sync = [&](Policy policy) { return Await(this->sync->SynchronizeStatesInTurnAsync(policy, false, true)); };
+    struct Row {
+        const char* What;
+        /// Claims the chain's current slot here, as play does.
+        std::function<void()> Claim;
+        /// Whether it is paid again at the next start of the game scene, or is to be claimed again.
+        bool PaidAgain;
+    };
+    const Row rows[] = {
+        {"a free slot", [&] { chain().ClaimRewardFromSlot(chain().GetCurrentSlot()); }, false},
+        {"a paid slot", [&] { ASSERT_TRUE(Await(store.Buy(chain().GetCurrentSlot()->Sku(), "test"))); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        ASSERT_TRUE(sync(Policy::Ignore).IsSuccess);
+        const int coins = Player().Coins(), claimed = chain().NumberOfSlotsClaimed;
+        Json tablets = StoredMain();
+        tablets.Set("Score", tablets["Score"].AsInt() + 1);
+        ASSERT_TRUE(SendFromTablet({{{"Main"}, tablets}}));
+        row.Claim();
+        RunSeconds(1);
+        const int paid = Player().Coins() - coins;
+        ASSERT_GT(paid, 0);
+        ASSERT_EQ(chain().NumberOfSlotsClaimed, claimed + 1);
+
+        EXPECT_TRUE(sync(Policy::Flag).ConflictResolutionNeeded);
+        ASSERT_TRUE(sync(Policy::Download).IsSuccess);
+        EXPECT_EQ(Player().Coins(), coins) << "the goods went with this device's progress";
+        EXPECT_EQ(chain().NumberOfSlotsClaimed, claimed) << "and the claim with them";
+        Await(StorePurchases::PayWhatTheProgressLacks());
+        if (!row.PaidAgain) chain().ClaimRewardFromSlot(chain().GetCurrentSlot());
+        EXPECT_EQ(Player().Coins(), coins + paid);
+        EXPECT_EQ(chain().NumberOfSlotsClaimed, claimed + 1);
+        ASSERT_TRUE(sync(Policy::Ignore).IsSuccess) << "the services take the claim";
+        EXPECT_EQ(StoredMain()["Coins"].AsInt(), coins + paid);
+
+        // Nor does a later start pay it again.
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        controller->Dispose();
+        OpenSave();
+        LogIn();
+        controller = std::make_shared<ChainOffersController>();
+        Await(StorePurchases::PayWhatTheProgressLacks());
+        ASSERT_TRUE(sync(Policy::Ignore).IsSuccess);
+        EXPECT_EQ(Player().Coins(), coins + paid);
+        EXPECT_EQ(chain().NumberOfSlotsClaimed, claimed + 1);
+    }
+    controller->Dispose();
     TakeWarnings();
 }
 

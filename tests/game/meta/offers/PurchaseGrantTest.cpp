@@ -298,7 +298,9 @@ TEST_F(DeliveredPurchaseSyncTest, APurchaseNotSentIsPaidOnceOnTheOtherDevicesPro
     const std::string prefix = StoreSettings::Load().ProductPrefix;
     const auto count = [](const auto& list, const auto& item) { return int(std::ranges::count(list, item)); };
     // In turn: a payment starts an exchange of its own.
-    const auto sync = [&](Policy policy) { return Await(this->sync->SynchronizeStatesInTurnAsync(policy, false, true)); };
+    const auto sync = [&](Policy policy) {
+        return Await(this->sync->SynchronizeStatesInTurnAsync(policy, false, true));
+    };
     struct Row {
         const char* What;
         const char* Product;
@@ -388,7 +390,9 @@ TEST_F(DeliveredPurchaseSyncTest, AChainSlotNotSentIsToBeHadOrPaidOnceOnTheOther
     for (int slot = 0; slot < 2; ++slot)
         chain().ClaimRewardFromSlot(chain().GetCurrentSlot());
     // In turn: a claim or a payment starts an exchange of its own.
-    const auto sync = [&](Policy policy) { return Await(this->sync->SynchronizeStatesInTurnAsync(policy, false, true)); };
+    const auto sync = [&](Policy policy) {
+        return Await(this->sync->SynchronizeStatesInTurnAsync(policy, false, true));
+    };
     struct Row {
         const char* What;
         /// Claims the chain's current slot here, as play does.

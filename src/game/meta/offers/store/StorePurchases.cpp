@@ -39,7 +39,8 @@ void Pay(const StoreProduct& product, const std::string& orderId, std::optional<
     player.GrantedPurchases.push_back(orderId);
     std::vector<OrderDeliveredHere>& here = player.OrdersDeliveredHere;
     if (std::ranges::find(here, orderId, &OrderDeliveredHere::OrderId) == here.end()) {
-        here.push_back({.OrderId = orderId, .ProductId = product.Id, .Bought = boughtAt.value_or(ShopServices::ServerTime())});
+        here.push_back(
+            {.OrderId = orderId, .ProductId = product.Id, .Bought = boughtAt.value_or(ShopServices::ServerTime())});
         if (here.size() > PlayerState::MaxOrdersDeliveredHere)
             here.erase(here.begin(), here.end() - std::ptrdiff_t(PlayerState::MaxOrdersDeliveredHere));
     }

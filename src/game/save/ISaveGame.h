@@ -57,6 +57,9 @@ public:
     virtual bool HasSave(const std::type_info& type) const = 0;
     /// The services have handed that state back: a damaged file that was kept of it is no longer needed.
     virtual void ForgetDamagedCopy(const std::type_info& type) = 0;
+    /// The states that loading could not take as they were written, since it was last asked: a file that could not be
+    /// read, one that is gone while the rest of the save stands, or one brought back within what play reaches.
+    virtual std::vector<const std::type_info*> TakeStatesLostOnRead() { return {}; }
     /// Waits for a running write. The states in memory stay.
     virtual Task<> SwitchFileHandlerAsync(std::shared_ptr<ISaveGameFileHandler> handler) = 0;
 

@@ -2,6 +2,7 @@
 
 #include "core/Environment.h"
 #include "core/io/Files.h"
+#include "core/time/Clock.h"
 #include "engine/scene/FrameLoop.h"
 #include "game/registry/IFeatureManager.h"
 #include "game/save/checkpoints/GameFlowCheckpoints.h"
@@ -12,10 +13,12 @@
 #include "game/save/identity/PfdPlayerIdentifier.h"
 #include "game/save/identity/PlayerFolderName.h"
 #include "game/save/monitoring/DefaultSaveMonitor.h"
+#include "game/save/monitoring/SaveError.h"
 #include "game/save/monitoring/ShownSaveMonitor.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/store/IStatesBlacklist.h"
 #include "game/save/store/SaveGame.h"
+#include "game/util/ITime.h"
 #include "platform/device/Preferences.h"
 #include "sdk/foundation/ApplicationInfo.h"
 #include "sdk/foundation/FileSystem.h"
@@ -96,6 +99,30 @@ Task<> PfdSaveGame::LoadAllStatesAsync() {
     for (const StateType type : AllStateTypes())
         co_await store->LoadOrCreateNewAsync(type);
     co_await IFeatureManager::GetOrCreate().LoadOrCreateStatesAsync();
+    co_await NoteStatesLostOnReadAsync();
+}
+
+Task<> PfdSaveGame::NoteStatesLostOnReadAsync() {
+    const std::shared_ptr<ISaveGame> store = Instance;
+    const std::shared_ptr<PlayerState> player = store ? store->Get<PlayerState>() : nullptr;
+    if (!player) co_return;
+    bool noted = false;
+    for (const std::type_info* type : store->TakeStatesLostOnRead()) {
+        const std::shared_ptr<IGameState> state = store->Get(*type);
+        // The player's own state has a road of its own: read so, it starts from revision 0 and takes the services'
+        // copy of everything. What stays on the device has no copy to wait for.
+        if (!state || state->ServerStateKey().empty() || *type == typeid(PlayerState)) continue;
+        if (player->AwaitsServicesCopySince(state->ServerStateKey())) continue;
+        SaveSystemLogger::LogWarning("The state " + std::string(state->ServerStateKey()) +
+                                     " could not be read as it was saved; it waits for the services' copy.");
+        player->AwaitServicesCopy(std::string(state->ServerStateKey()),
+                                  ITime::Default ? ITime::Default->UtcNow() : Clock::UtcNow());
+        noted = true;
+    }
+    if (!noted) co_return;
+    // On the disk before the fresh state that stands in is, so that no later start takes that one for the player's.
+    store->SetDirty<PlayerState>();
+    co_await store->SaveDirtyStatesNowAsync("A state waits for the services' copy");
 }
 
 void PfdSaveGame::LoadAllStates() {

@@ -59,6 +59,8 @@ public:
     static Task<> LoadAllStatesAsync();
     /// In development builds only.
     static void LoadAllStates();
+    /// Marks each synced state that loading could not take as it was written as waiting for the services' copy.
+    static Task<> NoteStatesLostOnReadAsync();
 
     /// Replaces the members that the text mentions. A failure is logged, and gives false. Marks nothing dirty.
     static bool Overwrite(IGameState& state, const std::string& json);

@@ -14,6 +14,8 @@
 #include "game/config/RewardType.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/battleroyale/BattleRoyaleState.h"
+#include "game/meta/daily/DailyRewardsManager.h"
+#include "game/meta/daily/DailyRewardsState.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/meta/ladder/LadderEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
@@ -1445,6 +1447,148 @@ TEST_F(StateSyncTest, ALoadedStateBeyondWhatPlayReachesTakesTheServicesCopyRathe
     EXPECT_EQ(Player().Level(), 40);
     EXPECT_EQ(Player().Coins(), 321);
     EXPECT_EQ(OnServer("Main")["Score"], 40);
+}
+
+/// Each synced state, as this device sent it, then lost from its file: cut short, gone while the rest of the save
+/// stands, or holding a null where a record belongs. At the next start, with a level played since, the state comes
+/// back as the services hold it and they keep it, while the level goes up.
+TEST_F(StateSyncTest, AStateLostFromItsFileComesBackAsTheServicesHoldItAndTheLevelsPlayedSinceGoUp) {
+    const auto serializer = PfdSaveGame::CreateSerializer();
+    // Days 1 to 3 of the gifts claimed, the last today.
+    const int today = DailyRewardsManager::CalendarDayOf(Clock::UtcNow().ToLocalTime().Date());
+    DailyRewardsState& daily = PfdSaveGame::Get<DailyRewardsState>();
+    daily.LastDayClaimed = today;
+    daily.ConsecutiveDaysClaimed = 3;
+    daily.CurrentDayToClaim = 3;
+    daily.CanIncrementDailyReward = true;
+    daily.ClaimedRewardsStatusBySet[1] = {{1, true}, {2, true}, {3, true}};
+    // Every other state a step away from a new player's: its first flag set, or else its first count at 1.
+    std::vector<StateType> types;
+    for (const StateType& type : PfdSaveGame::AllStateTypes()) {
+        const auto state = PfdSaveGame::Instance->Get(type);
+        if (!state || state->ServerStateKey().empty() || type.Name() == "PlayerState") continue;
+        types.push_back(type);
+        PfdSaveGame::Instance->SetDirty(type);
+        if (type.Name() == "DailyRewardsState") continue;
+        Json changed = serializer->Snapshot(*state, false);
+        bool found = false;
+        for (JsonMember& member : changed.EditMembers())
+            if (member.Value.IsBool() && !member.Value.AsBool()) {
+                member.Value = true;
+                found = true;
+                break;
+            }
+        for (JsonMember& member : changed.EditMembers())
+            if (!found && member.Value.IsNumber() && member.Value.Int64Or(-1) == 0 &&
+                ValueBounds::KindOf(std::string(state->ServerStateKey()), member.Name) == ValueBounds::Kind::Count) {
+                member.Value = 1;
+                found = true;
+            }
+        if (found) ASSERT_TRUE(PfdSaveGame::Overwrite(*state, changed.Dump())) << type.Name();
+    }
+    Player().SetLevel(20);
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    ASSERT_TRUE(Sync().IsSuccess);
+    std::map<std::string, std::string> uploaded;
+    size_t unlikeANewPlayers = 0;
+    for (const StateType& type : types) {
+        const std::string key(PfdSaveGame::Instance->Get(type)->ServerStateKey());
+        if (Local(key).IsNull()) continue;
+        uploaded[key] = JTokenExtensions::GetCanonicalHash(OnServer(key.c_str()));
+        const auto fresh = type.Create();
+        auto* custom = dynamic_cast<ISnapshotGameState*>(fresh.get());
+        const Json freshForm = custom ? custom->CreateServerSnapshot().value_or(Json()) : serializer->Snapshot(*fresh, true);
+        if (JTokenExtensions::GetCanonicalHash(freshForm) != uploaded[key]) ++unlikeANewPlayers;
+    }
+    ASSERT_GT(unlikeANewPlayers, 15u) << "the services' copies are told apart from fresh ones";
+
+    enum class Loss { CutShort, Gone, NullRecord };
+    int level = 20;
+    for (const StateType& type : types) {
+        const std::string key(PfdSaveGame::Instance->Get(type)->ServerStateKey());
+        if (!uploaded.contains(key)) continue;
+        for (const Loss loss : {Loss::CutShort, Loss::Gone, Loss::NullRecord}) {
+            SCOPED_TRACE(key + " " + std::to_string(int(loss)));
+            Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+            PfdSaveGame::Close();
+            const std::filesystem::path file = SaveFolder() / (type.Name() + ".save");
+            const std::string text = Files::Read(file);
+            if (loss == Loss::CutShort) Files::Write(file, text.substr(0, text.size() / 2));
+            if (loss == Loss::Gone) Files::Delete(file);
+            if (loss == Loss::NullRecord) {
+                Json saved = Json::Parse(text);
+                JsonMember* record = nullptr;
+                for (JsonMember& member : saved.EditMembers())
+                    if (!record && member.Value.IsObject() && member.Value.Size() > 0) record = &member;
+                if (!record) {
+                    OpenSave();
+                    continue;
+                }
+                record->Value = Json();
+                Files::Write(file, saved.Dump());
+            }
+            OpenSave();
+            Player().SetLevel(++level);
+            LogIn();
+            ASSERT_TRUE(Sync().IsSuccess);
+            // Two copies are read through their remote configuration, which this test has none of: the strike
+            // rush's is not taken without one (and stays on the services), and the chain that the services hold here
+            // is none, so that the device builds this week's in its place. Their own tests hold them.
+            if (key != "ChainOffers")
+                EXPECT_EQ(JTokenExtensions::GetCanonicalHash(OnServer(key.c_str())), uploaded[key])
+                    << "the services keep their copy";
+            if (key != "ChainOffers" && key != "StrikeRush")
+                EXPECT_EQ(JTokenExtensions::GetCanonicalHash(Local(key)), uploaded[key]) << "which comes back here";
+            EXPECT_EQ(OnServer("Main")["Score"], level) << "while the level played goes up";
+            EXPECT_FALSE(Player().AwaitingServicesCopy);
+            TakeWarnings();
+            TakeErrors();
+        }
+    }
+    EXPECT_EQ(PfdSaveGame::Get<DailyRewardsState>().ConsecutiveDaysClaimed, 3);
+    EXPECT_EQ(PfdSaveGame::Get<DailyRewardsState>().LastDayClaimed, today);
+}
+
+/// Until the services have answered for a state that was lost, nothing goes up, and the state waits across starts.
+TEST_F(StateSyncTest, AStateLostFromItsFileSendsNothingUntilTheServicesHaveAnsweredForIt) {
+    PfdSaveGame::Get<DailyRewardsState>().ConsecutiveDaysClaimed = 3;
+    PfdSaveGame::SetDirty<DailyRewardsState>();
+    ASSERT_TRUE(Sync().IsSuccess);
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    PfdSaveGame::Close();
+    Files::Write(SaveFolder() / "DailyRewardsState.save", R"({"HasSeenDa)");
+    services.TakeRequests();
+
+    OpenSave();
+    EXPECT_TRUE(Player().AwaitsServicesCopySince("DailyRewards"));
+    Player().SetLevel(30);
+    Answer("GetStateChanges", 500, "<html>");
+    LogIn();
+    EXPECT_FALSE(Sync().IsSuccess);
+    EXPECT_THAT(services.TakeRequests("SetPlayerState"), IsEmpty());
+    // A start killed there, or quit, finds the state waiting still, whatever was written meanwhile.
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    OpenSave();
+    EXPECT_TRUE(Player().AwaitsServicesCopySince("DailyRewards"));
+    EXPECT_EQ(PfdSaveGame::Get<DailyRewardsState>().ConsecutiveDaysClaimed, 0);
+
+    services.Intercept = {};
+    LogIn();
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_EQ(PfdSaveGame::Get<DailyRewardsState>().ConsecutiveDaysClaimed, 3);
+    EXPECT_EQ(OnServer("DailyRewards")["ConsecutiveDaysClaimed"], 3);
+    EXPECT_EQ(OnServer("Main")["Score"], 30);
+    EXPECT_FALSE(Player().AwaitingServicesCopy);
+
+    // Services that hold no copy say so, and the device's own goes up (whole: they have nothing to patch).
+    DVR::StateSyncSetPlayerStateWithJsonPatch().SetValue(false);
+    server::Database db(services.DataFolder());
+    db.Transaction([&] { db.Run("DELETE FROM states WHERE key = 'DailyRewards'"); });
+    Player().AwaitServicesCopy("DailyRewards", Clock::UtcNow());
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_FALSE(Player().AwaitingServicesCopy);
+    EXPECT_EQ(OnServer("DailyRewards")["ConsecutiveDaysClaimed"], 3);
+    TakeErrors();
 }
 
 TEST_F(StateSyncTest, AFailedBackgroundUploadIsMadeUpForWithWholeStates) {

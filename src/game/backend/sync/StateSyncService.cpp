@@ -271,6 +271,8 @@ Task<StatesSyncResult> StateSyncService::Exchange(Policy policy, bool forceHardR
         co_await NextFrame();
     if (_disposed) co_return UnsuccessfulResult;
 
+    co_await PfdSaveGame::NoteStatesLostOnReadAsync();
+    if (!co_await TakeTheAwaitedCopies()) co_return UnsuccessfulResult;
     std::optional<SerializedStatesMap> map = TryGetAllStatesSerialized();
     if (!map) {
         _logger->LogError("States serialization failed, can not sync states!");
@@ -322,6 +324,49 @@ Task<StatesSyncResult> StateSyncService::Exchange(Policy policy, bool forceHardR
     _logger->LogInfo(awaitUpload ? "All states successfully synced."
                                  : "Reload sync GetStateChanges complete; upload running in background.");
     co_return StatesSyncResult{.IsSuccess = true};
+}
+
+// Whatever the revisions say, the services hold the player's copy of a state that the device lost, and this exchange's
+// verdict may well be to send the device's own: its fresh stand-in would replace that copy, or a streak, a claim or
+// an entry would be lost and paid again. It is asked for first, alone: the services answer a download with every
+// state that differs from what the device names, and of those only the awaited ones are taken. The others stay as
+// the exchange settles them. Until the services have answered, nothing goes up.
+Task<bool> StateSyncService::TakeTheAwaitedCopies() {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    if (!player || !player->AwaitingServicesCopy) co_return true;
+    std::vector<std::string> awaited;
+    for (const AwaitedStateCopy& copy : *player->AwaitingServicesCopy)
+        if (ServerStateTypes().contains(copy.Key)) awaited.push_back(copy.Key);
+    if (awaited.empty()) {
+        player->AwaitingServicesCopy.reset();
+        co_return true;
+    }
+    std::optional<SerializedStatesMap> map = TryGetAllStatesSerialized();
+    if (!map) co_return false;
+    for (const std::string& key : awaited)
+        map->erase(key);
+    _logger->LogInfo("Asking for the services' copy of " + Text::Join(", ", awaited) + ".");
+    const std::optional<GetStateChangesResponse> answer = co_await RequestStateChanges(*map, Policy::Download);
+    if (_disposed || !answer || !answer->StatesInfo) {
+        _logger->LogWarning("The services' copy of " + Text::Join(", ", awaited) + " could not be had; nothing goes up.");
+        co_return false;
+    }
+    // A restart may have opened another player's save meanwhile.
+    if (PfdSaveGame::TryGet<PlayerState>() != player) co_return false;
+    std::vector<StateDownload> taken;
+    for (const StateDownload& download : answer->Download)
+        if (std::ranges::find(awaited, download.StateKey.Name) != awaited.end()) taken.push_back(download);
+    // A copy refused as it came down leaves the device's own, as any refused download does: the services have none
+    // that this device can take, and the exchange sends the device's.
+    ProcessDownloadedStates(taken, false);
+    for (const std::string& key : awaited) {
+        const bool found = std::ranges::any_of(taken, [&key](const StateDownload& d) { return d.StateKey.Name == key; });
+        _logger->LogInfo(found ? "The services' copy of " + key + " is taken."
+                               : "The services hold no copy of " + key + "; the device's goes up.");
+        player->StopAwaitingServicesCopy(key);
+    }
+    PfdSaveGame::SetDirty<PlayerState>();
+    co_return true;
 }
 
 const OrderedMap<std::string, const std::type_info*>& StateSyncService::ServerStateTypes() {

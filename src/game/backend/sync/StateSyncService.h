@@ -80,6 +80,9 @@ private:
     static Task<> WaitBeforeQuit(Task<> send, std::shared_ptr<ILogger> logger);
     /// Waits for the sync or upload under way, and for an upload waiting behind it.
     Task<AsyncLock::Held> TakeTurn();
+    /// Takes the services' copy of each state that waits for it (`PlayerState::AwaitingServicesCopy`): false when the
+    /// services could not say, and the exchange must send nothing.
+    Task<bool> TakeTheAwaitedCopies();
     const OrderedMap<std::string, const std::type_info*>& ServerStateTypes();
     std::optional<SerializedStatesMap> TryGetAllStatesSerialized();
     void FillCaller(StateRequest& request) const;

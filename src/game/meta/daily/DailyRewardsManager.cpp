@@ -130,6 +130,7 @@ void DailyRewardsManager::Init() {
     State().MigrateClaimedRewardsIfNeeded();
     SetCurrentDailyRewardDayToClaim(State().CurrentDayToClaim);
     _previousDay = Today();
+    _awaitingTheServicesCopy = IsAwaitingTheServicesCopy();
     Refresh();
     if (IPlayfabManager* const backend = DailyRewardsServices::Backend())
         backend->RegisterTimerCallback(Lifetime(), [this](DateTime) { OnTimer(); });
@@ -138,6 +139,13 @@ void DailyRewardsManager::Init() {
 void DailyRewardsManager::OnTimer() {
     if (!_isActive) return;
     const int today = Today();
+    // The services' copy of a record that was lost has come since: the cycle is read again from it.
+    const bool awaited = IsAwaitingTheServicesCopy();
+    if (std::exchange(_awaitingTheServicesCopy, awaited) && !awaited) {
+        SetCurrentDailyRewardDayToClaim(State().CurrentDayToClaim);
+        _previousDay = today;
+        return Refresh();
+    }
     if (today == _previousDay) return;
     _previousDay = today;
     Refresh();
@@ -289,7 +297,21 @@ bool DailyRewardsManager::CanClaim(int day) const {
     // One claim a calendar day: a day opened on a later day is not claimed on the day of the last claim either.
     const int last = State().LastDayClaimed;
     return day == _currentDailyRewardDayToClaim && day >= 1 && day <= int(_rewards.size()) && !IsRewardClaimed(day) &&
-           (last == InvalidDayClaimed || Today() > last);
+           (last == InvalidDayClaimed || Today() > last) && !IsHeldForTheServicesCopy();
+}
+
+std::optional<DateTime> DailyRewardsManager::AwaitedSince() {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    return player ? player->AwaitsServicesCopySince(DailyRewardsState().ServerStateKey()) : std::nullopt;
+}
+
+bool DailyRewardsManager::IsHeldForTheServicesCopy() const {
+    const std::optional<DateTime> since = AwaitedSince();
+    // The record was lost on the day it was found, which may well be that of the last claim: the gift offered on the
+    // fresh record that stands in would be paid again. Offline, a later day is one whose gift is owed whatever the
+    // lost record said; it opens then, on the fresh record, rather than holding the player back until the services
+    // answer.
+    return since && Today() <= CalendarDayOf(since->ToLocalTime().Date());
 }
 
 void DailyRewardsManager::ClaimReward(int day, const void* source) {
@@ -303,6 +325,11 @@ void DailyRewardsManager::ClaimReward(int day, const void* source) {
     state.LastDayClaimed = today;
     state.CanIncrementDailyReward = true;
     state.BrokenStreak.reset();
+    // A claim on a record that still waits for the services' copy makes it the player's: it goes up as it is now,
+    // rather than making way for a copy that knows nothing of this claim.
+    if (const auto player = PfdSaveGame::TryGet<PlayerState>();
+        player && player->StopAwaitingServicesCopy(state.ServerStateKey()))
+        PfdSaveGame::SetDirty<PlayerState>();
     // The day is recorded before it pays, so that the save the grant asks for holds both.
     SetStateDirty();
     const std::shared_ptr<DailyRewardData> reward = _rewards[day - 1];

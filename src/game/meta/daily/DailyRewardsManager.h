@@ -68,6 +68,9 @@ public:
     static int TodayOnTheCalendar();
     /// Whether today's gift, or a later day's on a clock set back, has been claimed.
     bool IsTodayClaimed() const;
+    /// Whether no gift is offered because the saved record could not be read and the services' copy is still due
+    /// (`PlayerState::AwaitingServicesCopy`), on the day that was found.
+    bool IsHeldForTheServicesCopy() const;
 
     Event<int> CurrentDailyRewardDayToClaimChanged;
     Event<std::shared_ptr<DailyRewardData>, int, int> RewardClaimed;
@@ -89,6 +92,9 @@ private:
     void TakeBackABreakOfAClockThatRanAhead();
     /// The days that a clock set ahead went through are not days on which the player came, once it is right again.
     void KeepTheVisitsOfAClockSetBack();
+    /// When the saved record began to wait for the services' copy, if it does.
+    static std::optional<DateTime> AwaitedSince();
+    static bool IsAwaitingTheServicesCopy() { return AwaitedSince().has_value(); }
     /// Whether no day since the last claim, before today, went by without the player.
     bool CameEachDaySinceTheLastClaim(int today) const;
 
@@ -101,6 +107,7 @@ private:
     bool _isInitialized = false;
     bool _isActive = false;
     int _previousDay = 0;
+    bool _awaitingTheServicesCopy = false;
 };
 
 } // namespace pitfold

@@ -52,6 +52,7 @@ void PlayerState::Describe(Fields& fields) {
     fields("TimersGrantedOnDevice", TimersGrantedOnDevice, Mark::LocalOnly | Mark::OmitNull);
     fields("TimersBeforeSetBack", TimersBeforeSetBack, Mark::LocalOnly | Mark::OmitNull);
     fields("TimersHeld", TimersHeld, Mark::LocalOnly | Mark::OmitNull);
+    fields("AwaitingServicesCopy", AwaitingServicesCopy, Mark::LocalOnly | Mark::OmitNull);
     fields("BonusInventory", BonusInventory);
     fields("Flags", Flags);
     fields("FirstDefeatLevels", FirstDefeatLevels);
@@ -185,6 +186,29 @@ PackBasedProgressionData* PlayerState::GetProgressionForPack(std::string_view pa
 
 PackBasedProgressionData* PlayerState::CurrentPackProgression() {
     return _progressionData.empty() ? nullptr : &_progressionData.back();
+}
+
+std::optional<DateTime> PlayerState::AwaitsServicesCopySince(std::string_view key) const {
+    if (!AwaitingServicesCopy) return std::nullopt;
+    const auto found = std::ranges::find(*AwaitingServicesCopy, key, &AwaitedStateCopy::Key);
+    return found == AwaitingServicesCopy->end() ? std::nullopt : std::make_optional(found->Since);
+}
+
+void PlayerState::AwaitServicesCopy(std::string key, DateTime since) {
+    // The first loss is the one that the services' copy stands in for; a later start that finds it again changes
+    // nothing.
+    if (AwaitsServicesCopySince(key)) return;
+    if (!AwaitingServicesCopy) AwaitingServicesCopy.emplace();
+    AwaitingServicesCopy->push_back({std::move(key), since});
+}
+
+bool PlayerState::StopAwaitingServicesCopy(std::string_view key) {
+    if (!AwaitingServicesCopy || std::erase_if(*AwaitingServicesCopy, [key](const AwaitedStateCopy& copy) {
+                                     return copy.Key == key;
+                                 }) == 0)
+        return false;
+    if (AwaitingServicesCopy->empty()) AwaitingServicesCopy.reset();
+    return true;
 }
 
 bool PlayerState::HasFlag(std::string_view flag) const {

@@ -125,6 +125,20 @@ struct TimersBeforeASetBack {
     }
 };
 
+/// A synced state that could not be read from its file (damaged, lost while the rest of the save stood, or holding what
+/// no version writes) and that waits for the services' copy in place of the fresh one it was given.
+struct AwaitedStateCopy {
+    /// The state's key on the services.
+    std::string Key;
+    /// When the loss was found, on the device's clock.
+    DateTime Since;
+
+    void Describe(Fields& fields) {
+        fields("Key", Key);
+        fields("Since", Since);
+    }
+};
+
 /// Where a set-back of the clock that is held left each granted timer, moved on as the game moves the timer since: once
 /// the clock is right again, only a timer that still stands there is moved forward with the others, as one that stands
 /// elsewhere came from elsewhere meanwhile, as one that the services handed over, and stands on the right clock.
@@ -291,6 +305,15 @@ public:
     std::optional<TimersHeldBack> TimersHeld;
     /// What grants on the device's own clock added to the timers above, until the services' clock next shows them.
     std::optional<TimersGrantedOnTheDevice> TimersGrantedOnDevice;
+
+    /// The synced states that wait for the services' copy (see `AwaitedStateCopy`); none when no state does. Kept on
+    /// this device only, with the revisions: until the services have answered for a state, it does not go up.
+    std::optional<std::vector<AwaitedStateCopy>> AwaitingServicesCopy;
+    /// When the state of that key began to wait for the services' copy, if it does.
+    std::optional<DateTime> AwaitsServicesCopySince(std::string_view key) const;
+    void AwaitServicesCopy(std::string key, DateTime since);
+    /// Whether that state was waiting.
+    bool StopAwaitingServicesCopy(std::string_view key);
 
     OrderedMap<std::string, int> BonusInventory;
     /// Things that happen once, chiefly onboarding steps.

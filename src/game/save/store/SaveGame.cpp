@@ -46,14 +46,17 @@ Task<bool> SaveGame::LoadOrCreateNewAsync(StateType type) {
 
     const LoadStatesResult result = co_await _fileHandler->ReadAsync(type, _saveMonitor);
     for (const auto& state : result.States)
-        if (state && !_statesBlacklist->IsStateBlacklisted(TypeOf(*state)))
+        if (state && !_statesBlacklist->IsStateBlacklisted(TypeOf(*state))) {
+            if (state->WasReadOutOfBounds()) _lostOnRead.push_back(&TypeOf(*state));
             _statesCollection.Add(state, _saveMonitor.get());
+        }
     if (Get(type)) co_return true;
 
     const std::string creating = "State " + type.Name() + " not found, creating a new one.";
-    result.IsFirstStart || result.NeverWritten ? SaveSystemLogger::Log(creating)
-                                               : SaveSystemLogger::LogWarning(creating);
+    const bool lost = !result.IsFirstStart && !result.NeverWritten;
+    lost ? SaveSystemLogger::LogWarning(creating) : SaveSystemLogger::Log(creating);
     _statesCollection.Add(type.Create(), _saveMonitor.get());
+    if (lost) _lostOnRead.push_back(&TypeOf(*Get(type)));
     co_return false;
 }
 

@@ -41,6 +41,7 @@ public:
     void DisableSaves(bool disable) override;
     bool HasSave(const std::type_info& type) const override;
     void ForgetDamagedCopy(const std::type_info& type) override;
+    std::vector<const std::type_info*> TakeStatesLostOnRead() override { return std::exchange(_lostOnRead, {}); }
     Task<> SwitchFileHandlerAsync(std::shared_ptr<ISaveGameFileHandler> handler) override;
 
     /// With the debounce, a request that finds another one waiting leaves its changes to that one, and ends at once.
@@ -66,6 +67,7 @@ private:
     CancellationSource _debounceCut;
     bool _saveGameDisabled = false;
     std::uint64_t _changes = 0;
+    std::vector<const std::type_info*> _lostOnRead;
 };
 
 } // namespace pitfold

@@ -1,4 +1,5 @@
 #include "core/data/ValueBounds.h"
+#include "core/time/Clock.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -156,6 +157,51 @@ TEST_F(DailyRewardsTest, ADayOnWhichThePlayerCameHoldsTheStreakThoughItsGiftDidN
     Today = 13;
     manager->OnTimer();
     EXPECT_EQ(Shown(*manager), "1 []") << "days 11 and 12 went by without the player";
+}
+
+/// A record lost from its file, with the services' copy still due: nothing is offered on the day the loss was found,
+/// which may be that of the last claim; the copy, once here, is read as the cycle. Offline, the next day's gift opens
+/// on the fresh record, and its claim makes that record the player's.
+TEST_F(DailyRewardsTest, ALostRecordOffersNoGiftOnItsDayUntilTheServicesCopyComes) {
+    const DateTime now = Clock::UtcNow();
+    Today = DailyRewardsManager::CalendarDayOf(now.ToLocalTime().Date());
+    Player().AwaitServicesCopy("DailyRewards", now);
+    auto manager = Start();
+    const DateTime lives = Player().UnlimitedLivesTimer;
+    manager->OnTimer();
+    EXPECT_FALSE(manager->CanClaim(1));
+    manager->ClaimReward(1, nullptr);
+    EXPECT_EQ(Shown(*manager), "1 []");
+    EXPECT_EQ(Player().UnlimitedLivesTimer, lives) << "day 1 is not paid again";
+
+    // As the sync takes the services' copy: day 1 claimed today.
+    State().LastDayClaimed = Today;
+    State().ConsecutiveDaysClaimed = 1;
+    State().CanIncrementDailyReward = true;
+    State().SetClaimed(1, 1, true);
+    ASSERT_TRUE(Player().StopAwaitingServicesCopy("DailyRewards"));
+    manager->OnTimer();
+    EXPECT_EQ(Shown(*manager), "1 [1]");
+    EXPECT_FALSE(manager->CanClaim(1));
+    ++Today;
+    manager->OnTimer();
+    EXPECT_EQ(Shown(*manager), "2 [1]");
+    const int coins = Player().Coins();
+    manager->ClaimReward(2, nullptr);
+    EXPECT_EQ(Player().Coins(), coins + 100);
+
+    // Offline for good: held on the day of the loss only.
+    manager.reset();
+    PfdSaveGame::Instance->Replace(std::make_shared<DailyRewardsState>());
+    Player().AwaitServicesCopy("DailyRewards", now.AddDays(1));
+    manager = Start();
+    EXPECT_FALSE(manager->CanClaim(1));
+    ++Today;
+    manager->OnTimer();
+    ASSERT_TRUE(manager->CanClaim(1));
+    manager->ClaimReward(1, nullptr);
+    EXPECT_EQ(State().LastDayClaimed, Today);
+    EXPECT_FALSE(Player().AwaitingServicesCopy) << "the claim goes up with the record it is in";
 }
 
 TEST_F(DailyRewardsTest, PaysEachDayAndBeginsANewWeekAfterTheSeventh) {

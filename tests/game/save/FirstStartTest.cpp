@@ -43,9 +43,10 @@ TEST_F(FirstStartTest, ANewPlayerHearsOfNoMissingFileButAPlayerWhoLostOneDoes) {
     Files::Delete(SaveFolder() / "MetaState.save");
     Launch();
     const std::vector<std::string> warnings = TakeWarnings();
-    ASSERT_EQ(warnings.size(), 2u);
+    ASSERT_EQ(warnings.size(), 3u);
     EXPECT_THAT(warnings[0], HasSubstr("File of state doesn't exist. - State: MetaState"));
     EXPECT_THAT(warnings[1], HasSubstr("State MetaState not found, creating a new one."));
+    EXPECT_THAT(warnings[2], HasSubstr("waits for the services' copy"));
 }
 
 // A feature that the player has not reached yet has never saved its state: each start that looks for it finds no file,
@@ -59,7 +60,7 @@ TEST_F(FirstStartTest, AReturningPlayerHearsOfNoFileOfAStateThatWasNeverWritten)
     Launch<PlayFabChatState>();
     Files::Delete(SaveFolder() / "PlayFabChatState.save");
     Launch<PlayFabChatState>(false);
-    EXPECT_EQ(TakeWarnings().size(), 2u) << "once written, its file is missed";
+    EXPECT_EQ(TakeWarnings().size(), 3u) << "once written, its file is missed, and the services' copy awaited";
 }
 
 } // namespace

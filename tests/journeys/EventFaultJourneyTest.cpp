@@ -94,7 +94,15 @@ TEST_P(DamagedEventState, StartsTheEventOverAndCostsThePlayerNothing) {
 
         const auto launched = Launch(copy.Path());
         DrivenGame& game = *launched;
-        EXPECT_EQ(Kept(game.Do("advance 0")), before);
+        // The day's gift was claimed before the damage, on this same day: it is not offered again.
+        const auto offersNoGift = [](const Json& played) {
+            for (const Json& tap : played["taps"].Items())
+                for (const Json& screen : tap["screens"].Items())
+                    EXPECT_EQ(screen.AsString().find("DailyRewards"), std::string::npos) << "today's gift is claimed";
+        };
+        const Json started = game.Do("advance 0");
+        offersNoGift(started);
+        EXPECT_EQ(Kept(started), before);
         const Json ui = game.Do("ui");
         for (const Json& screen : ui["screens"].Items()) {
             EXPECT_EQ(screen.AsString().find("rror"), std::string::npos) << screen.AsString();
@@ -103,10 +111,7 @@ TEST_P(DamagedEventState, StartsTheEventOverAndCostsThePlayerNothing) {
         EXPECT_THAT(ui["problems"].Items(), IsEmpty());
         const Json won = game.Do("advance 1");
         EXPECT_EQ(won["level"], before["level"].AsInt() + 1);
-        // The day's gift was claimed before the damage, on this same day: it is not offered again.
-        for (const Json& tap : won["taps"].Items())
-            for (const Json& screen : tap["screens"].Items())
-                EXPECT_EQ(screen.AsString().find("DailyRewards"), std::string::npos) << screen.AsString();
+        offersNoGift(won);
         EXPECT_GE(won["coins"].AsInt(), before["coins"].AsInt());
         EXPECT_THAT(game.Errors(), Each(HasSubstr(GetParam()))) << "only the damage is reported";
         game.Quit();

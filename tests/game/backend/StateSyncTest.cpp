@@ -13,6 +13,7 @@
 #include "game/backend/sync/StateSyncDebugger.h"
 #include "game/config/RewardType.h"
 #include "game/config/tunables/DVR.h"
+#include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/battleroyale/BattleRoyaleState.h"
 #include "game/meta/daily/DailyRewardsManager.h"
 #include "game/meta/daily/DailyRewardsState.h"
@@ -20,6 +21,10 @@
 #include "game/meta/ladder/LadderEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/solorace/RaceSoloEventState.h"
+#include "game/meta/seasonpass/SeasonPassController.h"
+#include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/meta/seasonpass/SeasonPassState.h"
+#include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/meta/shared/PaidWindows.h"
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/meta/startournament/StarTournamentState.h"
@@ -29,11 +34,6 @@
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/AccountState.h"
-#include "game/levelplay/state/GameEventsProxy.h"
-#include "game/meta/seasonpass/SeasonPassController.h"
-#include "game/meta/seasonpass/SeasonPassProxy.h"
-#include "game/meta/seasonpass/SeasonPassState.h"
-#include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/save/states/StoreState.h"
 #include "game/startup/steps/StateSyncSteps.h"
@@ -1497,7 +1497,8 @@ TEST_F(StateSyncTest, AStateLostFromItsFileComesBackAsTheServicesHoldItAndTheLev
         uploaded[key] = JTokenExtensions::GetCanonicalHash(OnServer(key.c_str()));
         const auto fresh = type.Create();
         auto* custom = dynamic_cast<ISnapshotGameState*>(fresh.get());
-        const Json freshForm = custom ? custom->CreateServerSnapshot().value_or(Json()) : serializer->Snapshot(*fresh, true);
+        const Json freshForm =
+            custom ? custom->CreateServerSnapshot().value_or(Json()) : serializer->Snapshot(*fresh, true);
         if (JTokenExtensions::GetCanonicalHash(freshForm) != uploaded[key]) ++unlikeANewPlayers;
     }
     ASSERT_GT(unlikeANewPlayers, 15u) << "the services' copies are told apart from fresh ones";

@@ -348,7 +348,8 @@ Task<bool> StateSyncService::TakeTheAwaitedCopies() {
     _logger->LogInfo("Asking for the services' copy of " + Text::Join(", ", awaited) + ".");
     const std::optional<GetStateChangesResponse> answer = co_await RequestStateChanges(*map, Policy::Download);
     if (_disposed || !answer || !answer->StatesInfo) {
-        _logger->LogWarning("The services' copy of " + Text::Join(", ", awaited) + " could not be had; nothing goes up.");
+        _logger->LogWarning("The services' copy of " + Text::Join(", ", awaited) +
+                            " could not be had; nothing goes up.");
         co_return false;
     }
     // A restart may have opened another player's save meanwhile.
@@ -360,7 +361,8 @@ Task<bool> StateSyncService::TakeTheAwaitedCopies() {
     // that this device can take, and the exchange sends the device's.
     ProcessDownloadedStates(taken, false);
     for (const std::string& key : awaited) {
-        const bool found = std::ranges::any_of(taken, [&key](const StateDownload& d) { return d.StateKey.Name == key; });
+        const bool found =
+            std::ranges::any_of(taken, [&key](const StateDownload& d) { return d.StateKey.Name == key; });
         _logger->LogInfo(found ? "The services' copy of " + key + " is taken."
                                : "The services hold no copy of " + key + "; the device's goes up.");
         player->StopAwaitingServicesCopy(key);

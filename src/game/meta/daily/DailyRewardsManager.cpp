@@ -83,9 +83,8 @@ void DailyRewardsManager::ReadIntoTheCalendar(DailyRewardsState& state) const {
         return read && std::ranges::any_of(flags, [](const auto& flag) { return flag.second; });
     };
     const auto flags = state.ClaimedRewardsStatusBySet.find(Set);
-    move(state.LastDayClaimed,
-         (read && std::ranges::any_of(state.ClaimedRewards, &ClaimedReward::WasClaimed)) ||
-             (flags != state.ClaimedRewardsStatusBySet.end() && claimedOn(flags->second)));
+    move(state.LastDayClaimed, (read && std::ranges::any_of(state.ClaimedRewards, &ClaimedReward::WasClaimed)) ||
+                                   (flags != state.ClaimedRewardsStatusBySet.end() && claimedOn(flags->second)));
     // The two days of the visits are set together: either one counted from the first launch shows the other is a day.
     const auto countedFromTheFirstLaunch = [read](int day) {
         return read && day != InvalidDayClaimed && day < DailyRewardsState::CalendarDaysFrom;

@@ -203,9 +203,8 @@ void PlayerState::AwaitServicesCopy(std::string key, DateTime since) {
 }
 
 bool PlayerState::StopAwaitingServicesCopy(std::string_view key) {
-    if (!AwaitingServicesCopy || std::erase_if(*AwaitingServicesCopy, [key](const AwaitedStateCopy& copy) {
-                                     return copy.Key == key;
-                                 }) == 0)
+    if (!AwaitingServicesCopy ||
+        std::erase_if(*AwaitingServicesCopy, [key](const AwaitedStateCopy& copy) { return copy.Key == key; }) == 0)
         return false;
     if (AwaitingServicesCopy->empty()) AwaitingServicesCopy.reset();
     return true;

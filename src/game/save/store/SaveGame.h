@@ -19,8 +19,7 @@ public:
              ISaveNotifier* saveNotifier, std::shared_ptr<ISaveMonitor> saveMonitor);
 
     using ISaveGame::Get, ISaveGame::GetAll, ISaveGame::HasSave, ISaveGame::IsDirty, ISaveGame::LoadOrCreateNewAsync,
-        ISaveGame::Replace, ISaveGame::SaveSingleStateAsync, ISaveGame::SaveStatesTogetherAsync,
-        ISaveGame::SetDirty;
+        ISaveGame::Replace, ISaveGame::SaveSingleStateAsync, ISaveGame::SaveStatesTogetherAsync, ISaveGame::SetDirty;
 
     bool IsSaving() const override { return _saveLock.IsLocked(); }
     Task<bool> LoadOrCreateNewAsync(StateType type) override;
@@ -33,7 +32,9 @@ public:
     bool HasWritten(const std::type_info& type, std::uint64_t change) const override;
     Task<> SaveSingleStateAsync(StateType type, std::string source) override;
     Task<> SaveStatesTogetherAsync(std::vector<StateType> types, std::string source) override;
-    Task<> SaveDirtyStatesNowAsync(std::string source) override { return SaveDirtyStatesAsync(std::move(source), false); }
+    Task<> SaveDirtyStatesNowAsync(std::string source) override {
+        return SaveDirtyStatesAsync(std::move(source), false);
+    }
     Task<> ForcefullySaveAllStatesAsync(std::string reason) override;
     void Delete(const std::type_info& type) override;
     void Clear(bool deleteFilesFromDisk) override;

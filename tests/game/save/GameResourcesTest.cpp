@@ -38,6 +38,8 @@ struct ClockRoad {
         HandOver,
         /// The save read back as an older version wrote it, with no record of what a hold held.
         Older,
+        /// The save read back with only what the first release kept of the timers: their ends.
+        FirstRelease,
     };
     struct Step {
         Do what;
@@ -1289,6 +1291,21 @@ void GameResourcesTest::RunsForWhatIsOwed(const std::vector<ClockRoad>& roads) {
                                      PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
                         OpenSave();
                         break;
+                    case FirstRelease: {
+                        PlayerState& p = Player();
+                        p.TimersClock = DateTime();
+                        p.TimersDeviceClock = DateTime();
+                        p.TimersSetBackSeconds = 0;
+                        p.TimersRightClock = DateTime();
+                        p.TimersBeforeLeap.reset();
+                        p.TimersGrantedOnDevice.reset();
+                        p.TimersBeforeSetBack.reset();
+                        p.TimersHeld.reset();
+                        Files::Write(SaveFolder() / "PlayerState.save",
+                                     PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
+                        OpenSave();
+                        break;
+                    }
                     case HandOver: {
                         time->UpdateBaseTime(right + step.at);
                         PlayerState copy;
@@ -1521,6 +1538,160 @@ TEST_F(GameResourcesTest, WhatWasGrantedRunsOnceOnTheServicesClockWhateverTheDev
          {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(2), day},
           {Offline, minutes(3), -hour}, {Start, minutes(4)}, {Answer, minutes(4)}},
          56},
+        // A gift on a clock set back to two hours ahead, which moved on after it: the lead that the clock has at the
+        // answer is the one that the gift was claimed on, so long as it is no more than that clock can have stood
+        // ahead by then.
+        {"set back to two hours ahead, gift there, moved on there, answered there",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
+          {Grant, minutes(2), twoHours, 15}, {Offline, minutes(10), twoHours}, {Start, minutes(12), twoHours},
+          {Answer, minutes(12), twoHours}},
+         5},
+        {"set back to two hours ahead, gift there, moved on there, granted again, answered there",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
+          {Grant, minutes(2), twoHours, 15}, {Offline, minutes(10), twoHours}, {Grant, minutes(10), twoHours, 15},
+          {Start, minutes(12), twoHours}, {Answer, minutes(12), twoHours}},
+         20},
+        // Answered with the clock less far ahead than where it moved on from: it stood at least that far ahead at the
+        // gift, and no less is taken off (5 are owed; the two minutes between are not known to have passed).
+        {"set back to two hours ahead, gift there, moved on there, answered an hour ahead",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
+          {Grant, minutes(2), twoHours, 15}, {Offline, minutes(10), twoHours}, {Start, minutes(12), hour},
+          {Answer, minutes(12), hour}},
+         7},
+        {"an hour offline a day ahead, set back to two hours ahead, gift there, moved on, answered right",
+         {{Online, minutes(0)}, {Offline, minutes(60), day}, {Offline, minutes(61), twoHours},
+          {Grant, minutes(61), twoHours, 15}, {Offline, minutes(70), twoHours}, {Start, minutes(71)},
+          {Answer, minutes(71)}},
+         6},
+        // A lead at the answer past the most that the clock can have stood ahead by at the gift came with a move
+        // ahead since, by as much as nothing tells: only the least lead it had is taken off, so that the gift is not
+        // lost, though some of the time since it moved on is given again (5 are owed; 6 where it was set back an
+        // hour behind first). The same holds with no moment on the services' clock to bound the lead.
+        {"set back to two hours ahead, gift there, moved on there, answered a day ahead",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
+          {Grant, minutes(2), twoHours, 15}, {Offline, minutes(10), twoHours}, {Start, minutes(12), hour * 20},
+          {Answer, minutes(12), hour * 20}},
+         15},
+        {"an hour offline a day ahead, set back to two hours ahead, gift there, moved on, answered a day ahead",
+         {{Online, minutes(0)}, {Offline, minutes(60), day}, {Offline, minutes(61), twoHours},
+          {Grant, minutes(61), twoHours, 15}, {Offline, minutes(70), twoHours}, {Start, minutes(71), hour * 20},
+          {Answer, minutes(71), hour * 20}},
+         15},
+        {"set back to two hours ahead, gift there, three hours ahead at the answer",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
+          {Grant, minutes(2), twoHours, 15}, {Offline, minutes(10), hour * 3}, {Start, minutes(12), hour * 3},
+          {Answer, minutes(12), hour * 3}},
+         15},
+        {"set back an hour behind, then two hours ahead, gift there, moved on, answered a day ahead",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), -hour},
+          {Offline, minutes(3), twoHours}, {Grant, minutes(3), twoHours, 15}, {Offline, minutes(10), twoHours},
+          {Start, minutes(12), hour * 20}, {Answer, minutes(12), hour * 20}},
+         15},
+        {"never on the services' clock, set back to two hours ahead, gift there, moved on, answered a day ahead",
+         {{Offline, minutes(1), day}, {Offline, minutes(2), twoHours}, {Grant, minutes(2), twoHours, 15},
+          {Offline, minutes(10), twoHours}, {Start, minutes(12), hour * 20}, {Answer, minutes(12), hour * 20}},
+         15},
+        // With nothing to bound the lead, the clock that stayed where it was set gives the time since it moved on
+        // again as well (5 are owed).
+        {"never on the services' clock, set back to two hours ahead, gift there, moved on, answered there",
+         {{Offline, minutes(1), day}, {Offline, minutes(2), twoHours}, {Grant, minutes(2), twoHours, 15},
+          {Offline, minutes(10), twoHours}, {Start, minutes(12), twoHours}, {Answer, minutes(12), twoHours}},
+         15},
+        {"set back an hour behind, gift there, moved on there, answered there",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), -hour},
+          {Grant, minutes(2), -hour, 15}, {Offline, minutes(10), -hour}, {Start, minutes(12), -hour},
+          {Answer, minutes(12), -hour}},
+         5},
+        {"set back to two hours ahead, gift there, moved on there, older save, answered there",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
+          {Grant, minutes(2), twoHours, 15}, {Offline, minutes(10), twoHours}, {Older, minutes(10), twoHours},
+          {Start, minutes(12), twoHours}, {Answer, minutes(12), twoHours}},
+         5},
+        {"a gift a day ahead, set back to two hours ahead, gift there, moved on, answered there",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Grant, minutes(1), day, 15},
+          {Offline, minutes(2), twoHours}, {Grant, minutes(2), twoHours, 15}, {Offline, minutes(10), twoHours},
+          {Start, minutes(12), twoHours}, {Answer, minutes(12), twoHours}},
+         20},
+        {"two set-backs, a gift on each",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
+          {Grant, minutes(2), twoHours, 15}, {Offline, minutes(3), hour}, {Grant, minutes(3), hour, 15},
+          {Start, minutes(4), hour}, {Answer, minutes(4), hour}},
+         29},
+        {"two set-backs, a gift on each, moved on between",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
+          {Grant, minutes(2), twoHours, 15}, {Offline, minutes(10), twoHours}, {Offline, minutes(11), hour},
+          {Grant, minutes(11), hour, 15}, {Offline, minutes(20), hour}, {Start, minutes(21), hour},
+          {Answer, minutes(21), hour}},
+         12},
+        // The clock that moves ahead offline runs the gift through that time, as it does with nothing held: of the
+        // first gift, 7 minutes are gone (20 are owed).
+        {"set back to the right time, gift there, two hours ahead and granted again, answered there",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2)}, {Grant, minutes(2), {}, 15},
+          {Offline, minutes(10), twoHours}, {Grant, minutes(10), twoHours, 15}, {Start, minutes(12), twoHours},
+          {Answer, minutes(12), twoHours}},
+         13},
+        // An hour on their clock that had run out on the clock set back still runs on theirs: the gift there adds to
+        // it, whether the clock moved on after it and whatever it shows at the answer.
+        {"granted on theirs, set back to two hours ahead, gift there, answered right a minute later",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day},
+          {Offline, minutes(2), twoHours}, {Grant, minutes(2), twoHours, 15}, {Start, minutes(3)},
+          {Answer, minutes(3)}},
+         72},
+        {"granted on theirs, set back to two hours ahead, gift there, moved on a minute later, answered right",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day},
+          {Offline, minutes(2), twoHours}, {Grant, minutes(2), twoHours, 15}, {Offline, minutes(4), twoHours},
+          {Start, minutes(5)}, {Answer, minutes(5)}},
+         70},
+        {"granted on theirs, set back to two hours ahead, gift there, moved on, answered right",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day},
+          {Offline, minutes(2), twoHours}, {Grant, minutes(2), twoHours, 15}, {Offline, minutes(10), twoHours},
+          {Start, minutes(12)}, {Answer, minutes(12)}},
+         63},
+        {"granted on theirs, set back to two hours ahead, gift there, moved on, answered there",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day},
+          {Offline, minutes(2), twoHours}, {Grant, minutes(2), twoHours, 15}, {Offline, minutes(10), twoHours},
+          {Start, minutes(12), twoHours}, {Answer, minutes(12), twoHours}},
+         63},
+        {"granted on theirs, set back to two hours ahead, gift there, moved on, answered an hour behind",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day},
+          {Offline, minutes(2), twoHours}, {Grant, minutes(2), twoHours, 15}, {Offline, minutes(10), twoHours},
+          {Start, minutes(12), -hour}, {Answer, minutes(12), -hour}},
+         63},
+        {"granted on theirs, a day behind, then two hours ahead, gift there, moved on, answered right",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), -day},
+          {Offline, minutes(2), twoHours}, {Grant, minutes(2), twoHours, 15}, {Offline, minutes(10), twoHours},
+          {Start, minutes(12)}, {Answer, minutes(12)}},
+         63},
+        {"granted on theirs, set back to two hours ahead, moved on there, answered right",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day},
+          {Offline, minutes(2), twoHours}, {Offline, minutes(10), twoHours}, {Start, minutes(12)},
+          {Answer, minutes(12)}},
+         48},
+        {"granted on theirs, set back to the right time, gift there, moved on, answered two hours ahead",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day}, {Offline, minutes(2)},
+          {Grant, minutes(2), {}, 15}, {Offline, minutes(10)}, {Start, minutes(12), twoHours},
+          {Answer, minutes(12), twoHours}},
+         63},
+        // A save from the first release kept only the ends of the timers, and nothing of a hold: read while a clock
+        // set back to two hours ahead is held, the gift there keeps the lead, as that release gave it.
+        {"first release's save, granted on theirs, a day ahead, set back to the right time and granted there",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {FirstRelease, minutes(0)}, {Offline, minutes(1), day},
+          {Offline, minutes(2)}, {Grant, minutes(2), {}, 15}, {Start, minutes(3)}, {Answer, minutes(3)}},
+         72},
+        {"first release's save written a day ahead, set back to two hours ahead, gift there, answered there",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day},
+          {FirstRelease, minutes(1), day}, {Offline, minutes(2), twoHours}, {Grant, minutes(2), twoHours, 15},
+          {Start, minutes(12), twoHours}, {Answer, minutes(12), twoHours}},
+         63},
+        {"first release's save, granted on theirs, a day behind and granted there",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {FirstRelease, minutes(0)}, {Offline, minutes(1), -day},
+          {Grant, minutes(1), -day, 15}, {Start, minutes(2)}, {Answer, minutes(2)}},
+         73},
+        {"first release's save read while held two hours ahead after a gift, moved on, answered there",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
+          {Grant, minutes(2), twoHours, 15}, {Offline, minutes(10), twoHours}, {FirstRelease, minutes(10), twoHours},
+          {Start, minutes(12), twoHours}, {Answer, minutes(12), twoHours}},
+         125},
     });
 }
 

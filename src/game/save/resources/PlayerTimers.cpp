@@ -347,14 +347,17 @@ bool TakeBackTheDevicesLead(PlayerState& player, DateTime now, std::vector<Carri
         if (beforeAMove != grantedBeforeALead.end()) {
             // Granted before the clock set back moved on. Where it moved on from stands no further on than now, so it
             // may have been right then: the lead came later, and is not taken off. Where it stood further on, it stood
-            // ahead of theirs by at least as much when the grant was made, and the lead now is taken for the one it
-            // stood ahead by, within that and what the latest moment that their clock showed allows.
+            // ahead of theirs by at least as much when the grant was made, and by no more than what the latest moment
+            // that their clock showed allows. The lead now, within those, is taken for the one it stood ahead by. A
+            // lead past the most it can have had then came with a move ahead since, by as much as nobody can tell:
+            // only the least it stood ahead by is taken off, so that the grant is not lost to a lead it never had. With
+            // no moment on their clock, nothing bounds the lead then, and the least is taken alike.
             const DateTime from = beforeAMove->MovedOnFrom;
             if (from - now <= Slack) continue;
             const TimeSpan atLeast = from - now;
             const TimeSpan atMost = player.TimersClock != DateTime() ? std::max(from - player.TimersClock, atLeast)
-                                                                     : std::max(lead, atLeast);
-            by = std::clamp(lead, atLeast, atMost);
+                                                                     : atLeast;
+            by = lead > atMost ? atLeast : std::max(lead, atLeast);
         }
         // Never further than the timer stands now, should anything have moved it since those grants.
         const DateTime moved = std::max({end - by, std::min(least, end), now});
@@ -537,10 +540,12 @@ void Lengthen(PlayerState& player, DateTime& end, TimeSpan by, DateTime now, See
     // the end that the timer had before it may be the one that still runs on their clock: the grant lengthens that
     // end too, and the least end on their clock counts from it, so that the answer that finds the set-back put a lead
     // right gives back the timer with the grant on top, not the grant alone.
+    // A timer that had run out on the clock set back was left where it ended, and its end before the set-back is that
+    // same end: on their clock it may still run, and is lengthened as well.
     DateTime onTheirs = before;
     if (player.TimersBeforeSetBack) {
         DateTime& kept = *player.TimersBeforeSetBack.*timer->BeforeSetBack;
-        if (kept > before) {
+        if (kept >= before) {
             onTheirs = kept;
             kept = std::max(kept, now) + by;
         }

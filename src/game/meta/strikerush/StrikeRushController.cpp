@@ -59,22 +59,6 @@ DateTime NextWindowStart(DateTime time) {
     }
 }
 
-/// The checkpoints past the starter that the rush has paid.
-std::vector<int> CheckpointsPaid(const StrikeRushModel& rush) {
-    std::vector<int> ids;
-    for (const auto& milestone : rush.SoloMilestones)
-        if (milestone->Id != 0 && milestone->IsClaimed() &&
-            std::ranges::find(rush.CheckpointsPaidInAnotherRush, milestone->Id) ==
-                rush.CheckpointsPaidInAnotherRush.end())
-            ids.push_back(milestone->Id);
-    return ids;
-}
-
-bool StarterPaid(const StrikeRushModel& rush) {
-    return std::ranges::any_of(rush.SoloMilestones,
-                               [](const auto& milestone) { return milestone->Id == 0 && milestone->IsClaimed(); });
-}
-
 } // namespace
 
 StrikeRushController::StrikeRushController() = default;
@@ -181,6 +165,16 @@ void StrikeRushController::InitializeModel() {
     _logicService = nullptr;
     _botService = nullptr;
     const DateTime now = StrikeRushProxy::GetSecuredDateTime();
+    // The joined rushes that a download took the place of end here, once.
+    if (!_state->RushesLetGo.empty()) {
+        std::vector<Json> records;
+        for (const std::shared_ptr<StrikeRushModel>& rush : std::exchange(_state->RushesLetGo, {}))
+            if (!std::exchange(rush->HasReportedEnd, true))
+                records.push_back(
+                    std::make_shared<StrikeRushAnalyticsHandler>(rush, CreateBotService(rush, true))->EndRecord());
+        PfdSaveGame::SetDirty<StrikeRushState>();
+        SendEndRecords(records);
+    }
     if (_state->StarterPaidFor) {
         PaidWindows::Add(_state->StartersPaid, *std::exchange(_state->StarterPaidFor, std::nullopt));
         PfdSaveGame::SetDirty<StrikeRushState>();
@@ -485,11 +479,8 @@ std::vector<Json> StrikeRushController::LetGoTheRushJoinedAhead(const std::share
                 std::make_shared<StrikeRushAnalyticsHandler>(joined, CreateBotService(joined, true))->EndRecord());
     }
     // Its starter was paid for that window: joined there again, the rush does not pay it twice. A starter paid now
-    // is marked as it pays; this keeps the mark of one paid before that.
-    if (StarterPaid(*joined)) PaidWindows::Add(_state->StartersPaid, joined->StartDate);
-    for (const int id : CheckpointsPaid(*joined))
-        PaidCheckpoints::Add(_state->CheckpointsPaid, joined->StartDate, id);
-    if (joined->LeaderboardRewardsClaimed) PaidWindows::Add(_state->PlacesPaid, joined->StartDate);
+    // is marked as it pays; this keeps the mark of one paid before that, and of the checkpoints and place.
+    _state->MarkWhatItPaid(*joined);
     _state->CurrentStrikeRushViewModelSaved = nullptr;
     _state->BadgeViewModelSavedModel = nullptr;
     return records;

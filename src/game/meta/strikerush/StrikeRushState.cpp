@@ -87,6 +87,7 @@ void StrikeRushState::Describe(Fields& fields) {
     fields("RushEndedAhead", RushEndedAhead, Mark::LocalOnly);
     fields("BeforeJoin", BeforeJoin, Mark::LocalOnly);
     fields("RushesSetAside", RushesSetAside, Mark::LocalOnly);
+    fields("RushesLetGo", RushesLetGo, Mark::LocalOnly);
     fields("StartersPaid", StartersPaid);
     fields("CheckpointsPaid", CheckpointsPaid);
     fields("PlacesPaid", PlacesPaid);
@@ -100,6 +101,7 @@ void StrikeRushState::OnAfterDeserialize() {
     PaidWindows::Keep(PlacesPaid);
     // A damaged file may hold empty entries, or more than play keeps.
     std::erase_if(RushesSetAside, [](const auto& rush) { return !rush || rush->StartDate == DateTime::MinValue(); });
+    std::erase(RushesLetGo, nullptr);
     std::ranges::sort(RushesSetAside, {}, &StrikeRushModel::StartDate);
     if (RushesSetAside.size() > RushesSetAsideKept)
         RushesSetAside.erase(RushesSetAside.begin(), RushesSetAside.end() - RushesSetAsideKept);
@@ -155,7 +157,13 @@ std::optional<Json> StrikeRushState::CreateServerSnapshot() {
     return ToJson(*snapshot);
 }
 
-void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, const StrikeRushConfigObject& config) {
+void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, const StrikeRushConfigObject& config,
+                                    bool whole) {
+    // A launch past the window that found this device's rush over keeps its end held back, the rush kept to come back.
+    // The copy that the player keeps lets that rush go, so the held marks are not that copy's to take: its rush ends
+    // on its own.
+    const bool endHeldHere = EndedAhead && !EndedAhead->HeldRecords.empty() && CurrentStrikeRush &&
+                             EndedAhead->JoinedAt == CurrentStrikeRush->StartDate;
     const std::shared_ptr<StrikeRushModel> device =
         std::exchange(CurrentStrikeRush, StrikeRushModelProvider::CreateModelFromBackendModel(config, snapshot));
     const int countedHere = EventsPlayedCount;
@@ -165,7 +173,7 @@ void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, c
                   .HasSeenBadgeAfterFinishedEvent = snapshot.HasSeenBadgeAfterFinishedEvent == 1,
                   .HasSeenInfoScreenAsFtue = snapshot.HasSeenInfoScreenAsFtue == 1};
     EventsPlayedCount = snapshot.EventsPlayedCount;
-    if (device && CurrentStrikeRush && device->StartDate == CurrentStrikeRush->StartDate) {
+    if (device && CurrentStrikeRush && device->StartDate == CurrentStrikeRush->StartDate && !(whole && endHeldHere)) {
         // The copy of the same rush may have gone up before this device heard its end, counted and reported it: the
         // end stays heard, counted and reported, once.
         StrikeRushModel& rush = *CurrentStrikeRush;
@@ -187,6 +195,41 @@ void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, c
         PaidWindows::Add(PlacesPaid, windowStart);
     CheckpointsPaid.insert(CheckpointsPaid.end(), snapshot.CheckpointsPaid.begin(), snapshot.CheckpointsPaid.end());
     PaidCheckpoints::Keep(CheckpointsPaid);
+    if (!whole) TakeUpARushSetAsideOfTheSameWindow();
+}
+
+void StrikeRushState::TakeUpARushSetAsideOfTheSameWindow() {
+    if (!CurrentStrikeRush || CurrentStrikeRush->StartDate == DateTime::MinValue()) return;
+    const auto found = std::ranges::find(RushesSetAside, CurrentStrikeRush->StartDate, &StrikeRushModel::StartDate);
+    if (found == RushesSetAside.end()) return;
+    // A window has one rush: the one set aside would otherwise come back once the copy's had ended, and end again.
+    const std::shared_ptr<StrikeRushModel> aside = *found;
+    RushesSetAside.erase(found);
+    const StrikeRushModel& copy = *CurrentStrikeRush;
+    const bool sameJoin = copy.IsEnrolled && copy.EnrollmentDate == aside->EnrollmentDate;
+    if (!copy.IsEnrolled || (sameJoin && aside->Points > copy.Points)) {
+        StrikeRushLogger::Log("[StrikeRush]: The rush set aside here is further on than the download's of its window, "
+                              "and takes its place.");
+        CurrentStrikeRush = aside;
+        CurrentStrikeRushViewModelSaved = nullptr;
+        BadgeViewModelSavedModel = nullptr;
+        return;
+    }
+    // What it paid stays in this wallet: the download's rush of the window pays none of it again.
+    MarkWhatItPaid(*aside);
+    if (!sameJoin && aside->IsEnrolled && !aside->HasReportedEnd) RushesLetGo.push_back(aside);
+}
+
+void StrikeRushState::MarkWhatItPaid(const StrikeRushModel& rush) {
+    for (const auto& milestone : rush.SoloMilestones) {
+        if (!milestone->IsClaimed()) continue;
+        if (milestone->Id == 0)
+            PaidWindows::Add(StartersPaid, rush.StartDate);
+        else if (std::ranges::find(rush.CheckpointsPaidInAnotherRush, milestone->Id) ==
+                 rush.CheckpointsPaidInAnotherRush.end())
+            PaidCheckpoints::Add(CheckpointsPaid, rush.StartDate, milestone->Id);
+    }
+    if (rush.LeaderboardRewardsClaimed) PaidWindows::Add(PlacesPaid, rush.StartDate);
 }
 
 void StrikeRushState::ProcessServerSnapshot(const std::string& json) { TakeServerSnapshot(json, false); }
@@ -200,14 +243,19 @@ void StrikeRushState::TakeServerSnapshot(const std::string& json, bool whole) {
         const auto snapshot = FromJson<StrikeRushBackendSnapshot>(document);
         const std::optional<StrikeRushConfigObject> config = StrikeRushConfigProvider::GetConfigObject();
         if (!config) throw std::runtime_error("There is no strike rush configuration.");
-        ApplySnapshot(snapshot, *config);
+        const std::shared_ptr<StrikeRushModel> device = CurrentStrikeRush;
+        ApplySnapshot(snapshot, *config, whole);
         if (whole) {
-            // Not joined with this device's windows, where the snapshot has a list of them.
-            if (document.FindIgnoringCase("StartersPaid")) PaidWindows::Keep(StartersPaid = snapshot.StartersPaid);
+            // Not joined with this device's windows, where the snapshot has a list of them; nor with the one window
+            // that an earlier build kept here, which the next set-up would add to them.
+            if (document.FindIgnoringCase("StartersPaid")) {
+                PaidWindows::Keep(StartersPaid = snapshot.StartersPaid);
+                StarterPaidFor.reset();
+            }
             if (document.FindIgnoringCase("CheckpointsPaid"))
                 PaidCheckpoints::Keep(CheckpointsPaid = snapshot.CheckpointsPaid);
             if (document.FindIgnoringCase("PlacesPaid")) PaidWindows::Keep(PlacesPaid = snapshot.PlacesPaid);
-            LetGoTheRushesKeptHere();
+            LetGoTheRushesKeptHere(device);
         }
         PfdSaveGame::SetDirty<StrikeRushState>();
     } catch (const std::exception& error) {
@@ -215,13 +263,23 @@ void StrikeRushState::TakeServerSnapshot(const std::string& json, bool whole) {
     }
 }
 
-void StrikeRushState::LetGoTheRushesKeptHere() {
+void StrikeRushState::LetGoTheRushesKeptHere(const std::shared_ptr<StrikeRushModel>& device) {
     // The copy's rush of the same join is that rush as the player keeps it, and ends on its own: the end found here
     // goes with the rest. Of another, the end stands: without the rush kept, the next set-up sends its held records.
     const auto sameJoin = [this](const StrikeRushModel& kept) {
         return CurrentStrikeRush && CurrentStrikeRush->StartDate == kept.StartDate &&
                CurrentStrikeRush->EnrollmentDate == kept.EnrollmentDate;
     };
+    // A rush joined here, whose start went, and that the copy does not hold, ends nowhere else: the next set-up sends
+    // its end. What it paid went with this device's wallet, so its window is not marked.
+    const auto letGo = [&](const std::shared_ptr<StrikeRushModel>& rush) {
+        if (rush && rush->IsEnrolled && !rush->HasReportedEnd && !sameJoin(*rush)) RushesLetGo.push_back(rush);
+    };
+    for (const std::shared_ptr<StrikeRushModel>& aside : std::exchange(RushesSetAside, {}))
+        letGo(aside);
+    // The rush joined over a kept one, on a clock that had run ahead, would have been let go with its end on the right
+    // clock; the copy that takes its place does so now.
+    if (BeforeJoin) letGo(device);
     if (RushEndedAhead && sameJoin(*RushEndedAhead)) EndedAhead.reset();
     RushEndedAhead = nullptr;
     if (BeforeJoin && BeforeJoin->RushEndedAhead && sameJoin(*BeforeJoin->RushEndedAhead))

@@ -104,8 +104,16 @@ public:
     static std::vector<int> BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones);
     /// Applies a downloaded snapshot with the configuration of now. The windows whose starter was paid are those the
     /// device knows and those the snapshot brings, the latest `PaidWindows::Kept` of them; the checkpoints and places
-    /// paid alike. Of the same rush, what the device alone knows of its end stays: heard, counted and reported.
-    void ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, const StrikeRushConfigObject& config);
+    /// paid alike. Of the same rush, what the device alone knows of its end stays: heard, counted and reported. A rush
+    /// set aside here of the window that the snapshot brings is that window's rush no more: the same join further on
+    /// here, or one joined here over a rush never joined there, stays in place of the snapshot's; otherwise what it
+    /// paid is marked for its window, and another join has its end sent once. `whole` is the copy that the player
+    /// chose over this device's progress (`TakeServerSnapshotWhole`), which comes down as it stands.
+    void ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, const StrikeRushConfigObject& config,
+                       bool whole = false);
+    /// Marks the starter, the checkpoints past it and the place that `rush` paid for its window, which then pays none
+    /// of them again.
+    void MarkWhatItPaid(const StrikeRushModel& rush);
     /// Marks the state for the next upload, and asks the backend's inventory to send what is pending.
     static void SaveAndSyncWithBackend();
 
@@ -131,6 +139,9 @@ public:
     std::vector<std::shared_ptr<StrikeRushModel>> RushesSetAside;
     /// The most rushes set aside: past them, the earliest is let go with its end record.
     static constexpr size_t RushesSetAsideKept = 4;
+    /// Joined rushes that a download took the place of, whose start went from this device and whose end nothing else
+    /// will report: the next set-up sends the end record of each, once, and none of them comes back.
+    std::vector<std::shared_ptr<StrikeRushModel>> RushesLetGo;
     /// The starts of the windows whose starter has been paid, as `PaidWindows` keeps them: a rush of such a window,
     /// joined again after a rush of it was let go, or on another device, pays no starter.
     std::vector<DateTime> StartersPaid;
@@ -152,9 +163,12 @@ public:
 
 private:
     void TakeServerSnapshot(const std::string& json, bool whole);
+    /// Where a rush set aside here is of the window of the rush just downloaded, one of the two stays.
+    void TakeUpARushSetAsideOfTheSameWindow();
     /// Under a copy that the player chose over this device's progress, a rush that this device keeps to come back on
-    /// the right clock is part of the progress left: it never comes back over the copy's.
-    void LetGoTheRushesKeptHere();
+    /// the right clock is part of the progress left: it never comes back over the copy's. Each of them, and the rush
+    /// `device` joined over a kept one, that is not the copy's own join has its end sent once.
+    void LetGoTheRushesKeptHere(const std::shared_ptr<StrikeRushModel>& device);
 };
 
 } // namespace pitfold

@@ -453,43 +453,79 @@ TEST_F(StrikeRushControllerTest, ARushReplacedByAClockAheadComesBackWhenTheClock
     }
 }
 
-/// A rush that a start on a clock ahead found over is kept on this device to come back when the clock is right; the
-/// player then keeps another device's progress, whose rush of that window is its own. Back on the right clock, the rush
-/// of the progress kept goes on: the one played here, its checkpoints paid into the wallet left behind, does not come
-/// back over it. Where the copy's rush is the same join, its end is that rush's one end; where it is another join, the
-/// end of the one played here goes too, once.
-TEST_F(StrikeRushControllerTest, ARushKeptHereFromAClockAheadDoesNotComeBackOverTheOtherDevicesProgressKept) {
+/// A rush kept on this device to come back when the clock is right: found over by a start a year ahead, in a window
+/// there or between two, with or without a rush of that clock joined over it, or set aside by a start with the clock
+/// set back two months. The player then keeps another device's progress, whose rush of that window is its own, or the
+/// same copy comes down as any download does. Back on the right clock, the rush of the progress kept goes on: the one
+/// played here, its checkpoints paid into the wallet left behind, does not come back over it. A download of the same
+/// join keeps the further of the two. Each join whose start went ends once: where the copy's rush is the same join,
+/// its end is that rush's one end; where it is another join, the end of the one played here goes too, and so does the
+/// end of the rush joined ahead.
+TEST_F(StrikeRushControllerTest, ARushKeptHereEndsOnceUnderACopyOfItsWindowWhicheverWayItComesDown) {
     TrackedEvents events;
-    for (const bool sameJoin : {true, false}) {
-        SCOPED_TRACE(sameJoin ? "the copy's rush is the same join" : "the copy's rush is another join");
-        State() = StrikeRushState();
-        Json theirs = [&] {
-            RestartAt(Friday(9)).OnLevelCompleted(Won);
-            return *State().CreateServerSnapshot();
-        }();
-        if (!sameJoin) theirs.Set("EnrollmentDate", theirs["EnrollmentDate"].AsInt64() + 60);
-        _controller->OnLevelCompleted(Won);
-        _controller->ClaimAllUnclaimedSoloMilestonesRewards();
-        ASSERT_EQ(_controller->Model()->Points, 6);
-        RestartAt(Friday(9).AddDays(366));
-        ASSERT_TRUE(State().RushEndedAhead);
-        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-        events.Take("live_ops_event_ended");
+    struct Road {
+        const char* name;
+        int daysOn;
+        int winsThere;
+        bool whole;
+        int pointsOfTheSameJoin;
+        std::vector<int> scoresOfTheSameJoin;
+        std::vector<int> scoresOfAnotherJoin;
+    };
+    const Road roads[] = {
+        {"kept a year ahead in a window there", 366, 0, true, 1, {1}, {6, 1}},
+        {"kept a year ahead between two windows", 369, 0, true, 1, {1}, {6, 1}},
+        {"kept a year ahead and a rush joined over it", 366, 3, true, 1, {16, 1}, {16, 6, 1}},
+        {"set aside two months back, the copy kept", -63, 0, true, 1, {1}, {6, 1}},
+        {"set aside two months back, the copy downloaded", -63, 0, false, 6, {6}, {6, 1}},
+    };
+    for (const Road& road : roads)
+        for (const bool sameJoin : {true, false}) {
+            SCOPED_TRACE(fmt::format("{}, {}", road.name,
+                                     sameJoin ? "the copy's rush is the same join" : "the copy's rush is another join"));
+            State() = StrikeRushState();
+            Json theirs = [&] {
+                RestartAt(Friday(9)).OnLevelCompleted(Won);
+                return *State().CreateServerSnapshot();
+            }();
+            if (!sameJoin) theirs.Set("EnrollmentDate", theirs["EnrollmentDate"].AsInt64() + 60);
+            _controller->OnLevelCompleted(Won);
+            _controller->ClaimAllUnclaimedSoloMilestonesRewards();
+            ASSERT_EQ(_controller->Model()->Points, 6);
+            RestartAt(Friday(9).AddDays(road.daysOn));
+            if (road.daysOn < 0)
+                ASSERT_EQ(State().RushesSetAside.size(), 1u);
+            else
+                ASSERT_TRUE(State().RushEndedAhead);
+            for (int win = 0; win < road.winsThere; ++win)
+                _controller->OnLevelCompleted(Won);
+            if (road.winsThere > 0) ASSERT_TRUE(State().BeforeJoin);
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+            events.Take("live_ops_event_ended");
 
-        State().TakeServerSnapshotWhole(theirs.Dump());
-        StrikeRushController& back = RestartAt(Friday(10));
-        ASSERT_TRUE(back.IsEnrolled());
-        EXPECT_EQ(back.StartDate(), Friday(8));
-        EXPECT_EQ(back.Model()->Points, 1) << "the rush of the progress kept";
-        EXPECT_FALSE(back.Model()->SoloMilestones[1]->IsClaimed()) << "its checkpoint is still to claim";
-        RestartAt(Friday(24 + 9));
-        RestartAt(Friday(24 + 10));
-        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-        std::vector<int> scores;
-        for (const Json& ended : events.Take("live_ops_event_ended"))
-            scores.push_back(ended["players_score"].AsInt());
-        EXPECT_EQ(scores, (sameJoin ? std::vector<int>{1} : std::vector<int>{6, 1}));
-    }
+            if (road.whole)
+                State().TakeServerSnapshotWhole(theirs.Dump());
+            else
+                State().ProcessServerSnapshot(theirs.Dump());
+            StrikeRushController& back = RestartAt(Friday(10));
+            ASSERT_TRUE(back.IsEnrolled());
+            EXPECT_EQ(back.StartDate(), Friday(8));
+            const int points = sameJoin ? road.pointsOfTheSameJoin : 1;
+            EXPECT_EQ(back.Model()->Points, points) << "the rush of the progress kept";
+            EXPECT_EQ(back.Model()->SoloMilestones[1]->IsClaimed(), points == 6)
+                << "its checkpoint is still to claim, unless claimed in that rush";
+            RestartAt(Friday(24 + 9)).ClaimAllUnclaimedSoloMilestonesRewards();
+            _controller->ClaimUnclaimedLeaderboardRewards();
+            RestartAt(Friday(24 + 10));
+            RestartAt(Friday(24 * 2 + 9));
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+            std::vector<int> scores;
+            for (const Json& ended : events.Take("live_ops_event_ended"))
+                scores.push_back(ended["players_score"].AsInt());
+            EXPECT_EQ(scores, sameJoin ? road.scoresOfTheSameJoin : road.scoresOfAnotherJoin);
+            EXPECT_THAT(State().RushesSetAside, IsEmpty());
+            EXPECT_THAT(State().RushesLetGo, IsEmpty());
+        }
 }
 
 /// The testers' reset starts the rush afresh: a rush kept by a start on a clock ahead, or held over a join there, does
@@ -936,20 +972,32 @@ TEST_F(StrikeRushControllerTest, AWindowsStarterPaidOnAClockAheadIsNotPaidAgainW
     }
 }
 
-/// Earlier builds kept one paid window on the device alone; a save of theirs still keeps that window's starter paid.
-TEST_F(StrikeRushControllerTest, TheStarterMarkOfAnEarlierBuildsSaveStillHolds) {
-    Json saved = ToJson(State());
-    saved.Set("StarterPaidFor", Json(Friday(8).ToIso()));
-    State() = FromJson<StrikeRushState>(saved);
-    StrikeRushController& rush = Boot();
-    const int coins = Player().Coins();
-    const float lives = UnlimitedLivesMinutes();
-    rush.OnLevelCompleted(Won);
-    UIStrikeRushBadge::OnAnimateRewardFinished.Raise({.Type = RewardType::Coin, .Quantity = 30});
-    rush.ClaimAllUnclaimedSoloMilestonesRewards();
-    EXPECT_EQ(Player().Coins(), coins);
-    EXPECT_EQ(UnlimitedLivesMinutes(), lives);
-    EXPECT_THAT(ToJson(State())["StartersPaid"].Items(), ElementsAre(Json(Friday(8).ToIso())));
+/// Earlier builds kept one paid window on the device alone; a save of theirs still keeps that window's starter paid,
+/// but for another device's progress kept, whose windows paid come down as they stand.
+TEST_F(StrikeRushControllerTest, TheStarterMarkOfAnEarlierBuildsSaveStillHoldsButNotOverTheOtherDevicesProgressKept) {
+    for (const bool theirsKept : {false, true}) {
+        SCOPED_TRACE(theirsKept ? "the other device's progress kept" : "this device's save");
+        if (_controller) _controller->EndLifetime();
+        _controller = nullptr;
+        State() = StrikeRushState();
+        const Json theirs = *State().CreateServerSnapshot();
+        Json saved = ToJson(State());
+        saved.Set("StarterPaidFor", Json(Friday(8).ToIso()));
+        State() = FromJson<StrikeRushState>(saved);
+        if (theirsKept) State().TakeServerSnapshotWhole(theirs.Dump());
+        StrikeRushController& rush = Boot();
+        if (theirsKept)
+            EXPECT_THAT(State().StartersPaid, IsEmpty());
+        else
+            EXPECT_THAT(ToJson(State())["StartersPaid"].Items(), ElementsAre(Json(Friday(8).ToIso())));
+        const int coins = Player().Coins();
+        const float lives = UnlimitedLivesMinutes();
+        rush.OnLevelCompleted(Won);
+        UIStrikeRushBadge::OnAnimateRewardFinished.Raise({.Type = RewardType::Coin, .Quantity = 30});
+        rush.ClaimAllUnclaimedSoloMilestonesRewards();
+        EXPECT_EQ(Player().Coins() != coins || UnlimitedLivesMinutes() != lives, theirsKept) << "the starter pays";
+        EXPECT_THAT(ToJson(State())["StartersPaid"].Items(), ElementsAre(Json(Friday(8).ToIso())));
+    }
 }
 
 /// A start whose clock runs a year ahead finds the joined rush over with its checkpoints' rewards to claim, and hears

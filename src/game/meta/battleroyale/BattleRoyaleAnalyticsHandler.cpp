@@ -311,11 +311,34 @@ bool BattleRoyaleAnalyticsHandler::MayBringBackTheRunSetAside() const {
     if (!_state.RunSetAside || _state.LevelStartTime) return false;
     const DateTime now = BattleRoyaleServices::Clock()->UtcNow();
     const DateTime window = _model.WindowStartAt(_state.RunSetAside->LastEnrollmentTime);
-    const DateTime joined = _model.WindowStartAt(_state.LastEnrollmentTime);
-    // Until the clock comes to that window, and while the run in the state still plays or owes its pot.
-    if (now < _state.RunSetAside->LastEnrollmentTime || (joined != DateTime() && joined >= window)) return false;
+    // Until the clock comes to that window, however early in it the run was joined, and while the run in the state
+    // still plays or owes its pot. A run of that window or a later one in the state leaves it no place
+    // (`RunSetAsideHasNoPlace`).
+    if (window == DateTime() || now < window || RunSetAsideHasNoPlace()) return false;
     if (_model.IsEnrolled(_state) && _model.IsWithinTime(now)) return false;
     return !(_state.LastResult == Result::Won && _state.LastClaimedRewardTime < _state.LastEnrollmentTime);
+}
+
+bool BattleRoyaleAnalyticsHandler::RunSetAsideHasNoPlace() const {
+    if (!_state.RunSetAside || _state.LastEnrollmentTime == DateTime()) return false;
+    const DateTime window = _model.WindowStartAt(_state.RunSetAside->LastEnrollmentTime);
+    const DateTime joined = _model.WindowStartAt(_state.LastEnrollmentTime);
+    return window != DateTime() && joined != DateTime() && joined >= window;
+}
+
+void BattleRoyaleAnalyticsHandler::LetGoTheRunSetAside() {
+    if (!RunSetAsideHasNoPlace()) return;
+    BattleRoyaleLogger::Log("A run of the window of the run set aside, or of a later one, is in the state: the run set "
+                            "aside goes, with its end.");
+    const std::shared_ptr<BattleRoyaleState> aside = std::exchange(_state.RunSetAside, nullptr);
+    PfdSaveGame::SetDirty<BattleRoyaleState>();
+    if (aside->LastEnrollmentTime == _state.LastEnrollmentTime) {
+        // The same run: it is in play here, and ends once.
+        _state.EndRecordSent = _state.EndRecordSent || aside->EndRecordSent;
+        return;
+    }
+    if (!aside->EndRecordSent)
+        SendEndRecords({BattleRoyaleAnalyticsHandler(&_model, aside.get(), &_botsSystem).EndRecordParameters()});
 }
 
 void BattleRoyaleAnalyticsHandler::BringBackTheRunSetAside() {

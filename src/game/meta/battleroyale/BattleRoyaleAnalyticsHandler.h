@@ -66,6 +66,12 @@ public:
     /// Whether the clock has come to the window of the run set aside, with no run in play, no level left open and no
     /// pot to claim in the state.
     bool MayBringBackTheRunSetAside() const;
+    /// Whether the run in the state was joined in the window of the run set aside or a later one, where that run can
+    /// never come back: a download brought such a run, or an earlier build joined it.
+    bool RunSetAsideHasNoPlace() const;
+    /// Lets the run set aside go where it has no place, with its one end record unless it ended before or is the run in
+    /// the state. The bots' field must be the run set aside's, for its record.
+    void LetGoTheRunSetAside();
     /// Ends the run in the state, once, if nothing ended it yet, with its record on its way under its own id, and puts
     /// the run set aside back in its place, with the windows paid and played since.
     void BringBackTheRunSetAside();

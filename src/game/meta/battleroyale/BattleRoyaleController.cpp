@@ -76,6 +76,10 @@ BattleRoyaleController::BattleRoyaleController() {
     if (BattleRoyaleAnalyticsHandler(_model.get(), _state.get(), _botsSystem.get()).MayBringBackTheRunSetAside()) {
         _botsSystem->Initialize(_model->BotsConfig.BotsCount, _state->LastBotSystemSeed);
         BattleRoyaleAnalyticsHandler(_model.get(), _state.get(), _botsSystem.get()).BringBackTheRunSetAside();
+    } else if (BattleRoyaleAnalyticsHandler(_model.get(), _state.get(), _botsSystem.get()).RunSetAsideHasNoPlace()) {
+        // One that can never come back goes with its own end, and its own field for it.
+        _botsSystem->Initialize(_model->BotsConfig.BotsCount, _state->RunSetAside->LastBotSystemSeed);
+        BattleRoyaleAnalyticsHandler(_model.get(), _state.get(), _botsSystem.get()).LetGoTheRunSetAside();
     }
     if (_model->IsEnrolled(*_state) || _state->LastResult == Result::Won)
         _botsSystem->Initialize(_model->BotsConfig.BotsCount, _state->LastBotSystemSeed);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Log.h"
+#include "core/text/Guid.h"
 #include "game/backend/hosted/IPlayfabInventory.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
@@ -59,8 +60,11 @@ std::optional<Json> BattleRoyaleState::CreateServerSnapshot() {
 }
 
 void BattleRoyaleState::ProcessServerSnapshot(const std::string& json) {
+    const DateTime joinedHere = LastEnrollmentTime;
     if (!PfdSaveGame::Overwrite(*this, json))
         throw std::runtime_error("The downloaded Battle Royale state cannot be read.");
+    if (LastEnrollmentTime != joinedHere) TakeTheEndMarksOfAnotherRun();
+    TakeTheRunSetAsideIfItIsTheRecords();
 }
 
 void BattleRoyaleState::TakeServerSnapshotWhole(const std::string& json) {
@@ -68,6 +72,42 @@ void BattleRoyaleState::TakeServerSnapshotWhole(const std::string& json) {
     PotsPaidHere.clear();
     LatestWindowPlayedHere = DateTime();
     ProcessServerSnapshot(json);
+    // The run set aside went with the rest of this device's progress: brought back, it would take the place of the
+    // progress that the player chose.
+    RunSetAside = nullptr;
+}
+
+void BattleRoyaleState::TakeTheEndMarksOfAnotherRun() {
+    // The marks that stay on the device are those of the run that it held. What the collector has not confirmed of
+    // that run's end goes on its way under its own id, held here or not: that run is no longer in play here.
+    if (!EndRecordId.empty()) EndRecords.push_back({.Id = EndRecordId, .Record = EndRecord});
+    EndRecordId.clear();
+    EndRecord.clear();
+    EndedAhead.reset();
+    // The record's run ended where it was lost or won, and its end went from there; one still going ends here.
+    EndRecordSent = LastResult == Result::Failed || LastResult == Result::Won;
+    if (!BeforeJoin) return;
+    const std::shared_ptr<BattleRoyaleState> before = std::exchange(BeforeJoin, nullptr);
+    if (before->LastEnrollmentTime == LastEnrollmentTime && LastEnrollmentTime != DateTime()) {
+        // The record's run is the one a join here held over: its end held here is its own.
+        EndRecordSent = EndRecordSent || before->EndRecordSent;
+        if (!EndRecordSent || !before->EndedAhead) return;
+        EndedAhead = before->EndedAhead;
+        EndRecordId = before->EndRecordId;
+        EndRecord = before->EndRecord;
+    } else if (before->EndedAhead && !before->EndRecord.empty()) {
+        // The run held over the join is in play nowhere now: its held end stands, and goes.
+        EndRecords.push_back(
+            {.Id = before->EndRecordId.empty() ? Guid::NewGuid().ToString() : before->EndRecordId,
+             .Record = before->EndRecord});
+    }
+}
+
+void BattleRoyaleState::TakeTheRunSetAsideIfItIsTheRecords() {
+    if (!RunSetAside || RunSetAside->LastEnrollmentTime != LastEnrollmentTime) return;
+    // The record holds the run set aside here, as the player keeps it: it is in play again, and ends once.
+    EndRecordSent = EndRecordSent || RunSetAside->EndRecordSent;
+    RunSetAside = nullptr;
 }
 
 void BattleRoyaleState::MarkWindowPlayed(DateTime windowStart) {
@@ -140,8 +180,9 @@ void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device) 
         }
     }
     if (sameRun && device.BeforeJoin && !BeforeJoin) BeforeJoin = device.BeforeJoin;
-    // A run set aside here is this device's alone, whatever the record holds.
+    // A run set aside here is this device's alone, whatever the record holds, but where the record holds that run.
     RunSetAside = device.RunSetAside;
+    TakeTheRunSetAsideIfItIsTheRecords();
     // A claim of this run settled here with nothing paid stays so: the record may have been taken before it.
     if (sameRun && device.PotSettledUnpaidFor == LastEnrollmentTime) PotSettledUnpaidFor = device.PotSettledUnpaidFor;
 }

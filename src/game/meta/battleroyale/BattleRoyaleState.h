@@ -31,6 +31,11 @@ public:
     /// window joined here: those went with the rest of this device's progress, and its windows are to be had again on
     /// the record's.
     void TakeServerSnapshotWhole(const std::string& json) override;
+    /// After a download of another run than the one this device held: that run's end marks, which stay on the device,
+    /// give way to what the record's run tells, and what was kept of that run's end goes on its way.
+    void TakeTheEndMarksOfAnotherRun();
+    /// Where the record holds the run set aside here, that run is in play again and is set aside no more.
+    void TakeTheRunSetAsideIfItIsTheRecords();
     /// Marks the pot of the window that starts at `windowStart` paid, here and in what goes to the services.
     void MarkPotPaid(DateTime windowStart);
     /// Notes a join of the window that starts at `windowStart`, here and in what goes to the services.

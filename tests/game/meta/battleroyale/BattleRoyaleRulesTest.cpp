@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <map>
 
 #include "core/data/ValueBounds.h"
 #include "core/time/Clock.h"
@@ -1162,69 +1163,215 @@ TEST_F(BattleRoyaleRulesTest, AJoinAYearAheadWithNothingHeldHoldsBackNoRealWindo
 }
 
 /// A run joined on the right clock, going on at three wins or won with its pot still to claim, then a start with the
-/// clock set back two months or a year, where that clock's own run is joined or not, and the right clock again: the
-/// run comes back as it stood, its pot pays once, and it ends once.
+/// clock set back two months or a year, where that clock's own run is joined or not, and the right clock again at
+/// 10:00, inside the run's window and after its join or before it: the run comes back as it stood, its pot pays once,
+/// and it ends once.
 TEST_F(BattleRoyaleRulesTest, ARunJoinedOnTheRightClockComesBackAsItStoodAfterAClockSetBackMoreThanAMonth) {
     TrackedEvents events;
     const std::string realRun = fmt::format("{}_26-03-06_attempt_1", BattleRoyaleAnalyticsHandler::EventName);
-    for (const int daysBack : {63, 364})
-        for (const bool won : {false, true})
-            for (const bool joinedThere : {false, true}) {
-                SCOPED_TRACE(fmt::format("{} days back, {}, {}", daysBack, won ? "won" : "three wins",
-                                         joinedThere ? "joined there" : "not joined there"));
-                State() = BattleRoyaleState();
-                JoinAt(Friday(9));
-                if (won) {
-                    Model->RefreshDates(Clock::UtcNow());
-                    Bots->Initialize(Model->BotsConfig.BotsCount, State().LastBotSystemSeed);
-                    State().LastConsecutiveWins = Model->NumberOfStages;
-                    State().LastResult = Result::Won;
-                    State().LastBattleRoyaleResultTime = Clock::UtcNow();
-                    BattleRoyaleAnalyticsHandler(Model.get(), &State(), Bots.get()).SendEventEndAnalytics();
-                } else {
-                    State().LastConsecutiveWins = 3;
-                    State().LastResult = Result::Progressed;
-                }
-                StartAt(Friday(9, 30));
-                const int coins = Player().Coins();
+    for (const int joinHour : {9, 12})
+        for (const int daysBack : {63, 364})
+            for (const bool won : {false, true})
+                for (const bool joinedThere : {false, true}) {
+                    if (joinHour == 12 && won) continue;
+                    SCOPED_TRACE(fmt::format("joined at {}:00, {} days back, {}, {}", joinHour, daysBack,
+                                             won ? "won" : "three wins",
+                                             joinedThere ? "joined there" : "not joined there"));
+                    const DateTime joined = Friday(joinHour);
+                    State() = BattleRoyaleState();
+                    JoinAt(joined);
+                    if (won) {
+                        Model->RefreshDates(Clock::UtcNow());
+                        Bots->Initialize(Model->BotsConfig.BotsCount, State().LastBotSystemSeed);
+                        State().LastConsecutiveWins = Model->NumberOfStages;
+                        State().LastResult = Result::Won;
+                        State().LastBattleRoyaleResultTime = Clock::UtcNow();
+                        BattleRoyaleAnalyticsHandler(Model.get(), &State(), Bots.get()).SendEventEndAnalytics();
+                    } else {
+                        State().LastConsecutiveWins = 3;
+                        State().LastResult = Result::Progressed;
+                    }
+                    StartAt(joined.AddMinutes(30));
+                    const int coins = Player().Coins();
 
-                const DateTime back = Friday(9).AddDays(-daysBack);
-                EXPECT_NE(BadgeAt(back), BattleRoyaleBadgeState::NotAvailable) << "that clock's own window is offered";
-                if (joinedThere) {
-                    JoinAt(back);
-                    ASSERT_EQ(State().LastEnrollmentTime, back);
-                    State().LastConsecutiveWins = 1;
-                    State().LastResult = Result::Progressed;
-                    // The older road's record leaves out the run set aside, which a download of it keeps here.
-                    std::string sent;
-                    for (const FeatureRegistration& feature : FeatureRegistry::Global().Features())
-                        for (const FeatureRegistration::SavedState& saved : feature.States)
-                            if (saved.PlayerDataKey == BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE &&
-                                saved.PlayerDataForm)
-                                sent = saved.PlayerDataForm(State());
-                    EXPECT_FALSE(Json::Parse(sent).Contains("RunSetAside"));
-                    BattleRoyaleState::SetFromBackend({{BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE, sent}});
-                }
+                    const DateTime back = joined.AddDays(-daysBack);
+                    EXPECT_NE(BadgeAt(back), BattleRoyaleBadgeState::NotAvailable)
+                        << "that clock's own window is offered";
+                    if (joinedThere) {
+                        JoinAt(back);
+                        ASSERT_EQ(State().LastEnrollmentTime, back);
+                        State().LastConsecutiveWins = 1;
+                        State().LastResult = Result::Progressed;
+                        // The older road's record leaves out the run set aside, which a download of it keeps here.
+                        std::string sent;
+                        for (const FeatureRegistration& feature : FeatureRegistry::Global().Features())
+                            for (const FeatureRegistration::SavedState& saved : feature.States)
+                                if (saved.PlayerDataKey == BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE &&
+                                    saved.PlayerDataForm)
+                                    sent = saved.PlayerDataForm(State());
+                        EXPECT_FALSE(Json::Parse(sent).Contains("RunSetAside"));
+                        BattleRoyaleState::SetFromBackend({{BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE, sent}});
+                    }
 
-                StartAt(Friday(10));
-                EXPECT_EQ(BadgeAt(Friday(10, 30)), won ? BattleRoyaleBadgeState::BattleRoyaleFinishedRewardNotClaimed
-                                                       : BattleRoyaleBadgeState::BattleRoyaleOngoing);
-                EXPECT_EQ(State().LastEnrollmentTime, Friday(9)) << "the run as it stood";
-                EXPECT_EQ(State().LastConsecutiveWins, won ? Model->NumberOfStages : 3) << "with its streak";
-                if (won) {
-                    EXPECT_GT(WinAndClaimThePot(), 0) << "its pot pays";
-                    EXPECT_EQ(WinAndClaimThePot(), 0) << "once";
+                    StartAt(Friday(10));
+                    EXPECT_EQ(BadgeAt(Friday(10, 30)),
+                              won ? BattleRoyaleBadgeState::BattleRoyaleFinishedRewardNotClaimed
+                                  : BattleRoyaleBadgeState::BattleRoyaleOngoing);
+                    EXPECT_EQ(State().LastEnrollmentTime, joined) << "the run as it stood";
+                    EXPECT_EQ(State().LastConsecutiveWins, won ? Model->NumberOfStages : 3) << "with its streak";
+                    EXPECT_FALSE(State().RunSetAside);
+                    JoinAt(Friday(10, 35));
+                    EXPECT_EQ(State().LastEnrollmentTime, joined) << "no second run of its window";
+                    if (won) {
+                        EXPECT_GT(WinAndClaimThePot(), 0) << "its pot pays";
+                        EXPECT_EQ(WinAndClaimThePot(), 0) << "once";
+                    }
+                    EXPECT_EQ(Player().Coins() > coins, won);
+                    StartAt(Friday(9).AddDays(1));
+                    StartAt(Friday(9).AddDays(2));
+                    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+                    int real = 0, others = 0;
+                    for (const Json& ended : events.Take("live_ops_event_ended"))
+                        ++(ended["event_id"].AsString() == realRun ? real : others);
+                    EXPECT_EQ(real, 1) << "one end for the real run";
+                    EXPECT_EQ(others, joinedThere ? 1 : 0) << "and one for the run joined on the clock set back";
                 }
-                EXPECT_EQ(Player().Coins() > coins, won);
-                StartAt(Friday(9).AddDays(1));
-                StartAt(Friday(9).AddDays(2));
-                Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-                int real = 0, others = 0;
-                for (const Json& ended : events.Take("live_ops_event_ended"))
-                    ++(ended["event_id"].AsString() == realRun ? real : others);
-                EXPECT_EQ(real, 1) << "one end for the real run";
-                EXPECT_EQ(others, joinedThere ? 1 : 0) << "and one for the run joined on the clock set back";
-            }
+    TakeWarnings();
+}
+
+/// The clock comes to the window of a run set aside while the game runs on the clock set back, and the player taps
+/// the join there: the run set aside comes back in place of a second run of its window, and the run that it replaces
+/// ends once.
+TEST_F(BattleRoyaleRulesTest, AJoinOnceTheClockHasComeToTheWindowOfARunSetAsideBringsThatRunBackFirst) {
+    TrackedEvents events;
+    JoinAt(Friday(9));
+    State().LastConsecutiveWins = 3;
+    State().LastResult = Result::Progressed;
+    StartAt(Friday(9, 30));
+    JoinAt(Friday(9).AddDays(-63));
+    ASSERT_TRUE(State().RunSetAside);
+    Relaunch();
+    Clock::Set(Friday(9).AddDays(-63).AddMinutes(10));
+    const auto controller = std::make_shared<BattleRoyaleController>();
+    Clock::Set(Friday(10));
+    controller->BadgeViewModel()->OnEnrollButtonClicked();
+    TakeErrors();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    controller->EndLifetime();
+    EXPECT_EQ(State().LastEnrollmentTime, Friday(9));
+    EXPECT_EQ(State().LastConsecutiveWins, 3);
+    EXPECT_FALSE(State().RunSetAside);
+    StartAt(Friday(9).AddDays(1));
+    StartAt(Friday(9).AddDays(2));
+    std::map<std::string, int> ends;
+    for (const Json& ended : events.Take("live_ops_event_ended"))
+        ++ends[ended["event_id"].AsString()];
+    EXPECT_EQ(ends, (std::map<std::string, int>{{"RovidodiRov_26-01-02_attempt_1", 1},
+                                                {"RovidodiRov_26-03-06_attempt_1", 1}}));
+    TakeWarnings();
+}
+
+/// Another device's copy of the battle royale, downloaded over this device's run or over a run set aside here, by an
+/// exchange or as the progress that the player chose: the run that the copy leaves in play ends once, and a run set
+/// aside here comes back only over an earlier run of an exchange, never over the progress chosen nor over its own
+/// window's run.
+TEST_F(BattleRoyaleRulesTest, ACopyOfAnotherRunOverTheRunHereOrTheRunSetAsideEndsEachRunKeptOnce) {
+    const std::string thursday = "RovidodiRov_26-03-05_attempt_1", friday = "RovidodiRov_26-03-06_attempt_1";
+    enum class Here { LostYesterday, SetAsideOverThursdaysCopy, SetAsideOverItsOwnCopy };
+    const struct {
+        const char* name;
+        Here here;
+        bool whole;
+        /// The run in play at Friday 10:00, and its wins.
+        DateTime joined;
+        int wins;
+        std::map<std::string, int> ends;
+    } cases[] = {
+        {"today's run over yesterday's, lost here", Here::LostYesterday, false, Friday(9), 2, {{friday, 1}}},
+        {"today's run over yesterday's, lost here, chosen", Here::LostYesterday, true, Friday(9), 2, {{friday, 1}}},
+        {"Thursday's run over Friday's set aside",
+         Here::SetAsideOverThursdaysCopy,
+         false,
+         Friday(9),
+         3,
+         {{thursday, 1}, {friday, 1}}},
+        {"Thursday's run over Friday's set aside, chosen",
+         Here::SetAsideOverThursdaysCopy,
+         true,
+         Friday(9).AddDays(-1),
+         1,
+         {{thursday, 1}}},
+        {"Friday's run at one win over itself set aside",
+         Here::SetAsideOverItsOwnCopy,
+         false,
+         Friday(9),
+         1,
+         {{friday, 1}}},
+        {"Friday's run at one win over itself set aside, chosen",
+         Here::SetAsideOverItsOwnCopy,
+         true,
+         Friday(9),
+         1,
+         {{friday, 1}}},
+    };
+    for (const auto& [name, here, whole, joined, wins, ends] : cases) {
+        SCOPED_TRACE(name);
+        State() = BattleRoyaleState();
+        std::string copy;
+        const auto takeTheCopy = [&] { copy = State().CreateServerSnapshot()->Dump(); };
+        switch (here) {
+        case Here::LostYesterday:
+            JoinAt(Friday(9));
+            State().LastConsecutiveWins = 2;
+            State().LastResult = Result::Progressed;
+            takeTheCopy();
+            State() = BattleRoyaleState();
+            JoinAt(Friday(9).AddDays(-1));
+            State().LastConsecutiveWins = 1;
+            State().LastResult = Result::Failed;
+            State().LastBattleRoyaleResultTime = Clock::UtcNow();
+            Bots->Initialize(Model->BotsConfig.BotsCount, State().LastBotSystemSeed);
+            BattleRoyaleAnalyticsHandler(Model.get(), &State(), Bots.get()).SendEventEndAnalytics();
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+            ASSERT_TRUE(State().EndRecordSent);
+            break;
+        case Here::SetAsideOverThursdaysCopy:
+            JoinAt(Friday(9).AddDays(-1));
+            State().LastConsecutiveWins = 1;
+            State().LastResult = Result::Progressed;
+            takeTheCopy();
+            StartAt(Friday(10).AddDays(-1));
+            [[fallthrough]];
+        case Here::SetAsideOverItsOwnCopy:
+            JoinAt(Friday(9));
+            State().LastConsecutiveWins = 1;
+            State().LastResult = Result::Progressed;
+            if (here == Here::SetAsideOverItsOwnCopy) takeTheCopy();
+            State().LastConsecutiveWins = 3;
+            StartAt(Friday(9, 30));
+            JoinAt(Friday(9).AddDays(-63));
+            ASSERT_TRUE(State().RunSetAside);
+            break;
+        }
+        TrackedEvents events;
+        if (whole)
+            State().TakeServerSnapshotWhole(copy);
+        else
+            State().ProcessServerSnapshot(copy);
+        StartAt(Friday(10));
+        EXPECT_EQ(State().LastEnrollmentTime, joined);
+        EXPECT_EQ(State().LastConsecutiveWins, wins);
+        StartAt(Friday(9).AddDays(1));
+        StartAt(Friday(9).AddDays(2));
+        StartAt(Friday(9).AddDays(3));
+        EXPECT_FALSE(State().RunSetAside);
+        std::map<std::string, int> sent;
+        for (const Json& ended : events.Take("live_ops_event_ended"))
+            ++sent[ended["event_id"].AsString()];
+        EXPECT_EQ(sent, ends);
+    }
+    TakeWarnings();
+    TakeErrors();
 }
 
 } // namespace

@@ -228,6 +228,29 @@ void BattleRoyaleBadgeViewModel::OnEnrollPopupCloseButtonClicked() {
     _analyticsHandler.SendEventInvitationAnalytics(false);
 }
 
+bool BattleRoyaleBadgeViewModel::BringBackTheRunSetAsideBeforeAJoin() {
+    if (!State.RunSetAside) return true;
+    const DateTime window = Model.WindowStartAt(State.RunSetAside->LastEnrollmentTime);
+    // A join of an earlier window than the run set aside's leaves it aside.
+    if (window == DateTime() || Model.WindowStartAt(Now()) < window) return true;
+    if (_analyticsHandler.RunSetAsideHasNoPlace()) {
+        _botsSystem.Initialize(Model.BotsConfig.BotsCount, State.RunSetAside->LastBotSystemSeed);
+        _analyticsHandler.LetGoTheRunSetAside();
+        _botsSystem.Initialize(Model.BotsConfig.BotsCount, State.LastBotSystemSeed);
+        return true;
+    }
+    if (!_analyticsHandler.MayBringBackTheRunSetAside()) return false;
+    // The clock came to its window while the game ran: the run comes back in place of the one in the state, which
+    // ends with its own field.
+    _botsSystem.Initialize(Model.BotsConfig.BotsCount, State.LastBotSystemSeed);
+    _analyticsHandler.BringBackTheRunSetAside();
+    _botsSystem.Initialize(Model.BotsConfig.BotsCount, State.LastBotSystemSeed);
+    // Past its window, it ends as its window ended.
+    _analyticsHandler.SendEndIfRunExpired();
+    BattleRoyaleState::SaveAndSyncWithBackend();
+    return true;
+}
+
 bool BattleRoyaleBadgeViewModel::MayJoin() const {
     // The badge offers a join on these same terms; a join that comes another way, from a popup left open over a
     // change of the clock or a second tap, is held to them too.
@@ -237,6 +260,10 @@ bool BattleRoyaleBadgeViewModel::MayJoin() const {
 }
 
 void BattleRoyaleBadgeViewModel::OnEnrollButtonClicked() {
+    if (!BringBackTheRunSetAsideBeforeAJoin()) {
+        BattleRoyaleLogger::LogWarning("The run set aside for this window comes back first: the join is refused");
+        return TryRefresh(true);
+    }
     if (!MayJoin()) {
         BattleRoyaleLogger::LogWarning("No run can be joined now: the join is refused");
         return TryRefresh(true);

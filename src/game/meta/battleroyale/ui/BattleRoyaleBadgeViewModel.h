@@ -57,6 +57,9 @@ public:
     /// A run can be joined now: the event is on, no run of this window holds the player, and the clock stands in no
     /// window before the latest one played.
     bool MayJoin() const;
+    /// Before a join of the window of the run set aside, or of a later one, that run comes back, as a start would bring
+    /// it back; false where it cannot yet, and the join waits.
+    bool BringBackTheRunSetAsideBeforeAJoin();
     bool HasFailed() const;
     bool HasWon() const;
     bool HasClaimedReward() const;

@@ -1272,53 +1272,55 @@ TEST_F(BattleRoyaleRulesTest, AJoinOnceTheClockHasComeToTheWindowOfARunSetAsideB
 }
 
 /// Another device's copy of the battle royale, downloaded over this device's run or over a run set aside here, by an
-/// exchange or as the progress that the player chose: the run that the copy leaves in play ends once, and a run set
-/// aside here comes back only over an earlier run of an exchange, never over the progress chosen nor over its own
-/// window's run.
+/// exchange, as the progress that the player chose, or by the older road: the runs that the copy leaves in play end
+/// once each, and a run set aside here comes back only over an earlier run of a copy other than the progress chosen,
+/// never over its own window's run.
 TEST_F(BattleRoyaleRulesTest, ACopyOfAnotherRunOverTheRunHereOrTheRunSetAsideEndsEachRunKeptOnce) {
+    // Each device counts its own attempts: a run of the same day joined on each is "attempt_1" on both.
     const std::string thursday = "RovidodiRov_26-03-05_attempt_1", friday = "RovidodiRov_26-03-06_attempt_1";
-    enum class Here { LostYesterday, SetAsideOverThursdaysCopy, SetAsideOverItsOwnCopy };
+    enum class Here { LostYesterday, SetAsideOverThursdaysCopy, SetAsideOverItsOwnCopy, SetAsideOverAnotherOfItsWindow };
+    enum class Road { Exchange, Chosen, Older };
     const struct {
         const char* name;
         Here here;
-        bool whole;
+        Road road;
         /// The run in play at Friday 10:00, and its wins.
         DateTime joined;
         int wins;
         std::map<std::string, int> ends;
     } cases[] = {
-        {"today's run over yesterday's, lost here", Here::LostYesterday, false, Friday(9), 2, {{friday, 1}}},
-        {"today's run over yesterday's, lost here, chosen", Here::LostYesterday, true, Friday(9), 2, {{friday, 1}}},
-        {"Thursday's run over Friday's set aside",
-         Here::SetAsideOverThursdaysCopy,
-         false,
-         Friday(9),
-         3,
+        {"today's run over yesterday's, lost here", Here::LostYesterday, Road::Exchange, Friday(9), 2, {{friday, 1}}},
+        {"today's run over yesterday's, lost here, chosen", Here::LostYesterday, Road::Chosen, Friday(9), 2,
+         {{friday, 1}}},
+        {"Thursday's run over Friday's set aside", Here::SetAsideOverThursdaysCopy, Road::Exchange, Friday(9), 3,
          {{thursday, 1}, {friday, 1}}},
-        {"Thursday's run over Friday's set aside, chosen",
-         Here::SetAsideOverThursdaysCopy,
-         true,
-         Friday(9).AddDays(-1),
-         1,
-         {{thursday, 1}}},
-        {"Friday's run at one win over itself set aside",
-         Here::SetAsideOverItsOwnCopy,
-         false,
-         Friday(9),
-         1,
+        {"Thursday's run over Friday's set aside, chosen", Here::SetAsideOverThursdaysCopy, Road::Chosen,
+         Friday(9).AddDays(-1), 1, {{thursday, 1}}},
+        {"Thursday's run over Friday's set aside, older road", Here::SetAsideOverThursdaysCopy, Road::Older, Friday(9),
+         3, {{thursday, 1}, {friday, 1}}},
+        {"Friday's run at one win over itself set aside", Here::SetAsideOverItsOwnCopy, Road::Exchange, Friday(9), 1,
          {{friday, 1}}},
-        {"Friday's run at one win over itself set aside, chosen",
-         Here::SetAsideOverItsOwnCopy,
-         true,
-         Friday(9),
-         1,
-         {{friday, 1}}},
+        {"Friday's run at one win over itself set aside, chosen", Here::SetAsideOverItsOwnCopy, Road::Chosen, Friday(9),
+         1, {{friday, 1}}},
+        {"Friday's run at one win over itself set aside, older road", Here::SetAsideOverItsOwnCopy, Road::Older,
+         Friday(9), 1, {{friday, 1}}},
+        {"another run of Friday's window over Friday's set aside", Here::SetAsideOverAnotherOfItsWindow, Road::Exchange,
+         Friday(9, 30), 1, {{friday, 2}}},
+        {"another run of Friday's window over Friday's set aside, chosen", Here::SetAsideOverAnotherOfItsWindow,
+         Road::Chosen, Friday(9, 30), 1, {{friday, 1}}},
+        {"another run of Friday's window over Friday's set aside, older road", Here::SetAsideOverAnotherOfItsWindow,
+         Road::Older, Friday(9, 30), 1, {{friday, 2}}},
     };
-    for (const auto& [name, here, whole, joined, wins, ends] : cases) {
+    for (const auto& [name, here, road, joined, wins, ends] : cases) {
         SCOPED_TRACE(name);
         State() = BattleRoyaleState();
         std::string copy;
         const auto takeTheCopy = [&] { copy = State().CreateServerSnapshot()->Dump(); };
+        const auto joinWithOneWin = [&](DateTime at) {
+            JoinAt(at);
+            State().LastConsecutiveWins = 1;
+            State().LastResult = Result::Progressed;
+        };
         switch (here) {
         case Here::LostYesterday:
             JoinAt(Friday(9));
@@ -1336,16 +1338,19 @@ TEST_F(BattleRoyaleRulesTest, ACopyOfAnotherRunOverTheRunHereOrTheRunSetAsideEnd
             ASSERT_TRUE(State().EndRecordSent);
             break;
         case Here::SetAsideOverThursdaysCopy:
-            JoinAt(Friday(9).AddDays(-1));
-            State().LastConsecutiveWins = 1;
-            State().LastResult = Result::Progressed;
-            takeTheCopy();
-            StartAt(Friday(10).AddDays(-1));
-            [[fallthrough]];
         case Here::SetAsideOverItsOwnCopy:
-            JoinAt(Friday(9));
-            State().LastConsecutiveWins = 1;
-            State().LastResult = Result::Progressed;
+        case Here::SetAsideOverAnotherOfItsWindow:
+            if (here == Here::SetAsideOverThursdaysCopy) {
+                joinWithOneWin(Friday(9).AddDays(-1));
+                takeTheCopy();
+                StartAt(Friday(10).AddDays(-1));
+            } else if (here == Here::SetAsideOverAnotherOfItsWindow) {
+                // The other device joined the window on its own.
+                joinWithOneWin(Friday(9, 30));
+                takeTheCopy();
+                State() = BattleRoyaleState();
+            }
+            joinWithOneWin(Friday(9));
             if (here == Here::SetAsideOverItsOwnCopy) takeTheCopy();
             State().LastConsecutiveWins = 3;
             StartAt(Friday(9, 30));
@@ -1354,10 +1359,13 @@ TEST_F(BattleRoyaleRulesTest, ACopyOfAnotherRunOverTheRunHereOrTheRunSetAsideEnd
             break;
         }
         TrackedEvents events;
-        if (whole)
-            State().TakeServerSnapshotWhole(copy);
-        else
-            State().ProcessServerSnapshot(copy);
+        switch (road) {
+        case Road::Exchange: State().ProcessServerSnapshot(copy); break;
+        case Road::Chosen: State().TakeServerSnapshotWhole(copy); break;
+        case Road::Older:
+            BattleRoyaleState::SetFromBackend({{BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE, copy}});
+            break;
+        }
         StartAt(Friday(10));
         EXPECT_EQ(State().LastEnrollmentTime, joined);
         EXPECT_EQ(State().LastConsecutiveWins, wins);

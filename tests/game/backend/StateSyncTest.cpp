@@ -24,6 +24,7 @@
 #include "game/meta/seasonpass/SeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/seasonpass/SeasonPassState.h"
+#include "game/meta/seasonpass/model/SeasonPassBackendModel.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/meta/shared/PaidWindows.h"
 #include "game/meta/social/teamevent/TeamEventState.h"
@@ -298,6 +299,137 @@ TEST_F(StateSyncTest, KeepingTheOtherDevicesProgressBringsItsSeasonPassAsItStand
     }
     controller->Dispose();
     SeasonPassProxy::SetController(nullptr);
+    TakeWarnings();
+}
+
+// A device that holds nothing of a state lists none of it, so the services keep what another device sent of it. The
+// player who keeps that device's progress keeps all of its states: on the other device, which takes this progress
+// later, what it claimed in its own copy and sent went with its wallet, and is to be had again once.
+TEST_F(StateSyncTest, AStateTheKeptProgressHoldsNothingOfGoesUpAsNoneAndWhatWasClaimedElsewhereInItIsToBeHadAgain) {
+    Clock::Set(DateTime::Utc(2026, 4, 3, 9));
+    auto lifetime = std::make_unique<Object>();
+    auto controller = std::make_shared<SeasonPassController>(Ref<IUIService>(), lifetime.get());
+    SeasonPassProxy::SetController(controller);
+    const DateTime window = DateTime::Utc(2026, 4, 3, 8);
+    const auto season = [] { return PfdSaveGame::Get<SeasonPassState>().CurrentSeasonPass; };
+    const auto firstStage = [season] {
+        return season()->Milestones()[1]->GetRewardForPath(SeasonPassPathType::Free);
+    };
+    ASSERT_TRUE(season());
+    const uint32_t stage = season()->Milestones()[1]->Number;
+    struct Row {
+        const char* Key;
+        std::function<void()> Claim;
+        std::function<bool()> Claimed;
+        std::function<bool(const Json& stored)> ClaimedIn;
+        /// Sets the state aside as the other device, which holds nothing of it, has it; and back.
+        std::function<std::function<void()>()> HoldNothing;
+    };
+    const Row rows[] = {
+        {"SeasonPass",
+         [season, firstStage] {
+             if (!season()->IsEnrolled()) {
+                 season()->EnrollmentDate = Clock::UtcNow().ToUnixSeconds();
+                 season()->SetIsEnrolled(true);
+             }
+             // A stage to be had again is reached again by play.
+             for (int win = 0; win < 8 && firstStage()->CurrentState < RewardState::Granted; ++win)
+                 GameEventsProxy::OnLevelCompleted.Raise(LevelCompletedData{.Stars = 1});
+             ASSERT_GE(firstStage()->CurrentState, RewardState::Granted);
+             if (firstStage()->CurrentState == RewardState::Granted)
+                 season()->ClaimPathReward(season()->Milestones()[1], SeasonPassPathType::Free);
+             PfdSaveGame::SetDirty<SeasonPassState>();
+         },
+         [firstStage] { return firstStage()->IsClaimed(); },
+         [stage](const Json& stored) {
+             const BackendMilestoneStates stages = FromJson<SeasonPassBackendModel>(stored).MilestoneRewardStates;
+             return stages.contains(stage) && stages.at(stage).Free == RewardState::Claimed;
+         },
+         [] {
+             SeasonPassState& state = PfdSaveGame::Get<SeasonPassState>();
+             auto kept = std::make_pair(std::exchange(state.CurrentSeasonPass, nullptr),
+                                        std::exchange(state.PreviousSeasonPass, nullptr));
+             return std::function<void()>([kept] {
+                 PfdSaveGame::Get<SeasonPassState>().CurrentSeasonPass = kept.first;
+                 PfdSaveGame::Get<SeasonPassState>().PreviousSeasonPass = kept.second;
+             });
+         }},
+        {"StrikeRush",
+         [window] {
+             PaidCheckpoints::Add(PfdSaveGame::Get<StrikeRushState>().CheckpointsPaid, window, 2);
+             PfdSaveGame::SetDirty<StrikeRushState>();
+         },
+         [] { return !PfdSaveGame::Get<StrikeRushState>().CheckpointsPaid.empty(); },
+         [](const Json& stored) { return stored["CheckpointsPaid"].Size() > 0; },
+         [] {
+             StrikeRushState& state = PfdSaveGame::Get<StrikeRushState>();
+             auto kept = std::make_tuple(std::exchange(state.CurrentStrikeRush, nullptr),
+                                         std::exchange(state.StartersPaid, {}), std::exchange(state.CheckpointsPaid, {}),
+                                         std::exchange(state.PlacesPaid, {}));
+             return std::function<void()>([kept] {
+                 StrikeRushState& state = PfdSaveGame::Get<StrikeRushState>();
+                 std::tie(state.CurrentStrikeRush, state.StartersPaid, state.CheckpointsPaid, state.PlacesPaid) = kept;
+             });
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Key);
+        const int coins = Player().Coins();
+        row.Claim();
+        Player().SetCoins(coins + 500);
+        ASSERT_TRUE(Sync().IsSuccess);
+        ASSERT_TRUE(row.ClaimedIn(OnServer(row.Key))) << "the claim made here is sent";
+
+        // The other device, with the wallet before the claim and nothing of the state, keeps its own progress.
+        const std::function<void()> putBack = row.HoldNothing();
+        ASSERT_TRUE(Local(row.Key).IsNull()) << "the other device has no copy to send";
+        Player().SetCoins(coins);
+        ASSERT_TRUE(Sync(Policy::ForceUpload).IsSuccess);
+        EXPECT_FALSE(row.ClaimedIn(OnServer(row.Key))) << "its progress holds none of the state";
+
+        // Back here, with the claim and its coins, the player takes that progress.
+        putBack();
+        Player().SetCoins(coins + 500);
+        PfdSaveGame::SetDirty<SeasonPassState>();
+        PfdSaveGame::SetDirty<StrikeRushState>();
+        ASSERT_TRUE(row.Claimed());
+        ASSERT_TRUE(Sync(Policy::Download).IsSuccess);
+        EXPECT_EQ(Player().Coins(), coins) << "the kept wallet";
+        EXPECT_FALSE(row.Claimed()) << "what was paid into the wallet set aside is to be had again";
+
+        // Had again, it is claimed once, and stays claimed.
+        row.Claim();
+        Player().SetCoins(coins + 500);
+        ASSERT_TRUE(Sync().IsSuccess);
+        EXPECT_TRUE(row.Claimed());
+        EXPECT_TRUE(row.ClaimedIn(OnServer(row.Key)));
+        EXPECT_EQ(OnServer("Main")["Coins"], coins + 500);
+    }
+    controller->Dispose();
+    SeasonPassProxy::SetController(nullptr);
+    TakeWarnings();
+}
+
+// The same for every state: kept over the services' copy, this device's progress is listed whole, a state that it holds
+// nothing of among it.
+TEST_F(StateSyncTest, KeepingTheLocalProgressListsEveryStateEvenOneItHoldsNothingOf) {
+    PfdSaveGame::Get<SeasonPassState>().CurrentSeasonPass = nullptr;
+    PfdSaveGame::Get<StrikeRushState>().CurrentStrikeRush = nullptr;
+    std::set<std::string> every;
+    for (const StateType& type : PfdSaveGame::AllStateTypes())
+        if (const auto state = PfdSaveGame::Instance->Get(type); state && !state->ServerStateKey().empty())
+            every.emplace(state->ServerStateKey());
+    const auto listed = [this] {
+        std::set<std::string> keys;
+        const Json asked = RunningServices::BodyOf(services.TakeRequests("GetStateChanges").at(0));
+        for (const Json& local : asked["LocalStates"].Items())
+            keys.insert(local["StateKey"]["Name"].AsString());
+        return keys;
+    };
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_FALSE(listed().contains("SeasonPass")) << "an ordinary exchange lists only what the device holds";
+    ASSERT_TRUE(Sync(Policy::ForceUpload).IsSuccess);
+    EXPECT_EQ(listed(), every);
     TakeWarnings();
 }
 

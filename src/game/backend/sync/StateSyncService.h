@@ -84,7 +84,8 @@ private:
     /// services could not say, and the exchange must send nothing.
     Task<bool> TakeTheAwaitedCopies();
     const OrderedMap<std::string, const std::type_info*>& ServerStateTypes();
-    std::optional<SerializedStatesMap> TryGetAllStatesSerialized();
+    /// `whole`: the player keeps this device's progress, so that a state it holds nothing of goes up as none.
+    std::optional<SerializedStatesMap> TryGetAllStatesSerialized(bool whole);
     void FillCaller(StateRequest& request) const;
     Task<std::optional<GetStateChangesResponse>> RequestStateChanges(SerializedStatesMap map,
                                                                      StateConflictResolutionPolicy policy);

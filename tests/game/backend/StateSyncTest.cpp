@@ -984,9 +984,7 @@ TEST_F(StateSyncTest, AWindowPaidHereAndNotSentIsToBeHadAgainOnTheOtherDevicesPr
          [](DateTime window) { PfdSaveGame::Get<BattleRoyaleState>().MarkPotPaid(window); },
          [] { return PfdSaveGame::Get<BattleRoyaleState>().PotsPaid; }, asDates},
         {"Store", "WindowsBought", "TimedSpecialOffer",
-         [](DateTime window) {
-             PaidWindows::Add(PfdSaveGame::Get<StoreState>().TimedSpecialOffer.WindowsBought, window);
-         },
+         [](DateTime window) { PfdSaveGame::Get<StoreState>().TimedSpecialOffer.AddBought(window, true); },
          [] { return PfdSaveGame::Get<StoreState>().TimedSpecialOffer.WindowsBought; }, asDates},
         {"RaceSolo", "ChestsPaid", nullptr,
          [](DateTime window) { PaidWindows::Add(PfdSaveGame::Get<RaceSoloEventState>().ChestsPaid, window, 0); },
@@ -1043,6 +1041,8 @@ TEST_F(StateSyncTest, AWindowPaidHereAndNotSentIsToBeHadAgainOnTheOtherDevicesPr
     EXPECT_EQ(Player().Coins(), 1000) << "the goods paid here went with this device's progress";
     EXPECT_EQ(PfdSaveGame::Get<BattleRoyaleState>().LatestWindowPlayed, DateTime())
         << "nor was the Battle Royale's window joined there";
+    EXPECT_EQ(PfdSaveGame::Get<StoreState>().TimedSpecialOffer.LatestWindowBoughtOnServicesClock, friday)
+        << "nor was the weekly offer's week bought there";
     for (const PaidList& list : lists) {
         SCOPED_TRACE(std::string(list.Key) + "." + list.Member);
         EXPECT_THAT(list.Paid(), ElementsAre(friday, there)) << "the window paid only here is to be had again";

@@ -1,8 +1,11 @@
 #include "game/save/states/StoreState.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/data/ValueBounds.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/files/ISaveGameSerializer.h"
 
 namespace pitfold {
 namespace {
@@ -62,6 +65,16 @@ void TimedSpecialOfferStorage::JoinBoughtHere() {
     LatestWindowBoughtOnServicesClock = std::max(LatestWindowBoughtOnServicesClock, BoughtHere.LatestOnServicesClock);
 }
 
+bool TimedSpecialOfferStorage::ForgetRealWeeksAfter(DateTime limit) {
+    bool forgot = false;
+    for (DateTime* mark : {&LatestWindowBoughtOnServicesClock, &BoughtHere.LatestOnServicesClock})
+        if (*mark > limit) {
+            *mark = DateTime::MinValue();
+            forgot = true;
+        }
+    return forgot;
+}
+
 void StoreState::Describe(Fields& fields) {
     fields("IapHistory", IapHistory);
     fields("PurchasedProducts", PurchasedProducts);
@@ -70,6 +83,20 @@ void StoreState::Describe(Fields& fields) {
     fields("LastTimeBeginnerOfferPopupShown", LastTimeBeginnerOfferPopupShown);
     fields("LastTimeBeginnerOfferPopupShownAhead", LastTimeBeginnerOfferPopupShownAhead, Mark::OmitNull);
     fields("TimedSpecialOffer", TimedSpecialOffer);
+}
+
+std::optional<Json> StoreState::CreateServerSnapshot() {
+    return PfdSaveGame::CreateSerializer()->Snapshot(*this, true);
+}
+
+void StoreState::ProcessServerSnapshot(const std::string& json) {
+    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded store state cannot be read.");
+}
+
+void StoreState::TakeServerSnapshotWhole(const std::string& json) {
+    // A copy that cannot be read puts the device's own state back whole, these among it.
+    TimedSpecialOffer.BoughtHere = {};
+    ProcessServerSnapshot(json);
 }
 
 } // namespace pitfold

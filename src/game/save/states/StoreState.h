@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/time/DateTime.h"
+#include "game/backend/sync/ISnapshotGameState.h"
 #include "game/save/IGameState.h"
 #include "game/save/states/IapHistory.h"
 #include "game/util/schedule/ClockSetBack.h"
@@ -67,10 +68,13 @@ struct TimedSpecialOfferStorage {
     void AddBought(DateTime windowStart, bool onServicesClock);
     /// Joins what was bought here into what another device's copy brought, and keeps the latest windows.
     void JoinBoughtHere();
+    /// Lets go of the real weeks marked after `limit`, here and in what goes up, and says whether there were any: the
+    /// services' clock, standing before them, shows that their clock answered wrong once when they were marked.
+    bool ForgetRealWeeksAfter(DateTime limit);
 };
 
 /// Purchases and offers.
-class StoreState : public IGameState, public IGameStateSerializationListener {
+class StoreState : public IGameState, public IGameStateSerializationListener, public ISnapshotGameState {
 public:
     std::string_view ServerStateKey() const override { return "Store"; }
     void Describe(Fields& fields) override;
@@ -78,6 +82,14 @@ public:
     /// After a file or a download: what this device bought stays bought, and the weeks are kept as the game keeps them,
     /// however many a damaged or edited copy holds.
     void OnAfterDeserialize() override { TimedSpecialOffer.JoinBoughtHere(); }
+    /// The saved form, without what stays on the device.
+    std::optional<Json> CreateServerSnapshot() override;
+    /// Takes a downloaded copy in place of this one; what stays on the device stays. Throws for a copy that cannot be
+    /// read, leaving this one.
+    void ProcessServerSnapshot(const std::string& json) override;
+    /// The same with the copy that the player chose over this device's progress, but for the weekly offer's weeks
+    /// bought here: their goods went with the rest of this device's progress, and those weeks are to be had again.
+    void TakeServerSnapshotWhole(const std::string& json) override;
 
     pitfold::IapHistory IapHistory;
     /// Each product ever bought, once.

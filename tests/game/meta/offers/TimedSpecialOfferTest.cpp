@@ -132,6 +132,10 @@ TEST_F(TimedSpecialOfferTest, AClockSetBackAndForthSellsTheOfferOnceForEachRealW
          {{{}, true, true, true}, {-months, false}, {-year, false}, {{}, false}, {aWeek, true}}},
         {"bought a year ahead, then on the services' clock, then back two months",
          {{year, true}, {{}, true, true, true}, {-months, false}, {aWeek, true}}},
+        // The week that the services' clock shows holds back none of the real ones before it, once they answer
+        // rightly, on their clock or after it; it stays bought.
+        {"the services answer a year ahead once, the player buys there, then they answer rightly",
+         {{year, true, true, true}, {{}, true, false, true}, {aWeek, true, false}, {year, false, false, true}}},
     };
     const std::shared_ptr<ITime> time = ITime::Default;
     for (const Case& test : cases) {

@@ -189,7 +189,13 @@ void IAPTimedSpecialOfferManager::CheckConditions(int level) {
 }
 
 bool IAPTimedSpecialOfferManager::CheckPurchasingAvailability() const {
-    return SellsInWindow(Storage(), GetEventStartTime(DailyOffersServices::ServerTime()));
+    const DateTime window = GetEventStartTime(DailyOffersServices::ServerTime());
+    // A real week further ahead of the services' own clock than any clock set back comes to was marked on an answer
+    // of theirs that was wrong: kept, it would close every week until then, on every device that it went up to.
+    if (window != DateTime::MinValue() && OnServicesClock() &&
+        Storage().ForgetRealWeeksAfter(window + KeptEntry::JoinedAheadSlack()))
+        Changed();
+    return SellsInWindow(Storage(), window);
 }
 
 bool IAPTimedSpecialOfferManager::SellsInWindow(const TimedSpecialOfferStorage& storage, DateTime windowStart) {

@@ -70,6 +70,8 @@ public:
     bool IsPlayerRegisteredAsPayer();
     void CheckAvailability();
     void CheckConditions(int level);
+    /// Whether the window on now sells the offer. On the services' own clock, a week marked as theirs more than a
+    /// month ahead of it is let go first: they answered wrong when it was marked.
     bool CheckPurchasingAvailability() const;
     /// Whether the window that starts at `windowStart` may sell the offer: not one already bought, nor one before the
     /// latest window bought, so that a clock set back opens no week the player has had. A window bought on a clock

@@ -12,12 +12,12 @@ constexpr const char* CatalogueKey = "PLAYFAB_STORE_CATALOG_BUNDLES";
 /// The item of a bundle that switches advertisements off.
 constexpr const char* NoAdsItem = "No Ads";
 
-/// An order waiting for delivery, with the services' time of its purchase: what the purchase limits of a window go by.
+/// An order waiting for delivery, with the services' time of its purchase: what the purchase limits of a week go by.
 Json Order(const Json& row) {
     return Json::Object({{"OrderId", row["order_id"]}, {"ProductId", row["product"]}, {"Bought", row["bought"]}});
 }
 
-/// The weekly timed offer's levels: one of them sells in each of its windows.
+/// The weekly timed offer's levels: one of them sells in each week, however many of its windows the week holds.
 constexpr const char* TimedOfferProduct = "special_offer_level_";
 constexpr const char* TimedOfferKey = "TIMED_SPECIAL_OFFER_CONFIG";
 /// The game's own schedule of the offer, where the remote value has none.
@@ -90,7 +90,8 @@ Json Purchase(Call& call, const Json& remoteOverrides) {
     if ((*bundle)["CustomProperties"]["buyableOnlyOnce"].BoolOr(false) &&
         !call.Db.Row("SELECT 1 FROM purchases WHERE player = ? AND product = ? LIMIT 1", {player, product}).IsNull())
         throw Refusal(Status::Conflict, "AlreadyOwned", "That pack is sold only once.");
-    // The weekly timed offer sells once a window on the services' clock, whatever the device's clock showed the game.
+    // The weekly timed offer sells once a week on the services' clock, counted as the game counts it, whatever the
+    // device's clock showed the game.
     if (IsTimedOffer(product)) {
         const DateTime now = Clock::UtcNow();
         const DateTime week = TimedOfferWeek(call.Db, remoteOverrides, now);

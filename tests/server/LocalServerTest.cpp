@@ -1059,6 +1059,11 @@ TEST_F(StoreRouteTest, CountsTheWeeklyTimedOffersWeekAsTheGameDoesAndNamesWhenEa
         {"6_1_48",
          {{"the window's first purchase", TimeSpan::FromHours(-6), 200},
           {"a week on, just past midnight", TimeSpan::FromDays(7) - TimeSpan::FromHours(7), 200}}},
+        // Two windows a week, on Tuesdays and Saturdays: one of them sells.
+        {"2_8_24|6_8_48",
+         {{"Tuesday's window", TimeSpan::FromDays(-4) + TimeSpan::FromHours(2), 200},
+          {"Saturday's window of the same week", TimeSpan::FromHours(2), 409},
+          {"next Tuesday's window", TimeSpan::FromDays(3) + TimeSpan::FromHours(2), 200}}},
     };
     int order = 0;
     for (const auto& [schedule, steps] : schedules) {

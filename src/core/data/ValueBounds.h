@@ -158,6 +158,9 @@ inline constexpr ListBound ListBounds[] = {
     {"Ladder", "Ids", 64},
     // The windows in which the weekly timed offer was bought, as many.
     {"Store", "WindowsBought", 64},
+    // The windows whose weekly offer is kept as it was set up there, the latest few: a clock moved back or ahead for a
+    // start or two finds them when it is put right.
+    {"Store", "ShownWindows", 8},
     // The chains whose end went, the latest few: a clock a couple of months either way stays within them.
     {"ChainOffers", "EndsSent", 8},
 };

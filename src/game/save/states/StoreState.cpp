@@ -12,6 +12,8 @@ namespace {
 
 /// As many windows as the services take in the list, the latest of them, each once and in order.
 constexpr size_t WindowsKept = ValueBounds::MaxItemsOf("Store", "WindowsBought");
+/// The windows whose offer is kept as it was set up.
+constexpr size_t ShownKept = ValueBounds::MaxItemsOf("Store", "ShownWindows");
 
 void Keep(std::vector<DateTime>& windows) {
     std::ranges::sort(windows);
@@ -42,6 +44,7 @@ void TimedSpecialOfferStorage::Describe(Fields& fields) {
     fields("WindowsBought", WindowsBought);
     fields("LatestWindowBoughtOnServicesClock", LatestWindowBoughtOnServicesClock);
     fields("BoughtHere", BoughtHere, Mark::LocalOnly);
+    fields("ShownWindows", ShownWindows, Mark::LocalOnly);
     fields("ShownBeforeAMove", ShownBeforeAMove, Mark::LocalOnly | Mark::OmitNull);
     fields("FirstShowedOfferDate", FirstShowedOfferDate);
     fields("OffersBoughtAmount", OffersBoughtAmount);
@@ -65,6 +68,14 @@ void TimedSpecialOfferStorage::JoinBoughtHere() {
     LatestWindowBoughtOnServicesClock = std::max(LatestWindowBoughtOnServicesClock, BoughtHere.LatestOnServicesClock);
 }
 
+void TimedSpecialOfferStorage::KeepShown(TimedSpecialOfferShown shown) {
+    std::erase_if(ShownWindows, [&](const TimedSpecialOfferShown& kept) { return kept.Window == shown.Window; });
+    ShownWindows.push_back(std::move(shown));
+    std::ranges::sort(ShownWindows, {}, &TimedSpecialOfferShown::Window);
+    if (ShownWindows.size() > ShownKept)
+        ShownWindows.erase(ShownWindows.begin(), ShownWindows.end() - ptrdiff_t(ShownKept));
+}
+
 bool TimedSpecialOfferStorage::ForgetRealWeeksAfter(DateTime limit) {
     bool forgot = false;
     for (DateTime* mark : {&LatestWindowBoughtOnServicesClock, &BoughtHere.LatestOnServicesClock})
@@ -73,6 +84,20 @@ bool TimedSpecialOfferStorage::ForgetRealWeeksAfter(DateTime limit) {
             forgot = true;
         }
     return forgot;
+}
+
+void StoreState::OnAfterDeserialize() {
+    TimedSpecialOfferStorage& offer = TimedSpecialOffer;
+    offer.JoinBoughtHere();
+    if (offer.ShownBeforeAMove) {
+        if (std::ranges::none_of(offer.ShownWindows, [&](const TimedSpecialOfferShown& kept) {
+                return kept.Window == offer.ShownBeforeAMove->Window;
+            }))
+            offer.KeepShown(*offer.ShownBeforeAMove);
+        offer.ShownBeforeAMove.reset();
+    }
+    // However many a damaged or edited file holds.
+    if (!offer.ShownWindows.empty()) offer.KeepShown(offer.ShownWindows.back());
 }
 
 void StoreState::Describe(Fields& fields) {

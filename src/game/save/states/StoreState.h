@@ -49,8 +49,12 @@ struct TimedSpecialOfferStorage {
     /// Kept on the device: another device's copy comes down over the two members above, and may not hold what was
     /// bought here yet. What is read is joined into them, and goes up with them.
     TimedSpecialOfferBoughtHere BoughtHere;
-    /// Kept on the device: the window that showed the offer before the one shown last, as it was set up there, so that
-    /// a clock moved for one start and put right finds that window's offer as it left it rather than set up again.
+    /// Kept on the device: the windows that showed the offer lately, each as it was set up there, the latest few of
+    /// them. A clock moved for a start or two and put right finds a window's offer as it left it rather than set up
+    /// again, and a window that shows for the first time goes by the latest window before it, not by one that a clock
+    /// moved ahead or back showed last.
+    std::vector<TimedSpecialOfferShown> ShownWindows;
+    /// The window left last before the one shown last, as an earlier build kept it: read into `ShownWindows`.
     std::optional<TimedSpecialOfferShown> ShownBeforeAMove;
     DateTime FirstShowedOfferDate;
     int OffersBoughtAmount = 0;
@@ -68,6 +72,8 @@ struct TimedSpecialOfferStorage {
     void AddBought(DateTime windowStart, bool onServicesClock);
     /// Joins what was bought here into what another device's copy brought, and keeps the latest windows.
     void JoinBoughtHere();
+    /// Keeps the window's offer as it was set up, in place of what was kept for that window before.
+    void KeepShown(TimedSpecialOfferShown shown);
     /// Lets go of the real weeks marked after `limit`, here and in what goes up, and says whether there were any: the
     /// services' clock, standing before them, shows that their clock answered wrong once when they were marked.
     bool ForgetRealWeeksAfter(DateTime limit);
@@ -81,7 +87,7 @@ public:
     void OnBeforeSerialize() override {}
     /// After a file or a download: what this device bought stays bought, and the weeks are kept as the game keeps them,
     /// however many a damaged or edited copy holds.
-    void OnAfterDeserialize() override { TimedSpecialOffer.JoinBoughtHere(); }
+    void OnAfterDeserialize() override;
     /// The saved form, without what stays on the device.
     std::optional<Json> CreateServerSnapshot() override;
     /// Takes a downloaded copy in place of this one; what stays on the device stays. Throws for a copy that cannot be

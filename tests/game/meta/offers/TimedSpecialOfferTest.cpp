@@ -160,31 +160,59 @@ TEST_F(TimedSpecialOfferTest, AClockSetBackAndForthSellsTheOfferOnceForEachRealW
     ITime::Default = time;
 }
 
-TEST_F(TimedSpecialOfferTest, AClockMovedForOneStartLeavesTheWeeksOfferAsItWasSetUp) {
+TEST_F(TimedSpecialOfferTest, AClockMovedForAStartOrTwoLeavesTheWeeksOfferAsItWasSetUp) {
     const DateTime saturday = DateTime::Utc(2027, 3, 6, 10);
-    const std::pair<const char*, TimeSpan> moves[] = {{"back a week", TimeSpan::FromDays(-7)},
-                                                      {"ahead a year", TimeSpan::FromDays(364)}};
     const auto start = [](DateTime at) {
         Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
         OpenSave();
         Clock::Set(at);
         Manager().IsEventAvailableChanged.Raise(true);
     };
-    for (const auto& [what, moved] : moves) {
+    const TimeSpan week = TimeSpan::FromDays(7), year = TimeSpan::FromDays(364);
+    struct Road {
+        const char* What;
+        /// The starts on a moved clock, from `saturday`.
+        std::vector<TimeSpan> Moves;
+        /// Whether the clock is put right in the same window; else only in the next week's.
+        bool BackThatWeek;
+        /// The window left is kept as an earlier build kept it, alone.
+        bool KeptByAnEarlierBuild = false;
+    };
+    const Road roads[] = {
+        {"back a week", {-week}, true},
+        {"ahead a year", {year}, true},
+        {"back a week, then ahead a year", {-week, year}, true},
+        {"ahead a year, then back a week", {year, -week}, true},
+        {"ahead a year, put right only the next week", {year}, false},
+        {"back a week, put right only the next week", {-week}, false},
+        {"back a week, the window left kept by an earlier build", {-week}, true, true},
+    };
+    for (const Road& road : roads) {
         Storage() = {};
         PfdSaveGame::Get<SegmentationState>().NumberOfIapPurchased = 0;
         start(saturday);
         const TimedSpecialOfferStorage standing = Storage();
         // A pack bought in the shop after this week's offer showed, which raises next week's level.
         PfdSaveGame::Get<SegmentationState>().NumberOfIapPurchased = 1;
-        start(saturday + moved);
-        start(saturday.AddHours(2));
-        EXPECT_EQ(Storage().OffersBoughtAmount, standing.OffersBoughtAmount) << what;
-        EXPECT_EQ(Storage().HasPayedBeforeOffer, standing.HasPayedBeforeOffer) << what;
-        EXPECT_EQ(Storage().PreviousLevel, standing.PreviousLevel) << what;
-        EXPECT_FALSE(Storage().ShownBeforeAMove) << what << ": nothing is kept once the clock is back";
-        start(saturday.AddDays(7));
-        EXPECT_EQ(Storage().PreviousLevel, standing.PreviousLevel + 1) << what << ": the next week's level";
+        for (const TimeSpan moved : road.Moves)
+            start(saturday + moved);
+        if (road.KeptByAnEarlierBuild) {
+            TimedSpecialOfferStorage& offer = Storage();
+            const auto left = std::ranges::find_if(offer.ShownWindows, [&](const TimedSpecialOfferShown& kept) {
+                return kept.Window != offer.LastOfferDate;
+            });
+            ASSERT_NE(left, offer.ShownWindows.end()) << road.What;
+            offer.ShownBeforeAMove = *left;
+            offer.ShownWindows.clear();
+        }
+        if (road.BackThatWeek) {
+            start(saturday.AddHours(2));
+            EXPECT_EQ(Storage().OffersBoughtAmount, standing.OffersBoughtAmount) << road.What;
+            EXPECT_EQ(Storage().HasPayedBeforeOffer, standing.HasPayedBeforeOffer) << road.What;
+            EXPECT_EQ(Storage().PreviousLevel, standing.PreviousLevel) << road.What;
+        }
+        start(saturday + week);
+        EXPECT_EQ(Storage().PreviousLevel, standing.PreviousLevel + 1) << road.What << ": the next week's level";
     }
 }
 

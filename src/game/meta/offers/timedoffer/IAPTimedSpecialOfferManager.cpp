@@ -1,5 +1,8 @@
 #include "game/meta/offers/timedoffer/IAPTimedSpecialOfferManager.h"
 
+#include <algorithm>
+#include <ranges>
+
 #include "core/Log.h"
 #include "core/text/Text.h"
 #include "game/backend/hosted/IPlayfabManager.h"
@@ -41,8 +44,8 @@ std::string LevelSku(int level) {
     return LevelSkuPrefix() + std::to_string(level);
 }
 
-/// Whether the clock that the offer goes by is the services' own, as they last answered, so that a window it falls in is
-/// a real week.
+/// Whether the clock that the offer goes by is the services' own, as they last answered, so that a window it falls in
+/// is a real week.
 bool OnServicesClock() {
     const std::shared_ptr<ITime>& clock = DailyOffersServices::Clock();
     return clock && clock->IsTheBackendsTime() && !clock->HasTheDevicesClockMoved();
@@ -235,28 +238,42 @@ void IAPTimedSpecialOfferManager::OnEventAvailabilityChanged(bool available) {
     if (available) {
         const DateTime start = GetEventStartTime(DailyOffersServices::Clock()->UtcNow());
         if (storage.LastOfferDate == DateTime::MinValue() || storage.LastOfferDate != start) {
-            const TimedSpecialOfferShown shown{.Window = storage.LastOfferDate,
-                                               .OffersBoughtAmount = storage.OffersBoughtAmount,
-                                               .HasPayedBeforeOffer = storage.HasPayedBeforeOffer,
-                                               .PreviousLevel = storage.PreviousLevel};
-            std::optional<TimedSpecialOfferShown>& before = storage.ShownBeforeAMove;
-            if (before && before->Window == start) {
-                // The clock put back where the offer was set up before it moved: that window's offer stands as it was.
-                storage.LastOfferDate = start;
-                storage.OffersBoughtAmount = before->OffersBoughtAmount;
-                storage.HasPayedBeforeOffer = before->HasPayedBeforeOffer;
-                storage.PreviousLevel = before->PreviousLevel;
+            const auto shownIn = [&](DateTime window) {
+                return std::ranges::find(storage.ShownWindows, window, &TimedSpecialOfferShown::Window);
+            };
+            // The window left, as it stands, unless it is kept already: a save of an earlier build kept none.
+            if (storage.LastOfferDate != DateTime::MinValue() &&
+                shownIn(storage.LastOfferDate) == storage.ShownWindows.end())
+                storage.KeepShown({.Window = storage.LastOfferDate,
+                                   .OffersBoughtAmount = storage.OffersBoughtAmount,
+                                   .HasPayedBeforeOffer = storage.HasPayedBeforeOffer,
+                                   .PreviousLevel = storage.PreviousLevel});
+            storage.LastOfferDate = start;
+            if (const auto kept = shownIn(start); kept != storage.ShownWindows.end()) {
+                // The clock put back to a window that showed the offer before it moved: its offer stands as it was.
+                storage.OffersBoughtAmount = kept->OffersBoughtAmount;
+                storage.HasPayedBeforeOffer = kept->HasPayedBeforeOffer;
+                storage.PreviousLevel = kept->PreviousLevel;
                 _currentTSOLevel = storage.PreviousLevel;
-                before.reset();
             } else {
-                // The window just left is kept, for the clock put back to it.
-                if (shown.Window != DateTime::MinValue()) before = shown;
-                storage.LastOfferDate = start;
+                // A new window goes by the latest one before it that showed the offer, wherever the clock stood last.
+                const auto before =
+                    std::ranges::find_if(storage.ShownWindows | std::views::reverse,
+                                         [&](const TimedSpecialOfferShown& kept) { return kept.Window < start; });
+                if (before != (storage.ShownWindows | std::views::reverse).end()) {
+                    storage.OffersBoughtAmount = before->OffersBoughtAmount;
+                    storage.HasPayedBeforeOffer = before->HasPayedBeforeOffer;
+                    storage.PreviousLevel = before->PreviousLevel;
+                }
                 const int count = PfdSaveGame::Get<SegmentationState>().NumberOfIapPurchased;
                 storage.HasPayedBeforeOffer = count != storage.OffersBoughtAmount;
                 storage.OffersBoughtAmount = count;
                 _currentTSOLevel = GetCurrentOfferLevelForPlayer();
                 storage.PreviousLevel = _currentTSOLevel;
+                storage.KeepShown({.Window = start,
+                                   .OffersBoughtAmount = storage.OffersBoughtAmount,
+                                   .HasPayedBeforeOffer = storage.HasPayedBeforeOffer,
+                                   .PreviousLevel = storage.PreviousLevel});
             }
         }
         _weekThemeValue = ValueForWeek(_configParameters.weekTheme, GetCurrentISOWeekIndex(start), 1);
@@ -353,7 +370,8 @@ void IAPTimedSpecialOfferManager::OnDelivered(const std::string& productId, std:
     }
     // An order that waited from an earlier window is that window's purchase: the one on now was never bought.
     const DateTime window = GetEventStartTime(*boughtAt);
-    if (current == DateTime::MinValue() || (window != DateTime::MinValue() && GetDateDifferenceInWeeks(window, current) == 0))
+    if (current == DateTime::MinValue() ||
+        (window != DateTime::MinValue() && GetDateDifferenceInWeeks(window, current) == 0))
         _availableToPurchase = false;
     // The services' time of the order: its window is a real week whatever the device's clock showed.
     RecordPurchase(*level, window, false, true);

@@ -456,6 +456,11 @@ protected:
                 standing.Set(std::string(state) + "." + path, value);
             }
         }
+        // The weekly offer's windows shown on a moved clock stay kept on the device, as they were set up there, for
+        // that clock coming back: the window on the right clock is compared by the offer's own members.
+        Json offer = standing["StoreState.TimedSpecialOffer"];
+        offer.Remove("ShownWindows");
+        standing.Set("StoreState.TimedSpecialOffer", offer);
         // Each popup shown so far: its count of the day, the reset that it counts from, and its last show. One that
         // has not had its turn yet may take it at any later start.
         const Json popups = SavedState("PopupManagerState");

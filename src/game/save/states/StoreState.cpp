@@ -76,6 +76,19 @@ void TimedSpecialOfferStorage::KeepShown(TimedSpecialOfferShown shown) {
         ShownWindows.erase(ShownWindows.begin(), ShownWindows.end() - ptrdiff_t(ShownKept));
 }
 
+TimedSpecialOfferShown TimedSpecialOfferStorage::SetUpFor(DateTime window) const {
+    return {.Window = window,
+            .OffersBoughtAmount = OffersBoughtAmount,
+            .HasPayedBeforeOffer = HasPayedBeforeOffer,
+            .PreviousLevel = PreviousLevel};
+}
+
+void TimedSpecialOfferStorage::SetUpAs(const TimedSpecialOfferShown& shown) {
+    OffersBoughtAmount = shown.OffersBoughtAmount;
+    HasPayedBeforeOffer = shown.HasPayedBeforeOffer;
+    PreviousLevel = shown.PreviousLevel;
+}
+
 bool TimedSpecialOfferStorage::ForgetRealWeeksAfter(DateTime limit) {
     bool forgot = false;
     for (DateTime* mark : {&LatestWindowBoughtOnServicesClock, &BoughtHere.LatestOnServicesClock})

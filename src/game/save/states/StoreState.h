@@ -74,6 +74,10 @@ struct TimedSpecialOfferStorage {
     void JoinBoughtHere();
     /// Keeps the window's offer as it was set up, in place of what was kept for that window before.
     void KeepShown(TimedSpecialOfferShown shown);
+    /// The offer as it stands, set up for `window`.
+    TimedSpecialOfferShown SetUpFor(DateTime window) const;
+    /// Stands as the offer was set up in a window.
+    void SetUpAs(const TimedSpecialOfferShown& shown);
     /// Lets go of the real weeks marked after `limit`, here and in what goes up, and says whether there were any: the
     /// services' clock, standing before them, shows that their clock answered wrong once when they were marked.
     bool ForgetRealWeeksAfter(DateTime limit);

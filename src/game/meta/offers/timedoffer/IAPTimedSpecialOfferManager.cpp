@@ -244,36 +244,24 @@ void IAPTimedSpecialOfferManager::OnEventAvailabilityChanged(bool available) {
             // The window left, as it stands, unless it is kept already: a save of an earlier build kept none.
             if (storage.LastOfferDate != DateTime::MinValue() &&
                 shownIn(storage.LastOfferDate) == storage.ShownWindows.end())
-                storage.KeepShown({.Window = storage.LastOfferDate,
-                                   .OffersBoughtAmount = storage.OffersBoughtAmount,
-                                   .HasPayedBeforeOffer = storage.HasPayedBeforeOffer,
-                                   .PreviousLevel = storage.PreviousLevel});
+                storage.KeepShown(storage.SetUpFor(storage.LastOfferDate));
             storage.LastOfferDate = start;
             if (const auto kept = shownIn(start); kept != storage.ShownWindows.end()) {
                 // The clock put back to a window that showed the offer before it moved: its offer stands as it was.
-                storage.OffersBoughtAmount = kept->OffersBoughtAmount;
-                storage.HasPayedBeforeOffer = kept->HasPayedBeforeOffer;
-                storage.PreviousLevel = kept->PreviousLevel;
+                storage.SetUpAs(*kept);
                 _currentTSOLevel = storage.PreviousLevel;
             } else {
                 // A new window goes by the latest one before it that showed the offer, wherever the clock stood last.
                 const auto before =
                     std::ranges::find_if(storage.ShownWindows | std::views::reverse,
                                          [&](const TimedSpecialOfferShown& kept) { return kept.Window < start; });
-                if (before != (storage.ShownWindows | std::views::reverse).end()) {
-                    storage.OffersBoughtAmount = before->OffersBoughtAmount;
-                    storage.HasPayedBeforeOffer = before->HasPayedBeforeOffer;
-                    storage.PreviousLevel = before->PreviousLevel;
-                }
+                if (before != (storage.ShownWindows | std::views::reverse).end()) storage.SetUpAs(*before);
                 const int count = PfdSaveGame::Get<SegmentationState>().NumberOfIapPurchased;
                 storage.HasPayedBeforeOffer = count != storage.OffersBoughtAmount;
                 storage.OffersBoughtAmount = count;
                 _currentTSOLevel = GetCurrentOfferLevelForPlayer();
                 storage.PreviousLevel = _currentTSOLevel;
-                storage.KeepShown({.Window = start,
-                                   .OffersBoughtAmount = storage.OffersBoughtAmount,
-                                   .HasPayedBeforeOffer = storage.HasPayedBeforeOffer,
-                                   .PreviousLevel = storage.PreviousLevel});
+                storage.KeepShown(storage.SetUpFor(start));
             }
         }
         _weekThemeValue = ValueForWeek(_configParameters.weekTheme, GetCurrentISOWeekIndex(start), 1);

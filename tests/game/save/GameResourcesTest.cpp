@@ -1564,39 +1564,58 @@ TEST_F(GameResourcesTest, WhatWasGrantedRunsOnceOnTheServicesClockWhateverTheDev
           {Answer, minutes(71)}},
          6},
         // A lead at the answer past the most that the clock can have stood ahead by at the gift came with a move
-        // ahead since, by as much as nothing tells: only the least lead it had is taken off, so that the gift is not
-        // lost, though some of the time since it moved on is given again (5 are owed; 6 where it was set back an
-        // hour behind first). The same holds with no moment on the services' clock to bound the lead.
+        // ahead since, by as much as nothing tells. It is cut to that most, and part or all of the gift goes with it
+        // (5 are owed; 6 where it was set back an hour behind first): taking off only the least lead instead would pay
+        // the whole gift again to a player who moves the clock further ahead before each answer. With no moment on
+        // the services' clock nothing bounds the lead, and the lead at the answer is taken whole.
         {"set back to two hours ahead, gift there, moved on there, answered a day ahead",
          {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
           {Grant, minutes(2), twoHours, 15}, {Offline, minutes(10), twoHours}, {Start, minutes(12), hour * 20},
           {Answer, minutes(12), hour * 20}},
-         15},
+         3},
         {"an hour offline a day ahead, set back to two hours ahead, gift there, moved on, answered a day ahead",
          {{Online, minutes(0)}, {Offline, minutes(60), day}, {Offline, minutes(61), twoHours},
           {Grant, minutes(61), twoHours, 15}, {Offline, minutes(70), twoHours}, {Start, minutes(71), hour * 20},
           {Answer, minutes(71), hour * 20}},
-         15},
+         0},
         {"set back to two hours ahead, gift there, three hours ahead at the answer",
          {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
           {Grant, minutes(2), twoHours, 15}, {Offline, minutes(10), hour * 3}, {Start, minutes(12), hour * 3},
           {Answer, minutes(12), hour * 3}},
-         15},
+         3},
         {"set back an hour behind, then two hours ahead, gift there, moved on, answered a day ahead",
          {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), -hour},
           {Offline, minutes(3), twoHours}, {Grant, minutes(3), twoHours, 15}, {Offline, minutes(10), twoHours},
           {Start, minutes(12), hour * 20}, {Answer, minutes(12), hour * 20}},
-         15},
+         0},
         {"never on the services' clock, set back to two hours ahead, gift there, moved on, answered a day ahead",
          {{Offline, minutes(1), day}, {Offline, minutes(2), twoHours}, {Grant, minutes(2), twoHours, 15},
           {Offline, minutes(10), twoHours}, {Start, minutes(12), hour * 20}, {Answer, minutes(12), hour * 20}},
-         15},
-        // With nothing to bound the lead, the clock that stayed where it was set gives the time since it moved on
-        // again as well (5 are owed).
+         0},
+        // With nothing to bound the lead, the clock that stayed where it was set takes the lead it had (5 are owed).
         {"never on the services' clock, set back to two hours ahead, gift there, moved on, answered there",
          {{Offline, minutes(1), day}, {Offline, minutes(2), twoHours}, {Grant, minutes(2), twoHours, 15},
           {Offline, minutes(10), twoHours}, {Start, minutes(12), twoHours}, {Answer, minutes(12), twoHours}},
-         15},
+         5},
+        // A grant on a clock held ahead, with the game closed and answered once the clock was moved further ahead,
+        // pays nothing again: what it had run on the held clock stays run, a minute or two short at most where part
+        // of it is still owed (64 and 10 are owed of the two three-hour grants).
+        {"set back to two hours ahead, gift there, answered later a day ahead",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
+          {Grant, minutes(2), twoHours, 15}, {Start, minutes(100), day}, {Answer, minutes(100), day}},
+         0},
+        {"set back to two hours ahead, three hours there, answered later a day ahead",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
+          {Grant, minutes(2), twoHours, 180}, {Start, minutes(118), day}, {Answer, minutes(118), day}},
+         63},
+        {"three days ahead, set back to a day ahead, gift there, answered later two days ahead",
+         {{Online, minutes(0)}, {Offline, minutes(1), day * 3}, {Offline, minutes(2), day},
+          {Grant, minutes(2), day, 15}, {Start, minutes(600), day * 2}, {Answer, minutes(600), day * 2}},
+         0},
+        {"three days ahead, set back to a day ahead, three hours there, answered later two days ahead",
+         {{Online, minutes(0)}, {Offline, minutes(1), day * 3}, {Offline, minutes(2), day},
+          {Grant, minutes(2), day, 180}, {Start, minutes(172), day * 2}, {Answer, minutes(172), day * 2}},
+         8},
         {"set back an hour behind, gift there, moved on there, answered there",
          {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), -hour},
           {Grant, minutes(2), -hour, 15}, {Offline, minutes(10), -hour}, {Start, minutes(12), -hour},

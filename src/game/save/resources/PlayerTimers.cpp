@@ -347,17 +347,16 @@ bool TakeBackTheDevicesLead(PlayerState& player, DateTime now, std::vector<Carri
         if (beforeAMove != grantedBeforeALead.end()) {
             // Granted before the clock set back moved on. Where it moved on from stands no further on than now, so it
             // may have been right then: the lead came later, and is not taken off. Where it stood further on, it stood
-            // ahead of theirs by at least as much when the grant was made, and by no more than what the latest moment
-            // that their clock showed allows. The lead now, within those, is taken for the one it stood ahead by. A
-            // lead past the most it can have had then came with a move ahead since, by as much as nobody can tell:
-            // only the least it stood ahead by is taken off, so that the grant is not lost to a lead it never had. With
-            // no moment on their clock, nothing bounds the lead then, and the least is taken alike.
+            // ahead of theirs by at least as much when the grant was made, and the lead now is taken for the one it
+            // stood ahead by, within that and what the latest moment that their clock showed allows. A lead past that
+            // most is cut to it, though part of the grant may go with it: taking off only the least lead would pay the
+            // whole grant again to a clock moved further ahead before the answer, as often as it is done.
             const DateTime from = beforeAMove->MovedOnFrom;
             if (from - now <= Slack) continue;
             const TimeSpan atLeast = from - now;
             const TimeSpan atMost = player.TimersClock != DateTime() ? std::max(from - player.TimersClock, atLeast)
-                                                                     : atLeast;
-            by = lead > atMost ? atLeast : std::max(lead, atLeast);
+                                                                     : std::max(lead, atLeast);
+            by = std::clamp(lead, atLeast, atMost);
         }
         // Never further than the timer stands now, should anything have moved it since those grants.
         const DateTime moved = std::max({end - by, std::min(least, end), now});

@@ -16,10 +16,6 @@ public:
     /// Takes in a downloaded document that the player chose over this device's own progress: a state that folds what
     /// it holds into what comes down keeps none of it here, since the rest of the player's states come down whole.
     virtual void TakeServerSnapshotWhole(const std::string& json) { ProcessServerSnapshot(json); }
-    /// What goes up in place of a null snapshot when the player keeps this device's progress over the services' copy:
-    /// the form of a state that holds nothing. Without it the services would keep the other device's copy beside this
-    /// device's wallet, and a device that then takes this progress would keep its claims over a wallet without them.
-    virtual Json CreateServerSnapshotOfNone() { return Json::Object(); }
 };
 
 } // namespace pitfold

@@ -273,7 +273,7 @@ Task<StatesSyncResult> StateSyncService::Exchange(Policy policy, bool forceHardR
 
     co_await PfdSaveGame::NoteStatesLostOnReadAsync();
     if (!co_await TakeTheAwaitedCopies()) co_return UnsuccessfulResult;
-    std::optional<SerializedStatesMap> map = TryGetAllStatesSerialized(policy == Policy::ForceUpload);
+    std::optional<SerializedStatesMap> map = TryGetAllStatesSerialized();
     if (!map) {
         _logger->LogError("States serialization failed, can not sync states!");
         co_return UnsuccessfulResult;
@@ -341,7 +341,7 @@ Task<bool> StateSyncService::TakeTheAwaitedCopies() {
         player->AwaitingServicesCopy.reset();
         co_return true;
     }
-    std::optional<SerializedStatesMap> map = TryGetAllStatesSerialized(false);
+    std::optional<SerializedStatesMap> map = TryGetAllStatesSerialized();
     if (!map) co_return false;
     for (const std::string& key : awaited)
         map->erase(key);
@@ -379,7 +379,7 @@ const OrderedMap<std::string, const std::type_info*>& StateSyncService::ServerSt
     return _serverStateTypes;
 }
 
-std::optional<SerializedStatesMap> StateSyncService::TryGetAllStatesSerialized(bool whole) {
+std::optional<SerializedStatesMap> StateSyncService::TryGetAllStatesSerialized() {
     // The services take no timer that ends more than its longest run after their clock. One granted on a clock that
     // has since been set back still ends that far from the grant until the timers follow the clock, as they do here
     // first, so that what goes up is what the player has on this clock.
@@ -393,14 +393,8 @@ std::optional<SerializedStatesMap> StateSyncService::TryGetAllStatesSerialized(b
         if (!state) continue;
         try {
             auto* custom = dynamic_cast<ISnapshotGameState*>(state.get());
-            std::optional<Json> form =
+            const std::optional<Json> form =
                 custom ? custom->CreateServerSnapshot() : std::make_optional(serializer->Snapshot(*state, true));
-            // The progress kept is this device's, every state of it: one that it holds nothing of replaces what
-            // another device left on the services, whose claims were paid into the wallet that this one replaces.
-            if (!form && custom && whole) {
-                form = custom->CreateServerSnapshotOfNone();
-                _logger->LogInfo("Server snapshot is null, the state " + TypeName(*type) + " goes up as none");
-            }
             // Through text, so that what is hashed is exactly what the backend will read. A count that play has
             // carried past its bounds since the state was read goes up at the end of them: the services would refuse
             // it, and every state sent with it.

@@ -84,8 +84,7 @@ private:
     /// services could not say, and the exchange must send nothing.
     Task<bool> TakeTheAwaitedCopies();
     const OrderedMap<std::string, const std::type_info*>& ServerStateTypes();
-    /// `whole`: the player keeps this device's progress, so that a state it holds nothing of goes up as none.
-    std::optional<SerializedStatesMap> TryGetAllStatesSerialized(bool whole);
+    std::optional<SerializedStatesMap> TryGetAllStatesSerialized();
     void FillCaller(StateRequest& request) const;
     Task<std::optional<GetStateChangesResponse>> RequestStateChanges(SerializedStatesMap map,
                                                                      StateConflictResolutionPolicy policy);

@@ -157,13 +157,6 @@ std::optional<Json> StrikeRushState::CreateServerSnapshot() {
     return ToJson(*snapshot);
 }
 
-Json StrikeRushState::CreateServerSnapshotOfNone() {
-    // As a state without a rush goes up when it has paid windows; taken whole, its empty lists say that nothing was
-    // paid in any window.
-    const StrikeRushModel none;
-    return ToJson(StrikeRushBackendSnapshot{.StartDate = none.StartDate, .EndDate = none.EndDate});
-}
-
 void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, const StrikeRushConfigObject& config,
                                     bool whole) {
     // A launch past the window that found this device's rush over keeps its end held back, the rush kept to come back.

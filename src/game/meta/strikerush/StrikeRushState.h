@@ -100,8 +100,6 @@ public:
     /// alone, since what this device paid went with the rest of its progress, and no rush kept here comes back over
     /// the copy's. A copy from a build that kept no such list leaves this device's as it was.
     void TakeServerSnapshotWhole(const std::string& json) override;
-    /// A fresh state's: no rush, and no window paid.
-    Json CreateServerSnapshotOfNone() override;
     std::optional<StrikeRushBackendSnapshot> BuildBackendSnapshot() const;
     static std::vector<int> BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones);
     /// Applies a downloaded snapshot with the configuration of now. The windows whose starter was paid are those the

@@ -220,6 +220,23 @@ void CallFunctionOf(GameRecordType kind) {
         SendScore();
 }
 
+/// The coins read for an upload hold the goods of every purchase paid here so far: once the services have taken
+/// them, each of those went up, and another device's progress made from them holds it without its order.
+Action MarkTheOrdersSentWithTheCoins() {
+    const std::shared_ptr<PlayerState> player = PfdSaveGame::TryGet<PlayerState>();
+    if (!player) return {};
+    std::vector<std::string> paid;
+    for (const OrderDeliveredHere& order : player->OrdersDeliveredHere)
+        paid.push_back(order.OrderId);
+    return [player, paid = std::move(paid)] {
+        // Another player's save may have been opened meanwhile.
+        if (PfdSaveGame::TryGet<PlayerState>() != player) return;
+        if (player->MarkOrdersSent(
+                [&paid](const std::string& order) { return std::ranges::find(paid, order) != paid.end(); }))
+            PfdSaveGame::SetDirty<PlayerState>();
+    };
+}
+
 void SendUserDataUpdates(PlayerDataMap updates, const std::map<std::string, GameRecordType>& kindOfKey) {
     if (updates.empty()) return;
     updates[USER_DATA_SEGMENTATION_STATE] = "{}";
@@ -232,7 +249,8 @@ void SendUserDataUpdates(PlayerDataMap updates, const std::map<std::string, Game
             if (kindOfKey.contains(next->first)) kinds.push_back(kindOfKey.at(next->first));
         }
         PlayfabManager::Instance()->UpdateUserData(
-            batch, {}, [kinds](const BackendRequestFailureDetails&) { std::ranges::for_each(kinds, Record); });
+            batch, batch.contains(USER_DATA_COINS) ? MarkTheOrdersSentWithTheCoins() : Action(),
+            [kinds](const BackendRequestFailureDetails&) { std::ranges::for_each(kinds, Record); });
     }
 }
 

@@ -60,6 +60,20 @@ void StoreRevisions(const StatesInfo& info) {
     PfdSaveGame::SetDirty<PlayerState>();
 }
 
+/// `map` is what the services hold now: each purchase paid here whose order their progress holds went up with it.
+void MarkTheOrdersSent(const SerializedStatesMap& map) {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    if (!player) return;
+    const auto main = map.find(std::string(player->ServerStateKey()));
+    if (main == map.end()) return;
+    const Json& granted = main->second["GrantedPurchases"];
+    if (!granted.IsArray()) return;
+    const auto held = [&granted](const std::string& order) {
+        return std::ranges::any_of(granted.Items(), [&order](const Json& id) { return id.StringOr() == order; });
+    };
+    if (player->MarkOrdersSent(held)) PfdSaveGame::SetDirty<PlayerState>();
+}
+
 std::vector<ClientLocalStateInfo> HashStates(const SerializedStatesMap& map) {
     std::vector<ClientLocalStateInfo> hashes;
     for (const auto& [key, state] : map)
@@ -315,6 +329,7 @@ Task<StatesSyncResult> StateSyncService::Exchange(Policy policy, bool forceHardR
             upload.push_back(key);
 
     if (upload.empty()) {
+        MarkTheOrdersSent(*map);
         StoreSnapshots(*map);
     } else if (!awaitUpload) {
         UploadInBackground(std::move(upload), std::move(*map), revisions, carriesAClaim);
@@ -583,6 +598,7 @@ Task<bool> StateSyncService::ExecuteStatesUpload(std::vector<StateKey> keys, Ser
     // A restart may have opened another player's save meanwhile.
     if (!PfdSaveGame::TryGet<PlayerState>() || request.UserId != CurrentPlayerId()) co_return true;
     StoreRevisions(*answer.Response->StatesInfo);
+    MarkTheOrdersSent(map);
     OnSyncUploadFinished.Raise();
     StoreSnapshots(map);
     co_return true;

@@ -16,11 +16,17 @@ struct OrderDeliveredHere {
     std::string ProductId;
     /// When it was bought, on the game's clock, as the weekly offer's window goes by.
     DateTime Bought;
+    /// Whether the services have taken progress that holds its order (or, on the older road, the coins that came
+    /// after it): only one not sent can be missing from another device's progress. None for an entry written before
+    /// this was kept, which counts as sent: nearly every purchase goes up with the sync that its payment starts, and
+    /// paying again one that went up pays it twice.
+    std::optional<bool> Sent;
 
     void Describe(Fields& fields) {
         fields("OrderId", OrderId);
         fields("ProductId", ProductId);
         fields("Bought", Bought);
+        fields("Sent", Sent);
     }
 };
 
@@ -253,8 +259,17 @@ public:
     std::vector<std::string> GrantedPurchases;
     /// The latest `MaxOrdersDeliveredHere` purchases paid on this device, kept on it alone. Progress that another
     /// device sent, taken in place of this device's, lacks the goods of any of them that had not gone up yet: such a
-    /// purchase is one whose order `GrantedPurchases` lacks, and is paid again on that progress.
+    /// purchase is one whose order `GrantedPurchases` lacks and that was never sent, and is paid again on that
+    /// progress.
     std::vector<OrderDeliveredHere> OrdersDeliveredHere;
+    /// Marks sent each of `OrdersDeliveredHere` whose order `isSent` names. True if it marked any.
+    template <class Predicate>
+    bool MarkOrdersSent(Predicate isSent) {
+        bool marked = false;
+        for (OrderDeliveredHere& order : OrdersDeliveredHere)
+            if (order.Sent != true && isSent(order.OrderId)) marked = true, order.Sent = true;
+        return marked;
+    }
     static constexpr size_t MaxOrdersDeliveredHere = 64;
     /// The ids of the backend's gifts whose goods this state holds. The backend hands a gift out again until it hears
     /// that it was paid, and this is how a gift that a crash left in between is not paid twice.

@@ -3,6 +3,7 @@
 #include "core/io/Files.h"
 #include "core/time/Clock.h"
 #include "game/ads/NoAdsService.h"
+#include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/config/RewardType.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/offers/IAPCatalogService.h"
@@ -16,9 +17,12 @@
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/seasonpass/SeasonPassState.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/StoreState.h"
 #include "game/util/ITime.h"
+#include "platform/services/Attribution.h"
 #include "platform/store/LocalStore.h"
+#include "sdk/Nimbra.h"
 #include "server/Database.h"
 #include "support/BackendTest.h"
 
@@ -242,6 +246,13 @@ protected:
         db.Transaction([&] { row = db.Row("SELECT document FROM states WHERE key = 'Main'"); });
         return Json::Parse(row["document"].StringOr("null"));
     }
+    /// The coins that the older road's player data holds on the services, or -1.
+    int StoredOlderRoadCoins() {
+        server::Database db(services.DataFolder());
+        Json row;
+        db.Transaction([&] { row = db.Row("SELECT value FROM player_data WHERE key = 'Coins'"); });
+        return row.IsObject() ? std::stoi(row["value"].StringOr("-1")) : -1;
+    }
 };
 
 TEST_F(DeliveredPurchaseSyncTest, TheServicesNeverHoldAPurchasesGoodsWithoutItsOrder) {
@@ -295,6 +306,9 @@ TEST_F(DeliveredPurchaseSyncTest, APurchaseNotSentIsPaidOnceOnTheOtherDevicesPro
     SeasonPassProxy::SetController(season);
     IAPTimedSpecialOfferManager& offer = IAPTimedSpecialOfferManager::Instance();
     offer.Initialize();
+    // The attribution hears of the season pass's purchase.
+    Await(Nimbra::Initialization().PreInitializeAsync());
+    const size_t attributedBefore = Attribution::Events.Entries().size();
     const std::string prefix = StoreSettings::Load().ProductPrefix;
     const auto count = [](const auto& list, const auto& item) { return int(std::ranges::count(list, item)); };
     // In turn: a payment starts an exchange of its own.
@@ -347,8 +361,10 @@ TEST_F(DeliveredPurchaseSyncTest, APurchaseNotSentIsPaidOnceOnTheOtherDevicesPro
         EXPECT_TRUE(sync(Policy::Flag).ConflictResolutionNeeded);
         ASSERT_TRUE(sync(Policy::Download).IsSuccess);
         EXPECT_EQ(Player().Coins(), coins) << "the goods went with this device's progress";
+        const size_t attributed = Attribution::Events.Entries().size();
         Await(StorePurchases::PayWhatTheProgressLacks());
         EXPECT_EQ(Player().Coins(), coins + row.Coins);
+        EXPECT_EQ(Attribution::Events.Entries().size(), attributed) << "the attribution had it once";
         EXPECT_EQ(row.Held(), 1);
         EXPECT_EQ(count(Player().GrantedPurchases, order), 1);
         ASSERT_TRUE(RunUntil([&] { return count(StoredMain()["GrantedPurchases"].Items(), Json(order)) == 1; }, 10))
@@ -366,11 +382,76 @@ TEST_F(DeliveredPurchaseSyncTest, APurchaseNotSentIsPaidOnceOnTheOtherDevicesPro
         EXPECT_EQ(count(Player().GrantedPurchases, order), 1);
         EXPECT_EQ(StoredMain()["Coins"].AsInt(), coins + row.Coins);
     }
+    EXPECT_GT(Attribution::Events.Entries().size(), attributedBefore) << "the season pass was attributed when bought";
     season->Dispose();
     SeasonPassProxy::SetController(nullptr);
     TakeWarnings();
 }
 
+/// A purchase that went up, and so reached the other device's progress whichever road carried it, is not paid again
+/// on a copy that holds its goods without its order: such as the copy of a new install that started on the older road,
+/// whose coins came from the player data with no order at all, kept over this device's progress.
+TEST_F(DeliveredPurchaseSyncTest, APurchaseThatWentUpIsNotPaidAgainOnACopyThatHoldsItsGoodsWithoutItsOrder) {
+    using Policy = StateConflictResolutionPolicy;
+    const std::string product = StoreSettings::Load().ProductPrefix + "coins_0";
+    const auto sync = [&](Policy policy) {
+        return Await(this->sync->SynchronizeStatesInTurnAsync(policy, false, true));
+    };
+    const auto useRoad = [&](bool newer) {
+        DVR::UseNewStateSync().SetValue(newer);
+        this->sync = std::make_shared<StateSyncService>(backend, session);
+    };
+    struct Row {
+        const char* What;
+        bool OlderRoad;
+    };
+    for (const Row row : {Row{"sent with its order", false}, Row{"its coins sent by the older road", true}}) {
+        SCOPED_TRACE(row.What);
+        const std::string order = std::string("order ") + row.What;
+        ASSERT_TRUE(sync(Policy::Ignore).IsSuccess);
+        const int coins = Player().Coins();
+        if (row.OlderRoad) useRoad(false);
+        Await(StorePurchases::Deliver({.Id = product, .Price = 1}, order));
+        ASSERT_EQ(Player().Coins(), coins + 1000);
+        if (row.OlderRoad) {
+            // As the older road's inventory upload sends them.
+            PlayerDataRecords::Send({GameRecordType::UpdateCoins});
+            ASSERT_TRUE(RunUntil([&] { return StoredOlderRoadCoins() == coins + 1000; }, 10)) << "the coins went up";
+            RunSeconds(1);
+            useRoad(true);
+        } else {
+            ASSERT_TRUE(RunUntil(
+                [&] {
+                    return StoredMain()["GrantedPurchases"].Items().size() != 0 &&
+                           StoredMain()["Coins"].AsInt() == coins + 1000;
+                },
+                10))
+                << "the payment's sync went up";
+            RunSeconds(1);
+        }
+
+        // The other device's copy holds the coins and no order; the player keeps it.
+        Json tablets = StoredMain();
+        tablets.Set("Score", tablets["Score"].AsInt() + 1);
+        tablets.Set("Coins", coins + 1000);
+        tablets.Set("GrantedPurchases", Json::Array());
+        ASSERT_TRUE(SendFromTablet({{{"Main"}, tablets}}));
+        ASSERT_TRUE(sync(Policy::Download).IsSuccess);
+        ASSERT_EQ(Player().Coins(), coins + 1000);
+        Await(StorePurchases::PayWhatTheProgressLacks());
+        EXPECT_EQ(Player().Coins(), coins + 1000) << "paid once";
+        ASSERT_TRUE(sync(Policy::Ignore).IsSuccess);
+        EXPECT_EQ(StoredMain()["Coins"].AsInt(), coins + 1000);
+    }
+
+    // An entry kept before the device marked what went up is taken as sent: nearly every purchase went up with the
+    // sync that its payment started, and one that did is on any copy made since.
+    const int coins = Player().Coins();
+    Player().OrdersDeliveredHere.push_back({.OrderId = "order kept unmarked", .ProductId = product});
+    Await(StorePurchases::PayWhatTheProgressLacks());
+    EXPECT_EQ(Player().Coins(), coins);
+    TakeWarnings();
+}
 
 /// The same with the chain's slots, bought through the store as play buys them: a free slot claimed here is to be had
 /// again on the progress kept, and a paid one is paid there once, its slot claimed, which the services take as bought.
@@ -399,10 +480,14 @@ TEST_F(DeliveredPurchaseSyncTest, AChainSlotNotSentIsToBeHadOrPaidOnceOnTheOther
         std::function<void()> Claim;
         /// Whether it is paid again at the next start of the game scene, or is to be claimed again.
         bool PaidAgain;
+        /// Whether a start a week ahead kept the chain aside before the clock came back and the player chose.
+        bool KeptAside = false;
     };
     const Row rows[] = {
         {"a free slot", [&] { chain().ClaimRewardFromSlot(chain().GetCurrentSlot()); }, false},
         {"a paid slot", [&] { ASSERT_TRUE(Await(store.Buy(chain().GetCurrentSlot()->Sku(), "test"))); }, true},
+        {"a free slot in a chain kept aside", [&] { chain().ClaimRewardFromSlot(chain().GetCurrentSlot()); }, false,
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.What);
@@ -416,9 +501,24 @@ TEST_F(DeliveredPurchaseSyncTest, AChainSlotNotSentIsToBeHadOrPaidOnceOnTheOther
         const int paid = Player().Coins() - coins;
         ASSERT_GT(paid, 0);
         ASSERT_EQ(chain().NumberOfSlotsClaimed, claimed + 1);
+        if (row.KeptAside) {
+            // The next week's chain takes its place, and the chain goes aside with its claims; the clock comes back
+            // before the next start's sync, which finds the other device's copy of the week.
+            controller->Dispose();
+            Clock::Set(DateTime::Utc(2027, 3, 15, 10));
+            controller = std::make_shared<ChainOffersController>();
+            RunSeconds(1);
+            ASSERT_EQ(chain().KeptChains.size(), 1u);
+            controller->Dispose();
+            Clock::Set(DateTime::Utc(2027, 3, 8, 11));
+        }
 
         EXPECT_TRUE(sync(Policy::Flag).ConflictResolutionNeeded);
         ASSERT_TRUE(sync(Policy::Download).IsSuccess);
+        if (row.KeptAside) {
+            controller = std::make_shared<ChainOffersController>();
+            ASSERT_TRUE(controller->IsInitialized());
+        }
         EXPECT_EQ(Player().Coins(), coins) << "the goods went with this device's progress";
         EXPECT_EQ(chain().NumberOfSlotsClaimed, claimed) << "and the claim with them";
         Await(StorePurchases::PayWhatTheProgressLacks());

@@ -38,9 +38,14 @@ void Pay(const StoreProduct& product, const std::string& orderId, std::optional<
     PlayerState& player = PfdSaveGame::Get<PlayerState>();
     player.GrantedPurchases.push_back(orderId);
     std::vector<OrderDeliveredHere>& here = player.OrdersDeliveredHere;
-    if (std::ranges::find(here, orderId, &OrderDeliveredHere::OrderId) == here.end()) {
-        here.push_back(
-            {.OrderId = orderId, .ProductId = product.Id, .Bought = boughtAt.value_or(ShopServices::ServerTime())});
+    // Paid on this progress, it is to go up again whatever went up before.
+    if (const auto kept = std::ranges::find(here, orderId, &OrderDeliveredHere::OrderId); kept != here.end()) {
+        kept->Sent = false;
+    } else {
+        here.push_back({.OrderId = orderId,
+                        .ProductId = product.Id,
+                        .Bought = boughtAt.value_or(ShopServices::ServerTime()),
+                        .Sent = false});
         if (here.size() > PlayerState::MaxOrdersDeliveredHere)
             here.erase(here.begin(), here.end() - std::ptrdiff_t(PlayerState::MaxOrdersDeliveredHere));
     }
@@ -157,8 +162,10 @@ Task<> PayWhatTheProgressLacks() {
     if (!held) co_return;
     PlayerState& player = *held;
     std::vector<OrderDeliveredHere> owed;
+    // One that went up is on the services' progress, or was on it: a copy that holds its goods without its order,
+    // such as one whose coins came by the older road, has had it already.
     for (const OrderDeliveredHere& order : player.OrdersDeliveredHere)
-        if (!IsGranted(player, order.OrderId)) owed.push_back(order);
+        if (!IsGranted(player, order.OrderId) && order.Sent == false) owed.push_back(order);
     if (owed.empty()) co_return;
     const std::shared_ptr<IStore>& store = ShopServices::Store();
     for (const OrderDeliveredHere& order : owed) {

@@ -14,9 +14,9 @@ void CreateStore();
 /// into the saved player state together, and the task ends when they are on disk. `boughtAt` is the store's time of an
 /// order left from before, which the weekly offer's window goes by.
 Task<> Deliver(StoreProduct product, std::string orderId, std::optional<DateTime> boughtAt = std::nullopt);
-/// Pays again, once, each purchase that this device paid and whose order the player state lacks: progress sent by
-/// another device and taken in place of this device's has none of its goods. The store has been told of it already,
-/// and hears nothing more. Run at each start of the game scene, before the player plays on.
+/// Pays again, once, each purchase that this device paid and never sent, and whose order the player state lacks:
+/// progress sent by another device and taken in place of this device's has none of its goods. The store has been told
+/// of it already, and hears nothing more. Run at each start of the game scene, before the player plays on.
 Task<> PayWhatTheProgressLacks();
 
 /// While one lives, a failed purchase of its product is told to the player by its holder alone, and the store's own

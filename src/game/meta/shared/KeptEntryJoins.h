@@ -99,18 +99,8 @@ public:
         return next != DateTime() && entryStart > next + KeptEntry::JoinedAheadSlack();
     }
 
-    /// Whether the entry running now, whose window starts at `entryStart`, was joined on a clock that had run ahead
-    /// with no entry held over the join nor kept to come back: a first entry, or one joined once the last one's end
-    /// stood. Its window starts well past this clock's next one, and would hold every real window's entry back until
-    /// the clock came to it.
-    bool WasJoinedAheadWithNothingHeld(DateTime now, DateTime entryStart) const {
-        if (_saved.EntryEndedAhead || (_saved.BeforeJoin && _saved.BeforeJoin->EntryEndedAhead)) return false;
-        const DateTime next = _nextStart(now);
-        return next != DateTime() && entryStart > next + KeptEntry::JoinedAheadSlack();
-    }
-
-    /// Lets go the entry that `WasJoinedAhead` or `WasJoinedAheadWithNothingHeld`: `leave` leaves it, which sends its
-    /// one end and lets its competition go with the services, and `putBack` then puts back what the join replaced.
+    /// Lets go the entry that `WasJoinedAhead`: `leave` leaves it, which sends its one end and lets its competition go
+    /// with the services, and `putBack` then puts back what the join replaced.
     template <class Leave, class PutBack>
     void LetGoTheEntryJoinedAhead(std::string_view logTag, Leave&& leave, PutBack&& putBack) const {
         Log::Info("{}The entry was joined on a clock that had run ahead, and its window has not begun on this one: it "

@@ -862,54 +862,45 @@ INSTANTIATE_TEST_SUITE_P(SoloEventTest, SoloEventJoinedAheadTest,
                                          JoinedAhead{"WithADishPaidThere", false, true}),
                          [](const testing::TestParamInfo<JoinedAhead>& info) { return std::string(info.param.Name); });
 
-// A first entry joined on a clock a year ahead, with nothing held over the join: back on the right clock it goes with
-// its one end, and the right window's entry can be joined; a dish paid there is marked for its window. One with a dish
-// still to claim stays until it is claimed.
-TEST_F(SoloEventTest, AFirstEntryJoinedAYearAheadGoesOnTheRightClockUnlessADishWaits) {
+// With nothing held over its join, an entry whose window lies more than a month from the clock's stays: it may be the
+// right clock's entry seen on a clock set back, and back on the right clock it goes on inside its window with its
+// score and its dish. An entry joined a year ahead stays too, and runs on the right clock until its window.
+TEST_F(SoloEventTest, AnEntryFarFromTheClockWithNothingHeldStays) {
     const struct {
         const char* Name;
-        int Items;
-        bool Claimed;
-        bool Goes;
-    } rows[] = {{"nothing paid there", 5, false, true},
-                {"a dish paid there", 25, true, true},
-                {"a dish still to claim there", 25, false, false}};
+        TimeSpan JoinedAt, SeenAt;
+    } rows[] = {{"set back 60 days", {}, TimeSpan::FromDays(-60)},
+                {"set back 35 days", {}, TimeSpan::FromDays(-35)},
+                {"joined a year ahead", TimeSpan::FromDays(364), {}}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
         TrackedEvents events;
-        NewPlayerAt(MondayMorning.AddDays(364));
+        NewPlayerAt(MondayMorning + row.JoinedAt);
         Join();
         TakeWarnings();
-        const DateTime joinedAhead = Manager().CurrentStartTimeUtc();
-        ASSERT_EQ(joinedAhead, DateTime::Utc(2027, 3, 1, 8, 0));
-        Win(row.Items);
-        if (row.Claimed) ASSERT_TRUE(Manager().ClaimRewards(0));
+        const DateTime joined = Manager().CurrentStartTimeUtc();
+        Win(25);
+        ASSERT_TRUE(Manager().ClaimRewards(0));
+        Win(5);
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         events.Take("live_ops_event_ended");
 
-        Relaunch(MondayMorning.AddHours(1));
-        if (!row.Goes) {
-            EXPECT_EQ(Manager().CurrentStartTimeUtc(), joinedAhead);
-            EXPECT_TRUE(Manager().CurrentIsRewardAvailable());
-            continue;
-        }
-        const std::optional<Json> letGo = TheOneEndRecord(events);
-        ASSERT_TRUE(letGo);
-        EXPECT_EQ((*letGo)["event_id"].AsString(), "cooking_party_2027-03-01_stage_1");
-        EXPECT_FALSE(Manager().IsParticipating());
-        EXPECT_EQ(Manager().DishesPaidIn(joinedAhead), row.Claimed ? 1 : 0);
-        ASSERT_TRUE(Manager().IsEventAvailable()) << "the right window's entry";
-        Manager().Join();
-        EXPECT_EQ(Manager().CurrentStartTimeUtc(), DateTime::Utc(2026, 3, 2, 8, 0));
-        EXPECT_EQ(Manager().CurrentMilestoneRewardsClaimed(), 0) << "the right window has its own dishes";
+        Relaunch(MondayMorning + row.SeenAt);
+        Relaunch(MondayMorning + row.JoinedAt + TimeSpan::FromHours(2));
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        ASSERT_TRUE(Manager().IsParticipating());
+        EXPECT_EQ(Manager().CurrentStartTimeUtc(), joined);
+        EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::None);
+        EXPECT_EQ(Manager().CurrentLocalPlayerScore(), 30);
+        EXPECT_EQ(Manager().CurrentMilestoneRewardsClaimed(), 1);
+        EXPECT_TRUE(events.Take("live_ops_event_ended").empty()) << "no end was sent for it";
         TakeWarnings();
     }
 }
 
-// An entry joined a year ahead pays dishes there and gives way on the right clock, where the player joins the real
-// window and claims its first dish. When the clock comes to the window joined ahead again, its entry pays none of the
-// dishes paid there, and still pays the next; a window whose every dish was paid there is not joined again.
-TEST_F(SoloEventTest, AWindowJoinedAheadAndLetGoPaysNoDishTwiceWhenTheClockComesToItAgain) {
+// An entry joined a year ahead pays dishes there and stays on the right clock. When the clock comes to its window, it
+// pays none of the dishes paid there again, and still pays the next.
+TEST_F(SoloEventTest, AWindowJoinedAheadPaysNoDishTwiceWhenTheClockComesToItAgain) {
     const auto coinsOf = [](const std::vector<RewardSettings>& rewards) {
         int coins = 0;
         for (const RewardSettings& reward : rewards)
@@ -927,18 +918,17 @@ TEST_F(SoloEventTest, AWindowJoinedAheadAndLetGoPaysNoDishTwiceWhenTheClockComes
         const DateTime joinedAhead = Manager().CurrentStartTimeUtc();
 
         Relaunch(MondayMorning.AddHours(1));
-        ASSERT_TRUE(Manager().IsEventAvailable());
-        Manager().Join();
-        ASSERT_EQ(Manager().CurrentStartTimeUtc(), DateTime::Utc(2026, 3, 2, 8, 0));
-        Win(35);
-        ASSERT_TRUE(Manager().ClaimRewards(0)) << "the real window's dish";
+        ASSERT_TRUE(Manager().IsParticipating()) << "it stays on the right clock";
+        EXPECT_EQ(Manager().CurrentStartTimeUtc(), joinedAhead);
 
         Relaunch(ahead.AddHours(1));
         const int coins = Player().Coins();
-        Manager().Join();
+        ASSERT_TRUE(Manager().IsParticipating());
+        EXPECT_EQ(Manager().DishesPaidIn(joinedAhead), paidAhead);
         if (paidAhead == 3) {
-            EXPECT_NE(Manager().CurrentStartTimeUtc(), joinedAhead) << "nothing is left to pay there";
-            EXPECT_EQ(Player().Coins(), coins);
+            for (int dish = 0; dish < 3; ++dish)
+                EXPECT_FALSE(Manager().ClaimRewards(dish));
+            EXPECT_EQ(Player().Coins(), coins) << "nothing is left to pay there";
             TakeErrors();
             TakeWarnings();
             continue;
@@ -951,7 +941,6 @@ TEST_F(SoloEventTest, AWindowJoinedAheadAndLetGoPaysNoDishTwiceWhenTheClockComes
         const SoloEventConfiguration* table = Manager().TableAt(Manager().CurrentDifficultyIndex());
         ASSERT_TRUE(table);
         EXPECT_EQ(Player().Coins() - coins, coinsOf(table->MilestoneRewards[1])) << "and only it";
-        EXPECT_EQ(Manager().DishesPaidIn(DateTime::Utc(2026, 3, 2, 8, 0)), 1) << "the real claim stands";
         TakeWarnings();
     }
 }

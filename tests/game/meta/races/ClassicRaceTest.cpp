@@ -801,45 +801,53 @@ TEST_F(ClassicRaceTest, ARaceJoinedAYearAheadIsLetGoOnTheRightClockPastTheEndedR
     TakeErrors();
 }
 
-/// A first race joined a year ahead, with no race held over the join: the right clock lets it go with its one end and
-/// offers the day's race. Once the real clock comes to the race joined ahead, its join pays its lives no more.
-TEST_F(ClassicRaceTest, AFirstRaceJoinedAYearAheadIsLetGoOnTheRightClock) {
-    ClassicRaceTunables::Remote::GrantUnlimitedLivesForFirstStage().SetValue(30);
+/// Where a race was joined, and where the clock stood at the start between that join and the one that finds it again.
+struct FarFromTheClock {
+    const char* Name;
+    TimeSpan JoinedAt, SeenAt;
+};
+
+class ClassicRaceFarFromTheClockTest : public ClassicRaceTest, public testing::WithParamInterface<FarFromTheClock> {};
+
+/// With no race held over its join, a race whose window lies more than a month from the clock's stays: it may be the
+/// right clock's race seen on a clock set back, and back on the right clock it goes on with its score. A race joined a
+/// year ahead stays too, and runs on the right clock until its window.
+TEST_P(ClassicRaceFarFromTheClockTest, ARaceWithNothingHeldStays) {
+    const auto relaunchFromTheFiles = [this](DateTime when) -> ClassicRaceManager& {
+        Close();
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        OpenSave();
+        Clock::Set(when);
+        Player().SetSessionsCount(Player().SessionsCount() + 1);
+        return Launch();
+    };
     TrackedEvents events;
-    Clock::Set(Monday.AddDays(364));
-    ClassicRaceManager& ahead = Launch();
-    Join(ahead);
-    ahead.OnLevelWon();
-    const DateTime joinedAhead = ahead.CurrentEntryStartTimeUtc();
-    ASSERT_EQ(joinedAhead.Year(), 2027);
-    Close();
-    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    Clock::Set(Monday + GetParam().JoinedAt);
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    race.OnLevelWon();
+    const DateTime joined = race.CurrentEntryStartTimeUtc();
+    const int score = race.CurrentEntryPlayerScore();
+    ASSERT_GT(score, 0);
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     events.Take("live_ops_event_ended");
 
-    OpenSave();
-    Clock::Set(Monday.AddHours(1));
-    Player().SetSessionsCount(Player().SessionsCount() + 1);
-    ClassicRaceManager& back = Launch();
+    relaunchFromTheFiles(Monday + GetParam().SeenAt);
+    ClassicRaceManager& back = relaunchFromTheFiles(Monday + GetParam().JoinedAt + TimeSpan::FromHours(2));
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-    const std::vector<Json> ended = events.Take("live_ops_event_ended");
-    ASSERT_EQ(ended.size(), 1u) << "the race joined ahead ends once";
-    EXPECT_NE(ended[0]["event_id"].AsString().find("2027"), std::string::npos) << ended[0]["event_id"].AsString();
-    EXPECT_FALSE(back.IsParticipating());
-    ASSERT_TRUE(back.IsEventAvailable()) << "the day's race is offered";
-    Join(back);
-    EXPECT_EQ(back.EventId(), "submarine_race_2026-03-02_stage_1");
-    back.Leave();
-
-    Close();
-    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
-    OpenSave();
-    Clock::Set(joinedAhead.AddHours(2));
-    Player().SetSessionsCount(Player().SessionsCount() + 1);
-    ClassicRaceManager& again = Launch();
-    if (again.IsParticipating()) again.Leave();
-    EXPECT_FALSE(again.ShouldGrantUnlimitedLivesOnJoin()) << "the lives of the race joined ahead are paid once";
+    ASSERT_TRUE(back.IsParticipating());
+    EXPECT_EQ(back.CurrentEntryStartTimeUtc(), joined);
+    EXPECT_FALSE(back.CurrentEntryIsFinished());
+    EXPECT_EQ(back.CurrentEntryPlayerScore(), score);
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "no end was sent for it";
     TakeErrors();
 }
+
+INSTANTIATE_TEST_SUITE_P(ClassicRaceTest, ClassicRaceFarFromTheClockTest,
+                         testing::Values(FarFromTheClock{"SetBack60Days", {}, TimeSpan::FromDays(-60)},
+                                         FarFromTheClock{"SetBack35Days", {}, TimeSpan::FromDays(-35)},
+                                         FarFromTheClock{"JoinedAYearAhead", TimeSpan::FromDays(364), {}}),
+                         [](const testing::TestParamInfo<FarFromTheClock>& info) { return std::string(info.param.Name); });
 
 /// The starts on the clock a year ahead that follow the one that ended the race, from that start, and whether the race
 /// comes back when the clock is then put right inside its window.

@@ -573,35 +573,40 @@ INSTANTIATE_TEST_SUITE_P(
             {{TimeSpan::FromDays(365), false}, {TimeSpan::FromDays(-1), true}, {TimeSpan::FromHours(1), false}}}),
     [](const testing::TestParamInfo<StartsAfterARightEnd>& info) { return std::string(info.param.Name); });
 
-// A climb joined on a clock a year ahead with no climb held over it gives way on the right clock, sending its one end:
-// the right window's climb can be joined there. Ahead again, the window joined there is not joined a second time. A
-// clock only two weeks ahead is the right clock's, and its climb stays.
-TEST_F(RaceSoloManagerTest, AClimbJoinedAYearAheadWithNothingHeldGivesWayOnTheRightClock) {
-    for (const auto& [ahead, givesWay] : {std::pair{TimeSpan::FromDays(364), true}, {TimeSpan::FromDays(14), false}}) {
-        SCOPED_TRACE(ahead.TotalDays());
+// With no climb held over it, a climb whose window lies more than a month from the clock's stays: it may be the right
+// clock's climb seen on a clock set back, and back on the right clock it goes on inside its window with what it held. A
+// climb joined a year ahead stays too, and runs on the right clock until its window.
+TEST_F(RaceSoloManagerTest, AClimbFarFromTheClockWithNothingHeldStays) {
+    struct Row {
+        const char* Name;
+        TimeSpan JoinedAt, SeenAt;
+    };
+    for (const auto& [name, joinedAt, seenAt] : {Row{"set back 60 days", {}, TimeSpan::FromDays(-60)},
+                                                 Row{"set back 35 days", {}, TimeSpan::FromDays(-35)},
+                                                 Row{"joined a year ahead", TimeSpan::FromDays(364), {}}}) {
+        SCOPED_TRACE(name);
         NewPlayer();
-        Restart(FridayMorning + ahead);
+        Restart(FridayMorning + joinedAt);
         Join();
+        Win(4);
+        std::vector<RewardSettings> rewards;
+        ASSERT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
         Win(1);
         const DateTime joinedStart = Manager().CurrentEntry()->StartTimeUtc();
         TrackedEvents events;
-        Restart(FridayMorning.AddHours(1));
+        Restart(FridayMorning + seenAt);
+        Restart(FridayMorning + joinedAt + TimeSpan::FromHours(2));
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-        EXPECT_EQ(Manager().IsParticipating(), !givesWay);
-        EXPECT_EQ(events.Take("live_ops_event_ended").size(), givesWay ? 1u : 0u) << "its one end";
-        if (!givesWay) continue;
-        ASSERT_TRUE(Manager().CanPlayerJoin()) << "the right window's climb";
-        Manager().Join();
-        EXPECT_EQ(Manager().CurrentEntry()->StartTimeUtc(), DateTime::Utc(2026, 3, 6, 8, 0));
-
-        Restart(FridayMorning + ahead + TimeSpan::FromHours(1));
-        Manager().CacheAvailability();
-        EXPECT_FALSE(Manager().IsParticipating() && Manager().CurrentEntry()->StartTimeUtc() == joinedStart);
-        EXPECT_FALSE(Manager().CanPlayerJoin()) << "the window joined ahead, entered once";
+        ASSERT_TRUE(Manager().IsParticipating());
+        EXPECT_EQ(Manager().CurrentEntry()->StartTimeUtc(), joinedStart);
+        EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::None);
+        EXPECT_EQ(Manager().CurrentEntryScore(), 5);
+        EXPECT_THAT(Manager().CurrentEntryCheckpointRewardsClaimedIndices(), ElementsAre(0, 1));
+        EXPECT_TRUE(events.Take("live_ops_event_ended").empty()) << "no end was sent for it";
     }
 }
 
-// A climb joined a year ahead, its first two chests claimed there, gives way on the right clock; the player climbs the
+// A climb joined a year ahead, its first two chests claimed there, is left on the right clock; the player climbs the
 // real window and claims its chest. When the clock comes to the window joined ahead again, its climb pays neither of
 // the chests paid there, and still pays the next one; the real window's claim stands.
 TEST_F(RaceSoloManagerTest, AWindowJoinedAheadAndLetGoPaysNoChestTwiceWhenTheClockComesToItAgain) {
@@ -619,7 +624,8 @@ TEST_F(RaceSoloManagerTest, AWindowJoinedAheadAndLetGoPaysNoChestTwiceWhenTheClo
     const DateTime joinedAhead = Manager().CurrentEntry()->StartTimeUtc();
 
     Restart(FridayMorning.AddHours(1));
-    ASSERT_FALSE(Manager().IsParticipating()) << "let go on the right clock";
+    ASSERT_TRUE(Manager().IsParticipating()) << "it stays on the right clock, and the player leaves it";
+    Manager().Leave();
     ASSERT_TRUE(Manager().CanPlayerJoin());
     Manager().Join();
     Win(2);

@@ -355,29 +355,23 @@ bool SoloEventManager::LetGoAnEntryJoinedOnAClockAhead() {
     // must not be lost to it.
     const SoloEventTimeOut* kept =
         saved.BeforeJoin && saved.BeforeJoin->TimeOut ? &*saved.BeforeJoin->TimeOut : nullptr;
-    // With no entry held over the join nor kept (a first entry, or one joined once the last one's end stood), the entry
-    // joined far ahead would hold every real window's entry back until the clock came to it.
-    const bool nothingHeld = !kept && !saved.TimeOut;
-    if (!nothingHeld && (!kept || !kept->LeftEntry || now < kept->LeftEntry->_startTimeUtc.Value() ||
-                         now >= kept->LeftEntry->_endTimeUtc.Value()))
+    // With nothing held over the join, an entry whose window lies far from this clock's may as well be the right
+    // clock's, seen on a clock set back: it stays, and runs until its window ends.
+    if (!kept || !kept->LeftEntry || now < kept->LeftEntry->_startTimeUtc.Value() ||
+        now >= kept->LeftEntry->_endTimeUtc.Value())
         return false;
     const DateTime next = GetNextEventStartTime(now);
-    // Only an entry that has not begun on this clock, nor on the next window's day, and has not ended: one that ended
-    // has been seen through and has sent its record. Over a held entry, one with a dish paid stays, since the real
-    // clock will come to it; with nothing held, the dishes it paid are marked for its window, which pays them no
-    // second time, and only a dish still to claim keeps it.
+    // Only an entry that has not begun on this clock, nor on the next window's day, that has paid nothing and not
+    // ended: one with a dish paid stays, since the real clock will come to it, and one that ended has been seen
+    // through and has sent its record.
     if (!IsParticipating() || next == DateTime() || CurrentStartTimeUtc() <= next + KeptEntry::JoinedAheadSlack() ||
-        (nothingHeld ? CurrentIsRewardAvailable() : CurrentMilestoneRewardsClaimed() > 0) ||
-        CurrentEventEndState() != SoloEventEndStates::None)
+        CurrentMilestoneRewardsClaimed() > 0 || CurrentEventEndState() != SoloEventEndStates::None)
         return false;
     SoloEventLog::Log(Quoted("The entry of event \"{}\" was joined on a clock that had run ahead, and its window has "
                              "not begun on this one: it is let go."));
     // Its start went: its end goes, once, with the state that has let it go.
     const Json record = EndRecord(EventEndAnalyticsData::EndReasonType::Expired);
     std::optional<SoloEventTimeOut> held;
-    // With nothing held, its window stays the last one entered, as one that ended there: the clock that comes to it
-    // does not join it again, and this clock's windows are another occurrence.
-    if (nothingHeld) saved.LastEventEndedTime = CurrentEndTimeUtc();
     if (saved.BeforeJoin) {
         saved.EventsPlayedCount = saved.BeforeJoin->EventsPlayedCount;
         saved.LastEnteredEventIndex = saved.BeforeJoin->LastEnteredEventIndex;

@@ -292,9 +292,7 @@ void ClassicRaceManager::LetGoAnEntryJoinedOnAClockAhead() {
     if (!ClassicRaceServices::Save() || !IsParticipating() || CurrentEntryIsFinished() || CurrentEntryIsRewardClaimed())
         return;
     const DateTime now = ClassicRaceServices::Clock()->UtcNow();
-    if (!Joins().WasJoinedAhead(now, CurrentEntryStartTimeUtc()) &&
-        !Joins().WasJoinedAheadWithNothingHeld(now, CurrentEntryStartTimeUtc()))
-        return;
+    if (!Joins().WasJoinedAhead(now, CurrentEntryStartTimeUtc())) return;
     Joins().LetGoTheEntryJoinedAhead(LogTag, [this] { Leave(); }, [this](ClassicRaceBeforeJoin& before) {
         if (!before.State) return;
         state = before.State;

@@ -276,7 +276,6 @@ bool RaceSoloManager::TakeBackAnEntryOfAClockSetBack() {
 
 void RaceSoloManager::DoInitializeAsNewSessionKeepingAnEndOfAClockAhead() {
     TakeBackAnEndOfAClockThatRanAhead();
-    LetGoAClimbJoinedAheadWithNothingHeld();
     std::optional<RaceSoloEntryEndedAhead> before = KeepTheRunningEntry();
     // Until it is known whether the climb is kept, what this start reports of its end waits with it.
     _keptByThisStart = before ? &before->Kept : nullptr;
@@ -294,28 +293,6 @@ void RaceSoloManager::DoInitializeAsNewSessionKeepingAnEndOfAClockAhead() {
         return;
     }
     SendTheHeldEndRecords(before->Kept);
-}
-
-void RaceSoloManager::LetGoAClimbJoinedAheadWithNothingHeld() {
-    if (!IsParticipating() || PfdSaveGame::Get<RaceSoloEventState>().EntryEndedAhead) return;
-    const RaceSoloEntry& entry = Entry();
-    // A climb whose window starts a month past this clock's next one was joined on a clock that had run ahead: it
-    // would hold every real window's climb back until the clock came to it. A chest still due keeps it until claimed.
-    const DateTime next = GetNextEventStartTime(Now());
-    if (next == DateTime() || entry.StartTimeUtc() <= next + KeptEntry::JoinedAheadSlack() || entry.IsRewardAvailable())
-        return;
-    Log::Info(Prefixed(fmt::format("The {} climb was joined on a clock that had run ahead, with no climb held over it: "
-                                   "it is let go, and this clock's windows have their own climbs.",
-                                   EventName)));
-    // Its one end goes with the state that has let it go, and its window stays marked as entered.
-    std::optional<Json> record;
-    if (!entry.IsFinished()) record = EndRecord(EventEndAnalyticsData::EndReasonType::Expired);
-    _state->LastEntryState = entry.GetEndState();
-    _state->CurrentEntryState = std::make_shared<RaceSoloEntry>();
-    _state->IsParticipating = false;
-    SaveState();
-    if (record) SendEndRecord(*record);
-    ResetScreenState();
 }
 
 std::optional<RaceSoloEntryEndedAhead> RaceSoloManager::KeepTheRunningEntry() const {

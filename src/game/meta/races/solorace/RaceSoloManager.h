@@ -196,9 +196,6 @@ private:
     /// The clock is the player's: one set back into a window that had ended joins it again, and once the clock is
     /// right, that entry is taken back if it paid nothing, as if never joined. Tells whether it was.
     bool TakeBackAnEntryOfAClockSetBack();
-    /// With no climb held over it, a climb whose window starts more than a month past this clock's next one goes, with
-    /// its one end record; its window stays the last one entered. One with a chest due stays until that is claimed.
-    void LetGoAClimbJoinedAheadWithNothingHeld();
     /// Marks the chest of `checkpointIndex` paid in the running climb's window, whichever climb comes to it again.
     void MarkTheChestPaid(int checkpointIndex);
     /// The running climb as it stands, to be kept should this start time it out on a clock past its window.

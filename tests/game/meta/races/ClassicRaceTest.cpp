@@ -80,6 +80,16 @@ protected:
         Saved().State->PreviousEntryState = last;
     }
 
+    /// Quits the game with its states written, and launches it again from the files with the clock at `when`.
+    ClassicRaceManager& RelaunchFromTheFiles(DateTime when) {
+        Close();
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        OpenSave();
+        Clock::Set(when);
+        Player().SetSessionsCount(Player().SessionsCount() + 1);
+        return Launch();
+    }
+
     static void Join(ClassicRaceManager& race) {
         std::string reason;
         ASSERT_TRUE(race.Join(reason)) << reason;
@@ -813,14 +823,6 @@ class ClassicRaceFarFromTheClockTest : public ClassicRaceTest, public testing::W
 /// right clock's race seen on a clock set back, and back on the right clock it goes on with its score. A race joined a
 /// year ahead stays too, and runs on the right clock until its window.
 TEST_P(ClassicRaceFarFromTheClockTest, ARaceWithNothingHeldStays) {
-    const auto relaunchFromTheFiles = [this](DateTime when) -> ClassicRaceManager& {
-        Close();
-        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
-        OpenSave();
-        Clock::Set(when);
-        Player().SetSessionsCount(Player().SessionsCount() + 1);
-        return Launch();
-    };
     TrackedEvents events;
     Clock::Set(Monday + GetParam().JoinedAt);
     ClassicRaceManager& race = Launch();
@@ -832,8 +834,8 @@ TEST_P(ClassicRaceFarFromTheClockTest, ARaceWithNothingHeldStays) {
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     events.Take("live_ops_event_ended");
 
-    relaunchFromTheFiles(Monday + GetParam().SeenAt);
-    ClassicRaceManager& back = relaunchFromTheFiles(Monday + GetParam().JoinedAt + TimeSpan::FromHours(2));
+    RelaunchFromTheFiles(Monday + GetParam().SeenAt);
+    ClassicRaceManager& back = RelaunchFromTheFiles(Monday + GetParam().JoinedAt + TimeSpan::FromHours(2));
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     ASSERT_TRUE(back.IsParticipating());
     EXPECT_EQ(back.CurrentEntryStartTimeUtc(), joined);
@@ -989,14 +991,6 @@ TEST_F(ClassicRaceTest, ARacesJoinPaysItsLivesOnceThoughJoinsOnClocksAheadWereLe
         Join(race);
         return Player().UnlimitedLivesTimer != before;
     };
-    const auto relaunchFromTheFiles = [this](DateTime when) -> ClassicRaceManager& {
-        Close();
-        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
-        OpenSave();
-        Clock::Set(when);
-        Player().SetSessionsCount(Player().SessionsCount() + 1);
-        return Launch();
-    };
     ClassicRaceManager& race = Launch();
     ASSERT_TRUE(joinPays(race)) << "the first join of a race pays its lives";
     race.OnLevelWon();
@@ -1006,19 +1000,19 @@ TEST_F(ClassicRaceTest, ARacesJoinPaysItsLivesOnceThoughJoinsOnClocksAheadWereLe
     std::vector<DateTime> windowsAhead;
     for (const int days : {364, 371}) {
         SCOPED_TRACE(days);
-        ClassicRaceManager& ahead = relaunchFromTheFiles(Monday.AddDays(days));
+        ClassicRaceManager& ahead = RelaunchFromTheFiles(Monday.AddDays(days));
         ASSERT_TRUE(ahead.CurrentEntryIsFinished());
         ahead.Leave();
         ASSERT_TRUE(joinPays(ahead));
         windowsAhead.push_back(ahead.CurrentEntryStartTimeUtc());
         ASSERT_EQ(windowsAhead.back().Year(), 2027);
-        ClassicRaceManager& back = relaunchFromTheFiles(Monday.AddHours(windowsAhead.size()));
+        ClassicRaceManager& back = RelaunchFromTheFiles(Monday.AddHours(windowsAhead.size()));
         ASSERT_EQ(back.CurrentEntryStartTimeUtc().Year(), 2026) << "the race joined ahead is let go";
     }
     ASSERT_LT(windowsAhead[0], windowsAhead[1]);
 
     // The next day's race is another race, and pays.
-    ClassicRaceManager& nextDay = relaunchFromTheFiles(Monday.AddDays(1).AddHours(1));
+    ClassicRaceManager& nextDay = RelaunchFromTheFiles(Monday.AddDays(1).AddHours(1));
     if (nextDay.IsParticipating()) nextDay.Leave();
     EXPECT_TRUE(joinPays(nextDay));
     ASSERT_LT(nextDay.CurrentEntryStartTimeUtc(), windowsAhead[0]);
@@ -1026,7 +1020,7 @@ TEST_F(ClassicRaceTest, ARacesJoinPaysItsLivesOnceThoughJoinsOnClocksAheadWereLe
     // The real clock comes to each race joined ahead: its lives were paid.
     for (size_t trip = 0; trip < windowsAhead.size(); ++trip) {
         SCOPED_TRACE(trip);
-        ClassicRaceManager& again = relaunchFromTheFiles(windowsAhead[trip].AddHours(1));
+        ClassicRaceManager& again = RelaunchFromTheFiles(windowsAhead[trip].AddHours(1));
         if (again.IsParticipating()) again.Leave();
         EXPECT_FALSE(again.ShouldGrantUnlimitedLivesOnJoin()) << "nor promised on its invitation";
         EXPECT_FALSE(joinPays(again)) << "the lives of that race are paid once";

@@ -238,19 +238,25 @@ TEST_F(RaceSoloManagerTest, AClimbWhoseWindowClosedWhileTheGameWasAwayEndsAtTheN
 
 // Played on Monday after the window's end, the game starts with the clock set back to Sunday, inside the window,
 // and joins it again. Back on the right clock, a climb that paid nothing is taken back as if never joined; one that
-// has chests to pay ends with them, as any other.
+// has chests to pay ends with them, as any other. A chest of the window paid before, by another climb of it, stands
+// claimed in the climb joined late but was not paid by it: such a climb paid nothing either.
 TEST_F(RaceSoloManagerTest, AClimbJoinedWithTheClockSetBackIntoAnEndedWindowIsTakenBackIfItPaidNothing) {
     const DateTime monday = DateTime::Utc(2026, 3, 9, 10, 0);
     const DateTime sunday = DateTime::Utc(2026, 3, 8, 10, 0);
-    for (const int wins : {0, 1, 2}) {
-        SCOPED_TRACE(wins);
+    for (const auto& [wins, firstChestPaidBefore] : {std::pair{0, false}, {0, true}, {1, false}, {2, false}}) {
+        SCOPED_TRACE(testing::Message() << wins << (firstChestPaidBefore ? ", the first chest paid before" : ""));
         Restart(monday);
         const RaceSoloLocalState before = *Saved().State;
         ASSERT_FALSE(Manager().IsParticipating());
+        Saved().ChestsPaid.clear();
+        if (firstChestPaidBefore)
+            Saved().ChestsPaid.push_back(PaidInWindow{.Window = DateTime::Utc(2026, 3, 6, 8, 0), .Ids = {0}});
+        PfdSaveGame::SetDirty<RaceSoloEventState>();
 
         Restart(sunday);
         ASSERT_TRUE(Manager().CanPlayerJoin());
         Manager().Join();
+        if (firstChestPaidBefore) ASSERT_THAT(Manager().CurrentEntryCheckpointRewardsClaimedIndices(), ElementsAre(0));
         Win(wins);
         const bool paid = Manager().CurrentEntryIsRewardAvailable();
 

@@ -874,6 +874,40 @@ TEST_F(SaveGameTest, TheSingleFileLayoutIsConvertedAndBackedUp) {
     EXPECT_TRUE(Files::Exists(PfdSaveGame::BackupDestinationFolder() / "HybridFileHandlerBackup/Pitfold.save"));
 }
 
+/// The older layout never wrote most states: their absence from its file is no loss, and only a record that is
+/// there and cannot be read waits for the services' copy.
+TEST_F(SaveGameTest, AConversionMarksAsLostOnlyTheRecordsItCouldNotRead) {
+    // The daily gift had a file of its own in that layout.
+    const struct {
+        std::optional<std::string> daily;
+        std::vector<std::string> marked;
+        int days;
+    } rows[] = {
+        {std::nullopt, {}, 0},
+        {R"({"ConsecutiveDaysClaimed":2})", {}, 2},
+        {R"({"ConsecutiveDa)", {"DailyRewards"}, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.daily.value_or("no file"));
+        PfdSaveGame::ResetAndDeleteAllFiles();
+        WriteOlderLayout();
+        if (row.daily) Files::Write(SaveFolder() / "DailyRewardsState.save", *row.daily);
+        OpenConverting();
+        EXPECT_EQ(PfdSaveGame::Get<DailyRewardsState>().ConsecutiveDaysClaimed, row.days);
+        std::vector<std::string> marked;
+        for (const auto& mark : Player().AwaitingServicesCopy.value_or(std::vector<AwaitedStateCopy>{}))
+            marked.push_back(mark.Key);
+        EXPECT_EQ(marked, row.marked);
+        EXPECT_EQ(Player().Coins(), 777);
+        const auto warnings = TakeWarnings();
+        EXPECT_EQ(std::ranges::count_if(warnings, [](const std::string& warning) {
+                      return warning.find("could not be read as it was saved") != std::string::npos;
+                  }),
+                  std::ssize(row.marked));
+        TakeErrors();
+    }
+}
+
 TEST_F(SaveGameTest, AConversionThatCannotFinishKeepsTheOldFileAndSavesIntoIt) {
     WriteOlderLayout();
     Block("AccountState");

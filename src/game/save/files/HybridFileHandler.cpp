@@ -22,6 +22,15 @@ std::string_view ClassNameIn(std::string_view typeKey) {
     return fullName.substr(fullName.rfind('.') + 1);
 }
 
+/// Whether the single file's text may hold a record of the state: a text that cannot be read as the file's
+/// layout may, since nothing then says what it held.
+bool MayHoldRecordOf(const std::string& text, StateType type) {
+    const std::optional<Json> document = Json::TryParse(text);
+    if (!document || !(*document)[StatesMember].IsObject()) return true;
+    return std::ranges::any_of((*document)[StatesMember].Members(),
+                               [&](const JsonMember& member) { return ClassNameIn(member.Name) == type.Name(); });
+}
+
 void RemoveState(Json& states, const std::type_info& type) {
     std::erase_if(states.EditMembers(),
                   [name = TypeName(type)](const JsonMember& member) { return ClassNameIn(member.Name) == name; });
@@ -154,7 +163,11 @@ Task<LoadStatesResult> HybridFileHandler::ReadAsync(StateType type, std::shared_
             SaveSystemLogger::LogException("State file for type '" + name + "' was loaded but content is empty.");
     }
 
+    // This layout keeps no list of what it wrote: a state it never held has no file of its own, or no record in the
+    // shared file, and its absence is no loss. A file that is there but cannot be read may have held it.
     LoadStatesResult result;
+    const bool exists = Files::Exists(path);
+    result.NeverWritten = IsStandalone(type) ? !exists : exists && !text.empty() && !MayHoldRecordOf(text, type);
     if (!text.empty()) result.States = IsStandalone(type) ? ParseStandalone(type, text) : ParseGlobal(text);
     if (!saveMonitor) co_return result;
 

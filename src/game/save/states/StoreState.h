@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/time/DateTime.h"
-#include "game/backend/sync/ISnapshotGameState.h"
 #include "game/save/IGameState.h"
+#include "game/save/ISnapshotGameState.h"
 #include "game/save/states/IapHistory.h"
 #include "game/util/schedule/ClockSetBack.h"
 

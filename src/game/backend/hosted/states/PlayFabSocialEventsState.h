@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/backend/hosted/social/SocialEventData.h"
-#include "game/backend/sync/ISnapshotGameState.h"
 #include "game/save/IGameState.h"
+#include "game/save/ISnapshotGameState.h"
 
 namespace pitfold {
 

@@ -3,9 +3,9 @@
 #include "core/data/ValueBounds.h"
 #include "core/object/Event.h"
 #include "core/time/DateTime.h"
-#include "game/backend/sync/ISnapshotGameState.h"
 #include "game/meta/offers/chainoffers/ChainOffersConfig.h"
 #include "game/save/IGameState.h"
+#include "game/save/ISnapshotGameState.h"
 #include "game/telemetry/liveops/KeptEndRecords.h"
 
 namespace pitfold {

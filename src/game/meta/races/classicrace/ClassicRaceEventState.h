@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/backend/sync/ISnapshotGameState.h"
 #include "game/meta/races/classicrace/ClassicRaceRecords.h"
 #include "game/meta/shared/KeptEntry.h"
 #include "game/save/IGameState.h"
+#include "game/save/ISnapshotGameState.h"
 #include "game/telemetry/liveops/KeptEndRecords.h"
 
 namespace pitfold {

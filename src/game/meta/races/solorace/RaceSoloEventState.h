@@ -1,10 +1,10 @@
 #pragma once
 
-#include "game/backend/sync/ISnapshotGameState.h"
 #include "game/meta/races/solorace/RaceSoloRecords.h"
 #include "game/meta/shared/KeptEntry.h"
 #include "game/meta/shared/PaidWindows.h"
 #include "game/save/IGameState.h"
+#include "game/save/ISnapshotGameState.h"
 #include "game/telemetry/liveops/KeptEndRecords.h"
 
 namespace pitfold {

@@ -301,6 +301,32 @@ TEST_F(StateSyncTest, KeepingTheOtherDevicesProgressBringsItsSeasonPassAsItStand
     TakeWarnings();
 }
 
+/// A device that holds no season at all, where the player keeps its progress, sends no season pass: the season that the
+/// services hold from the other device stays there, and with it a pass bought there.
+TEST_F(StateSyncTest, KeepingTheProgressOfADeviceThatHoldsNoSeasonLeavesTheServicesSeasonAsItStands) {
+    Clock::Set(DateTime::Utc(2026, 4, 3, 9));
+    auto lifetime = std::make_unique<Object>();
+    auto controller = std::make_shared<SeasonPassController>(Ref<IUIService>(), lifetime.get());
+    SeasonPassProxy::SetController(controller);
+    const auto season = [] { return PfdSaveGame::Get<SeasonPassState>().CurrentSeasonPass; };
+    ASSERT_TRUE(season());
+    season()->EnrollmentDate = Clock::UtcNow().ToUnixSeconds();
+    season()->SetIsEnrolled(true);
+    PfdSaveGame::SetDirty<SeasonPassState>();
+    ASSERT_TRUE(Sync().IsSuccess);
+    ASSERT_TRUE(OnServer("SeasonPass")["IsEnrolled"].AsBool());
+
+    PfdSaveGame::Get<SeasonPassState>().CurrentSeasonPass = nullptr;
+    PfdSaveGame::Get<SeasonPassState>().PreviousSeasonPass = nullptr;
+    ASSERT_TRUE(Local("SeasonPass").IsNull());
+    ASSERT_TRUE(Sync(Policy::ForceUpload).IsSuccess);
+    const Json after = OnServer("SeasonPass");
+    EXPECT_TRUE(after.Contains("IsEnrolled") && after["IsEnrolled"].AsBool()) << after.Dump();
+    controller->Dispose();
+    SeasonPassProxy::SetController(nullptr);
+    TakeWarnings();
+}
+
 TEST_F(StateSyncTest, KeepingTheLocalProgressSendsItWholeEvenIfItHasNotChanged) {
     Player().SetLevel(2);
     Sync();

@@ -1599,15 +1599,17 @@ TEST_F(GameResourcesTest, WhatWasGrantedRunsOnceOnTheServicesClockWhateverTheDev
          5},
         // A grant on a clock held ahead, with the game closed and answered once the clock was moved further ahead,
         // pays nothing again: what it had run on the held clock stays run, a minute or two short at most where part
-        // of it is still owed (64 and 10 are owed of the two three-hour grants).
-        {"set back to two hours ahead, gift there, answered later a day ahead",
+        // of it is still owed (64 and 10 are owed of the two three-hour grants, 62 and 8 are left).
+        {"set back to two hours ahead, gift there, answered later twenty hours ahead",
          {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
-          {Grant, minutes(2), twoHours, 15}, {Start, minutes(100), day}, {Answer, minutes(100), day}},
+          {Grant, minutes(2), twoHours, 15}, {Start, minutes(100), hour * 20},
+          {Answer, minutes(100), hour * 20}},
          0},
-        {"set back to two hours ahead, three hours there, answered later a day ahead",
+        {"set back to two hours ahead, three hours there, answered later twenty hours ahead",
          {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
-          {Grant, minutes(2), twoHours, 180}, {Start, minutes(118), day}, {Answer, minutes(118), day}},
-         63},
+          {Grant, minutes(2), twoHours, 180}, {Start, minutes(118), hour * 20},
+          {Answer, minutes(118), hour * 20}},
+         62},
         {"three days ahead, set back to a day ahead, gift there, answered later two days ahead",
          {{Online, minutes(0)}, {Offline, minutes(1), day * 3}, {Offline, minutes(2), day},
           {Grant, minutes(2), day, 15}, {Start, minutes(600), day * 2}, {Answer, minutes(600), day * 2}},

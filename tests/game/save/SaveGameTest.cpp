@@ -908,6 +908,63 @@ TEST_F(SaveGameTest, AConversionMarksAsLostOnlyTheRecordsItCouldNotRead) {
     }
 }
 
+/// An older build's shared file may name a state that this build dropped, or hold one record it cannot read: every
+/// other record comes over, and the old file stays whole in the backup.
+TEST_F(SaveGameTest, AConversionKeepsEveryRecordItCanReadBesideOneItDoesNotKnowOrCannotRead) {
+    const std::string player =
+        R"("Pitfold.Game.States.PlayerState, Tarvo.Pitfold.Runtime, Version=0.0.0.0": {"Coins":777})";
+    const std::string account =
+        R"("Tarvo.Pitfold.States.AccountState, Tarvo.Pitfold.Runtime, Version=0.0.0.0": {"DisplayName":"Ada"})";
+    const std::string retired =
+        R"("Pitfold.Game.States.RetiredQuestState, Tarvo.Pitfold.Runtime, Version=0.0.0.0": {"Points":3})";
+    const std::string stars =
+        R"("Pitfold.Game.States.StarTournamentState, Tarvo.Pitfold.Runtime, Version=0.0.0.0": {"Rank":4})";
+    const std::string unreadableStars =
+        R"("Pitfold.Game.States.StarTournamentState, Tarvo.Pitfold.Runtime, Version=0.0.0.0": [1,2])";
+    const struct {
+        std::string name;
+        std::vector<std::string> records;
+        int rank;
+        std::vector<std::string> marked;
+    } rows[] = {
+        {"unknown first", {retired, player, account, stars}, 4, {}},
+        {"unknown in the middle", {player, retired, account, stars}, 4, {}},
+        {"unknown last", {player, account, stars, retired}, 4, {}},
+        {"unreadable known record in the middle", {player, unreadableStars, account}, 0, {"StarTournament"}},
+        {"both", {retired, player, unreadableStars, account}, 0, {"StarTournament"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PfdSaveGame::ResetAndDeleteAllFiles();
+        PfdSaveGame::Close();
+        const std::string text = fmt::format(R"({{"States":{{{}}}}})", fmt::join(row.records, ",\n"));
+        Files::Write(SaveFolder() / "Pitfold.save", text);
+        OpenConverting();
+        EXPECT_EQ(Player().Coins(), 777);
+        EXPECT_EQ(PfdSaveGame::Get<AccountState>().DisplayName(), "Ada");
+        EXPECT_EQ(PfdSaveGame::Get<StarTournamentState>().Rank, row.rank);
+        std::vector<std::string> marked;
+        for (const auto& mark : Player().AwaitingServicesCopy.value_or(std::vector<AwaitedStateCopy>{}))
+            marked.push_back(mark.Key);
+        EXPECT_EQ(marked, row.marked);
+        EXPECT_EQ(Stored("PlayerState")["Coins"], 777);
+        EXPECT_FALSE(Files::Exists(SaveFolder() / "Pitfold.save"));
+        const Json backup =
+            Json::Parse(Files::Read(PfdSaveGame::BackupDestinationFolder() / "HybridFileHandlerBackup/Pitfold.save"));
+        const bool hasRetired = std::ranges::find(row.records, retired) != row.records.end();
+        EXPECT_EQ(backup["States"]["Pitfold.Game.States.RetiredQuestState, Tarvo.Pitfold.Runtime, Version=0.0.0.0"]
+                        ["Points"] == 3,
+                  hasRetired);
+        EXPECT_EQ(std::ranges::count_if(TakeWarnings(),
+                                        [](const std::string& warning) {
+                                            return warning.find("RetiredQuestState") != std::string::npos &&
+                                                   warning.find("stays only in the backup") != std::string::npos;
+                                        }),
+                  hasRetired ? 1 : 0);
+        TakeErrors();
+    }
+}
+
 TEST_F(SaveGameTest, AConversionThatCannotFinishKeepsTheOldFileAndSavesIntoIt) {
     WriteOlderLayout();
     Block("AccountState");

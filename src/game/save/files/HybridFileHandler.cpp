@@ -168,7 +168,7 @@ Task<LoadStatesResult> HybridFileHandler::ReadAsync(StateType type, std::shared_
     LoadStatesResult result;
     const bool exists = Files::Exists(path);
     result.NeverWritten = IsStandalone(type) ? !exists : exists && !text.empty() && !MayHoldRecordOf(text, type);
-    if (!text.empty()) result.States = IsStandalone(type) ? ParseStandalone(type, text) : ParseGlobal(text);
+    if (!text.empty()) result.States = IsStandalone(type) ? ParseStandalone(type, text) : ParseGlobal(type, text);
     if (!saveMonitor) co_return result;
 
     if (!text.empty()) saveMonitor->CountTotalFileReads();
@@ -193,33 +193,35 @@ HybridFileHandler::States HybridFileHandler::ParseStandalone(StateType type, con
     return {};
 }
 
-HybridFileHandler::States HybridFileHandler::ParseGlobal(const std::string& text) const {
-    States states;
+HybridFileHandler::States HybridFileHandler::ParseGlobal(StateType type, const std::string& text) const {
+    // Only the asked state's record is read: a record of a state this build no longer has, or one that cannot be
+    // read, must not cost the player the others that share the file.
     try {
         const Json document = Json::Parse(text);
         if (!document[StatesMember].IsObject()) throw JsonError("it has no \"States\" object");
-
-        std::vector<std::pair<StateType, const Json*>> entries;
-        for (const auto& [key, value] : document[StatesMember].Members())
-            entries.emplace_back(ResolveTypeKey(key), &value);
-        for (const auto& [type, value] : entries) {
-            if (auto state = _serializer->DeserializeRawValue(type, *value))
-                states.push_back(std::move(state));
-            else
-                SaveSystemLogger::LogException("Loaded state of type " + type.Name() +
-                                               " is null after deserialization!");
+        for (const auto& [key, value] : document[StatesMember].Members()) {
+            if (ClassNameIn(key) != type.Name()) continue;
+            if (auto state = _serializer->DeserializeRawValue(type, value)) return {std::move(state)};
+            SaveSystemLogger::LogException("Loaded state of type " + type.Name() + " is null after deserialization!");
+            return {};
         }
     } catch (const std::exception& error) {
-        SaveSystemLogger::LogException(
-            "Error deserializing global state from file: " + (_destinationFolder / FileName).string(), &error);
+        SaveSystemLogger::LogException(fmt::format("Error deserializing state of type '{}' from the global file: {}",
+                                                   type.Name(), (_destinationFolder / FileName).string()),
+                                       &error);
     }
-    return states;
+    return {};
 }
 
-StateType HybridFileHandler::ResolveTypeKey(std::string_view key) const {
-    const auto found = std::ranges::find(_knownStateTypes, ClassNameIn(key), &StateType::Name);
-    if (found == _knownStateTypes.end()) throw JsonError(fmt::format("\"{}\" names no state", key));
-    return *found;
+std::vector<std::string> HybridFileHandler::RecordsOfNoKnownState() const {
+    std::vector<std::string> unknown;
+    const Json document = Json::TryParse(Files::TryRead(_destinationFolder / FileName).value_or("")).value_or(Json());
+    if (!document[StatesMember].IsObject()) return unknown;
+    for (const JsonMember& member : document[StatesMember].Members())
+        if (std::ranges::none_of(_knownStateTypes,
+                                 [&](StateType known) { return known.Name() == ClassNameIn(member.Name); }))
+            unknown.push_back(member.Name);
+    return unknown;
 }
 
 void HybridFileHandler::Delete(const std::type_info& type) {

@@ -29,6 +29,9 @@ public:
     void DeleteAll() override;
     GameStateRecords FilterStatesToSave(const GameStatesCollection& states) const override;
 
+    /// The names of the shared file's records that no state of this build reads.
+    std::vector<std::string> RecordsOfNoKnownState() const;
+
 private:
     using States = std::vector<std::shared_ptr<IGameState>>;
 
@@ -38,8 +41,7 @@ private:
     Json Snapshot(IGameState& state, ISaveMonitor* saveMonitor) const;
     Json StoredGlobalStates() const;
     States ParseStandalone(StateType type, const std::string& text) const;
-    States ParseGlobal(const std::string& text) const;
-    StateType ResolveTypeKey(std::string_view key) const;
+    States ParseGlobal(StateType type, const std::string& text) const;
 
     std::shared_ptr<ISaveGameSerializer> _serializer;
     std::filesystem::path _destinationFolder;

@@ -84,6 +84,11 @@ Task<> InitializeSaveGameHandlingMigrationToMultiFileHandler(Path playerFolder) 
         co_return;
     }
 
+    for (const std::string& record : older->RecordsOfNoKnownState())
+        Log::Warning("[MultiFileHandler-Migration] The record {} names no state of this build; it stays only in the "
+                     "backup.",
+                     record);
+
     const std::shared_ptr<ISaveGame> store = PfdSaveGame::Instance;
     co_await store->SwitchFileHandlerAsync(current);
     Log::Info("[MultiFileHandler-Migration] Switched to MultiFileHandler for save game handling.");

@@ -65,4 +65,15 @@ void RequireSame(const std::string& owner, const std::string& claimed) {
     if (owner != claimed) throw Refusal(Status::Forbidden, "NotAuthenticated", "That login is another player's.");
 }
 
+std::string DeviceOfPlayer(Database& db, const std::string& player, const Json& device) {
+    if (device.IsNull()) return {};
+    if (!device.IsString() || device.AsString().empty() || device.AsString().size() > MaxShortTextBytes)
+        throw Refusal::Invalid("The device must be named by a short text.");
+    const bool known =
+        !db.Row("SELECT 1 AS found FROM devices WHERE player = ? AND id = ?", {player, device.AsString()}).IsNull();
+    if (!known && !db.Row("SELECT 1 AS found FROM devices WHERE player = ? LIMIT 1", {player}).IsNull())
+        throw Refusal(Status::Forbidden, "InvalidParams", "The device is not one of the player's.");
+    return device.AsString();
+}
+
 } // namespace pitfold::server::Accounts

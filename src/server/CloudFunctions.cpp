@@ -236,25 +236,9 @@ std::vector<Json> StruckOffRewards(const Invocation& call, const std::set<std::s
     return rewards;
 }
 
-/// How long a gift handed out to one of the player's devices is handed out to that device alone. A device that paid it
-/// and could not say so yet, being offline, comes back within it and says so; one that vanished for good keeps the gift
-/// from the player's other devices no longer than this.
-constexpr int64_t HeldForOneDeviceSeconds = 7 * 24 * 3600;
-
-/// The device that a claim names, which must be one of the player's; empty for a claim that names none, as an older
-/// game's. A player whose devices never opened a session of the synchronised states has none known, and the name
-/// stands as it is.
+/// The device that a claim names, which must be one of the player's (see `Accounts::DeviceOfPlayer`).
 std::string ClaimingDevice(const Invocation& call) {
-    const Json& device = call.arguments["device"];
-    if (device.IsNull()) return {};
-    if (!device.IsString() || device.AsString().empty() || device.AsString().size() > MaxShortTextBytes)
-        throw Refusal::Invalid("\"device\" must be a short text.");
-    const bool known =
-        !call.db.Row("SELECT 1 AS found FROM devices WHERE player = ? AND id = ?", {call.player, device.AsString()})
-             .IsNull();
-    if (!known && !call.db.Row("SELECT 1 AS found FROM devices WHERE player = ? LIMIT 1", {call.player}).IsNull())
-        throw Refusal(Status::Forbidden, "InvalidParams", "The device is not one of the player's.");
-    return device.AsString();
+    return Accounts::DeviceOfPlayer(call.db, call.player, call.arguments["device"]);
 }
 
 /// The caller's gifts still owed that may be handed out to `device` now: those handed out to no device, or to this one,
@@ -270,10 +254,7 @@ std::vector<std::pair<int64_t, Json>> HandOut(const Invocation& call, const std:
         const std::string id = reward["Id"].AsString();
         const Json& hold = holds[id];
         const std::string holder = hold["device"].StringOr();
-        // A clock put back as far as the hold lets it lapse as well, so that no gift waits for good.
-        const int64_t since = now - hold["since"].Int64Or(0);
-        const bool lapsed = since >= HeldForOneDeviceSeconds || since <= -HeldForOneDeviceSeconds;
-        if (!holder.empty() && holder != device && !lapsed) continue;
+        if (!holder.empty() && holder != device && !Accounts::HoldHasLapsed(hold["since"].Int64Or(0), now)) continue;
         if (!device.empty())
             call.db.Run("INSERT OR REPLACE INTO reward_holds (player, id, device, since) VALUES (?, ?, ?, ?)",
                         {call.player, id, device, now});

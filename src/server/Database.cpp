@@ -125,9 +125,16 @@ constexpr const char* RewardHolds = R"(
         player TEXT NOT NULL, id TEXT NOT NULL, device TEXT NOT NULL, since INTEGER NOT NULL, PRIMARY KEY (player, id));
 )";
 
+/// The device that each order still to be delivered was bought on, or last handed out to, and when, in seconds since
+/// 1970: until the hold lapses, the order is handed out to that device alone.
+constexpr const char* OrderHolds = R"(
+    CREATE TABLE IF NOT EXISTS order_holds (order_id TEXT PRIMARY KEY, device TEXT NOT NULL, since INTEGER NOT NULL);
+)";
+
 /// Each takes the database from the version of its place to the next. Only add to the end.
 constexpr std::array Migrations = {FirstSchema,     StorePurchases,    Teams,           ChainOffersProgress,
-                                   TeamCompetitions, TeamNameFolding, QuarantinedStates, RewardHolds};
+                                   TeamCompetitions, TeamNameFolding, QuarantinedStates, RewardHolds,
+                                   OrderHolds};
 
 /// `fold_case(text)`, as `Text::FoldCase`.
 void FoldCase(sqlite3_context* context, int, sqlite3_value** arguments) {

@@ -74,6 +74,7 @@ Json Purchase(Call& call, const Json& remoteOverrides) {
     const std::string player = Accounts::OwnerOfTicket(call.Db, call.Bearer());
     const std::string order = RequiredText(call.Body, "OrderId");
     const std::string product = RequiredText(call.Body, "ProductId");
+    const std::string device = Accounts::DeviceOfPlayer(call.Db, player, call.Body["DeviceId"]);
 
     const Json known = call.Db.Row("SELECT player, product FROM purchases WHERE order_id = ?", {order});
     if (!known.IsNull()) {
@@ -106,17 +107,31 @@ Json Purchase(Call& call, const Json& remoteOverrides) {
     }
     const bool noAds = (*bundle)["Content"].Contains(NoAdsItem);
     call.Db.Run("INSERT INTO purchases VALUES (?, ?, ?, ?, ?, NULL)", {order, player, product, noAds ? 1 : 0, NowText()});
+    if (!device.empty())
+        call.Db.Run("INSERT OR REPLACE INTO order_holds (order_id, device, since) VALUES (?, ?, ?)",
+                    {order, device, Clock::UtcNow().ToUnixSeconds()});
     return Json::Object({{"OrderId", order}, {"ProductId", product}});
 }
 
 Json Pending(Call& call) {
     const std::string player = Accounts::OwnerOfTicket(call.Db, call.Bearer());
+    const std::string device = Accounts::DeviceOfPlayer(call.Db, player, call.Body["DeviceId"]);
+    const int64_t now = Clock::UtcNow().ToUnixSeconds();
     Json orders = Json::Array();
-    for (const Json& row : call.Db.Rows(
-             "SELECT order_id, product, bought FROM purchases WHERE player = ? AND delivered IS NULL ORDER BY bought, "
-             "order_id",
-             {player}))
+    for (const Json& row :
+         call.Db.Rows("SELECT purchases.order_id AS order_id, product, bought, device AS holder, since FROM purchases "
+                      "LEFT JOIN order_holds ON order_holds.order_id = purchases.order_id "
+                      "WHERE player = ? AND delivered IS NULL ORDER BY bought, purchases.order_id",
+                      {player})) {
+        // An order is handed out to the device that bought it, or that it was last handed out to, until the hold
+        // lapses: the device that paid it and could not say so yet is not followed by another that pays it again.
+        const std::string holder = row["holder"].StringOr();
+        if (!holder.empty() && holder != device && !Accounts::HoldHasLapsed(row["since"].Int64Or(0), now)) continue;
+        if (!device.empty())
+            call.Db.Run("INSERT OR REPLACE INTO order_holds (order_id, device, since) VALUES (?, ?, ?)",
+                        {row["order_id"], device, now});
         orders.Add(Order(row));
+    }
     const bool noAds =
         !call.Db.Row("SELECT 1 FROM purchases WHERE player = ? AND no_ads = 1 LIMIT 1", {player}).IsNull();
     return Json::Object({{"Orders", orders}, {"NoAds", noAds}});
@@ -129,6 +144,7 @@ Json Deliver(Call& call) {
     if (call.Db.Row("SELECT 1 FROM purchases WHERE order_id = ? AND player = ?", {order, player}).IsNull())
         throw Refusal(Status::NotFound, "ItemNotFound", "There is no such order.");
     call.Db.Run("UPDATE purchases SET delivered = coalesce(delivered, ?) WHERE order_id = ?", {NowText(), order});
+    call.Db.Run("DELETE FROM order_holds WHERE order_id = ?", {order});
     return Json::Object();
 }
 

@@ -885,7 +885,72 @@ protected:
     static Json Pending(const Client& client) {
         return Post("/store/v1/Pending", Json::Object(), client.Bearer()).Body;
     }
+    /// The ids of the orders handed out to that device.
+    static std::vector<std::string> HandedTo(const Client& client, const Json& device) {
+        const Reply reply = Post("/store/v1/Pending", Json::Object({{"DeviceId", device}}), client.Bearer());
+        EXPECT_EQ(reply.Status, 200);
+        std::vector<std::string> ids;
+        for (const Json& order : reply.Body["Orders"].Items())
+            ids.push_back(order["OrderId"].AsString());
+        return ids;
+    }
 };
+
+/// An order that the phone bought and paid, and could not say it had delivered before it went offline, is handed out
+/// to the phone alone: the tablet, finding it pending, would pay it a second time. Should the phone never come back,
+/// the tablet has it once the hold lapses.
+TEST_F(StoreRouteTest, AnOrderLeftUndeliveredIsHandedOutToTheDeviceThatBoughtItAloneUntilItsHoldLapses) {
+    const Client phone = Open("buyer", "phone");
+    const Client tablet = Open("buyer", "tablet");
+    const auto buyOn = [](const Client& client, const std::string& order, const Json& device) {
+        return Post("/store/v1/Purchase",
+                    Json::Object({{"OrderId", order}, {"ProductId", Product("pack_2")}, {"DeviceId", device}}),
+                    client.Bearer())
+            .Status;
+    };
+    ASSERT_EQ(buyOn(phone, "phones", "phone"), 200);
+    EXPECT_THAT(HandedTo(tablet, "tablet"), testing::IsEmpty()) << "held for the phone";
+    EXPECT_THAT(HandedTo(tablet, Json()), testing::IsEmpty()) << "nor handed to an older game that names no device";
+    EXPECT_THAT(HandedTo(phone, "phone"), testing::ElementsAre("phones"));
+    EXPECT_THAT(HandedTo(phone, "phone"), testing::ElementsAre("phones")) << "again, until it is delivered";
+    ASSERT_EQ(buyOn(phone, "older", Json()), 200);
+    EXPECT_THAT(HandedTo(tablet, "tablet"), testing::ElementsAre("older")) << "an older game's order is nobody's yet";
+    EXPECT_THAT(HandedTo(phone, "phone"), testing::ElementsAre("phones")) << "and the tablet's now";
+
+    const Client other = Open("other", "others-phone");
+    const std::tuple<const char*, std::string, Json, std::string, int> cases[] = {
+        {"another player's device", "/store/v1/Pending", Json::Object({{"DeviceId", "others-phone"}}), tablet.Bearer(),
+         403},
+        {"a device of nobody's", "/store/v1/Pending", Json::Object({{"DeviceId", "made-up"}}), tablet.Bearer(), 403},
+        {"the phone's device on another player's ticket", "/store/v1/Pending", Json::Object({{"DeviceId", "phone"}}),
+         other.Bearer(), 403},
+        {"a stranger naming the phone", "/store/v1/Pending", Json::Object({{"DeviceId", "phone"}}), "", 401},
+        {"a number for a device", "/store/v1/Pending", Json::Object({{"DeviceId", 7}}), tablet.Bearer(), 400},
+        {"an empty device", "/store/v1/Pending", Json::Object({{"DeviceId", ""}}), tablet.Bearer(), 400},
+        {"an endless device", "/store/v1/Pending", Json::Object({{"DeviceId", std::string(100'000, 'x')}}),
+         tablet.Bearer(), 400},
+        {"a device in rubbish", "/store/v1/Pending", Json::Object({{"DeviceId", "phone' OR 1=1 --"}}), tablet.Bearer(),
+         403},
+        {"a purchase for another player's device", "/store/v1/Purchase",
+         Json::Object({{"OrderId", "new"}, {"ProductId", Product("pack_2")}, {"DeviceId", "others-phone"}}),
+         tablet.Bearer(), 403},
+        {"a purchase for a device that is a record", "/store/v1/Purchase",
+         Json::Object({{"OrderId", "new"}, {"ProductId", Product("pack_2")}, {"DeviceId", Json::Object()}}),
+         tablet.Bearer(), 400},
+    };
+    for (const auto& [what, path, body, authorization, status] : cases)
+        EXPECT_EQ(Post(path, body, authorization).Status, status) << what;
+    EXPECT_THAT(HandedTo(phone, "phone"), testing::ElementsAre("phones")) << "nothing refused took the hold";
+    EXPECT_THAT(HandedTo(phone, "phone"), testing::Not(testing::Contains("new"))) << "nor booked an order";
+
+    Clock::Set(Clock::UtcNow().AddDays(8));
+    EXPECT_THAT(HandedTo(tablet, "tablet"), testing::UnorderedElementsAre("phones", "older"))
+        << "the phone's hold lapsed";
+    EXPECT_THAT(HandedTo(phone, "phone"), testing::IsEmpty()) << "both held for the tablet now";
+    EXPECT_EQ(Post("/store/v1/Deliver", Json::Object({{"OrderId", "phones"}}), tablet.Bearer()).Status, 200);
+    Clock::Set(Clock::UtcNow().AddDays(8));
+    EXPECT_THAT(HandedTo(phone, "phone"), testing::ElementsAre("older")) << "a delivered order is nobody's";
+}
 
 TEST_F(StoreRouteTest, KeepsAPurchasePendingUntilDeliveredAndRecordsARepeatedOrderOnce) {
     const Client client = Open("buyer", "phone");

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/text/Guid.h"
 #include "engine/assets/Assets.h"
+#include "platform/device/Device.h"
 #include "platform/hosted/HostedClient.h"
 #include "platform/http/HttpTransport.h"
 
@@ -112,7 +113,8 @@ Task<bool> LocalStore::Buy(std::string productId, std::string source) {
     if (!co_await _confirm(product)) co_return Fail(product, PurchaseFailureReason::PlayerCancelled);
     // The order id is ours, so that a request sent again after a lost answer records one purchase, not two.
     const std::string orderId = Guid::NewGuid().ToString();
-    const Json order = Json::Object({{"OrderId", orderId}, {"ProductId", productId}});
+    // The services hold an order left undelivered for the device that made it, so that no other pays it too.
+    const Json order = Json::Object({{"OrderId", orderId}, {"ProductId", productId}, {"DeviceId", Device::UniqueId()}});
     // Only an answer that names this order says that the store took it; anything else pays nothing.
     std::string refusal;
     const std::optional<Json> taken = co_await Ask("Purchase", order, &refusal);
@@ -149,7 +151,7 @@ Task<> LocalStore::DeliverPending() {
         ~EndDelivering() { Flag = false; }
     } const ending{_isDeliveringPending};
 
-    const std::optional<Json> pending = co_await Ask("Pending", Json::Object());
+    const std::optional<Json> pending = co_await Ask("Pending", Json::Object({{"DeviceId", Device::UniqueId()}}));
     if (!pending) co_return;
     ReportNoAds((*pending)["NoAds"].BoolOr(false));
     const Json& orders = (*pending)["Orders"];

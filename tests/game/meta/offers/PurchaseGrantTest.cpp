@@ -20,6 +20,7 @@
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/StoreState.h"
 #include "game/util/ITime.h"
+#include "platform/device/Device.h"
 #include "platform/services/Attribution.h"
 #include "platform/store/LocalStore.h"
 #include "sdk/Nimbra.h"
@@ -265,6 +266,48 @@ TEST_F(DeliveredPurchaseSyncTest, TheServicesNeverHoldAPurchasesGoodsWithoutItsO
     const Json stored = StoredMain();
     EXPECT_EQ(stored["Coins"].AsInt(), 5000);
     EXPECT_THAT(stored["GrantedPurchases"].Items(), testing::Contains(Json("order-left")));
+}
+
+/// An order bought here and left undelivered is held on the services for this device, and one that another of the
+/// player's devices bought and may have paid is not delivered here while it is held for that one.
+TEST_F(DeliveredPurchaseSyncTest, AStartDeliversTheOrdersLeftHereAndNoneHeldForAnotherDevice) {
+    const std::string pack = StoreSettings::Load().ProductPrefix + "pack_2";
+    {
+        LocalStore store(StoreSettings::Load(), [](StoreProduct) -> Task<bool> { co_return true; });
+        store.Initialize({pack}, [](StoreProduct, std::string, std::optional<DateTime>) -> Task<> {
+            throw std::runtime_error("killed before it paid");
+            co_return;
+        });
+        EXPECT_FALSE(Await(store.Buy(pack, "test")));
+    }
+    std::string held;
+    {
+        server::Database db(services.DataFolder());
+        db.Transaction([&] {
+            held = db.Row("SELECT device FROM order_holds")["device"].StringOr();
+            db.Run("INSERT INTO purchases SELECT 'the-tablets', id, ?, 0, '2027-01-04T08:00:00Z', NULL FROM players",
+                   {pack});
+            db.Run("INSERT INTO order_holds VALUES ('the-tablets', 'tablet', ?)", {Clock::UtcNow().ToUnixSeconds()});
+        });
+    }
+    EXPECT_EQ(held, Device::UniqueId());
+
+    LocalStore start(StoreSettings::Load(), [](StoreProduct) -> Task<bool> { co_return true; });
+    int delivered = 0;
+    const SubscriptionId watch =
+        StoreEvents::PendingPurchaseSucceeded.Subscribe(Forever, [&](const StoreProduct&) { ++delivered; });
+    start.Initialize({pack}, StorePurchases::Deliver);
+    ASSERT_TRUE(RunUntil([&] { return delivered > 0; }, 10));
+    RunSeconds(1);
+    StoreEvents::PendingPurchaseSucceeded.Unsubscribe(watch);
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(Player().Coins(), 25000) << "this device's order, once";
+    server::Database db(services.DataFolder());
+    db.Transaction([&] {
+        EXPECT_TRUE(db.Row("SELECT delivered FROM purchases WHERE order_id = 'the-tablets'")["delivered"].IsNull());
+    });
+    TakeErrors();
+    TakeWarnings();
 }
 
 TEST_F(DeliveredPurchaseSyncTest, AWeekOfTheWeeklyOfferBoughtElsewhereIsRefusedAsOwnedAndClosesTheOfferHere) {

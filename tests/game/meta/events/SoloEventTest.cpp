@@ -880,7 +880,7 @@ TEST_F(SoloEventTest, AnEntryFarFromTheClockWithNothingHeldStays) {
         TakeWarnings();
         const DateTime joined = Manager().CurrentStartTimeUtc();
         Win(25);
-        ASSERT_TRUE(Manager().ClaimRewards(0));
+        EXPECT_TRUE(Manager().ClaimRewards(0));
         Win(5);
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         events.Take("live_ops_event_ended");
@@ -888,7 +888,8 @@ TEST_F(SoloEventTest, AnEntryFarFromTheClockWithNothingHeldStays) {
         Relaunch(MondayMorning + row.SeenAt);
         Relaunch(MondayMorning + row.JoinedAt + TimeSpan::FromHours(2));
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-        ASSERT_TRUE(Manager().IsParticipating());
+        // Every row is checked, whichever fails first.
+        EXPECT_TRUE(Manager().IsParticipating());
         EXPECT_EQ(Manager().CurrentStartTimeUtc(), joined);
         EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::None);
         EXPECT_EQ(Manager().CurrentLocalPlayerScore(), 30);

@@ -588,7 +588,9 @@ TEST_F(RaceSoloManagerTest, AClimbFarFromTheClockWithNothingHeldStays) {
         TimeSpan JoinedAt, SeenAt;
     };
     for (const auto& [name, joinedAt, seenAt] : {Row{"set back 60 days", {}, TimeSpan::FromDays(-60)},
-                                                 Row{"set back 35 days", {}, TimeSpan::FromDays(-35)},
+                                                 // Its window starts 35 days after the clock's next one; set back
+                                                 // 35 days from a Friday, the next is only 28 days before it.
+                                                 Row{"set back 37 days", {}, TimeSpan::FromDays(-37)},
                                                  Row{"joined a year ahead", TimeSpan::FromDays(364), {}}}) {
         SCOPED_TRACE(name);
         NewPlayer();
@@ -596,14 +598,16 @@ TEST_F(RaceSoloManagerTest, AClimbFarFromTheClockWithNothingHeldStays) {
         Join();
         Win(4);
         std::vector<RewardSettings> rewards;
-        ASSERT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
+        EXPECT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
         Win(1);
         const DateTime joinedStart = Manager().CurrentEntry()->StartTimeUtc();
         TrackedEvents events;
         Restart(FridayMorning + seenAt);
         Restart(FridayMorning + joinedAt + TimeSpan::FromHours(2));
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-        ASSERT_TRUE(Manager().IsParticipating());
+        // Every row is checked, whichever fails first.
+        EXPECT_TRUE(Manager().IsParticipating());
+        if (!Manager().IsParticipating()) continue;
         EXPECT_EQ(Manager().CurrentEntry()->StartTimeUtc(), joinedStart);
         EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::None);
         EXPECT_EQ(Manager().CurrentEntryScore(), 5);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/data/CountLimits.h"
 #include "core/time/Clock.h"
 #include "server/Database.h"
 #include "support/ServicesTest.h"
@@ -192,6 +193,14 @@ TEST_F(PendingRewardsTest, StrangersAndRubbishStrikeNothingOff) {
          FunctionCall(ann, "ClaimPendingRewards",
                       Json::Object({{"untilAcknowledged", true},
                                     {"held", Acknowledgement(std::vector<std::string>(501, id))["ids"]}})),
+         400},
+        // Neither an empty id nor one past a short text, which the game makes anew, can ever have a gift held for it.
+        {"a claim by an empty device",
+         FunctionCall(ann, "ClaimPendingRewards", Json::Parse(R"({"untilAcknowledged": true, "device": ""})")), 400},
+        {"a claim by a device one byte past a short text",
+         FunctionCall(ann, "ClaimPendingRewards",
+                      Json::Object({{"untilAcknowledged", true},
+                                    {"device", std::string(CountLimits::MaxShortTextBytes + 1, 'x')}})),
          400},
         {"a claim by a device that is a number",
          FunctionCall(ann, "ClaimPendingRewards", Json::Parse(R"({"untilAcknowledged": true, "device": 7})")), 400},

@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+#include <map>
+#include <set>
 
 #include "core/time/Clock.h"
 #include "game/backend/ConnectivityManager.h"
@@ -616,46 +618,194 @@ TEST_F(RaceSoloManagerTest, AClimbFarFromTheClockWithNothingHeldStays) {
     }
 }
 
-// A climb joined a year ahead, its first two chests claimed there, is left on the right clock; the player climbs the
-// real window and claims its chest. When the clock comes to the window joined ahead again, its climb pays neither of
-// the chests paid there, and still pays the next one; the real window's claim stands.
-TEST_F(RaceSoloManagerTest, AWindowJoinedAheadAndLetGoPaysNoChestTwiceWhenTheClockComesToItAgain) {
+// A running climb whose window the clock stands before is set aside as it stands, and the clock's own window is joined
+// and played meanwhile. Once the clock comes to the climb's window again, the climb is back with its score and its
+// chests claimed, and pays only the next one; each climb ends once, its end sent under one id.
+TEST_F(RaceSoloManagerTest, AClimbWhoseWindowTheClockStandsBeforeIsSetAsideAndComesBackAsItStood) {
     const auto claimAll = [] {
         std::vector<RewardSettings> rewards;
         EXPECT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
         return rewards.size();
     };
-    NewPlayer();
+    struct Row {
+        const char* Name;
+        /// Where the climb is joined, and where the clock stands meanwhile, from the Friday morning.
+        TimeSpan JoinedAt, MeanwhileAt;
+    };
+    for (const auto& [name, joinedAt, meanwhileAt] :
+         {Row{"a year ahead, the right clock, a year ahead again", TimeSpan::FromDays(364), {}},
+          Row{"the right clock, set back two months, the right clock again", {}, TimeSpan::FromDays(-63)}}) {
+        SCOPED_TRACE(name);
+        NewPlayer();
+        TrackedEvents events;
+        Restart(FridayMorning + joinedAt);
+        Join();
+        Win(4);
+        ASSERT_EQ(claimAll(), 2u);
+        const DateTime window = Manager().CurrentEntry()->StartTimeUtc();
+        const DateTime windowEnd = Manager().CurrentEntryEndTimeUtc();
+
+        Restart(FridayMorning + meanwhileAt + TimeSpan::FromHours(1));
+        EXPECT_FALSE(Manager().IsParticipating()) << "set aside";
+        ASSERT_THAT(Saved().ClimbsSetAside, testing::SizeIs(1));
+        ASSERT_TRUE(Manager().CanPlayerJoin()) << "this clock's window is to be played";
+        Manager().Join();
+        const DateTime meanwhile = Manager().CurrentEntry()->StartTimeUtc();
+        EXPECT_THAT(Manager().CurrentEntryCheckpointRewardsClaimedIndices(), IsEmpty());
+        Win(2);
+        ASSERT_EQ(claimAll(), 1u) << "this window's own chest";
+
+        Restart(FridayMorning + joinedAt + TimeSpan::FromHours(2));
+        ASSERT_TRUE(Manager().IsParticipating());
+        EXPECT_EQ(Manager().CurrentEntry()->StartTimeUtc(), window) << "the climb set aside is back";
+        EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::None);
+        EXPECT_EQ(Manager().CurrentEntryScore(), 4);
+        EXPECT_THAT(Manager().CurrentEntryCheckpointRewardsClaimedIndices(), ElementsAre(0, 1));
+        EXPECT_FALSE(Manager().CurrentEntryIsRewardAvailable()) << "the chests paid before stand claimed";
+        EXPECT_THAT(Saved().ClimbsSetAside, IsEmpty());
+        Win(2);
+        EXPECT_EQ(claimAll(), 1u) << "the next chest pays";
+        EXPECT_THAT(Saved().ChestsPaid,
+                    UnorderedElementsAre(PaidInWindow{.Window = window, .Ids = {0, 1, 2}},
+                                         PaidInWindow{.Window = meanwhile, .Ids = {0}}));
+
+        Restart(windowEnd.AddHours(1));
+        EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
+        Restart(windowEnd.AddHours(2));
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const std::vector<Json> ended = events.Take("live_ops_event_ended");
+        const std::vector<EventId>& ids = events.Ids("live_ops_event_ended");
+        ASSERT_EQ(ended.size(), ids.size());
+        std::map<std::string, std::set<EventId>> endsOfWindows;
+        for (size_t i = 0; i < ended.size(); ++i)
+            endsOfWindows[ended[i]["event_id"].AsString()].insert(ids[i]);
+        EXPECT_THAT(endsOfWindows,
+                    UnorderedElementsAre(Pair(fmt::format("drill_up_{}_stage_1", window.ToString("yyyy-MM-dd")),
+                                              testing::SizeIs(1)),
+                                         Pair(fmt::format("drill_up_{}_stage_1", meanwhile.ToString("yyyy-MM-dd")),
+                                              testing::SizeIs(1))))
+            << "each climb ends once";
+        TakeWarnings();
+    }
+}
+
+// A climb set aside comes back at a join tapped once the clock, moved while the game runs, has come to its window. Past
+// the most climbs kept aside, the earliest window's goes with its one end, and the others stay to come back.
+TEST_F(RaceSoloManagerTest, AClimbSetAsideComesBackAtAJoinInItsWindowAndPastTheMostKeptTheEarliestEnds) {
     const DateTime ahead = FridayMorning.AddDays(364);
     Restart(ahead);
     Join();
-    Win(4);
-    ASSERT_EQ(claimAll(), 2u) << "two chests paid ahead";
-    const DateTime joinedAhead = Manager().CurrentEntry()->StartTimeUtc();
-
-    Restart(FridayMorning.AddHours(1));
-    ASSERT_TRUE(Manager().IsParticipating()) << "it stays on the right clock, and the player leaves it";
-    Manager().Leave();
+    Win(3);
+    Restart(FridayMorning.AddDays(-1));
+    ASSERT_FALSE(Manager().IsParticipating());
+    Clock::Set(ahead.AddHours(1));
+    RunFrames();
     ASSERT_TRUE(Manager().CanPlayerJoin());
     Manager().Join();
-    Win(2);
-    ASSERT_EQ(claimAll(), 1u) << "the real window's chest";
-    Restart(FridayMorning.AddDays(7).AddHours(1));
-    if (Manager().IsParticipating()) Manager().Leave();
+    ASSERT_TRUE(Manager().IsParticipating());
+    EXPECT_EQ(Manager().CurrentEntry()->StartTimeUtc(), DateTime::Utc(2027, 3, 5, 8, 0));
+    EXPECT_EQ(Manager().CurrentEntryScore(), 3) << "the climb set aside, not a new one";
+    EXPECT_THAT(Saved().ClimbsSetAside, IsEmpty());
 
-    Restart(ahead.AddHours(1));
-    if (Manager().IsParticipating()) Manager().Leave();
-    ASSERT_TRUE(Manager().CanPlayerJoin()) << "the window joined ahead, its later chests still to earn";
-    Manager().Join();
-    ASSERT_EQ(Manager().CurrentEntry()->StartTimeUtc(), joinedAhead);
-    EXPECT_THAT(Manager().CurrentEntryCheckpointRewardsClaimedIndices(), ElementsAre(0, 1));
-    Win(4);
-    EXPECT_FALSE(Manager().CurrentEntryIsRewardAvailable()) << "the chests paid ahead stand claimed";
-    Win(2);
-    EXPECT_EQ(claimAll(), 1u) << "the next chest pays";
-    EXPECT_THAT(Saved().ChestsPaid, ElementsAre(PaidInWindow{.Window = DateTime::Utc(2026, 3, 6, 8, 0), .Ids = {0}},
-                                                PaidInWindow{.Window = joinedAhead, .Ids = {0, 1, 2}}));
+    NewPlayer();
+    TrackedEvents events;
+    std::vector<DateTime> windows;
+    // Latest first: a clock past a window brings its climb back.
+    for (int week = 5; week >= 1; --week) {
+        Restart(ahead.AddDays(7 * week));
+        Join();
+        windows.push_back(Manager().CurrentEntry()->StartTimeUtc());
+        Restart(FridayMorning.AddHours(1));
+        ASSERT_FALSE(Manager().IsParticipating());
+    }
+    ASSERT_THAT(Saved().ClimbsSetAside, testing::SizeIs(4));
+    EXPECT_EQ(Saved().ClimbsSetAside.front().Entry->StartTimeUtc(), windows[3]);
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["event_id"].AsString(),
+              fmt::format("drill_up_{}_stage_1", windows[4].ToString("yyyy-MM-dd")));
     TakeWarnings();
+}
+
+// A copy that comes down while a climb is set aside settles it once. The services' copy of that climb itself, from
+// before it was set aside, brings back no second climb of its window; another device's climb of the window, played
+// through, lets it go with its end; and the other device's progress kept at a conflict lets it go with its end, its
+// chests to be had again on that progress.
+TEST_F(RaceSoloManagerTest, ACopyThatComesDownWhileAClimbIsSetAsideSettlesItOnce) {
+    const DateTime ahead = FridayMorning.AddDays(364);
+    const auto claimAll = [] {
+        std::vector<RewardSettings> rewards;
+        EXPECT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
+        return rewards.size();
+    };
+    const auto copy = [] { return Saved().CreateServerSnapshot()->Dump(); };
+    // Another device's climb of the window joined ahead, an hour after this one's, with its first chest claimed.
+    Restart(ahead.AddHours(1));
+    Join();
+    Win(2);
+    ASSERT_EQ(claimAll(), 1u);
+    Manager().Leave();
+    const std::string anotherClimbOfTheWindow = copy();
+    NewPlayer();
+    const std::string nothing = copy();
+
+    enum class Road { ItsOwnCopy, AnotherClimbOfTheWindow, TheOtherDeviceKept };
+    struct Row {
+        const char* Name;
+        Road Way;
+        bool ComesBack;
+        /// The chests that a climb of the window holds claimed, where one can be joined there afterwards.
+        std::optional<std::vector<int>> JoinedAfterwardsClaims;
+    };
+    for (const auto& [name, road, comesBack, joinedAfterwards] :
+         {Row{"its own copy", Road::ItsOwnCopy, true, std::nullopt},
+          Row{"another climb of the window", Road::AnotherClimbOfTheWindow, false, std::nullopt},
+          Row{"the other device's progress kept", Road::TheOtherDeviceKept, false, std::vector<int>{}}}) {
+        SCOPED_TRACE(name);
+        NewPlayer();
+        Restart(ahead);
+        Join();
+        Win(4);
+        ASSERT_EQ(claimAll(), 2u);
+        const DateTime window = Manager().CurrentEntry()->StartTimeUtc();
+        const std::string itsOwnCopy = copy();
+        TrackedEvents events;
+
+        Restart(FridayMorning.AddHours(1));
+        ASSERT_FALSE(Manager().IsParticipating());
+        if (road == Road::ItsOwnCopy) Saved().ProcessServerSnapshot(itsOwnCopy);
+        if (road == Road::AnotherClimbOfTheWindow) Saved().ProcessServerSnapshot(anotherClimbOfTheWindow);
+        if (road == Road::TheOtherDeviceKept) Saved().TakeServerSnapshotWhole(nothing);
+        Restart(FridayMorning.AddHours(2));
+        EXPECT_FALSE(Manager().IsParticipating());
+        EXPECT_THAT(Saved().ClimbsSetAside, testing::SizeIs(comesBack ? 1 : road == Road::TheOtherDeviceKept ? 0 : 1));
+
+        Restart(ahead.AddHours(2));
+        EXPECT_EQ(Manager().IsParticipating(), comesBack);
+        if (comesBack) {
+            EXPECT_EQ(Manager().CurrentEntryScore(), 4);
+            EXPECT_THAT(Manager().CurrentEntryCheckpointRewardsClaimedIndices(), ElementsAre(0, 1));
+        }
+        EXPECT_EQ(Manager().CanPlayerJoin(), joinedAfterwards.has_value());
+        if (joinedAfterwards) {
+            Manager().Join();
+            EXPECT_EQ(Manager().CurrentEntryCheckpointRewardsClaimedIndices(), *joinedAfterwards);
+        } else if (!comesBack) {
+            EXPECT_THAT(Saved().ChestsPaid, ElementsAre(PaidInWindow{.Window = window, .Ids = {0, 1}}))
+                << "another device's chest and this one's stand paid";
+        }
+        EXPECT_THAT(Saved().ClimbsSetAside, IsEmpty());
+        Restart(ahead.AddDays(4));
+        Restart(ahead.AddDays(4).AddHours(1));
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const std::vector<Json> ended = events.Take("live_ops_event_ended");
+        std::set<EventId> endsOfTheClimb;
+        for (size_t i = 0; i < ended.size(); ++i)
+            if (ended[i]["players_score"].AsInt() == 4) endsOfTheClimb.insert(events.Ids("live_ops_event_ended")[i]);
+        EXPECT_EQ(endsOfTheClimb.size(), 1u) << "the climb set aside ends once";
+        TakeWarnings();
+    }
 }
 
 TEST_F(RaceSoloManagerTest, AClimbJoinedOnTheRightClockIsNotTakenBackWhenItEndsEmpty) {

@@ -12,6 +12,11 @@ void RaceSoloEntryEndedAhead::Describe(Fields& fields) {
     fields("LastEventEndedTime", LastEventEndedTime);
 }
 
+void RaceSoloClimbSetAside::Describe(Fields& fields) {
+    fields("Entry", Entry);
+    fields("LetGo", LetGo);
+}
+
 void RaceSoloEventState::Describe(Fields& fields) {
     fields("State", State);
     fields("ButtonState", ButtonState, Mark::LocalOnly);
@@ -21,10 +26,20 @@ void RaceSoloEventState::Describe(Fields& fields) {
     fields("EndRecords", EndRecords, Mark::LocalOnly);
     fields("EntryEndedAhead", EntryEndedAhead);
     fields("ChestsPaid", ChestsPaid);
+    fields("ClimbsSetAside", ClimbsSetAside, Mark::LocalOnly);
 }
 
 void RaceSoloEventState::OnAfterDeserialize() {
     PaidWindows::Keep(ChestsPaid);
+    // A damaged file may hold empty climbs, or more than play keeps.
+    std::erase_if(ClimbsSetAside, [](const RaceSoloClimbSetAside& aside) {
+        return !aside.Entry || aside.Entry->StartTimeUtc() == DateTime::MinValue();
+    });
+    std::ranges::stable_sort(ClimbsSetAside, {}, [](const RaceSoloClimbSetAside& aside) {
+        return aside.Entry->StartTimeUtc();
+    });
+    if (ClimbsSetAside.size() > ClimbsSetAsideKept)
+        ClimbsSetAside.erase(ClimbsSetAside.begin(), ClimbsSetAside.end() - ptrdiff_t(ClimbsSetAsideKept));
 }
 
 std::optional<Json> RaceSoloEventState::CreateServerSnapshot() {
@@ -37,6 +52,23 @@ void RaceSoloEventState::ProcessServerSnapshot(const std::string& json) {
 
 void RaceSoloEventState::TakeServerSnapshotWhole(const std::string& json) {
     PaidWindows::TakeDownload(*this, json, &RaceSoloEventState::ChestsPaid, false);
+    // The climbs set aside are this device's progress, which the player did not keep. One that the copy holds, running
+    // or left, is that climb as the player keeps it, and ends there; any other ends with the progress it was part of.
+    std::erase_if(ClimbsSetAside, [this](const RaceSoloClimbSetAside& aside) { return HoldsTheClimb(*aside.Entry); });
+    for (RaceSoloClimbSetAside& aside : ClimbsSetAside)
+        aside.LetGo = true;
+}
+
+bool RaceSoloEventState::HoldsTheClimb(const RaceSoloEntry& climb) const {
+    if (!State) return false;
+    const auto same = [&](DateTime start, DateTime joined) {
+        return start == climb.StartTimeUtc() && joined == climb.JoinTimeUtc();
+    };
+    if (State->IsParticipating && State->CurrentEntryState &&
+        same(State->CurrentEntryState->StartTimeUtc(), State->CurrentEntryState->JoinTimeUtc()))
+        return true;
+    return State->EventEntriesCount > 0 &&
+           same(State->LastEntryState.StartTimeUtc.Value(), State->LastEntryState.JoinTimeUtc.Value());
 }
 
 } // namespace pitfold

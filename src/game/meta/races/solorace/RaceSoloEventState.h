@@ -18,6 +18,16 @@ struct RaceSoloEntryEndedAhead {
     void Describe(Fields& fields);
 };
 
+/// A climb that a start with the clock before its window made way for, as it stood, nothing of its end sent.
+struct RaceSoloClimbSetAside {
+    std::shared_ptr<RaceSoloEntry> Entry;
+    /// The player kept another device's progress over this one's: the climb does not come back, and the next set-up
+    /// sends its end.
+    bool LetGo = false;
+
+    void Describe(Fields& fields);
+};
+
 /// The solo race: the manager's own state, and what its button and screen showed last.
 class RaceSoloEventState : public IGameState, public IGameStateSerializationListener, public ISnapshotGameState {
 public:
@@ -34,6 +44,8 @@ public:
     void ProcessServerSnapshot(const std::string& json) override;
     /// The copy that the player chose over this device's progress comes down as it stands.
     void TakeServerSnapshotWhole(const std::string& json) override;
+    /// Whether the race holds `climb`, the same join of the same window, as the running climb or the last one left.
+    bool HoldsTheClimb(const RaceSoloEntry& climb) const;
 
     std::shared_ptr<RaceSoloLocalState> State = std::make_shared<RaceSoloLocalState>();
     RaceSoloButtonState ButtonState;
@@ -47,6 +59,12 @@ public:
     /// The chests paid in each window, by checkpoint, whichever climb paid them: a climb joined on a clock ahead and let
     /// go, and its window joined again when the real clock comes to it, pays none of them twice.
     std::vector<PaidInWindow> ChestsPaid;
+    /// Running climbs that a start on a clock standing before their window made way for, in the order of their windows:
+    /// each comes back, to go on or to end, once the clock comes to its window and no climb in play holds the race. Kept
+    /// on this device, as the climb ended ahead is.
+    std::vector<RaceSoloClimbSetAside> ClimbsSetAside;
+    /// The most climbs set aside: past them, the earliest is let go with its end record.
+    static constexpr size_t ClimbsSetAsideKept = 4;
 };
 
 } // namespace pitfold

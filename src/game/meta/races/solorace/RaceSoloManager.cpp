@@ -194,6 +194,8 @@ void RaceSoloManager::DoInitialize() {
     } else {
         _state = saved;
         if (isNewSession) DoInitializeAsNewSessionKeepingAnEndOfAClockAhead();
+        LetGoTheClimbsSetAsideThatGo();
+        BringBackAClimbSetAside();
     }
     FollowTheClock();
     const bool wasInitialized = _isInitialized;
@@ -276,6 +278,7 @@ bool RaceSoloManager::TakeBackAnEntryOfAClockSetBack() {
 
 void RaceSoloManager::DoInitializeAsNewSessionKeepingAnEndOfAClockAhead() {
     TakeBackAnEndOfAClockThatRanAhead();
+    SetAsideAClimbBeforeItsWindow();
     std::optional<RaceSoloEntryEndedAhead> before = KeepTheRunningEntry();
     // Until it is known whether the climb is kept, what this start reports of its end waits with it.
     _keptByThisStart = before ? &before->Kept : nullptr;
@@ -293,6 +296,118 @@ void RaceSoloManager::DoInitializeAsNewSessionKeepingAnEndOfAClockAhead() {
         return;
     }
     SendTheHeldEndRecords(before->Kept);
+}
+
+void RaceSoloManager::SetAsideAClimbBeforeItsWindow() {
+    if (!IsParticipating() || Entry().IsFinished() || Now() >= Entry().StartTimeUtc()) return;
+    Log::Info(Prefixed(fmt::format("The clock stands before the window of the running {} climb: the climb is set aside "
+                                   "as it stands until the clock comes to its window, and this clock's windows have "
+                                   "their own climbs.",
+                                   EventName)));
+    RaceSoloEventState& saved = PfdSaveGame::Get<RaceSoloEventState>();
+    // A window has one climb: no second one of it is joined while one is set aside.
+    if (std::ranges::none_of(saved.ClimbsSetAside, [&](const RaceSoloClimbSetAside& aside) {
+            return aside.Entry->StartTimeUtc() == Entry().StartTimeUtc();
+        }))
+        saved.ClimbsSetAside.push_back({.Entry = _state->CurrentEntryState});
+    std::ranges::stable_sort(saved.ClimbsSetAside, {},
+                             [](const RaceSoloClimbSetAside& aside) { return aside.Entry->StartTimeUtc(); });
+    // Its join was counted, and its window stays its own: the last climb left is still the one before it.
+    _state->CurrentEntryState = std::make_shared<RaceSoloEntry>();
+    _state->IsParticipating = false;
+    SaveState();
+    ResetScreenState();
+    LetGoTheClimbsSetAsideThatGo();
+}
+
+Json RaceSoloManager::EndRecordOfAClimbSetAside(const std::shared_ptr<RaceSoloEntry>& climb) {
+    // The record reads the running climb: the climb set aside takes its place for the time of it.
+    std::shared_ptr<RaceSoloEntry> running = std::exchange(_state->CurrentEntryState, climb);
+    const bool participating = std::exchange(_state->IsParticipating, true);
+    const Json record = EndRecord(EventEndAnalyticsData::EndReasonType::Expired);
+    _state->CurrentEntryState = std::move(running);
+    _state->IsParticipating = participating;
+    return record;
+}
+
+void RaceSoloManager::LetGoTheClimbsSetAsideThatGo() {
+    std::vector<RaceSoloClimbSetAside>& aside = PfdSaveGame::Get<RaceSoloEventState>().ClimbsSetAside;
+    std::vector<std::shared_ptr<RaceSoloEntry>> going;
+    for (auto climb = aside.begin(); climb != aside.end();)
+        if (climb->LetGo) {
+            going.push_back(climb->Entry);
+            climb = aside.erase(climb);
+        } else {
+            ++climb;
+        }
+    while (aside.size() > RaceSoloEventState::ClimbsSetAsideKept) {
+        going.push_back(aside.front().Entry);
+        aside.erase(aside.begin());
+    }
+    if (going.empty()) return;
+    Log::Info(Prefixed(fmt::format("{} {} climb(s) set aside are let go with their end.", going.size(), EventName)));
+    std::vector<Json> records;
+    for (const std::shared_ptr<RaceSoloEntry>& climb : going)
+        records.push_back(EndRecordOfAClimbSetAside(climb));
+    PfdSaveGame::SetDirty<RaceSoloEventState>();
+    for (const Json& record : records)
+        SendEndRecord(record);
+}
+
+bool RaceSoloManager::BringBackAClimbSetAside() {
+    RaceSoloEventState& saved = PfdSaveGame::Get<RaceSoloEventState>();
+    std::vector<RaceSoloClimbSetAside>& aside = saved.ClimbsSetAside;
+    const DateTime now = Now();
+    while (!aside.empty() && aside.front().Entry->StartTimeUtc() <= now) {
+        const std::shared_ptr<RaceSoloEntry> climb = aside.front().Entry;
+        // A download may have brought this climb itself, or another climb of its window from another device.
+        if (saved.HoldsTheClimb(*climb)) {
+            aside.erase(aside.begin());
+            PfdSaveGame::SetDirty<RaceSoloEventState>();
+            continue;
+        }
+        const bool sameWindow = IsParticipating() && Entry().StartTimeUtc() == climb->StartTimeUtc();
+        const bool windowSeenThrough =
+            _state->EventEntriesCount > 0 && _state->LastEntryState.StartTimeUtc.Value() == climb->StartTimeUtc();
+        if (windowSeenThrough && !sameWindow) {
+            Log::Info(Prefixed(fmt::format("Another {} climb of the window of a climb set aside was played through: the "
+                                           "climb set aside goes with its end.",
+                                           EventName)));
+            const Json record = EndRecordOfAClimbSetAside(climb);
+            aside.erase(aside.begin());
+            PfdSaveGame::SetDirty<RaceSoloEventState>();
+            SendEndRecord(record);
+            continue;
+        }
+        // A climb in play, or one whose end is still to be seen or claimed, keeps its place.
+        if (IsParticipating()) {
+            const RaceSoloEntry& running = Entry();
+            if (sameWindow || !running.IsFinished() || running.IsRewardAvailable() || now < running.EndTimeUtc())
+                return false;
+            Leave();
+        }
+        Log::Info(Prefixed(fmt::format("The clock has come to the window of a {} climb set aside: the climb is back "
+                                       "as it stood.",
+                                       EventName)));
+        aside.erase(aside.begin());
+        // A climb in play makes the kept end stand, as a join does.
+        ForgetTheEntryEndedAhead();
+        // Chests of its window paid meanwhile, on another device, stand claimed.
+        for (const int index : PaidWindows::IdsOf(saved.ChestsPaid, climb->StartTimeUtc()))
+            if (index >= 0 && index < climb->CheckpointsCount() &&
+                std::ranges::find(climb->CheckpointRewardsClaimedIndices, index) ==
+                    climb->CheckpointRewardsClaimedIndices.end()) {
+                climb->CheckpointRewardsClaimedIndices.push_back(index);
+                climb->CheckpointsPaidBeforeIndices.push_back(index);
+            }
+        _state->CurrentEntryState = climb;
+        _state->IsParticipating = true;
+        SaveState();
+        ResetScreenState();
+        if (!Entry().IsFinished() && now >= Entry().EndTimeUtc()) OnEventTimedOutOffline();
+        return true;
+    }
+    return false;
 }
 
 std::optional<RaceSoloEntryEndedAhead> RaceSoloManager::KeepTheRunningEntry() const {
@@ -747,6 +862,13 @@ void RaceSoloManager::Join(Action onSuccess, Action onFailure) {
     DateTime joinTime, startTime;
     int index = 0, week = 0;
     if (!TryCalculateJoinSettings(joinTime, index, week, startTime)) return fail("could not calculate join settings.");
+    // The clock came to the window of a climb set aside while the game ran: that climb is the window's.
+    if (BringBackAClimbSetAside()) {
+        if (onSuccess) onSuccess();
+        _showButton = true;
+        StateChanged.Raise();
+        return;
+    }
 
     const PlayerState& player = Player();
     RaceSoloEntryData data;

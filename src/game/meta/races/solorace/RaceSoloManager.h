@@ -196,6 +196,19 @@ private:
     /// The clock is the player's: one set back into a window that had ended joins it again, and once the clock is
     /// right, that entry is taken back if it paid nothing, as if never joined. Tells whether it was.
     bool TakeBackAnEntryOfAClockSetBack();
+    /// A running climb whose window this start's clock stands before makes way for this clock's climbs, which it would
+    /// otherwise keep back until the clock came to it: it is set aside as it stands, nothing of its end sent. The clock
+    /// may have run ahead for its join, or be set back from the right one; either way the climb is its window's own.
+    void SetAsideAClimbBeforeItsWindow();
+    /// Puts the earliest climb set aside whose window this clock has reached back in the race, where no climb in play
+    /// holds it: inside its window it goes on, past it it ends as any climb found over does. One whose window the race
+    /// has seen through with another climb goes, with its end unless that climb was this one. Whether one came back.
+    bool BringBackAClimbSetAside();
+    /// Sends the end of each climb set aside that the progress kept at a conflict let go, and of the earliest ones past
+    /// the most kept, and forgets them.
+    void LetGoTheClimbsSetAsideThatGo();
+    /// The end record of `climb`, set aside, as it stands.
+    Json EndRecordOfAClimbSetAside(const std::shared_ptr<RaceSoloEntry>& climb);
     /// Marks the chest of `checkpointIndex` paid in the running climb's window, whichever climb comes to it again.
     void MarkTheChestPaid(int checkpointIndex);
     /// The running climb as it stands, to be kept should this start time it out on a clock past its window.

@@ -1,3 +1,4 @@
+#include <map>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -80,6 +81,20 @@ protected:
         OpenSave();
         Prefab<>(std::string("prefabs/SoloEventManager")).Instantiate();
         Start();
+    }
+    /// Each entry's end, by the window it names: the ids that it went under, which the collector counts once each.
+    static std::map<std::string, std::set<EventId>> EndsByWindow(TrackedEvents& events) {
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const std::vector<Json> ended = events.Take("live_ops_event_ended");
+        const std::vector<EventId>& ids = events.Ids("live_ops_event_ended");
+        std::map<std::string, std::set<EventId>> ends;
+        for (size_t i = 0; i < ended.size() && i < ids.size(); ++i)
+            ends[ended[i]["event_id"].AsString()].insert(ids[i]);
+        return ends;
+    }
+
+    static std::string IdOfTheWindow(DateTime start) {
+        return fmt::format("cooking_party_{}_stage_1", start.ToString("yyyy-MM-dd"));
     }
     /// A new player at level 39, with no saved event, and the manager made anew with the clock at `now`, not yet started.
     static void NewPlayerAt(DateTime now) {
@@ -816,18 +831,30 @@ TEST_P(SoloEventJoinedAheadTest, BackOnTheRightClockTheEntryJoinedAheadGoesUnles
 
     Relaunch(MondayMorning.AddHours(1));
     if (GetParam().DishPaidThere) {
-        // The real clock comes to that entry next year: it stays, and its paid dish stays paid.
-        EXPECT_EQ(Manager().CurrentStartTimeUtc(), DateTime::Utc(2027, 3, 1, 8, 0));
-        EXPECT_FALSE(Manager().ClaimRewards(0));
+        // The entry joined there with a dish paid is set aside for the real clock to come to next year, and the right
+        // window's entry is back under it.
+        ASSERT_TRUE(Manager().IsParticipating());
+        EXPECT_EQ(Manager().CurrentStartTimeUtc(), DateTime::Utc(2026, 3, 2, 8, 0));
+        EXPECT_EQ(Manager().CurrentLocalPlayerScore(), 25);
+        EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::None);
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
-        // The right window's entry cannot come back under it; its end stands once the clock is past its window.
+        const int beforeTheRightDish = Player().Coins();
+        EXPECT_TRUE(Manager().ClaimRewards(0)) << "the right window's own dish";
+        const int paidRight = Player().Coins() - beforeTheRightDish;
         Relaunch(DateTime::Utc(2026, 3, 4, 9, 0));
+        Manager().Leave();
         const std::optional<Json> ended = TheOneEndRecord(events);
         ASSERT_TRUE(ended);
         EXPECT_EQ((*ended)["event_id"].AsString(), "cooking_party_2026-03-02_stage_1");
         EXPECT_EQ((*ended)["players_score"].AsInt(), 25);
-        EXPECT_EQ(Player().Coins() - coins, paidThere);
+        // Next year the entry set aside is back with its dish paid, which pays no second time.
+        Relaunch(DateTime::Utc(2027, 3, 1, 10, 0));
+        ASSERT_TRUE(Manager().IsParticipating());
+        EXPECT_EQ(Manager().CurrentStartTimeUtc(), DateTime::Utc(2027, 3, 1, 8, 0));
+        EXPECT_EQ(Manager().CurrentMilestoneRewardsClaimed(), 1);
+        EXPECT_FALSE(Manager().ClaimRewards(0));
+        EXPECT_EQ(Player().Coins() - coins, paidThere + paidRight) << "each dish once";
         return;
     }
     ASSERT_TRUE(Manager().IsParticipating());
@@ -899,8 +926,8 @@ TEST_F(SoloEventTest, AnEntryFarFromTheClockWithNothingHeldStays) {
     }
 }
 
-// An entry joined a year ahead pays dishes there and stays on the right clock. When the clock comes to its window, it
-// pays none of the dishes paid there again, and still pays the next.
+// An entry joined a year ahead pays dishes there and is set aside on the right clock. When the clock comes to its
+// window, it pays none of the dishes paid there again, and still pays the next.
 TEST_F(SoloEventTest, AWindowJoinedAheadPaysNoDishTwiceWhenTheClockComesToItAgain) {
     const auto coinsOf = [](const std::vector<RewardSettings>& rewards) {
         int coins = 0;
@@ -919,8 +946,8 @@ TEST_F(SoloEventTest, AWindowJoinedAheadPaysNoDishTwiceWhenTheClockComesToItAgai
         const DateTime joinedAhead = Manager().CurrentStartTimeUtc();
 
         Relaunch(MondayMorning.AddHours(1));
-        ASSERT_TRUE(Manager().IsParticipating()) << "it stays on the right clock";
-        EXPECT_EQ(Manager().CurrentStartTimeUtc(), joinedAhead);
+        ASSERT_FALSE(Manager().IsParticipating()) << "it is set aside on the right clock";
+        EXPECT_THAT(Saved().EntriesSetAside, testing::SizeIs(1));
 
         Relaunch(ahead.AddHours(1));
         const int coins = Player().Coins();
@@ -943,6 +970,179 @@ TEST_F(SoloEventTest, AWindowJoinedAheadPaysNoDishTwiceWhenTheClockComesToItAgai
         ASSERT_TRUE(table);
         EXPECT_EQ(Player().Coins() - coins, coinsOf(table->MilestoneRewards[1])) << "and only it";
         TakeWarnings();
+    }
+}
+
+// A running entry whose window the clock stands before is set aside as it stands, and the clock's own window is joined
+// and played meanwhile. Once the clock comes to the entry's window again, it is back with its score and its dish
+// claimed, and pays only the next one; each entry ends once.
+TEST_F(SoloEventTest, AnEntryWhoseWindowTheClockStandsBeforeIsSetAsideAndComesBackAsItStood) {
+    struct Row {
+        const char* Name;
+        /// Where the entry is joined, and where the clock stands meanwhile, from the Monday morning.
+        TimeSpan JoinedAt, MeanwhileAt;
+    };
+    for (const auto& [name, joinedAt, meanwhileAt] :
+         {Row{"a year ahead, the right clock, a year ahead again", TimeSpan::FromDays(364), {}},
+          Row{"the right clock, set back two months, the right clock again", {}, TimeSpan::FromDays(-63)}}) {
+        SCOPED_TRACE(name);
+        NewPlayerAt(MondayMorning + joinedAt);
+        TrackedEvents events;
+        Join();
+        Win(25);
+        ASSERT_TRUE(Manager().ClaimRewards(0));
+        const DateTime window = Manager().CurrentStartTimeUtc();
+        const DateTime windowEnd = Manager().CurrentEndTimeUtc();
+        const int coins = Player().Coins();
+
+        Relaunch(MondayMorning + meanwhileAt + TimeSpan::FromHours(1));
+        EXPECT_FALSE(Manager().IsParticipating()) << "set aside";
+        ASSERT_THAT(Saved().EntriesSetAside, testing::SizeIs(1));
+        ASSERT_TRUE(Manager().IsEventAvailable()) << "this clock's window is to be played";
+        Manager().Join();
+        const DateTime meanwhile = Manager().CurrentStartTimeUtc();
+        EXPECT_NE(meanwhile, window);
+        EXPECT_EQ(Manager().CurrentMilestoneRewardsClaimed(), 0);
+        Win(25);
+        ASSERT_TRUE(Manager().ClaimRewards(0)) << "this window's own dish";
+        const int paidMeanwhile = Player().Coins() - coins;
+
+        Relaunch(MondayMorning + joinedAt + TimeSpan::FromHours(2));
+        ASSERT_TRUE(Manager().IsParticipating());
+        EXPECT_EQ(Manager().CurrentStartTimeUtc(), window) << "the entry set aside is back";
+        EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::None);
+        EXPECT_EQ(Manager().CurrentLocalPlayerScore(), 25);
+        EXPECT_EQ(Manager().CurrentMilestoneRewardsClaimed(), 1);
+        EXPECT_FALSE(Manager().ClaimRewards(0)) << "its dish pays once";
+        EXPECT_THAT(Saved().EntriesSetAside, IsEmpty());
+        Win(45);
+        const int beforeTheNext = Player().Coins();
+        EXPECT_TRUE(Manager().ClaimRewards(1)) << "the next dish pays";
+        EXPECT_EQ(beforeTheNext - coins, paidMeanwhile);
+
+        Relaunch(windowEnd.AddHours(1));
+        ASSERT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut);
+        Manager().Leave();
+        Relaunch(windowEnd.AddHours(2));
+        EXPECT_THAT(EndsByWindow(events), testing::UnorderedElementsAre(
+                                              testing::Pair(IdOfTheWindow(window), testing::SizeIs(1)),
+                                              testing::Pair(IdOfTheWindow(meanwhile), testing::SizeIs(1))))
+            << "each entry ends once";
+        TakeWarnings();
+        TakeErrors();
+    }
+}
+
+// An entry set aside comes back at a join tapped once the clock, moved while the game runs, has come to its window.
+// Past the most entries kept aside, the earliest window's goes with its one end, and the others stay to come back.
+TEST_F(SoloEventTest, AnEntrySetAsideComesBackAtAJoinInItsWindowAndPastTheMostKeptTheEarliestEnds) {
+    const DateTime ahead = MondayMorning.AddDays(364);
+    NewPlayerAt(ahead);
+    Join();
+    Win(25);
+    ASSERT_TRUE(Manager().ClaimRewards(0));
+    Relaunch(MondayMorning.AddDays(-1));
+    ASSERT_FALSE(Manager().IsParticipating());
+    Clock::Set(ahead.AddHours(1));
+    RunFrames();
+    ASSERT_TRUE(Manager().IsEventAvailable());
+    Manager().Join();
+    ASSERT_TRUE(Manager().IsParticipating());
+    EXPECT_EQ(Manager().CurrentStartTimeUtc(), DateTime::Utc(2027, 3, 1, 8, 0));
+    EXPECT_EQ(Manager().CurrentLocalPlayerScore(), 25) << "the entry set aside, not a new one";
+    EXPECT_THAT(Saved().EntriesSetAside, IsEmpty());
+
+    NewPlayerAt(MondayMorning);
+    TrackedEvents events;
+    std::vector<DateTime> windows;
+    // Latest first: a clock past a window brings its entry back.
+    for (int week = 5; week >= 1; --week) {
+        Relaunch(ahead.AddDays(7 * week));
+        Join();
+        windows.push_back(Manager().CurrentStartTimeUtc());
+        Relaunch(MondayMorning.AddHours(1));
+        ASSERT_FALSE(Manager().IsParticipating());
+    }
+    ASSERT_THAT(Saved().EntriesSetAside, testing::SizeIs(4));
+    EXPECT_EQ(Saved().EntriesSetAside.front().Entry->_startTimeUtc.Value(), windows[3]);
+    EXPECT_THAT(EndsByWindow(events), testing::ElementsAre(testing::Pair(IdOfTheWindow(windows[4]), testing::SizeIs(1))));
+    TakeWarnings();
+    TakeErrors();
+}
+
+// A copy that comes down while an entry is set aside settles it once. The services' copy of that entry itself, from
+// before it was set aside, brings back no second entry of its window; another device's entry of the window, played
+// through, lets it go with its end; and the other device's progress kept at a conflict lets it go with its end, its
+// dishes to be had again there.
+TEST_F(SoloEventTest, ACopyThatComesDownWhileAnEntryIsSetAsideSettlesItOnce) {
+    const DateTime ahead = MondayMorning.AddDays(364);
+    const auto copy = [] { return Saved().CreateServerSnapshot()->Dump(); };
+    // Another device's entry of the window joined ahead, an hour after this one's, with its first dish claimed and
+    // played through.
+    NewPlayerAt(ahead.AddHours(1));
+    Join();
+    Win(25);
+    ASSERT_TRUE(Manager().ClaimRewards(0));
+    Relaunch(ahead.AddDays(3));
+    Manager().Leave();
+    const std::string anotherEntryOfTheWindow = copy();
+    NewPlayerAt(MondayMorning);
+    Start();
+    const std::string nothing = copy();
+
+    enum class Road { ItsOwnCopy, AnotherEntryOfTheWindow, TheOtherDeviceKept };
+    struct Row {
+        const char* Name;
+        Road Way;
+        bool ComesBack;
+        /// What a join of the window holds claimed afterwards, where one can be made.
+        std::optional<int> JoinedAfterwardsClaims;
+    };
+    for (const auto& [name, road, comesBack, joinedAfterwards] :
+         {Row{"its own copy", Road::ItsOwnCopy, true, std::nullopt},
+          Row{"another entry of the window", Road::AnotherEntryOfTheWindow, false, std::nullopt},
+          Row{"the other device's progress kept", Road::TheOtherDeviceKept, false, 0}}) {
+        SCOPED_TRACE(name);
+        NewPlayerAt(ahead);
+        Join();
+        Win(25);
+        ASSERT_TRUE(Manager().ClaimRewards(0));
+        const DateTime window = Manager().CurrentStartTimeUtc();
+        const std::string itsOwnCopy = copy();
+        TrackedEvents events;
+
+        Relaunch(MondayMorning.AddHours(1));
+        ASSERT_FALSE(Manager().IsParticipating());
+        if (road == Road::ItsOwnCopy) Saved().ProcessServerSnapshot(itsOwnCopy);
+        if (road == Road::AnotherEntryOfTheWindow) Saved().ProcessServerSnapshot(anotherEntryOfTheWindow);
+        if (road == Road::TheOtherDeviceKept) Saved().TakeServerSnapshotWhole(nothing);
+        Relaunch(MondayMorning.AddHours(2));
+        EXPECT_FALSE(Manager().IsParticipating());
+        EXPECT_THAT(Saved().EntriesSetAside, testing::SizeIs(road == Road::TheOtherDeviceKept ? 0 : 1));
+
+        Relaunch(ahead.AddHours(2));
+        EXPECT_EQ(Manager().IsParticipating(), comesBack);
+        if (comesBack) {
+            EXPECT_EQ(Manager().CurrentLocalPlayerScore(), 25);
+            EXPECT_EQ(Manager().CurrentMilestoneRewardsClaimed(), 1);
+        }
+        EXPECT_EQ(!comesBack && Manager().IsEventAvailable(), joinedAfterwards.has_value());
+        if (joinedAfterwards) {
+            Manager().Join();
+            EXPECT_EQ(Manager().CurrentMilestoneRewardsClaimed(), *joinedAfterwards);
+        } else if (!comesBack) {
+            EXPECT_EQ(Manager().DishesPaidIn(window), 1) << "the dish paid on either device stands paid";
+        }
+        EXPECT_THAT(Saved().EntriesSetAside, IsEmpty());
+        Relaunch(ahead.AddDays(3));
+        if (Manager().IsParticipating()) Manager().Leave();
+        Relaunch(ahead.AddDays(3).AddHours(1));
+        const std::map<std::string, std::set<EventId>> ends = EndsByWindow(events);
+        ASSERT_TRUE(ends.contains(IdOfTheWindow(window)));
+        EXPECT_EQ(ends.at(IdOfTheWindow(window)).size(), joinedAfterwards ? 2u : 1u)
+            << "the entry set aside ends once, beside the one joined afterwards";
+        TakeWarnings();
+        TakeErrors();
     }
 }
 

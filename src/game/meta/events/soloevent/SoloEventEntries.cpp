@@ -55,6 +55,12 @@ void SoloEventManager::Join(Action onSuccess, Action onFailure) {
     if (!_isEventAvailable) return refuse("Can not join \"{}\" because event is not currently available.");
     if (_isJoining) return refuse("Can not join \"{}\" because manager is already joining.");
 
+    // The clock came to the window of an entry set aside while the game ran: that entry is the window's.
+    if (!IsParticipating() && BringBackAnEntrySetAside()) {
+        CacheAvailability();
+        if (onSuccess) onSuccess();
+        return;
+    }
     const DateTime now = Now();
     const int index = GetEventIndex(now);
     const DateTime start = GetEventStartTime(now, index);
@@ -83,19 +89,7 @@ void SoloEventManager::Join(Action onSuccess, Action onFailure) {
     _isJoining = false;
     SoloEventLog::Log(Quoted("Joined event \"{}\" successfully. Updating data."));
 
-    // A time-out that a launch found, on a clock that may have run ahead, is held with its entry over a join of a
-    // window well past the next one after it; any other end stands, and its record goes with this join.
-    std::optional<SoloEventTimeOut> held = HoldTheTimeOutOverAJoin(start);
-    const std::optional<Json> waiting = held ? std::nullopt : TakeTheWaitingEndRecord();
-    // Only an entry held over the join can bring what it replaced back.
-    if (held)
-        saved.BeforeJoin = SoloEventBeforeJoin{.EventsPlayedCount = saved.EventsPlayedCount,
-                                               .LastEnteredEventIndex = saved.LastEnteredEventIndex,
-                                               .LastEnteredEventWeek = saved.LastEnteredEventWeek,
-                                               .LastEnteredEventDifficulty = saved.LastEnteredEventDifficulty,
-                                               .TimeOut = std::move(held)};
-    else
-        saved.BeforeJoin.reset();
+    const std::optional<Json> waiting = HoldWhatAnEntryOfThisWindowReplaces(start);
     saved.LastEnteredEventIndex = index;
     saved.LastEnteredEventWeek = week;
     saved.TimeOut.reset();
@@ -347,6 +341,25 @@ std::optional<SoloEventTimeOut> SoloEventManager::HoldTheTimeOutOverAJoin(DateTi
     return held;
 }
 
+std::optional<Json> SoloEventManager::HoldWhatAnEntryOfThisWindowReplaces(DateTime start) {
+    SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
+    // A time-out that a launch found, on a clock that may have run ahead, is held with its entry over an entry of a
+    // window well past the next one after it; any other end stands, and its record goes with the new entry.
+    std::optional<SoloEventTimeOut> held = HoldTheTimeOutOverAJoin(start);
+    const std::optional<Json> waiting = held ? std::nullopt : TakeTheWaitingEndRecord();
+    // Only an entry held so can bring what it replaced back.
+    if (held)
+        saved.BeforeJoin = SoloEventBeforeJoin{.EventsPlayedCount = saved.EventsPlayedCount,
+                                               .LastEnteredEventIndex = saved.LastEnteredEventIndex,
+                                               .LastEnteredEventWeek = saved.LastEnteredEventWeek,
+                                               .LastEnteredEventDifficulty = saved.LastEnteredEventDifficulty,
+                                               .TimeOut = std::move(held)};
+    else
+        saved.BeforeJoin.reset();
+    PfdSaveGame::SetDirty<SoloEventState>();
+    return waiting;
+}
+
 bool SoloEventManager::LetGoAnEntryJoinedOnAClockAhead() {
     SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
     const DateTime now = Now();
@@ -388,6 +401,126 @@ bool SoloEventManager::LetGoAnEntryJoinedOnAClockAhead() {
     PfdSaveGame::SetDirty<SoloEventState>();
     SendEndRecord(record);
     return true;
+}
+
+void SoloEventManager::SetAsideAnEntryBeforeItsWindow() {
+    // One won there with nothing left to claim would otherwise stand over every window until its own ends.
+    if (!IsParticipating() || CurrentIsRewardAvailable() || Now() >= CurrentStartTimeUtc()) return;
+    SoloEventLog::Log(Quoted("The clock stands before the window of the running entry of event \"{}\": the entry is "
+                             "set aside as it stands until the clock comes to its window, and this clock's windows "
+                             "have their own entries."));
+    SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
+    // A window has one entry: no second one of it is joined while one is set aside.
+    if (std::ranges::none_of(saved.EntriesSetAside, [&](const SoloEventEntrySetAside& aside) {
+            return aside.Entry->_startTimeUtc.Value() == CurrentStartTimeUtc();
+        }))
+        saved.EntriesSetAside.push_back({.Entry = std::make_shared<SoloEventLocalState>(*stateContainer),
+                                         .LastEnteredEventWeek = saved.LastEnteredEventWeek,
+                                         .LastEnteredEventIndex = saved.LastEnteredEventIndex});
+    std::ranges::stable_sort(saved.EntriesSetAside, {},
+                             [](const SoloEventEntrySetAside& aside) { return aside.Entry->_startTimeUtc.Value(); });
+    // Its join stays counted. The window it entered is kept with it, and what the join replaced is the last entered
+    // again: the entry held over the join, timed out on this clock, comes back should the clock stand in its window.
+    if (saved.BeforeJoin) {
+        saved.LastEnteredEventIndex = saved.BeforeJoin->LastEnteredEventIndex;
+        saved.LastEnteredEventWeek = saved.BeforeJoin->LastEnteredEventWeek;
+        saved.LastEnteredEventDifficulty = saved.BeforeJoin->LastEnteredEventDifficulty;
+        saved.TimeOut = std::move(saved.BeforeJoin->TimeOut);
+        saved.BeforeJoin.reset();
+    } else {
+        saved.LastEnteredEventIndex = -1;
+        saved.LastEnteredEventWeek = -1;
+    }
+    stateContainer = SoloEventLocalState::GetDefault();
+    stateContainer->Save();
+    saved.HasOnboardingPopupBeenShown = false;
+    saved.HasProgressionScreenBeenShownSincePlayerLost = false;
+    PfdSaveGame::SetDirty<SoloEventState>();
+    if (SoloEventServices::HasScreens()) RedrawViews(*this);
+    LetGoTheEntriesSetAsideThatGo();
+}
+
+Json SoloEventManager::EndRecordOfAnEntrySetAside(const std::shared_ptr<SoloEventLocalState>& entry) {
+    // The record reads the event's entry: the one set aside takes its place for the time of it.
+    std::shared_ptr<SoloEventLocalState> running = std::exchange(stateContainer, entry);
+    const Json record = EndRecord(EventEndAnalyticsData::EndReasonType::Expired);
+    stateContainer = std::move(running);
+    return record;
+}
+
+void SoloEventManager::LetGoTheEntriesSetAsideThatGo() {
+    std::vector<SoloEventEntrySetAside>& aside = PfdSaveGame::Get<SoloEventState>().EntriesSetAside;
+    std::vector<std::shared_ptr<SoloEventLocalState>> going;
+    for (auto entry = aside.begin(); entry != aside.end();)
+        if (entry->LetGo) {
+            going.push_back(entry->Entry);
+            entry = aside.erase(entry);
+        } else {
+            ++entry;
+        }
+    while (aside.size() > SoloEventState::EntriesSetAsideKept) {
+        going.push_back(aside.front().Entry);
+        aside.erase(aside.begin());
+    }
+    if (going.empty()) return;
+    SoloEventLog::Log(Quoted("Entries of event \"{}\" set aside are let go with their end."));
+    std::vector<Json> records;
+    // One won before it was set aside has sent its end.
+    for (const std::shared_ptr<SoloEventLocalState>& entry : going)
+        if (entry->_endState == SoloEventEndStates::None) records.push_back(EndRecordOfAnEntrySetAside(entry));
+    PfdSaveGame::SetDirty<SoloEventState>();
+    for (const Json& record : records)
+        SendEndRecord(record);
+}
+
+bool SoloEventManager::BringBackAnEntrySetAside() {
+    SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
+    std::vector<SoloEventEntrySetAside>& aside = saved.EntriesSetAside;
+    const DateTime now = Now();
+    while (!aside.empty() && aside.front().Entry->_startTimeUtc.Value() <= now) {
+        const SoloEventEntrySetAside entry = aside.front();
+        const DateTime start = entry.Entry->_startTimeUtc.Value();
+        // A download may have brought this entry itself.
+        if (saved.HoldsTheEntry(*entry.Entry)) {
+            aside.erase(aside.begin());
+            PfdSaveGame::SetDirty<SoloEventState>();
+            continue;
+        }
+        const bool sameWindow = IsParticipating() && CurrentStartTimeUtc() == start;
+        // Another entry of its window, from another device, was played through.
+        if (!sameWindow && saved.LastEventEndedTime && IsLastEnteredWindow(entry.LastEnteredEventWeek, entry.LastEnteredEventIndex, start)) {
+            SoloEventLog::Log(Quoted("Another entry of event \"{}\" of the window of an entry set aside was played "
+                                     "through: the entry set aside goes with its end."));
+            std::optional<Json> record;
+            if (entry.Entry->_endState == SoloEventEndStates::None) record = EndRecordOfAnEntrySetAside(entry.Entry);
+            aside.erase(aside.begin());
+            PfdSaveGame::SetDirty<SoloEventState>();
+            if (record) SendEndRecord(*record);
+            continue;
+        }
+        // An entry in play, or one whose end is still to be seen or claimed, keeps its place.
+        if (IsParticipating()) {
+            if (sameWindow || !CurrentIsEventFinished() || CurrentIsRewardAvailable() || now < CurrentEndTimeUtc())
+                return false;
+        }
+        SoloEventLog::Log(Quoted("The clock has come to the window of an entry of event \"{}\" set aside: the entry "
+                                 "is back as it stood."));
+        aside.erase(aside.begin());
+        // It takes the event's place as a join does.
+        const std::optional<Json> waiting = HoldWhatAnEntryOfThisWindowReplaces(start);
+        saved.TimeOut.reset();
+        if (waiting) SendEndRecord(*waiting);
+        saved.LastEnteredEventWeek = entry.LastEnteredEventWeek;
+        saved.LastEnteredEventIndex = entry.LastEnteredEventIndex;
+        stateContainer = std::make_shared<SoloEventLocalState>(*entry.Entry);
+        // Dishes of its window paid meanwhile, on another device, stand claimed.
+        if (DishesPaidIn(start) > CurrentMilestoneRewardsClaimed()) SetCurrentMilestoneRewardsClaimed(DishesPaidIn(start));
+        stateContainer->Save();
+        PfdSaveGame::SetDirty<SoloEventState>();
+        if (SoloEventServices::HasScreens()) RedrawViews(*this);
+        return true;
+    }
+    return false;
 }
 
 void SoloEventManager::OnEventTimedOutOffline() {

@@ -105,9 +105,11 @@ void SoloEventManager::DoInitialize() {
     const bool launch = std::exchange(isLaunch, false);
     if (launch) {
         LetGoAnEntryJoinedOnAClockAhead();
+        SetAsideAnEntryBeforeItsWindow();
         LetTheEndOfAnEntryLeftPastItsWindowStand();
     }
     TakeBackATimeOutOfAClockThatRanAhead();
+    LetGoTheEntriesSetAsideThatGo();
     const DateTime now = Now();
     const bool timeLeft = now < CurrentEndTimeUtc();
     if (stateContainer->Equals(*SoloEventLocalState::GetDefault())) {
@@ -140,6 +142,11 @@ void SoloEventManager::DoInitialize() {
         SoloEventLog::Log(Quoted("Player is participating in event \"{}\"."));
     } else {
         SoloEventLog::Log(Quoted("Player is participating in event \"{}\", which timed out offline."));
+        OnEventTimedOutOffline();
+        if (auto& timeOut = PfdSaveGame::Get<SoloEventState>().TimeOut) timeOut->FoundByALaunch = launch;
+    }
+    // Once the entry found is settled, an entry set aside whose window the clock has come to takes its place.
+    if (BringBackAnEntrySetAside() && !CurrentIsEventFinished() && now >= CurrentEndTimeUtc()) {
         OnEventTimedOutOffline();
         if (auto& timeOut = PfdSaveGame::Get<SoloEventState>().TimeOut) timeOut->FoundByALaunch = launch;
     }

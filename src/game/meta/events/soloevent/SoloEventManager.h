@@ -229,9 +229,27 @@ private:
     /// kept with that entry, when a launch found it and that window lies well past the next one after the entry's.
     /// An end held over an earlier join stands.
     std::optional<SoloEventTimeOut> HoldTheTimeOutOverAJoin(DateTime start);
+    /// What an entry of the window starting at `start` replaces as it takes the event's place, at a join or as an entry
+    /// set aside comes back: the time-out held over it, or else the end record that was waiting, for the caller to
+    /// send with that entry's state.
+    std::optional<Json> HoldWhatAnEntryOfThisWindowReplaces(DateTime start);
     /// A launch finds the entry joined on a clock that had run ahead: it starts later than the next window on this
     /// clock, and nothing of it is paid. It is let go, and what the join replaced comes back. Tells whether it did.
     bool LetGoAnEntryJoinedOnAClockAhead();
+    /// An entry with nothing to claim whose window this launch's clock stands before makes way for this clock's windows, which it
+    /// would otherwise keep back until the clock came to it: it is set aside as it stands, nothing of its end sent, and
+    /// what an entry held over its join brings back comes back. The clock may have run ahead for its join, or be set
+    /// back from the right one; either way the entry is its window's own.
+    void SetAsideAnEntryBeforeItsWindow();
+    /// Puts the earliest entry set aside whose window this clock has reached back in the event, where no entry in play
+    /// holds it: inside its window it goes on, past it it ends as any entry found over does. One whose window the
+    /// event has seen through with another entry goes with its end. Whether one came back.
+    bool BringBackAnEntrySetAside();
+    /// Sends the end of each entry set aside that the progress kept at a conflict let go, and of the earliest ones past
+    /// the most kept, and forgets them.
+    void LetGoTheEntriesSetAsideThatGo();
+    /// The end record of `entry`, set aside, as it stands.
+    Json EndRecordOfAnEntrySetAside(const std::shared_ptr<SoloEventLocalState>& entry);
     /// Leaves the entry as `Leave` does, but for one that a launch timed out and whose time-out may still be taken
     /// back: that one is kept with its time-out, so that a clock put right inside its window brings it back, and its
     /// end record waits with it.

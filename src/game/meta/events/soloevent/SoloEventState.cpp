@@ -24,6 +24,13 @@ void SoloEventBeforeJoin::Describe(Fields& fields) {
     fields("TimeOut", TimeOut);
 }
 
+void SoloEventEntrySetAside::Describe(Fields& fields) {
+    fields("Entry", Entry);
+    fields("LastEnteredEventWeek", LastEnteredEventWeek);
+    fields("LastEnteredEventIndex", LastEnteredEventIndex);
+    fields("LetGo", LetGo);
+}
+
 void SoloEventState::Describe(Fields& fields) {
     fields("EventsPlayedCount", EventsPlayedCount);
     fields("LastEnteredEventIndex", LastEnteredEventIndex);
@@ -41,10 +48,24 @@ void SoloEventState::Describe(Fields& fields) {
     fields("BeforeJoin", BeforeJoin);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
     fields("DishesPaid", DishesPaid);
+    fields("EntriesSetAside", EntriesSetAside, Mark::LocalOnly);
 }
 
 void SoloEventState::OnAfterDeserialize() {
     PaidWindows::Keep(DishesPaid);
+    // A damaged file may hold empty entries, or more than play keeps.
+    std::erase_if(EntriesSetAside, [](const SoloEventEntrySetAside& aside) {
+        return !aside.Entry || aside.Entry->_startTimeUtc.Value() == DateTime::MinValue();
+    });
+    std::ranges::stable_sort(EntriesSetAside, {},
+                             [](const SoloEventEntrySetAside& aside) { return aside.Entry->_startTimeUtc.Value(); });
+    if (EntriesSetAside.size() > EntriesSetAsideKept)
+        EntriesSetAside.erase(EntriesSetAside.begin(), EntriesSetAside.end() - ptrdiff_t(EntriesSetAsideKept));
+}
+
+bool SoloEventState::HoldsTheEntry(const SoloEventLocalState& entry) const {
+    return State && State->_isParticipating && State->_startTimeUtc.Value() == entry._startTimeUtc.Value() &&
+           State->_joinTimeUtc.Value() == entry._joinTimeUtc.Value();
 }
 
 std::optional<Json> SoloEventState::CreateServerSnapshot() {
@@ -57,6 +78,10 @@ void SoloEventState::ProcessServerSnapshot(const std::string& json) {
 
 void SoloEventState::TakeServerSnapshotWhole(const std::string& json) {
     PaidWindows::TakeDownload(*this, json, &SoloEventState::DishesPaid, false);
+    // The copy's entry of the same join is that entry as the player keeps it, and ends there.
+    std::erase_if(EntriesSetAside, [this](const SoloEventEntrySetAside& aside) { return HoldsTheEntry(*aside.Entry); });
+    for (SoloEventEntrySetAside& aside : EntriesSetAside)
+        aside.LetGo = true;
 }
 
 } // namespace pitfold

@@ -46,6 +46,19 @@ struct SoloEventBeforeJoin {
     void Describe(Fields& fields);
 };
 
+/// An entry with nothing to claim that a launch with the clock before its window made way for, as it stood, nothing of its end sent.
+struct SoloEventEntrySetAside {
+    std::shared_ptr<SoloEventLocalState> Entry;
+    /// The window's week and place in the week, as its join entered them.
+    int LastEnteredEventWeek = 0;
+    int LastEnteredEventIndex = 0;
+    /// The player kept another device's progress over this one's: the entry does not come back, and the next set-up
+    /// sends its end.
+    bool LetGo = false;
+
+    void Describe(Fields& fields);
+};
+
 /// The solo event, and its history across entries.
 class SoloEventState : public IGameState, public IGameStateSerializationListener, public ISnapshotGameState {
 public:
@@ -61,6 +74,7 @@ public:
     /// window. The entry itself comes down as the copy has it. Throws for a copy that cannot be read, leaving this one.
     void ProcessServerSnapshot(const std::string& json) override;
     /// The copy that the player chose over this device's progress comes down as it stands.
+    /// The entries set aside are this device's progress, and go with it unless the copy holds them.
     void TakeServerSnapshotWhole(const std::string& json) override;
 
     int EventsPlayedCount = 0;
@@ -85,6 +99,14 @@ public:
     /// The dishes paid in each window, by their place, whichever entry paid them: an entry joined on a clock ahead
     /// and let go, and its window joined again when the real clock comes to it, pays none of them twice.
     std::vector<PaidInWindow> DishesPaid;
+    /// Entries with nothing to claim that a launch on a clock standing before their window made way for, in the order of their
+    /// windows: each comes back, to go on or to end, once the clock comes to its window and no entry in play holds the
+    /// event. Kept on this device, as the time-outs are.
+    std::vector<SoloEventEntrySetAside> EntriesSetAside;
+    /// The most entries set aside: past them, the earliest is let go with its end record.
+    static constexpr size_t EntriesSetAsideKept = 4;
+    /// Whether the event holds `entry`, the same join of the same window, as its entry.
+    bool HoldsTheEntry(const SoloEventLocalState& entry) const;
 };
 
 } // namespace pitfold

@@ -456,6 +456,8 @@ TEST(SaveGameBounds, EveryNumberOfEveryStateHasAKindOrIsKnownToNeedNone) {
         "AdminStateRevision",
         // Times, and the developers' offsets of them.
         "EnrollmentDate",
+        // The strike rush's joins let go on the device, by the moment of each join.
+        "JoinsLetGo",
         "StartDate",
         "EndDate",
         "LastConnexion",

@@ -275,7 +275,9 @@ void StrikeRushController::TakeBackARushEndedAhead(DateTime now, bool launch) {
     if (!kept.ComesBack(now) || _state->RushEndedAhead->HasReportedEnd) return;
     StrikeRushLogger::Log("<b>The clock stands again inside the window of the rush that a start past it replaced: "
                           "the rush is back as it was.</b>");
-    if (!_state->RushEndedAhead->HasViewedFinishedEvent) --_state->EventsPlayedCount;
+    // A download since may have brought a count that never had it.
+    if (!_state->RushEndedAhead->HasViewedFinishedEvent)
+        _state->EventsPlayedCount = std::max(_state->EventsPlayedCount - 1, 0);
     _state->CurrentStrikeRush = std::exchange(_state->RushEndedAhead, nullptr);
     _state->EndedAhead.reset();
     _state->CurrentStrikeRushViewModelSaved = nullptr;
@@ -464,6 +466,7 @@ std::shared_ptr<StrikeRushModel> StrikeRushController::RushJoinedAhead(DateTime 
 
 std::vector<Json> StrikeRushController::LetGoTheRushJoinedAhead(const std::shared_ptr<StrikeRushModel>& joined) {
     // Its start went, so its end goes too, once: the one held with it where its end was found, or one made now.
+    _state->NoteTheJoinLetGo(*joined);
     std::vector<Json> records;
     if (joined == _state->RushEndedAhead) {
         records = _state->EndedAhead->TakeHeldRecords();

@@ -88,6 +88,7 @@ void StrikeRushState::Describe(Fields& fields) {
     fields("BeforeJoin", BeforeJoin, Mark::LocalOnly);
     fields("RushesSetAside", RushesSetAside, Mark::LocalOnly);
     fields("RushesLetGo", RushesLetGo, Mark::LocalOnly);
+    fields("JoinsLetGo", JoinsLetGo, Mark::LocalOnly);
     fields("StartersPaid", StartersPaid);
     fields("CheckpointsPaid", CheckpointsPaid);
     fields("PlacesPaid", PlacesPaid);
@@ -102,6 +103,7 @@ void StrikeRushState::OnAfterDeserialize() {
     // A damaged file may hold empty entries, or more than play keeps.
     std::erase_if(RushesSetAside, [](const auto& rush) { return !rush || rush->StartDate == DateTime::MinValue(); });
     std::erase(RushesLetGo, nullptr);
+    if (JoinsLetGo.size() > JoinsLetGoKept) JoinsLetGo.erase(JoinsLetGo.begin(), JoinsLetGo.end() - JoinsLetGoKept);
     std::ranges::sort(RushesSetAside, {}, &StrikeRushModel::StartDate);
     if (RushesSetAside.size() > RushesSetAsideKept)
         RushesSetAside.erase(RushesSetAside.begin(), RushesSetAside.end() - RushesSetAsideKept);
@@ -172,7 +174,12 @@ void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, c
                   .HasSeenResetMultiplier = snapshot.HasSeenResetMultiplier == 1,
                   .HasSeenBadgeAfterFinishedEvent = snapshot.HasSeenBadgeAfterFinishedEvent == 1,
                   .HasSeenInfoScreenAsFtue = snapshot.HasSeenInfoScreenAsFtue == 1};
-    EventsPlayedCount = snapshot.EventsPlayedCount;
+    // The end of a rush that a start here found over and keeps, to come back or to stand, is counted in this device's
+    // figure alone until it goes up: the copy's may lack it, and taking the rush back would then count below what was
+    // played, and letting its end stand count it nowhere.
+    const bool keepsACountedEnd = EndedAhead || (BeforeJoin && BeforeJoin->EndedAhead);
+    EventsPlayedCount = keepsACountedEnd && !whole ? std::max(snapshot.EventsPlayedCount, countedHere)
+                                                   : snapshot.EventsPlayedCount;
     if (device && CurrentStrikeRush && device->StartDate == CurrentStrikeRush->StartDate && !(whole && endHeldHere)) {
         // The copy of the same rush may have gone up before this device heard its end, counted and reported it: the
         // end stays heard, counted and reported, once.
@@ -195,7 +202,64 @@ void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, c
         PaidWindows::Add(PlacesPaid, windowStart);
     CheckpointsPaid.insert(CheckpointsPaid.end(), snapshot.CheckpointsPaid.begin(), snapshot.CheckpointsPaid.end());
     PaidCheckpoints::Keep(CheckpointsPaid);
-    if (!whole) TakeUpARushSetAsideOfTheSameWindow();
+    if (whole) return;
+    KeepTheRushPlayedHere(device);
+    TakeUpARushSetAsideOfTheSameWindow();
+}
+
+void StrikeRushState::NoteTheJoinLetGo(const StrikeRushModel& rush) {
+    if (!rush.IsEnrolled || std::ranges::find(JoinsLetGo, rush.EnrollmentDate) != JoinsLetGo.end()) return;
+    JoinsLetGo.push_back(rush.EnrollmentDate);
+    if (JoinsLetGo.size() > JoinsLetGoKept) JoinsLetGo.erase(JoinsLetGo.begin());
+}
+
+void StrikeRushState::KeepTheRushPlayedHere(const std::shared_ptr<StrikeRushModel>& device) {
+    const std::shared_ptr<StrikeRushModel> copy = CurrentStrikeRush;
+    // A join let go here has had its end: another device's copy of it would play it and end it again.
+    if (copy && copy->IsEnrolled && std::ranges::find(JoinsLetGo, copy->EnrollmentDate) != JoinsLetGo.end()) {
+        StrikeRushLogger::Log("[StrikeRush]: The download's rush is a join let go here, and does not come back.");
+        MarkWhatItPaid(*copy);
+        CurrentStrikeRush = device ? device : std::make_shared<StrikeRushModel>();
+        return;
+    }
+    // Only a rush joined here whose end has not gone: one whose end went has had its one record.
+    if (!device || !device->IsEnrolled || device->StartDate == DateTime::MinValue() || device->HasReportedEnd) return;
+    const auto letGo = [this](const std::shared_ptr<StrikeRushModel>& rush) {
+        MarkWhatItPaid(*rush);
+        NoteTheJoinLetGo(*rush);
+        if (rush->IsEnrolled && !rush->HasReportedEnd) RushesLetGo.push_back(rush);
+    };
+    if (copy && copy->StartDate == device->StartDate) {
+        // A window has one rush. The one played here stays over the download's where that was never joined, or where
+        // it is the same join further on, which an older upload would take back; another join is the window's rush
+        // now, and the one played here ends, once, what it paid marked for the window.
+        const bool sameJoin = copy->IsEnrolled && copy->EnrollmentDate == device->EnrollmentDate;
+        if (!copy->IsEnrolled || (sameJoin && device->Points > copy->Points)) {
+            StrikeRushLogger::Log("[StrikeRush]: The rush played here is further on than the download's of its "
+                                  "window, and stays.");
+            CurrentStrikeRush = device;
+        } else if (!sameJoin) {
+            letGo(device);
+        }
+        return;
+    }
+    // A rush of another window takes the state: the one played here is not lost with its points and its end. Joined
+    // over a kept rush, on a clock that had run ahead, it would be let go on the right clock, and is let go now;
+    // otherwise it is set aside, to come back when the clock comes to its window and the state is free, or to end
+    // there once.
+    CurrentStrikeRushViewModelSaved = nullptr;
+    BadgeViewModelSavedModel = nullptr;
+    if (BeforeJoin || std::ranges::find(RushesSetAside, device->StartDate, &StrikeRushModel::StartDate) !=
+                          RushesSetAside.end())
+        return letGo(device);
+    StrikeRushLogger::Log("[StrikeRush]: A download of another window takes the place of the rush played here, which "
+                          "is set aside as it stands.");
+    RushesSetAside.push_back(device);
+    std::ranges::sort(RushesSetAside, {}, &StrikeRushModel::StartDate);
+    while (RushesSetAside.size() > RushesSetAsideKept) {
+        letGo(RushesSetAside.front());
+        RushesSetAside.erase(RushesSetAside.begin());
+    }
 }
 
 void StrikeRushState::TakeUpARushSetAsideOfTheSameWindow() {
@@ -217,7 +281,9 @@ void StrikeRushState::TakeUpARushSetAsideOfTheSameWindow() {
     }
     // What it paid stays in this wallet: the download's rush of the window pays none of it again.
     MarkWhatItPaid(*aside);
-    if (!sameJoin && aside->IsEnrolled && !aside->HasReportedEnd) RushesLetGo.push_back(aside);
+    if (sameJoin) return;
+    NoteTheJoinLetGo(*aside);
+    if (aside->IsEnrolled && !aside->HasReportedEnd) RushesLetGo.push_back(aside);
 }
 
 void StrikeRushState::MarkWhatItPaid(const StrikeRushModel& rush) {
@@ -273,7 +339,9 @@ void StrikeRushState::LetGoTheRushesKeptHere(const std::shared_ptr<StrikeRushMod
     // A rush joined here, whose start went, and that the copy does not hold, ends nowhere else: the next set-up sends
     // its end. What it paid went with this device's wallet, so its window is not marked.
     const auto letGo = [&](const std::shared_ptr<StrikeRushModel>& rush) {
-        if (rush && rush->IsEnrolled && !rush->HasReportedEnd && !sameJoin(*rush)) RushesLetGo.push_back(rush);
+        if (!rush || !rush->IsEnrolled || rush->HasReportedEnd || sameJoin(*rush)) return;
+        NoteTheJoinLetGo(*rush);
+        RushesLetGo.push_back(rush);
     };
     for (const std::shared_ptr<StrikeRushModel>& aside : std::exchange(RushesSetAside, {}))
         letGo(aside);

@@ -142,6 +142,12 @@ public:
     /// Joined rushes that a download took the place of, whose start went from this device and whose end nothing else
     /// will report: the next set-up sends the end record of each, once, and none of them comes back.
     std::vector<std::shared_ptr<StrikeRushModel>> RushesLetGo;
+    /// The joins, by the moment of each, that this device let go with their end, the latest `JoinsLetGoKept`: a copy of
+    /// one that another device still holds ends nowhere a second time, and does not come back over the rush here.
+    std::vector<int64_t> JoinsLetGo;
+    static constexpr size_t JoinsLetGoKept = 16;
+    /// Notes `rush`, if joined, among `JoinsLetGo`.
+    void NoteTheJoinLetGo(const StrikeRushModel& rush);
     /// The starts of the windows whose starter has been paid, as `PaidWindows` keeps them: a rush of such a window,
     /// joined again after a rush of it was let go, or on another device, pays no starter.
     std::vector<DateTime> StartersPaid;
@@ -163,6 +169,10 @@ public:
 
 private:
     void TakeServerSnapshot(const std::string& json, bool whole);
+    /// Where the download takes the place of a rush joined here whose end has not gone: the same join further on here
+    /// stays; one of another window is set aside as it stands, or let go with its end where it was joined over a kept
+    /// rush.
+    void KeepTheRushPlayedHere(const std::shared_ptr<StrikeRushModel>& device);
     /// Where a rush set aside here is of the window of the rush just downloaded, one of the two stays.
     void TakeUpARushSetAsideOfTheSameWindow();
     /// Under a copy that the player chose over this device's progress, a rush that this device keeps to come back on

@@ -1234,6 +1234,135 @@ TEST_F(StrikeRushControllerTest, AClockSetBackBeforeTheHeldRushShowsNoneAndKeeps
     EXPECT_EQ(again.Model()->Points, 16);
 }
 
+
+/// A rush joined a year ahead, 16 points there, with nothing held over it, or over a rush of the right clock that the
+/// start ahead found over and kept (6 points). Back on the right clock, another device's copy comes down by the
+/// ordinary exchange, at the launch before the rush is set up or while the game runs: a rush of the real window or of
+/// an earlier one joined there (36 points), another join of the window joined ahead, or an upload of the same join
+/// behind (1 point) or further on (40) than here. Then the clock goes past the real window, and to the window joined
+/// ahead and past it. No rush played here is lost with its points: the one with nothing held comes back at its window
+/// and ends with every point; one joined over a kept rush is let go, as the right clock lets it go. Each join ends
+/// once, and the rushes played are counted once each and never below none.
+TEST_F(StrikeRushControllerTest, ARushJoinedAYearAheadKeepsItsPointsAndEndsOnceUnderAnotherDevicesCopy) {
+    TrackedEvents events;
+    const DateTime ahead = Friday(9).AddDays(366);
+    enum class Copy { RealWindow, EarlierWindow, AnotherJoinAhead, SameJoinBehind, SameJoinFurther };
+    struct Row {
+        const char* name;
+        bool held;
+        /// Where none, both.
+        std::optional<bool> atTheLaunch;
+        Copy copy;
+        /// Each end's window and score.
+        std::vector<std::string> ends;
+        /// Of the rush shown at the window joined ahead; 0 for none joined.
+        int pointsAhead;
+        int played;
+    };
+    const Row rows[] = {
+        {"nothing held, the real window", false, {}, Copy::RealWindow, {"26-03-06 36", "27-03-07 16"}, 16, 2},
+        {"nothing held, an earlier window", false, {}, Copy::EarlierWindow, {"26-02-27 36", "27-03-07 16"}, 16, 2},
+        {"nothing held, another join ahead", false, {}, Copy::AnotherJoinAhead, {"27-03-07 16", "27-03-07 36"}, 36, 1},
+        {"nothing held, the same join behind", false, {}, Copy::SameJoinBehind, {"27-03-07 16"}, 16, 1},
+        {"nothing held, the same join further", false, {}, Copy::SameJoinFurther, {"27-03-07 40"}, 40, 1},
+        {"held, the real window, in play",
+         true, false, Copy::RealWindow, {"26-03-06 36", "26-03-06 6", "27-03-07 16"}, 0, 1},
+        {"held, the real window, at the launch",
+         true, true, Copy::RealWindow, {"26-03-06 36", "26-03-06 6", "27-03-07 16"}, 0, 2},
+        {"held, an earlier window, in play",
+         true, false, Copy::EarlierWindow, {"26-02-27 36", "26-03-06 6", "27-03-07 16"}, 0, 2},
+        {"held, an earlier window, at the launch",
+         true, true, Copy::EarlierWindow, {"26-02-27 36", "26-03-06 6", "27-03-07 16"}, 0, 2},
+        {"held, another join ahead, in play",
+         true, false, Copy::AnotherJoinAhead, {"26-03-06 6", "27-03-07 16", "27-03-07 36"}, 36, 2},
+        {"held, another join ahead, at the launch",
+         true, true, Copy::AnotherJoinAhead, {"26-03-06 6", "27-03-07 16", "27-03-07 36"}, 0, 1},
+        {"held, the same join behind", true, {}, Copy::SameJoinBehind, {"26-03-06 6", "27-03-07 16"}, 0, 1},
+        {"held, the same join further, in play",
+         true, false, Copy::SameJoinFurther, {"26-03-06 6", "27-03-07 16"}, 0, 1},
+        {"held, the same join further, at the launch",
+         true, true, Copy::SameJoinFurther, {"26-03-06 6", "27-03-07 40"}, 0, 1},
+    };
+    const auto counted = [](Json copy) {
+        copy.Set("EventsPlayedCount", 0);
+        return copy;
+    };
+    for (const Row& row : rows)
+        for (const bool atTheLaunch : {false, true}) {
+            if (row.atTheLaunch && *row.atTheLaunch != atTheLaunch) continue;
+            SCOPED_TRACE(fmt::format("{}, {}", row.name, atTheLaunch ? "at the launch" : "in play"));
+            // The other device's rush of its own window, its count short of this device's.
+            Json theirs;
+            const DateTime theirClock = row.copy == Copy::RealWindow      ? Friday(9, 30)
+                                        : row.copy == Copy::EarlierWindow ? Friday(9).AddDays(-7)
+                                                                          : ahead.AddMinutes(30);
+            if (row.copy == Copy::RealWindow || row.copy == Copy::EarlierWindow || row.copy == Copy::AnotherJoinAhead) {
+                State() = StrikeRushState();
+                StrikeRushController& there = RestartAt(theirClock);
+                for (int win = 0; win < 4; ++win)
+                    there.OnLevelCompleted(Won);
+                there.ClaimAllUnclaimedSoloMilestonesRewards();
+                ASSERT_EQ(there.Model()->Points, 36);
+                theirs = counted(*State().CreateServerSnapshot());
+            }
+            State() = StrikeRushState();
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+            events.Take("live_ops_event_ended");
+
+            if (row.held) {
+                RestartAt(Friday(9)).OnLevelCompleted(Won);
+                _controller->OnLevelCompleted(Won);
+                _controller->ClaimAllUnclaimedSoloMilestonesRewards();
+            }
+            StrikeRushController& there = RestartAt(ahead);
+            there.OnLevelCompleted(Won);
+            if (row.copy == Copy::SameJoinBehind) theirs = counted(*State().CreateServerSnapshot());
+            there.OnLevelCompleted(Won);
+            there.OnLevelCompleted(Won);
+            there.ClaimAllUnclaimedSoloMilestonesRewards();
+            ASSERT_EQ(there.Model()->Points, 16);
+            if (row.copy == Copy::SameJoinFurther) {
+                theirs = counted(*State().CreateServerSnapshot());
+                theirs.Set("Points", 40);
+            }
+            ASSERT_EQ(bool(State().BeforeJoin), row.held);
+
+            int least = 0;
+            if (atTheLaunch) {
+                // The sync of a launch comes before the game scene sets the rush up.
+                _controller->EndLifetime();
+                _controller = nullptr;
+                Restart();
+                State().ProcessServerSnapshot(theirs.Dump());
+                Clock::Set(Friday(10));
+                Boot();
+            } else {
+                RestartAt(Friday(10));
+                State().ProcessServerSnapshot(theirs.Dump());
+            }
+            least = std::min(least, State().EventsPlayedCount);
+            std::vector<std::string> ends;
+            int pointsAhead = -1;
+            for (const DateTime clock : {Friday(11), Friday(24 * 3 + 9), Friday(24 * 3 + 10), ahead.AddHours(2),
+                                         ahead.AddDays(6), ahead.AddDays(7)}) {
+                StrikeRushController& rush = RestartAt(clock);
+                if (clock == ahead.AddHours(2)) pointsAhead = rush.IsEnrolled() ? rush.Model()->Points : 0;
+                rush.ClaimAllUnclaimedSoloMilestonesRewards();
+                rush.ClaimUnclaimedLeaderboardRewards();
+                Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+                least = std::min(least, State().EventsPlayedCount);
+                for (const Json& ended : events.Take("live_ops_event_ended"))
+                    ends.push_back(fmt::format("{} {}", ended["event_id"].AsString().substr(12, 8),
+                                               ended["players_score"].AsInt()));
+            }
+            std::ranges::sort(ends);
+            EXPECT_EQ(ends, row.ends) << "each join ends once, with its points";
+            EXPECT_EQ(pointsAhead, row.pointsAhead);
+            EXPECT_EQ(State().EventsPlayedCount, row.played);
+            EXPECT_EQ(least, 0) << "the rushes played are never counted below none";
+        }
+}
+
 /// The developers' tools, which only development builds have.
 class StrikeRushDebugTest : public StrikeRushControllerTest {
 protected:

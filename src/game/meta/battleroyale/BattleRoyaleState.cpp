@@ -59,11 +59,39 @@ std::optional<Json> BattleRoyaleState::CreateServerSnapshot() {
     return PfdSaveGame::CreateSerializer()->Snapshot(*this, true);
 }
 
+std::shared_ptr<BattleRoyaleState> BattleRoyaleState::RunInPlayToSetAside(const BattleRoyaleState& device) {
+    // A run joined here that has not ended, or that owes its pot, is progress of this device's that a record of
+    // another run would drop with its streak and its end. With no run set aside, and none held over its join, it is
+    // set aside as it stands: it comes back once the clock comes to its window and the record's run leaves it room,
+    // or, where the record's run is of its window or a later one, it goes with its one end record.
+    const bool owesItsPot =
+        device.LastResult == Result::Won && device.LastClaimedRewardTime < device.LastEnrollmentTime;
+    if (device.LastEnrollmentTime == DateTime() || device.RunSetAside || device.BeforeJoin ||
+        (device.EndRecordSent && !owesItsPot))
+        return nullptr;
+    auto aside = std::make_shared<BattleRoyaleState>(DeepCopy(device));
+    // The records kept for the collector stay with the state that sends them, and the end kept for the run goes on
+    // its way with them.
+    aside->EndRecords.clear();
+    aside->EndRecordId.clear();
+    aside->EndRecord.clear();
+    aside->EndedAhead.reset();
+    return aside;
+}
+
 void BattleRoyaleState::ProcessServerSnapshot(const std::string& json) {
     const DateTime joinedHere = LastEnrollmentTime;
+    std::shared_ptr<BattleRoyaleState> inPlayHere = RunInPlayToSetAside(*this);
     if (!PfdSaveGame::Overwrite(*this, json))
         throw std::runtime_error("The downloaded Battle Royale state cannot be read.");
-    if (LastEnrollmentTime != joinedHere) TakeTheEndMarksOfAnotherRun();
+    if (LastEnrollmentTime != joinedHere) {
+        TakeTheEndMarksOfAnotherRun();
+        if (inPlayHere) {
+            BattleRoyaleLogger::Log("A downloaded record of another run takes the place of the run in play here: that "
+                                    "run is set aside as it stands.");
+            RunSetAside = std::move(inPlayHere);
+        }
+    }
     TakeTheRunSetAsideIfItIsTheRecords();
 }
 
@@ -180,8 +208,15 @@ void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device) 
         }
     }
     if (sameRun && device.BeforeJoin && !BeforeJoin) BeforeJoin = device.BeforeJoin;
-    // A run set aside here is this device's alone, whatever the record holds, but where the record holds that run.
+    // A run set aside here is this device's alone, whatever the record holds, but where the record holds that run; so
+    // is the run in play here where the record holds another.
     RunSetAside = device.RunSetAside;
+    if (!sameRun)
+        if (std::shared_ptr<BattleRoyaleState> aside = RunInPlayToSetAside(device)) {
+            BattleRoyaleLogger::Log("A record of another run from the older road takes the place of the run in play "
+                                    "here: that run is set aside as it stands.");
+            RunSetAside = std::move(aside);
+        }
     TakeTheRunSetAsideIfItIsTheRecords();
     // A claim of this run settled here with nothing paid stays so: the record may have been taken before it.
     if (sameRun && device.PotSettledUnpaidFor == LastEnrollmentTime) PotSettledUnpaidFor = device.PotSettledUnpaidFor;

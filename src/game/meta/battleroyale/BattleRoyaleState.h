@@ -36,6 +36,9 @@ public:
     void TakeTheEndMarksOfAnotherRun();
     /// Where the record holds the run set aside here, that run is in play again and is set aside no more.
     void TakeTheRunSetAsideIfItIsTheRecords();
+    /// The run that `device` holds, ready to be set aside, where a record of another run is to take its place and it
+    /// is still in play or owes its pot; null otherwise.
+    static std::shared_ptr<BattleRoyaleState> RunInPlayToSetAside(const BattleRoyaleState& device);
     /// Marks the pot of the window that starts at `windowStart` paid, here and in what goes to the services.
     void MarkPotPaid(DateTime windowStart);
     /// Notes a join of the window that starts at `windowStart`, here and in what goes to the services.

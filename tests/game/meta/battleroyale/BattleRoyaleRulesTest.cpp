@@ -1382,5 +1382,65 @@ TEST_F(BattleRoyaleRulesTest, ACopyOfAnotherRunOverTheRunHereOrTheRunSetAsideEnd
     TakeErrors();
 }
 
+/// A run joined a year ahead with two wins, back on the right clock, and another device's copy of another window by
+/// the exchange: Thursday's or next Friday's over the run set aside by a join there, or Friday's at a start before
+/// any join, also by the older road. When the clock comes to the window joined ahead, that run is back with its streak, and it and the copy's
+/// run end once each.
+TEST_F(BattleRoyaleRulesTest, ARunJoinedAYearAheadKeepsItsStreakUnderACopyOfAnotherWindow) {
+    const DateTime ahead = Friday(9).AddDays(364);
+    const struct {
+        const char* name;
+        DateTime theirs;
+        bool joinedHere;
+        bool olderRoad;
+    } rows[] = {
+        {"Thursday's copy over the run set aside", Friday(9).AddDays(-1), true, false},
+        {"next Friday's copy over the run set aside", Friday(9).AddDays(7), true, false},
+        {"Friday's copy at a start before any join", Friday(9), false, false},
+        {"Friday's copy at a start before any join, older road", Friday(9), false, true},
+    };
+    const auto id = [](DateTime joined) {
+        return fmt::format("{}_{}_attempt_1", BattleRoyaleAnalyticsHandler::EventName, joined.ToString("yy-MM-dd"));
+    };
+    for (const auto& [name, theirs, joinedHere, olderRoad] : rows) {
+        SCOPED_TRACE(name);
+        State() = BattleRoyaleState();
+        JoinAt(theirs);
+        State().LastConsecutiveWins = 1;
+        State().LastResult = Result::Progressed;
+        const std::string copy = State().CreateServerSnapshot()->Dump();
+        State() = BattleRoyaleState();
+        TrackedEvents events;
+        JoinAt(ahead);
+        State().LastConsecutiveWins = 2;
+        State().LastResult = Result::Progressed;
+        StartAt(ahead.AddMinutes(30));
+        if (joinedHere) {
+            JoinAt(Friday(9));
+            ASSERT_TRUE(State().RunSetAside);
+        } else {
+            StartAt(Friday(9, 30));
+        }
+        if (olderRoad)
+            BattleRoyaleState::SetFromBackend({{BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE, copy}});
+        else
+            State().ProcessServerSnapshot(copy);
+        for (const DateTime clock : {Friday(10), Friday(9).AddDays(8), Friday(9).AddDays(9)})
+            StartAt(clock);
+        StartAt(ahead.AddHours(1));
+        EXPECT_EQ(State().LastEnrollmentTime, ahead) << "the run joined ahead";
+        EXPECT_EQ(State().LastConsecutiveWins, 2) << "with its streak";
+        StartAt(ahead.AddDays(1));
+        StartAt(ahead.AddDays(2));
+        std::map<std::string, int> ends;
+        for (const Json& ended : events.Take("live_ops_event_ended"))
+            ++ends[ended["event_id"].AsString()];
+        EXPECT_EQ(ends[id(ahead)], 1);
+        EXPECT_EQ(ends[id(theirs)], 1);
+    }
+    TakeWarnings();
+    TakeErrors();
+}
+
 } // namespace
 } // namespace pitfold

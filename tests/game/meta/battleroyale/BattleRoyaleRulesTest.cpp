@@ -1382,10 +1382,10 @@ TEST_F(BattleRoyaleRulesTest, ACopyOfAnotherRunOverTheRunHereOrTheRunSetAsideEnd
     TakeErrors();
 }
 
-/// A run joined a year ahead with two wins, back on the right clock, and another device's copy of another window by
-/// the exchange: Thursday's or next Friday's over the run set aside by a join there, or Friday's at a start before
-/// any join, also by the older road. When the clock comes to the window joined ahead, that run is back with its streak, and it and the copy's
-/// run end once each.
+/// A run joined a year ahead with two wins, back on the right clock, and another device's copy of another window by the
+/// exchange: Thursday's or next Friday's over the run set aside by a join there, or Friday's at a start before any
+/// join, also by the older road. When the clock comes to the window joined ahead, that run is back with its streak, and
+/// it and the copy's run end once each.
 TEST_F(BattleRoyaleRulesTest, ARunJoinedAYearAheadKeepsItsStreakUnderACopyOfAnotherWindow) {
     const DateTime ahead = Friday(9).AddDays(364);
     const struct {

@@ -345,9 +345,10 @@ void StrikeRushState::LetGoTheRushesKeptHere(const std::shared_ptr<StrikeRushMod
     };
     for (const std::shared_ptr<StrikeRushModel>& aside : std::exchange(RushesSetAside, {}))
         letGo(aside);
-    // The rush joined over a kept one, on a clock that had run ahead, would have been let go with its end on the right
-    // clock; the copy that takes its place does so now.
-    if (BeforeJoin) letGo(device);
+    // The rush in play here, whose start went, ends here too unless the copy holds its join: joined over a kept one on
+    // a clock that had run ahead, it would have been let go with its end on the right clock, and one joined a year
+    // ahead that no set-up has set aside yet would otherwise never end.
+    letGo(device);
     if (RushEndedAhead && sameJoin(*RushEndedAhead)) EndedAhead.reset();
     RushEndedAhead = nullptr;
     if (BeforeJoin && BeforeJoin->RushEndedAhead && sameJoin(*BeforeJoin->RushEndedAhead))

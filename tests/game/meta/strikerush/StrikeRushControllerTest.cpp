@@ -1237,12 +1237,12 @@ TEST_F(StrikeRushControllerTest, AClockSetBackBeforeTheHeldRushShowsNoneAndKeeps
 
 /// A rush joined a year ahead, 16 points there, with nothing held over it, or over a rush of the right clock that the
 /// start ahead found over and kept (6 points). Back on the right clock, another device's copy comes down by the
-/// ordinary exchange (or the older road), at the launch before the rush is set up or while the game runs: a rush of the
-/// real window or of an earlier one joined there (36 points), another join of the window joined ahead, or an upload of
-/// the same join behind (1 point) or further on (40) than here. Then the clock goes past the real window, and to the
-/// window joined ahead and past it. No rush played here is lost with its points: the one with nothing held comes back
-/// at its window and ends with every point; one joined over a kept rush is let go, as the right clock lets it go. Each
-/// join ends once, and the rushes played are counted once each and never below none.
+/// ordinary exchange (or the older road, or as the progress kept), at the launch before the rush is set up or while the
+/// game runs: a rush of the real window or of an earlier one joined there (36 points), another join of the window
+/// joined ahead, or an upload of the same join behind (1 point) or further on (40) than here. Then the clock goes past
+/// the real window, and to the window joined ahead and past it. No rush played here is lost with its points: the one
+/// with nothing held comes back at its window and ends with every point; one joined over a kept rush is let go, as the
+/// right clock lets it go. Each join ends once, and the rushes played are counted once each and never below none.
 TEST_F(StrikeRushControllerTest, ARushJoinedAYearAheadKeepsItsPointsAndEndsOnceUnderAnotherDevicesCopy) {
     TrackedEvents events;
     const DateTime ahead = Friday(9).AddDays(366);
@@ -1258,8 +1258,8 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAYearAheadKeepsItsPointsAndEndsOnceU
         /// Of the rush shown at the window joined ahead; 0 for none joined.
         int pointsAhead;
         int played;
-        /// The copy comes as the older road's player data.
-        bool olderRoad = false;
+        /// The copy comes as the older road's player data, or as the other device's progress that the player keeps.
+        enum { Exchange, Older, Kept } road = Exchange;
     };
     const Row rows[] = {
         {"nothing held, the real window", false, {}, Copy::RealWindow, {"26-03-06 36", "27-03-07 16"}, 16, 2},
@@ -1285,9 +1285,12 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAYearAheadKeepsItsPointsAndEndsOnceU
         {"held, the same join further, at the launch",
          true, true, Copy::SameJoinFurther, {"26-03-06 6", "27-03-07 40"}, 0, 1},
         {"nothing held, the real window, older road",
-         false, true, Copy::RealWindow, {"26-03-06 36", "27-03-07 16"}, 16, 2, true},
+         false, true, Copy::RealWindow, {"26-03-06 36", "27-03-07 16"}, 16, 2, Row::Older},
         {"held, another join ahead, older road",
-         true, false, Copy::AnotherJoinAhead, {"26-03-06 6", "27-03-07 16", "27-03-07 36"}, 36, 2, true},
+         true, false, Copy::AnotherJoinAhead, {"26-03-06 6", "27-03-07 16", "27-03-07 36"}, 36, 2, Row::Older},
+        // The progress kept is the other device's: the rush played here does not come back over it, and ends once.
+        {"nothing held, the real window, the copy kept",
+         false, true, Copy::RealWindow, {"26-03-06 36", "27-03-07 16"}, 0, 1, Row::Kept},
     };
     const auto counted = [](Json copy) {
         copy.Set("EventsPlayedCount", 0);
@@ -1334,9 +1337,11 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAYearAheadKeepsItsPointsAndEndsOnceU
             ASSERT_EQ(bool(State().BeforeJoin), row.held);
 
             const auto download = [&] {
-                if (row.olderRoad)
+                if (row.road == Row::Older)
                     StrikeRushController::PreloadData(
                         {{StrikeRushController::USER_DATA_STRIKE_RUSH_STATE, theirs.Dump()}});
+                else if (row.road == Row::Kept)
+                    State().TakeServerSnapshotWhole(theirs.Dump());
                 else
                     State().ProcessServerSnapshot(theirs.Dump());
             };

@@ -202,9 +202,20 @@ void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, c
         PaidWindows::Add(PlacesPaid, windowStart);
     CheckpointsPaid.insert(CheckpointsPaid.end(), snapshot.CheckpointsPaid.begin(), snapshot.CheckpointsPaid.end());
     PaidCheckpoints::Keep(CheckpointsPaid);
-    if (whole) return;
-    KeepTheRushPlayedHere(device);
-    TakeUpARushSetAsideOfTheSameWindow();
+    if (!whole) {
+        KeepTheRushPlayedHere(device);
+        TakeUpARushSetAsideOfTheSameWindow();
+    }
+    // What the screens and the badge showed last, with the changes they have still to play, is of the rush played
+    // here: over another rush they would show its multiplier, place and checkpoints.
+    const auto sameJoin = [](const StrikeRushModel& one, const StrikeRushModel& other) {
+        return one.StartDate == other.StartDate && one.IsEnrolled == other.IsEnrolled &&
+               one.EnrollmentDate == other.EnrollmentDate;
+    };
+    if (!device || !CurrentStrikeRush || !sameJoin(*device, *CurrentStrikeRush)) {
+        CurrentStrikeRushViewModelSaved = nullptr;
+        BadgeViewModelSavedModel = nullptr;
+    }
 }
 
 void StrikeRushState::NoteTheJoinLetGo(const StrikeRushModel& rush) {

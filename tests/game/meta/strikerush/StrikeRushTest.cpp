@@ -321,6 +321,49 @@ TEST(StrikeRushStateTest, TheSnapshotCarriesFlagsAsNumbersAndOnlyOneReadsAsTrue)
     EXPECT_FALSE(restored.CreateServerSnapshot());
 }
 
+/// What the screens and the badge showed last is of the rush played here: a download of the same join keeps it, and
+/// one of another join or another window, by either road, leaves the screens to start from the rush that came.
+TEST(StrikeRushStateTest, TheScreensMemoriesGoWithTheRushThatADownloadReplaces) {
+    StrikeRushConfigObject config;
+    config.SoloMilestones = {{.Id = "0", .PointsRequired = 5}, {.Id = "1", .PointsRequired = 5}};
+    const struct {
+        const char* name;
+        int64_t enrolledLater;
+        int daysLater;
+        bool kept;
+    } rows[] = {
+        {"the same join", 0, 0, true},
+        {"another join of the window", 60, 0, false},
+        {"another window", 0, 7, false},
+    };
+    for (const auto& [name, enrolledLater, daysLater, kept] : rows)
+        for (const bool whole : {false, true}) {
+            SCOPED_TRACE(fmt::format("{}, {}", name, whole ? "the copy kept" : "by the exchange"));
+            StrikeRushState state;
+            state.CurrentStrikeRush = Track("CA");
+            state.CurrentStrikeRush->StartDate = Friday(8);
+            state.CurrentStrikeRush->EndDate = Friday(32);
+            state.CurrentStrikeRush->IsEnrolled = true;
+            state.CurrentStrikeRush->EnrollmentDate = Friday(9).ToUnixSeconds();
+            state.CurrentStrikeRush->Points = 16;
+            state.CurrentStrikeRush->MultiplierIndex = 3;
+            state.CurrentStrikeRushViewModelSaved =
+                std::make_shared<StrikeRushViewModelSavedModel>(*state.CurrentStrikeRush);
+            state.CurrentStrikeRushViewModelSaved->LastViewedMultiplier = 3;
+            state.BadgeViewModelSavedModel = std::make_shared<StrikeRushBadgeViewModelSavedModel>();
+            state.BadgeViewModelSavedModel->LastViewedMultiplier = 3;
+            StrikeRushBackendSnapshot copy = *state.BuildBackendSnapshot();
+            copy.StartDate = copy.StartDate.AddDays(daysLater);
+            copy.EndDate = copy.EndDate.AddDays(daysLater);
+            copy.EnrollmentDate += enrolledLater;
+            copy.Points = 36;
+            copy.MultiplierIndex = 4;
+            state.ApplySnapshot(copy, config, whole);
+            EXPECT_EQ(bool(state.CurrentStrikeRushViewModelSaved), kept);
+            EXPECT_EQ(bool(state.BadgeViewModelSavedModel), kept);
+        }
+}
+
 /// The windows whose starter was paid go up with the rush, or without one, and a download keeps both what the device
 /// knew and what the services bring, the latest 64 of them; a snapshot of an earlier build, which has none, takes none
 /// away.

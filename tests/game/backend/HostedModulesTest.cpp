@@ -441,6 +441,9 @@ TEST_F(HostedModulesTest, AGiftIsStruckOffOnlyOncePaidAndNeverPaidTwice) {
     EXPECT_EQ(Player().Coins(), 250) << "and not paid again";
     EXPECT_EQ(handedOut(), 0) << "the claim that finds it paid acknowledges it";
     claim();
+    EXPECT_THAT(Player().GrantedServerRewards, SizeIs(1)) << "kept while the progress that holds it has not gone up";
+    ASSERT_TRUE(Await(sync->SynchronizeStatesInTurnAsync(StateConflictResolutionPolicy::Ignore, false, true)).IsSuccess);
+    claim();
     EXPECT_THAT(Player().GrantedServerRewards, IsEmpty()) << "an id struck off on the services is not kept";
     EXPECT_EQ(Player().Coins(), 250);
     TakeErrors();
@@ -628,6 +631,128 @@ TEST_F(HostedModulesTest, AGiftPaidOnAnotherDeviceWhoseStateCameDownIsHeardOfBef
     EXPECT_THAT(Player().GrantedServerRewards, IsEmpty());
     EXPECT_EQ(claimed(), 1) << "struck off, so the phone is not handed it again";
     EXPECT_EQ(Player().Coins(), coins) << "and nothing paid here";
+    TakeErrors();
+    TakeWarnings();
+}
+
+/// The player, asked which progress to keep, takes the other device's: a gift paid here, acknowledged, and not yet sent
+/// went with this device's wallet, and the services hand it out no more. The next start of the game scene pays it on
+/// the progress kept, once, and sends it; one that went up, or that the other device paid, is not paid again.
+TEST_F(HostedModulesTest, AGiftPaidHereAndNotSentIsPaidOnceOnTheOtherDevicesProgressWhenThePlayerKeepsIt) {
+    using Policy = StateConflictResolutionPolicy;
+    const auto stored = [&] {
+        server::Database db(services.DataFolder());
+        Json row;
+        db.Transaction([&] { row = db.Row("SELECT document FROM states WHERE key = 'Main'"); });
+        return Json::Parse(row["document"].StringOr("null"));
+    };
+    const auto exchange = [&](Policy policy) {
+        return Await(sync->SynchronizeStatesInTurnAsync(policy, false, true));
+    };
+    const auto claim = [&] {
+        bool done = false;
+        Manager().RewardsModule->ClaimRewards([&] { done = true; });
+        RunUntil([&] { return done; });
+        RunSeconds(1);
+    };
+    const auto handedOut = [&] {
+        server::Database db(services.DataFolder());
+        return int(db.Row("SELECT count(*) AS n FROM rewards WHERE claimed = 0")["n"].AsInt64());
+    };
+    struct Row {
+        const char* What;
+        /// Pays the gift, on this device or the other, with the tablet's copy of the progress that the player keeps.
+        std::function<void(int coins)> Play;
+        int Owed;
+    };
+    const Row rows[] = {
+        {"paid here and not sent",
+         [&](int coins) {
+             // The tablet plays a level first, so that this device's exchange finds it and sends nothing.
+             Json tablets = stored();
+             tablets.Set("Score", tablets["Score"].AsInt() + 1);
+             EXPECT_TRUE(SendFromTablet({{{"Main"}, tablets}}));
+             claim();
+             EXPECT_EQ(Player().Coins(), coins + 250);
+             EXPECT_EQ(stored()["Coins"].AsInt(), coins) << "not sent before the choice";
+         },
+         250},
+        {"paid here and sent",
+         [&](int coins) {
+             claim();
+             EXPECT_TRUE(RunUntil([&] { return stored()["Coins"].AsInt() == coins + 250; }, 10)) << "it went up";
+             // The tablet took it, heard since that the gift is struck off, and let its id go.
+             Json tablets = stored();
+             tablets.Set("Score", tablets["Score"].AsInt() + 1);
+             tablets.Set("GrantedServerRewards", Json::Array());
+             EXPECT_TRUE(SendFromTablet({{{"Main"}, tablets}}));
+         },
+         0},
+        {"paid here, and its id asked about again before it went up",
+         [&](int coins) {
+             Answer("SetPlayerState", 500, "{}");
+             claim();
+             // A claim with nothing handed out hears that the gift is struck off.
+             claim();
+             services.Intercept = {};
+             ASSERT_TRUE(exchange(Policy::Ignore).IsSuccess);
+             EXPECT_EQ(stored()["Coins"].AsInt(), coins + 250);
+         },
+         0},
+        {"paid on the other device",
+         [&](int coins) {
+             server::Database db(services.DataFolder());
+             std::string id;
+             db.Transaction([&] {
+                 id = Json::Parse(db.Row("SELECT document FROM rewards WHERE claimed = 0")["document"].AsString())["Id"]
+                          .AsString();
+                 db.Run("UPDATE rewards SET claimed = 1");
+             });
+             Json tablets = stored();
+             tablets.Set("Score", tablets["Score"].AsInt() + 1);
+             tablets.Set("Coins", coins + 250);
+             tablets.Set("GrantedServerRewards", Json::Array({Json(id)}));
+             EXPECT_TRUE(SendFromTablet({{{"Main"}, tablets}}));
+             claim();
+             EXPECT_EQ(Player().Coins(), coins) << "nothing handed out here";
+         },
+         0},
+    };
+    // As a start does: its exchange, and then claims go up as they are paid.
+    const auto start = [&] {
+        LogIn();
+        Load();
+        if (exchange(Policy::Flag).ConflictResolutionNeeded) ASSERT_TRUE(exchange(Policy::Download).IsSuccess);
+        sync->SetInitSyncResult({.IsSuccess = true});
+    };
+    start();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        ASSERT_TRUE(exchange(Policy::Ignore).IsSuccess);
+        const int coins = Player().Coins();
+        services.Operate().AddPendingReward(PlayerId(), "coin", 250, "Sorry!");
+        row.Play(coins);
+        EXPECT_EQ(handedOut(), 0) << "struck off on the services";
+
+        // The next start finds the tablet's progress, and the player keeps it.
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        OpenSave();
+        start();
+        EXPECT_EQ(Player().Coins(), coins + 250 - row.Owed) << "the tablet's wallet";
+        Await(PlayfabRewardsModule::PayWhatTheProgressLacks());
+        EXPECT_EQ(Player().Coins(), coins + 250);
+        ASSERT_TRUE(RunUntil([&] { return stored()["Coins"].AsInt() == coins + 250; }, 10)) << "and it goes up";
+
+        // Nor does a later start, or a claim, pay it again.
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        OpenSave();
+        start();
+        Await(PlayfabRewardsModule::PayWhatTheProgressLacks());
+        claim();
+        Await(PlayfabRewardsModule::PayWhatTheProgressLacks());
+        EXPECT_EQ(Player().Coins(), coins + 250);
+        EXPECT_EQ(stored()["Coins"].AsInt(), coins + 250);
+    }
     TakeErrors();
     TakeWarnings();
 }

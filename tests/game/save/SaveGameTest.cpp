@@ -794,7 +794,7 @@ TEST_F(SaveGameTest, TheUploadFormLeavesOutLocalMembersAtAnyDepth) {
     Player().TimersHeld = TimersHeldBack{.UnlimitedLivesTimer = Clock::UtcNow()};
     Json local = serializer->Snapshot(Player(), false);
     for (const char* member : {"ClientStateRevision", "AdminStateRevision", "UngrantedServerRewards",
-                               "OrdersDeliveredHere", "TimersGrantedTime", "TimersDeviceClock", "TimersSetBack",
+                               "OrdersDeliveredHere", "GiftsPaidHere", "TimersGrantedTime", "TimersDeviceClock", "TimersSetBack",
                                "TimersRightClock", "TimersBeforeLeap", "TimersBeforeSetBack", "TimersHeld"})
         EXPECT_TRUE(local.Remove(member)) << member;
     EXPECT_EQ(serializer->Snapshot(Player(), true), local);

@@ -220,20 +220,24 @@ void CallFunctionOf(GameRecordType kind) {
         SendScore();
 }
 
-/// The coins read for an upload hold the goods of every purchase paid here so far: once the services have taken
-/// them, each of those went up, and another device's progress made from them holds it without its order.
+/// The coins read for an upload hold the goods of every purchase and gift paid here so far: once the services have
+/// taken them, each of those went up, and another device's progress made from them holds it without its id.
 Action MarkTheOrdersSentWithTheCoins() {
     const std::shared_ptr<PlayerState> player = PfdSaveGame::TryGet<PlayerState>();
     if (!player) return {};
-    std::vector<std::string> paid;
+    std::vector<std::string> paid, gifts;
     for (const OrderDeliveredHere& order : player->OrdersDeliveredHere)
         paid.push_back(order.OrderId);
-    return [player, paid = std::move(paid)] {
+    for (const GiftPaidHere& gift : player->GiftsPaidHere)
+        gifts.push_back(gift.Id);
+    return [player, paid = std::move(paid), gifts = std::move(gifts)] {
         // Another player's save may have been opened meanwhile.
         if (PfdSaveGame::TryGet<PlayerState>() != player) return;
-        if (player->MarkOrdersSent(
-                [&paid](const std::string& order) { return std::ranges::find(paid, order) != paid.end(); }))
-            PfdSaveGame::SetDirty<PlayerState>();
+        const auto among = [](const std::vector<std::string>& ids) {
+            return [&ids](const std::string& id) { return std::ranges::find(ids, id) != ids.end(); };
+        };
+        const bool orders = player->MarkOrdersSent(among(paid));
+        if (player->MarkGiftsSent(among(gifts)) || orders) PfdSaveGame::SetDirty<PlayerState>();
     };
 }
 

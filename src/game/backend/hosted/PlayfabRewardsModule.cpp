@@ -5,6 +5,7 @@
 #include "game/backend/RunningGame.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/Rewards.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/PlayerState.h"
@@ -88,8 +89,11 @@ std::optional<Handed> KeepHandedOut(const std::string& answer, const std::set<st
     // What the backend no longer hands out here is struck off, or held for another device; it hears that it was paid
     // before the id goes, so that the other device, which may hold this state, does not pay it again.
     Handed handed;
+    const PlayerState& player = PfdSaveGame::Get<PlayerState>();
     for (const std::string& id : Granted())
-        if (!handsOut(id)) handed.Settled.push_back(id);
+        // One paid here that has not gone up keeps its id until it has: the progress that goes up next holds it with
+        // its goods, and one that lacks both is progress of another device, on which it is paid again.
+        if (!handsOut(id) && !player.IsGiftPaidHereUnsent(id)) handed.Settled.push_back(id);
     std::erase_if(Ungranted(), [&](const Json& stored) {
         const std::string id = stored["Id"].StringOr();
         return asked.contains(id) && !handsOut(id);
@@ -122,6 +126,27 @@ std::vector<RewardSettings> ChestContents(const PlayerPendingReward& reward) {
 void Grant(const RewardSettings& item) {
     Require(IGameResourcesManager::Instance, "the resources manager")->GrantRewards(item, Source);
 }
+
+/// In the same change as its goods and its id: paid on this progress, it is to go up whatever went up before.
+void KeepPaidHere(const std::string& id, const Json& gift) {
+    std::vector<GiftPaidHere>& here = PfdSaveGame::Get<PlayerState>().GiftsPaidHere;
+    if (const auto kept = std::ranges::find(here, id, &GiftPaidHere::Id); kept != here.end()) {
+        kept->Sent = false;
+        return;
+    }
+    here.push_back({.Id = id, .Gift = gift, .Sent = false});
+    if (here.size() > PlayerState::MaxGiftsPaidHere)
+        here.erase(here.begin(), here.end() - std::ptrdiff_t(PlayerState::MaxGiftsPaidHere));
+}
+
+/// At each start of the game scene, before the player plays on.
+class GiftsBoot final : public IBootedFeature {
+public:
+    GiftsBoot() { PlayfabRewardsModule::PayWhatTheProgressLacks(); }
+    void Dispose() override {}
+};
+
+const FeatureRegistrar Registered({.Name = "OperatorGifts", .Boot = [] { return std::make_shared<GiftsBoot>(); }});
 
 Task<> ShowChest(std::vector<RewardSettings> contents, std::string title) {
     try {
@@ -255,7 +280,10 @@ Task<> PlayfabRewardsModule::GrantClaimedRewards(Action onComplete) {
             if (!paid) {
                 for (const RewardSettings& item : contents)
                     Log::Guarded([&] { Grant(item); }, Source);
-                if (!reward.Id.empty()) Granted().push_back(reward.Id);
+                if (!reward.Id.empty()) {
+                    Granted().push_back(reward.Id);
+                    KeepPaidHere(reward.Id, stored);
+                }
             }
             if (co_await SavePlayer() && !reward.Id.empty()) Acknowledge({reward.Id});
         }
@@ -264,6 +292,28 @@ Task<> PlayfabRewardsModule::GrantClaimedRewards(Action onComplete) {
         Log::Exception(std::current_exception(), Source);
     }
     if (onComplete) onComplete();
+}
+
+Task<> PlayfabRewardsModule::PayWhatTheProgressLacks() {
+    const std::shared_ptr<PlayerState> held = PfdSaveGame::TryGet<PlayerState>();
+    if (!held) co_return;
+    std::vector<GiftPaidHere> owed;
+    // One that went up is on the services' progress, or was on it: a copy that holds its goods without its id, such
+    // as one whose id went once the services heard of it, has had it already.
+    for (const GiftPaidHere& gift : held->GiftsPaidHere)
+        if (!gift.Sent && !IsGranted(gift.Id)) owed.push_back(gift);
+    if (owed.empty()) co_return;
+    for (const GiftPaidHere& gift : owed) {
+        Log::Info("[PlayfabRewards] Paying the gift {} again: the progress kept holds neither it nor its goods.", gift.Id);
+        PlayerPendingReward reward;
+        Log::Guarded([&] { ReadJson(gift.Gift, reward); });
+        for (const RewardSettings& item : ChestContents(reward))
+            Log::Guarded([&] { Grant(item); }, Source);
+        Granted().push_back(gift.Id);
+        KeepPaidHere(gift.Id, gift.Gift);
+    }
+    // What this device keeps of them is in the same write: should it fail, the next start pays them again.
+    if (!co_await SavePlayer()) Log::Error("[PlayfabRewards] The gifts paid again could not be saved.");
 }
 
 } // namespace pitfold

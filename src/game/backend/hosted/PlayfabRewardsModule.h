@@ -36,6 +36,10 @@ public:
     bool HasReward() const;
     /// `onComplete` runs exactly once, however the claim goes.
     void ClaimRewards(Action onComplete);
+    /// Pays again, once, each gift that this device paid and never sent, and whose id the player state lacks: progress
+    /// sent by another device and taken in place of this device's has none of its goods, and the backend, told that it
+    /// was paid, hands it out no more. Run at each start of the game scene, before the player plays on.
+    static Task<> PayWhatTheProgressLacks();
 
 private:
     /// Once what the claim handed out is on the disk, acknowledges those of `paid`, then shows and pays the rest.

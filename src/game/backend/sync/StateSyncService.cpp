@@ -60,18 +60,21 @@ void StoreRevisions(const StatesInfo& info) {
     PfdSaveGame::SetDirty<PlayerState>();
 }
 
-/// `map` is what the services hold now: each purchase paid here whose order their progress holds went up with it.
+/// `map` is what the services hold now: each purchase or gift paid here whose id their progress holds went up with it.
 void MarkTheOrdersSent(const SerializedStatesMap& map) {
     const auto player = PfdSaveGame::TryGet<PlayerState>();
     if (!player) return;
     const auto main = map.find(std::string(player->ServerStateKey()));
     if (main == map.end()) return;
-    const Json& granted = main->second["GrantedPurchases"];
-    if (!granted.IsArray()) return;
-    const auto held = [&granted](const std::string& order) {
-        return std::ranges::any_of(granted.Items(), [&order](const Json& id) { return id.StringOr() == order; });
+    const auto heldIn = [](const Json& granted) {
+        return [&granted](const std::string& paid) {
+            return granted.IsArray() &&
+                   std::ranges::any_of(granted.Items(), [&paid](const Json& id) { return id.StringOr() == paid; });
+        };
     };
-    if (player->MarkOrdersSent(held)) PfdSaveGame::SetDirty<PlayerState>();
+    const bool orders = player->MarkOrdersSent(heldIn(main->second["GrantedPurchases"]));
+    if (player->MarkGiftsSent(heldIn(main->second["GrantedServerRewards"])) || orders)
+        PfdSaveGame::SetDirty<PlayerState>();
 }
 
 std::vector<ClientLocalStateInfo> HashStates(const SerializedStatesMap& map) {

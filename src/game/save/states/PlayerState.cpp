@@ -18,6 +18,7 @@ void PlayerState::Describe(Fields& fields) {
     fields("GrantedPurchases", GrantedPurchases);
     fields("OrdersDeliveredHere", OrdersDeliveredHere, Mark::LocalOnly);
     fields("GrantedServerRewards", GrantedServerRewards);
+    fields("GiftsPaidHere", GiftsPaidHere, Mark::LocalOnly);
     fields("ActiveDeviceId", ActiveDeviceId);
     fields("Lives", _lives);
     fields("Coins", _coins);

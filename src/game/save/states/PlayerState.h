@@ -30,6 +30,22 @@ struct OrderDeliveredHere {
     }
 };
 
+/// An operator's gift that this device paid, as it keeps it for itself: the gift as the services handed it out, with
+/// what it pays.
+struct GiftPaidHere {
+    std::string Id;
+    Json Gift;
+    /// Whether the services have taken progress that holds its id (or, on the older road, the coins that came after
+    /// it): only one not sent can be missing from another device's progress.
+    bool Sent = false;
+
+    void Describe(Fields& fields) {
+        fields("Id", Id);
+        fields("Gift", Gift);
+        fields("Sent", Sent);
+    }
+};
+
 /// The granted timers' ends as they stood at the latest moment that the clock showed them, kept when it next stood
 /// further on than `PlayerTimers::LongestGap`: each one that was running then and had run out on the later clock, and
 /// none for the others.
@@ -274,6 +290,23 @@ public:
     /// The ids of the backend's gifts whose goods this state holds. The backend hands a gift out again until it hears
     /// that it was paid, and this is how a gift that a crash left in between is not paid twice.
     std::vector<std::string> GrantedServerRewards;
+    /// The latest `MaxGiftsPaidHere` of the backend's gifts paid on this device, kept on it alone, as
+    /// `OrdersDeliveredHere` keeps the purchases: the backend strikes a gift off once it hears that it was paid, so one
+    /// whose id the progress kept lacks, and that was never sent, is paid again on that progress.
+    std::vector<GiftPaidHere> GiftsPaidHere;
+    static constexpr size_t MaxGiftsPaidHere = 64;
+    /// Marks sent each of `GiftsPaidHere` whose id `isSent` names. True if it marked any.
+    template <class Predicate>
+    bool MarkGiftsSent(Predicate isSent) {
+        bool marked = false;
+        for (GiftPaidHere& gift : GiftsPaidHere)
+            if (!gift.Sent && isSent(gift.Id)) marked = true, gift.Sent = true;
+        return marked;
+    }
+    /// Whether the gift of that id was paid here and has not gone up yet.
+    bool IsGiftPaidHereUnsent(const std::string& id) const {
+        return std::ranges::any_of(GiftsPaidHere, [&id](const GiftPaidHere& gift) { return !gift.Sent && gift.Id == id; });
+    }
 
     int LastPlayedLevel = 0;
     /// In a row.

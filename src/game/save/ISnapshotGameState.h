@@ -16,6 +16,9 @@ public:
     /// Takes in a downloaded document that the player chose over this device's own progress: a state that folds what
     /// it holds into what comes down keeps none of it here, since the rest of the player's states come down whole.
     virtual void TakeServerSnapshotWhole(const std::string& json) { ProcessServerSnapshot(json); }
+    /// Told, once an exchange is over, of the document that the services now hold of it: what this device sent and
+    /// they took, or what came down.
+    virtual void NoteTheServicesCopy(const Json& /*copy*/) {}
 };
 
 } // namespace pitfold

@@ -77,6 +77,18 @@ void MarkTheOrdersSent(const SerializedStatesMap& map) {
         PfdSaveGame::SetDirty<PlayerState>();
 }
 
+/// `map` is what the services hold now: each state with a form of its own there hears of its copy.
+void NoteTheServicesCopies(const SerializedStatesMap& map,
+                           const OrderedMap<std::string, const std::type_info*>& types) {
+    MarkTheOrdersSent(map);
+    for (const auto& [key, copy] : map) {
+        if (!types.contains(key)) continue;
+        const std::shared_ptr<IGameState> state = Save().Get(*types.at(key));
+        if (auto* custom = dynamic_cast<ISnapshotGameState*>(state.get()))
+            Log::Guarded([&] { custom->NoteTheServicesCopy(copy); });
+    }
+}
+
 std::vector<ClientLocalStateInfo> HashStates(const SerializedStatesMap& map) {
     std::vector<ClientLocalStateInfo> hashes;
     for (const auto& [key, state] : map)
@@ -332,7 +344,7 @@ Task<StatesSyncResult> StateSyncService::Exchange(Policy policy, bool forceHardR
             upload.push_back(key);
 
     if (upload.empty()) {
-        MarkTheOrdersSent(*map);
+        NoteTheServicesCopies(*map, ServerStateTypes());
         StoreSnapshots(*map);
     } else if (!awaitUpload) {
         UploadInBackground(std::move(upload), std::move(*map), revisions, carriesAClaim);
@@ -601,7 +613,7 @@ Task<bool> StateSyncService::ExecuteStatesUpload(std::vector<StateKey> keys, Ser
     // A restart may have opened another player's save meanwhile.
     if (!PfdSaveGame::TryGet<PlayerState>() || request.UserId != CurrentPlayerId()) co_return true;
     StoreRevisions(*answer.Response->StatesInfo);
-    MarkTheOrdersSent(map);
+    NoteTheServicesCopies(map, ServerStateTypes());
     OnSyncUploadFinished.Raise();
     StoreSnapshots(map);
     co_return true;

@@ -586,5 +586,118 @@ TEST_F(DeliveredPurchaseSyncTest, AChainSlotNotSentIsToBeHadOrPaidOnceOnTheOther
     TakeWarnings();
 }
 
+/// The other device's copy holds the chain of the week before: the tablet has not played this week. The claims made
+/// here in this week's chain that never went up are to be had again on the progress kept, since their goods went with
+/// this device's wallet; those that went up are not paid again.
+TEST_F(DeliveredPurchaseSyncTest, AChainOfAnotherWeekOnTheOtherDevicesProgressLeavesTheClaimsMadeHereToBeHadOnce) {
+    using Policy = StateConflictResolutionPolicy;
+    const auto chain = []() -> ChainOffersState& { return PfdSaveGame::Get<ChainOffersState>(); };
+    const auto sync = [&](Policy policy) {
+        return Await(this->sync->SynchronizeStatesInTurnAsync(policy, false, true));
+    };
+    const auto claim = [&] {
+        const int coins = Player().Coins();
+        chain().ClaimRewardFromSlot(chain().GetCurrentSlot());
+        RunSeconds(1);
+        return Player().Coins() - coins;
+    };
+    std::shared_ptr<ChainOffersController> controller;
+    const auto start = [&](DateTime at) {
+        if (controller) controller->Dispose();
+        Clock::Set(at);
+        controller = std::make_shared<ChainOffersController>();
+        RunSeconds(1);
+        ASSERT_TRUE(controller->IsInitialized());
+    };
+    const auto startFresh = [&](DateTime at) {
+        if (controller) controller->Dispose();
+        controller.reset();
+        PfdSaveGame::Close();
+        std::filesystem::remove_all(SaveFolder());
+        OpenSave();
+        start(at);
+    };
+    struct Row {
+        const char* What;
+        /// Claimed here on this week's chain, in turn: those that went up, then those that did not.
+        int Sent, NotSent;
+        /// Claimed on the other device in last week's chain.
+        int There;
+    };
+    const Row rows[] = {
+        {"claimed here and not sent", 1, 1, 0},
+        {"claimed here and sent", 2, 0, 0},
+        {"claimed on the other device", 0, 0, 2},
+    };
+    // Each row in weeks of its own, which the services know nothing of: a Monday, in the shipped chain's window, and
+    // the week before it.
+    const auto thisWeekOf = [](size_t row) { return DateTime::Utc(2027, 3, 8, 10).AddDays(14 * int(row)); };
+    // What the first free slots of each row's fresh chain pay, claimed in turn, and its week before's chain's id.
+    std::vector<std::vector<int>> paysOf;
+    std::vector<std::string> lastWeeksChainOf;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        startFresh(thisWeekOf(i).AddDays(-7));
+        lastWeeksChainOf.push_back(chain().ChainOfferId);
+        startFresh(thisWeekOf(i));
+        paysOf.emplace_back();
+        for (int slot = 0; slot < 3 && !chain().GetCurrentSlot()->IsPaid(); ++slot)
+            paysOf.back().push_back(claim());
+        ASSERT_EQ(paysOf.back().size(), 3u);
+    }
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.What);
+        const DateTime thisWeek = thisWeekOf(i), lastWeek = thisWeek.AddDays(-7);
+        const std::vector<int>& pays = paysOf[i];
+        const std::string& lastWeeksChain = lastWeeksChainOf[i];
+        startFresh(thisWeek);
+        LogIn();
+        ASSERT_TRUE(sync(Policy::Download).IsSuccess);
+        const int coins = Player().Coins();
+        int sentHere = 0;
+        for (int i = 0; i < row.Sent; ++i)
+            sentHere += claim();
+        ASSERT_TRUE(sync(Policy::Ignore).IsSuccess);
+        // The tablet, which took this device's progress, plays a level and claims in last week's chain.
+        Json tablets = StoredMain();
+        tablets.Set("Score", tablets["Score"].AsInt() + 1);
+        tablets.Set("Coins", coins + sentHere + 10 * row.There);
+        const Json theirs = Json::Object({{"CurrentSlotIndex", row.There},
+                                          {"NumberOfSlotsClaimed", row.There},
+                                          {"EnrollmentDate", lastWeek.ToUnixSeconds()},
+                                          {"ChainOfferId", lastWeeksChain}});
+        ASSERT_TRUE(SendFromTablet({{{"Main"}, tablets}, {{"ChainOffers"}, theirs}}));
+        for (int i = 0; i < row.NotSent; ++i)
+            claim();
+
+        // The next start finds the tablet's progress, and the player keeps it.
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        controller->Dispose();
+        controller.reset();
+        OpenSave();
+        LogIn();
+        EXPECT_TRUE(sync(Policy::Flag).ConflictResolutionNeeded);
+        ASSERT_TRUE(sync(Policy::Download).IsSuccess);
+        start(thisWeek.AddHours(1));
+        EXPECT_EQ(Player().Coins(), coins + sentHere + 10 * row.There) << "the tablet's wallet";
+        EXPECT_EQ(chain().NumberOfSlotsClaimed, row.Sent) << "what went up stays claimed, and no more";
+        EXPECT_EQ(claim(), pays[size_t(row.Sent)]) << "the next slot is the first that did not go up";
+        ASSERT_TRUE(sync(Policy::Ignore).IsSuccess);
+        EXPECT_EQ(StoredMain()["Coins"].AsInt(), coins + sentHere + 10 * row.There + pays[size_t(row.Sent)]);
+
+        // Nor does a later start take a claim back again.
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        controller->Dispose();
+        controller.reset();
+        OpenSave();
+        LogIn();
+        ASSERT_TRUE(sync(Policy::Flag).IsSuccess);
+        start(thisWeek.AddHours(2));
+        EXPECT_EQ(chain().NumberOfSlotsClaimed, row.Sent + 1);
+    }
+    controller->Dispose();
+    TakeWarnings();
+}
+
 } // namespace
 } // namespace pitfold

@@ -72,6 +72,13 @@ void ChainOffersKeptChain::Describe(Fields& fields) {
     fields("MadeOnTheDevicesOwnClock", MadeOnTheDevicesOwnClock);
 }
 
+void ChainOffersClaimsSent::Describe(Fields& fields) {
+    fields("StartDate", StartDate);
+    fields("ChainOfferId", ChainOfferId);
+    fields("CurrentSlotIndex", CurrentSlotIndex);
+    fields("NumberOfSlotsClaimed", NumberOfSlotsClaimed);
+}
+
 void ChainOffersBackendState::Describe(Fields& fields) {
     fields("CurrentSlotIndex", CurrentSlotIndex);
     fields("NumberOfSlotsClaimed", NumberOfSlotsClaimed);
@@ -100,6 +107,7 @@ void ChainOffersState::Describe(Fields& fields) {
     fields("MadeOnAClockAhead", MadeOnAClockAhead);
     fields("MadeOnTheDevicesOwnClock", MadeOnTheDevicesOwnClock);
     fields("EndRecords", EndRecords, Mark::LocalOnly | Mark::Replace);
+    fields("ClaimsSent", ClaimsSent, Mark::LocalOnly);
     fields("EndsSent", EndsSent, Mark::Replace);
 }
 
@@ -172,6 +180,7 @@ void ChainOffersState::TakeServerSnapshot(const std::string& json, bool whole) {
             // A snapshot of another week says nothing of this one: the progress made here stays if it was already
             // this week's, and otherwise comes back from what was kept of this week's chain, if anything.
             ChainOffersStateProvider::HydrateStateFromConfig(*this, *config);
+            if (whole) TakeTheClaimsNotSentBack();
             // The fresh slots start Claimable at the front; only the kept current one may be.
             Validate();
             if (!Slots.empty()) ForceCurrentIndex(CurrentSlotIndex);
@@ -181,6 +190,40 @@ void ChainOffersState::TakeServerSnapshot(const std::string& json, bool whole) {
     } catch (const std::exception& error) {
         Log::Exception(error, "ChainOffersState.ProcessServerSnapshot");
     }
+}
+
+void ChainOffersState::TakeTheClaimsNotSentBack() {
+    if (Slots.empty() || !ClaimsSent || ClaimsSent->StartDate != StartDate || ClaimsSent->ChainOfferId != ChainOfferId ||
+        ClaimsSent->NumberOfSlotsClaimed >= NumberOfSlotsClaimed)
+        return;
+    ChainOffersLogger::Log(fmt::format("[State] {} claims made here never went up and are to be had again.",
+                                       NumberOfSlotsClaimed - ClaimsSent->NumberOfSlotsClaimed));
+    CurrentSlotIndex = ClaimsSent->CurrentSlotIndex;
+    NumberOfSlotsClaimed = ClaimsSent->NumberOfSlotsClaimed;
+}
+
+void ChainOffersState::NoteTheServicesCopy(const Json& copy) {
+    if (Slots.empty() || !copy.IsObject()) return;
+    ChainOffersBackendState held;
+    try {
+        held = FromJson<ChainOffersBackendState>(copy);
+    } catch (const std::exception&) {
+        return;
+    }
+    // The services' copy keeps the enrolment of the device that first took the chain up: it is of the chain held when
+    // it falls in its window.
+    if (held.ChainOfferId != ChainOfferId || held.EnrollmentDate < StartDate.ToUnixSeconds() ||
+        held.EnrollmentDate >= EndDate.ToUnixSeconds())
+        return;
+    const ChainOffersClaimsSent sent{.StartDate = StartDate,
+                                     .ChainOfferId = ChainOfferId,
+                                     .CurrentSlotIndex = held.CurrentSlotIndex,
+                                     .NumberOfSlotsClaimed = held.NumberOfSlotsClaimed};
+    if (ClaimsSent && ClaimsSent->StartDate == sent.StartDate && ClaimsSent->ChainOfferId == sent.ChainOfferId &&
+        ClaimsSent->NumberOfSlotsClaimed == sent.NumberOfSlotsClaimed && ClaimsSent->CurrentSlotIndex == sent.CurrentSlotIndex)
+        return;
+    ClaimsSent = sent;
+    PfdSaveGame::SetDirty<ChainOffersState>();
 }
 
 void ChainOffersState::Initialize() {

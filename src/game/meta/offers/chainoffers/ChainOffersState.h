@@ -67,6 +67,16 @@ struct ChainOffersKeptChain {
     void Describe(Fields& fields);
 };
 
+/// Where the chain of a window stood when the services last held it, as far as this device knows.
+struct ChainOffersClaimsSent {
+    DateTime StartDate;
+    std::string ChainOfferId;
+    int CurrentSlotIndex = 0;
+    int NumberOfSlotsClaimed = 0;
+
+    void Describe(Fields& fields);
+};
+
 /// The chain of offer slots of the current week, and the walk along it: the current slot, claiming, and coming round
 /// again from the loop start after the last slot.
 class ChainOffersState : public IGameState, public ISnapshotGameState, public IGameStateSerializationListener {
@@ -86,6 +96,8 @@ public:
     void TakeServerSnapshotWhole(const std::string& json) override;
     /// Whether the last snapshot taken in was refused for a count out of bounds; the state is then left as it was.
     bool WasReadOutOfBounds() const override { return _readOutOfBounds || IGameState::WasReadOutOfBounds(); }
+    /// Keeps, for the chain held, how far the services' copy has it (`ClaimsSent`).
+    void NoteTheServicesCopy(const Json& copy) override;
 
     /// Validates, and makes the current slot Claimable.
     void Initialize();
@@ -164,6 +176,9 @@ public:
     /// Whether the chain held was taken up on the device's own clock, before the services answered or with the clock
     /// moved since: nothing then told whether it stood ahead, as it may on a device's very first chain.
     bool MadeOnTheDevicesOwnClock = false;
+    /// How far the services last held the chain held, kept on this device only: claims past it never went up. None for
+    /// a chain made before this was kept, or brought back from aside, whose claims count as sent.
+    std::optional<ChainOffersClaimsSent> ClaimsSent;
     /// The start and end records of the chains, kept from the write that holds their marks until the collector has
     /// them.
     std::vector<KeptEndRecord> EndRecords;
@@ -176,6 +191,9 @@ public:
 
 private:
     void TakeServerSnapshot(const std::string& json, bool whole);
+    /// On the other device's progress, chosen with its chain of another window: the claims made here on the chain held
+    /// that never went up are to be had again, since their goods went with this device's progress.
+    void TakeTheClaimsNotSentBack();
     void AdvanceToNextSlot();
     /// Gives a chain kept aside unended by an older file the window's end and the end record that it lacks. True if
     /// it gave any.

@@ -84,6 +84,9 @@ bool HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObje
         state.EndFoundAt = kept ? kept->EndFoundAt : std::nullopt;
     }
     state.EnrollmentDate = kept ? kept->EnrollmentDate : ChainOffersProxy::GetSecuredDateTime().ToUnixSeconds();
+    // A chain made afresh has nothing claimed that could be missing from the services' copy.
+    if (anotherChain && !kept)
+        state.ClaimsSent = ChainOffersClaimsSent{.StartDate = state.StartDate, .ChainOfferId = state.ChainOfferId};
     if (kept && !state.Slots.empty()) {
         state.Validate();
         state.ForceCurrentIndex(state.CurrentSlotIndex);

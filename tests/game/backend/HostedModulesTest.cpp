@@ -688,6 +688,27 @@ TEST_F(HostedModulesTest, AGiftPaidHereAndNotSentIsPaidOnceOnTheOtherDevicesProg
              EXPECT_TRUE(SendFromTablet({{{"Main"}, tablets}}));
          },
          0},
+        {"paid here, its coins sent by the older road",
+         [&](int coins) {
+             UseOlderRoad();
+             claim();
+             PlayerDataRecords::Send({GameRecordType::UpdateCoins});
+             RunSeconds(2);
+             {
+                 server::Database db(services.DataFolder());
+                 const Json row = db.Row("SELECT value FROM player_data WHERE key = 'Coins'");
+                 EXPECT_EQ(row["value"].StringOr(), std::to_string(coins + 250)) << "the coins went up";
+             }
+             DVR::UseNewStateSync().SetValue(true);
+             sync = std::make_shared<StateSyncService>(backend, session);
+             // The tablet began on the older road: its copy holds the coins and no id.
+             Json tablets = stored();
+             tablets.Set("Score", tablets["Score"].AsInt() + 1);
+             tablets.Set("Coins", coins + 250);
+             tablets.Set("GrantedServerRewards", Json::Array());
+             EXPECT_TRUE(SendFromTablet({{{"Main"}, tablets}}));
+         },
+         0},
         {"paid here, and its id asked about again before it went up",
          [&](int coins) {
              Answer("SetPlayerState", 500, "{}");

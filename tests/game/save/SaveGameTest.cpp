@@ -477,6 +477,9 @@ TEST(SaveGameBounds, EveryNumberOfEveryStateHasAKindOrIsKnownToNeedNone) {
         "SlotType",
         "Type",
         "LayoutType",
+        // The two states of a season's stage as the services last held it.
+        "Free",
+        "Premium",
         "EndState",
         "_endState",
         "DuelEndState",

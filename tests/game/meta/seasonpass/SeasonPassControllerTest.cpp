@@ -893,6 +893,94 @@ TEST_F(SeasonPassCopyTest, ThePassBoughtHereStaysWhenTheChosenProgressNeverJoine
 
 // The same month played on two devices to different stages, the pass bought on one of them: the season folded after
 // the month turned pays the premium reward of every stage reached, whichever device reached it.
+// A copy of the two months after a season joined here puts that season out of the two held. The rewards waiting in
+// it that were reached here and never went up are this device's alone, and are paid once at the next start; those that
+// the services held, from here or from the other device, were the other device's to pay.
+TEST_F(SeasonPassCopyTest, TheRewardsWaitingInASeasonThatACopyOfTwoLaterSeasonsPutsOutArePaidOnceIfTheyNeverWentUp) {
+    struct Row {
+        const char* What;
+        /// Wins here before the services hold the season, and after.
+        int WinsSent, WinsNotSent;
+        /// The season came down from the other device with its wins, and the services held it so.
+        int WinsThere = 0;
+    };
+    const Row rows[] = {
+        {"reached here and not sent", 2, 4},
+        {"reached here and sent", 6, 0},
+        {"reached on the other device", 0, 0, 6},
+    };
+    const auto completed = [] { return Current().GetCompletedMilestones(); };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        // The other device played February and March.
+        Fresh(DateTime::Utc(2026, 2, 3, 9));
+        Join();
+        Win();
+        Win();
+        Relaunch(DateTime::Utc(2026, 3, 3, 9), false);
+        Join();
+        Win();
+        const std::optional<Json> later = State().CreateServerSnapshot();
+        ASSERT_TRUE(later);
+        std::optional<Json> january;
+        if (row.WinsThere > 0) {
+            Fresh(DateTime::Utc(2026, 1, 3, 9));
+            Join();
+            for (int win = 0; win < row.WinsThere; ++win)
+                Win();
+            january = State().CreateServerSnapshot();
+        }
+
+        // This device, in January.
+        Fresh(DateTime::Utc(2026, 1, 5, 9));
+        if (january) {
+            State().ProcessServerSnapshot(january->Dump());
+            State().NoteTheServicesCopy(*january);
+            Boot();
+        } else {
+            Join();
+        }
+        for (int win = 0; win < row.WinsSent; ++win)
+            Win();
+        // As an exchange that the services took.
+        State().NoteTheServicesCopy(*State().CreateServerSnapshot());
+        const size_t sent = completed().size();
+        for (int win = 0; win < row.WinsNotSent; ++win)
+            Win();
+        int owedCoins = 0;
+        const auto reached = completed();
+        for (size_t stage = sent; stage < reached.size(); ++stage)
+            if (const auto& reward = reached[stage]->GetRewardForPath(Free)->Reward;
+                reward && reward->Type() == RewardType::Coin)
+                owedCoins += reward->Quantity();
+        ASSERT_GT(reached.size(), 0u);
+        ASSERT_EQ(Current().GetAllUnclaimedRewards().size(), reached.size()) << "waiting, unclaimed";
+
+        // March comes, and the exchange brings the other device's two seasons.
+        Relaunch(DateTime::Utc(2026, 3, 5, 9), false);
+        State().ProcessServerSnapshot(later->Dump());
+        ASSERT_TRUE(SeasonsOf(DateTime::Utc(2026, 1, 1)).empty()) << "January is no longer held";
+        EXPECT_EQ(State().RewardsOwed.size(), reached.size() - sent);
+        const int coins = Player().Coins();
+        // What the season pass hands out as the game starts.
+        const auto grantsAtAStart = [&](DateTime at) {
+            int grants = 0;
+            const Log::Listener listener([&](LogSeverity, std::string_view line) {
+                if (line.find("Grant") != std::string_view::npos && line.ends_with("from SeasonPass")) ++grants;
+            });
+            Relaunch(at, false);
+            return grants;
+        };
+        const int grants = grantsAtAStart(DateTime::Utc(2026, 3, 5, 10));
+        EXPECT_EQ(grants > 0, reached.size() > sent);
+        EXPECT_EQ(Player().Coins() - coins, owedCoins);
+        EXPECT_THAT(State().RewardsOwed, testing::IsEmpty());
+        EXPECT_EQ(grantsAtAStart(DateTime::Utc(2026, 3, 5, 11)), 0) << "paid once";
+        EXPECT_EQ(Player().Coins() - coins, owedCoins);
+    }
+    TakeErrors();
+}
+
 TEST_F(SeasonPassCopyTest, ASeasonFoldedAfterTheTurnPaysThePremiumOfEveryStageReachedOnEitherDevice) {
     const DateTime april = DateTime::Utc(2026, 4, 1);
     struct Row {

@@ -467,6 +467,52 @@ TEST_F(ChainOffersTest, AClaimKeptAsideHereIsToBeHadAgainOnTheOtherDevicesCopyWh
     TakeWarnings();
 }
 
+// The chain's file cut, with none, one or two slots of this week's chain claimed on the services: the fresh chain
+// that stands in until their copy comes would offer its first slot, which may have been paid already, and a claim
+// there would be paid again once the copy moves the chain back. Until the copy comes, no slot pays and the panel does
+// not open, by the badge or at the start; the copy brings the chain as the services hold it, and the next slot pays.
+TEST_F(ChainOffersTest, AChainLostFromItsFilePaysNoSlotUntilTheServicesCopyComes) {
+    SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(6, 0) + "]");
+    SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
+    Prefab<>(ConnectivityManager::TemplateKey).Instantiate();
+    ConnectivityManager::Instance()->StopConnectionCheck();
+    ConnectivityManager::Instance()->ToggleConnectivity(true, "test");
+    for (const int claimedBefore : {0, 1, 2}) {
+        SCOPED_TRACE(claimedBefore);
+        StartFromAFreshSave();
+        std::shared_ptr<ChainOffersController> controller;
+        ASSERT_TRUE(StartWithTheCopy(controller, At(1, 10), false));
+        for (int slot = 1; slot <= claimedBefore; ++slot)
+            ASSERT_EQ(ClaimTheCurrentSlot(), slot);
+        const std::string theirs = State().CreateServerSnapshot()->Dump();
+        controller->Dispose();
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        PfdSaveGame::Close();
+        const std::filesystem::path file = SaveFolder() / "ChainOffersState.save";
+        Files::Write(file, Files::Read(file).substr(0, 20));
+        OpenSave();
+        ASSERT_TRUE(Player().AwaitsServicesCopySince("ChainOffers"));
+
+        ASSERT_TRUE(StartWithTheCopy(controller, At(1, 11), false));
+        EXPECT_FALSE(ChainOffersController::ArePurchasesAvailable()) << "the panel waits";
+        EXPECT_EQ(ClaimTheCurrentSlot(), 0);
+        const int coins = Player().Coins();
+        controller->ViewModel()->ClaimReward(State().GetCurrentSlot());
+        EXPECT_EQ(Player().Coins(), coins) << "nor does a tap on the slot pay";
+        EXPECT_EQ(State().NumberOfSlotsClaimed, 0);
+
+        // The exchange takes the copy, and lets the mark go.
+        State().ProcessServerSnapshot(theirs);
+        Player().StopAwaitingServicesCopy("ChainOffers");
+        EXPECT_TRUE(ChainOffersController::ArePurchasesAvailable());
+        EXPECT_EQ(State().NumberOfSlotsClaimed, claimedBefore);
+        EXPECT_EQ(ClaimTheCurrentSlot(), claimedBefore + 1) << "the slot after those paid, once";
+        controller->Dispose();
+    }
+    TakeWarnings();
+    TakeErrors();
+}
+
 // A start on a clock a year ahead takes up that week's chain, and the clock put right takes this week's back. The
 // weeks between are still to come: each offers its own chain, those just before the week joined ahead too, and that
 // week keeps its claims for when it really comes, so that none of its slots is paid twice. So with each start taking

@@ -156,7 +156,9 @@ void ChainOffersController::OnTimerExpired() {
 
 bool ChainOffersController::ArePurchasesAvailable() {
     const std::shared_ptr<IStore>& store = ChainOffersServices::Store();
-    return ChainOffersServices::IsOnline() && (!store || store->IsReady());
+    // A chain that waits for the services' copy of its lost file opens once the copy has come, as the sync brings it.
+    return ChainOffersServices::IsOnline() && (!store || store->IsReady()) &&
+           !ChainOffersState::IsHeldForTheServicesCopy();
 }
 
 bool ChainOffersController::DeliverPurchase(const std::string& productId) {
@@ -166,7 +168,9 @@ bool ChainOffersController::DeliverPurchase(const std::string& productId) {
         return slot->IsPaid() && slot->Sku() == productId;
     };
     std::shared_ptr<ChainOfferSlot> slot = state->GetCurrentSlot();
-    const bool isCurrent = slot && sells(slot) && slot->IsClaimable();
+    // While the chain waits for the services' copy, a purchase made before is paid without moving the stand-in on.
+    const bool isCurrent =
+        slot && sells(slot) && slot->IsClaimable() && !ChainOffersState::IsHeldForTheServicesCopy();
     if (!isCurrent) {
         const auto found = std::ranges::find_if(state->Slots, sells);
         if (found == state->Slots.end()) return false;

@@ -36,7 +36,8 @@ public:
     static Task<bool> OpenMainScreen(std::shared_ptr<ChainOffersViewModel> viewModel);
     /// The older road's download: applies the chain's snapshot of the player data.
     static void PreloadData(const OrderedMap<std::string, std::string>& playerData);
-    /// Online, and the store ready; a build without a store still has its free slots.
+    /// Online, the store ready and the chain not waiting for the services' copy; a build without a store still has its
+    /// free slots.
     static bool ArePurchasesAvailable();
     /// Pays a bought chain product: the current slot of that product is claimed and pays its rewards; a slot that is
     /// no longer current pays them without moving the chain. False when no slot sells it.

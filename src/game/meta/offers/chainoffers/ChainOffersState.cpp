@@ -274,9 +274,18 @@ std::shared_ptr<ChainOfferSlot> ChainOffersState::GetLastSlotInVisibleRange(int 
     return Slots[size_t(GetLoopedIndex(CurrentSlotIndex + visibleCount - 1, LoopStartIndex, int(Slots.size())))];
 }
 
+bool ChainOffersState::IsHeldForTheServicesCopy() {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    return player && player->AwaitsServicesCopySince(ChainOffersState().ServerStateKey());
+}
+
 void ChainOffersState::ClaimRewardFromSlot(const std::shared_ptr<ChainOfferSlot>& slot) {
     if (!slot) return LogError("[State] ClaimRewardFromSlot called with null");
     if (Slots.empty()) return LogError("[State] ClaimRewardFromSlot called with empty model");
+    // The slot offered by a chain that stands in for a lost one may well have been paid before the loss, and a claim
+    // here would be undone by the copy, which then offers the slot again.
+    if (IsHeldForTheServicesCopy())
+        return ChainOffersLogger::Log("[State] The chain waits for the services' copy; no slot is claimed.");
     ChainOffersLogger::Log("State. Claim slot " + slot->SlotId());
 
     const auto found = std::ranges::find(Slots, slot);

@@ -108,8 +108,12 @@ public:
     /// Exactly `maxVisible` slots from the current one on; a short loop repeats.
     std::vector<std::shared_ptr<ChainOfferSlot>> GetVisibleSlots(int maxVisible) const;
     std::shared_ptr<ChainOfferSlot> GetLastSlotInVisibleRange(int visibleCount) const;
-    /// Claims the current slot and moves on; a slot that cannot be claimed changes nothing.
+    /// Claims the current slot and moves on; a slot that cannot be claimed changes nothing, nor does any while the
+    /// chain waits for the services' copy.
     void ClaimRewardFromSlot(const std::shared_ptr<ChainOfferSlot>& slot);
+    /// Whether the chain's own file was lost and the services' copy of it has not come yet: the chain held stands in
+    /// for the player's, and knows nothing of the slots paid in it, so none is offered or paid until the copy comes.
+    static bool IsHeldForTheServicesCopy();
     void ForceCurrentIndex(int index);
     /// Keeps the progress of the chain held now aside, before another takes its place.
     void KeepChainProgress();

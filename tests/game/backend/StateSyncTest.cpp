@@ -1,3 +1,5 @@
+#include <set>
+
 #include "core/data/CanonicalJson.h"
 #include "core/data/CountLimits.h"
 #include "core/data/ValueBounds.h"
@@ -836,27 +838,29 @@ Json FirstRewardPaidIn(const std::vector<DateTime>& windows) {
     return ToJson(paid);
 }
 
-/// A window whose reward this device paid, with its goods, and had not sent when the player, asked which progress to
-/// keep, takes the other device's: that progress has neither the goods nor the window's mark, so the reward is to be
-/// had again there, once. Only the windows that the chosen copy has paid stay paid, for every list of them.
-TEST_F(StateSyncTest, AWindowPaidHereAndNotSentIsToBeHadAgainOnTheOtherDevicesProgressWhenThePlayerTakesIt) {
-    struct PaidList {
-        const char* Key;
-        const char* Member;
-        /// The record within the state that holds the list, if it is not the state itself.
-        const char* Within;
-        void (*Pay)(DateTime window);
-        std::vector<DateTime> (*Paid)();
-        Json (*Copy)(const std::vector<DateTime>& windows);
-    };
-    const auto asDates = [](const std::vector<DateTime>& windows) { return ToJson(windows); };
-    const PaidList lists[] = {
+/// A list of the windows whose reward was paid, in its state: how a reward of a window marks it, the windows marked, and
+/// the list in the form of the services' copy.
+struct PaidList {
+    const char* Key;
+    const char* Member;
+    /// The record within the state that holds the list, if it is not the state itself.
+    const char* Within;
+    void (*Pay)(DateTime window);
+    std::vector<DateTime> (*Paid)();
+    Json (*Copy)(const std::vector<DateTime>& windows);
+};
+Json AsDates(const std::vector<DateTime>& windows) {
+    return ToJson(windows);
+}
+/// Every such list that an ordinary exchange joins with the copy that comes down.
+const std::vector<PaidList>& PaidLists() {
+    static const std::vector<PaidList> lists = {
         {"StrikeRush", "StartersPaid", nullptr,
          [](DateTime window) { PaidWindows::Add(PfdSaveGame::Get<StrikeRushState>().StartersPaid, window); },
-         [] { return PfdSaveGame::Get<StrikeRushState>().StartersPaid; }, asDates},
+         [] { return PfdSaveGame::Get<StrikeRushState>().StartersPaid; }, AsDates},
         {"StrikeRush", "PlacesPaid", nullptr,
          [](DateTime window) { PaidWindows::Add(PfdSaveGame::Get<StrikeRushState>().PlacesPaid, window); },
-         [] { return PfdSaveGame::Get<StrikeRushState>().PlacesPaid; }, asDates},
+         [] { return PfdSaveGame::Get<StrikeRushState>().PlacesPaid; }, AsDates},
         {"StrikeRush", "CheckpointsPaid", nullptr,
          [](DateTime window) { PaidCheckpoints::Add(PfdSaveGame::Get<StrikeRushState>().CheckpointsPaid, window, 2); },
          [] {
@@ -873,13 +877,13 @@ TEST_F(StateSyncTest, AWindowPaidHereAndNotSentIsToBeHadAgainOnTheOtherDevicesPr
          }},
         {"ClassicRace", "JoinLivesPaid", nullptr,
          [](DateTime window) { PaidWindows::Add(PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid, window); },
-         [] { return PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid; }, asDates},
+         [] { return PfdSaveGame::Get<ClassicRaceEventState>().JoinLivesPaid; }, AsDates},
         {"BattleRoyale", "PotsPaid", nullptr,
          [](DateTime window) { PfdSaveGame::Get<BattleRoyaleState>().MarkPotPaid(window); },
-         [] { return PfdSaveGame::Get<BattleRoyaleState>().PotsPaid; }, asDates},
+         [] { return PfdSaveGame::Get<BattleRoyaleState>().PotsPaid; }, AsDates},
         {"Store", "WindowsBought", "TimedSpecialOffer",
          [](DateTime window) { PfdSaveGame::Get<StoreState>().TimedSpecialOffer.AddBought(window, true); },
-         [] { return PfdSaveGame::Get<StoreState>().TimedSpecialOffer.WindowsBought; }, asDates},
+         [] { return PfdSaveGame::Get<StoreState>().TimedSpecialOffer.WindowsBought; }, AsDates},
         {"RaceSolo", "ChestsPaid", nullptr,
          [](DateTime window) { PaidWindows::Add(PfdSaveGame::Get<RaceSoloEventState>().ChestsPaid, window, 0); },
          [] { return WindowsOf(PfdSaveGame::Get<RaceSoloEventState>().ChestsPaid); }, FirstRewardPaidIn},
@@ -890,16 +894,26 @@ TEST_F(StateSyncTest, AWindowPaidHereAndNotSentIsToBeHadAgainOnTheOtherDevicesPr
          [](DateTime window) { PaidWindows::Add(PfdSaveGame::Get<LadderEventState>().StepsPaid, window, 0); },
          [] { return WindowsOf(PfdSaveGame::Get<LadderEventState>().StepsPaid); }, FirstRewardPaidIn},
     };
-    const auto dirty = [] {
-        PfdSaveGame::SetDirty<RaceSoloEventState>();
-        PfdSaveGame::SetDirty<SoloEventState>();
-        PfdSaveGame::SetDirty<LadderEventState>();
-        PfdSaveGame::SetDirty<StrikeRushState>();
-        PfdSaveGame::SetDirty<ClassicRaceEventState>();
-        PfdSaveGame::SetDirty<BattleRoyaleState>();
-        PfdSaveGame::SetDirty<StoreState>();
-        PfdSaveGame::SetDirty<PlayerState>();
-    };
+    return lists;
+}
+
+void MarkThePaidListsDirty() {
+    PfdSaveGame::SetDirty<RaceSoloEventState>();
+    PfdSaveGame::SetDirty<SoloEventState>();
+    PfdSaveGame::SetDirty<LadderEventState>();
+    PfdSaveGame::SetDirty<StrikeRushState>();
+    PfdSaveGame::SetDirty<ClassicRaceEventState>();
+    PfdSaveGame::SetDirty<BattleRoyaleState>();
+    PfdSaveGame::SetDirty<StoreState>();
+    PfdSaveGame::SetDirty<PlayerState>();
+}
+
+/// A window whose reward this device paid, with its goods, and had not sent when the player, asked which progress to
+/// keep, takes the other device's: that progress has neither the goods nor the window's mark, so the reward is to be
+/// had again there, once. Only the windows that the chosen copy has paid stay paid, for every list of them.
+TEST_F(StateSyncTest, AWindowPaidHereAndNotSentIsToBeHadAgainOnTheOtherDevicesProgressWhenThePlayerTakesIt) {
+    const std::vector<PaidList>& lists = PaidLists();
+    const auto dirty = MarkThePaidListsDirty;
     const DateTime friday = DateTime::Utc(2026, 3, 6).AddHours(8);
     StrikeRushState& rush = PfdSaveGame::Get<StrikeRushState>();
     rush.CurrentStrikeRush->StartDate = friday;
@@ -1615,6 +1629,56 @@ TEST_F(StateSyncTest, AStateLostFromItsFileSendsNothingUntilTheServicesHaveAnswe
     ASSERT_TRUE(Sync().IsSuccess);
     EXPECT_FALSE(Player().AwaitingServicesCopy);
     EXPECT_EQ(OnServer("DailyRewards")["ConsecutiveDaysClaimed"], 3);
+    TakeErrors();
+}
+
+/// Each state that keeps the windows whose reward was paid, lost from its file after the first window went up: the
+/// state that stands in until the services' copy comes pays a reward of another window, with its goods. The copy comes
+/// with the window that it holds, the one paid while waiting stays paid beside it, here and on the services, and a
+/// later start brings neither back to be paid again.
+TEST_F(StateSyncTest, ARewardPaidWhileALostStateWaitsStaysPaidBesideTheServicesCopy) {
+    const DateTime friday = DateTime::Utc(2026, 3, 6).AddHours(8);
+    const DateTime here = friday.AddDays(7);
+    for (const PaidList& list : PaidLists())
+        list.Pay(friday);
+    Player().SetCoins(1000);
+    MarkThePaidListsDirty();
+    ASSERT_TRUE(Sync().IsSuccess);
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    PfdSaveGame::Close();
+    std::set<std::string> lost;
+    for (const PaidList& list : PaidLists())
+        lost.insert(list.Key);
+    for (const char* file : {"StrikeRushState", "ClassicRaceEventState", "BattleRoyaleState", "StoreState",
+                             "RaceSoloEventState", "SoloEventState", "LadderEventState"}) {
+        const std::filesystem::path path = SaveFolder() / (std::string(file) + ".save");
+        Files::Write(path, Files::Read(path).substr(0, 12));
+    }
+
+    OpenSave();
+    for (const std::string& key : lost)
+        ASSERT_TRUE(Player().AwaitsServicesCopySince(key)) << key;
+    for (const PaidList& list : PaidLists())
+        list.Pay(here);
+    Player().AddCoins(100);
+    MarkThePaidListsDirty();
+    LogIn();
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_FALSE(Player().AwaitingServicesCopy);
+    for (int start = 0; start < 2; ++start) {
+        for (const PaidList& list : PaidLists()) {
+            SCOPED_TRACE(std::string(list.Key) + "." + list.Member + (start ? " at the next start" : ""));
+            EXPECT_THAT(list.Paid(), ElementsAre(friday, here));
+            const Json stored = OnServer(list.Key);
+            EXPECT_EQ((list.Within ? stored[list.Within] : stored)[list.Member], list.Copy({friday, here}));
+        }
+        EXPECT_EQ(OnServer("Main")["Coins"], 1100) << "with the goods";
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        OpenSave();
+        LogIn();
+        ASSERT_TRUE(Sync().IsSuccess);
+    }
+    TakeWarnings();
     TakeErrors();
 }
 

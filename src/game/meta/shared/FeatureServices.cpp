@@ -18,6 +18,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/resources/IGameResourcesManager.h"
+#include "game/save/states/PlayerState.h"
 #include "game/ui/home/badges/UIBannerManager.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/ui/widgets/AlertMessage.h"
@@ -149,6 +150,11 @@ bool FeatureServices::IsOnline() {
 
 std::shared_ptr<INetworkInformation> FeatureServices::Network() {
     return INetworkInformation::Default();
+}
+
+bool FeatureServices::AwaitsTheServicesCopy(std::string_view stateKey) {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    return player && player->AwaitsServicesCopySince(stateKey);
 }
 
 } // namespace pitfold

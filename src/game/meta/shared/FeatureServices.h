@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "core/object/Ref.h"
 
@@ -83,6 +84,10 @@ struct FeatureServices {
     static bool IsOnline();
     /// Whether the device has any network at all. Never null.
     static std::shared_ptr<INetworkInformation> Network();
+    /// Whether the synced state of that key was lost from its file and waits for the services' copy: the state that
+    /// stands in knows nothing of what was paid in it, so a feature that has no way to fold what is paid there into
+    /// the copy offers nothing until the copy comes.
+    static bool AwaitsTheServicesCopy(std::string_view stateKey);
 };
 
 } // namespace pitfold

@@ -1057,6 +1057,44 @@ TEST_F(FlashEventTest, AChestClaimedHereIsNotPaidAgainOnAnotherDeviceThatDownloa
     TakeWarnings();
 }
 
+// The event's file cut after a stage's chest of this window was paid and went up: the state that stands in until the
+// services' copy comes holds no entry, and a join there would play the window again and pay the chest twice. The
+// event waits; the copy brings the entry with its chest claimed, and nothing pays it again.
+TEST_F(FlashEventTest, AnEventLostFromItsFileTakesNoJoinUntilTheServicesCopyBringsItsEntry) {
+    WithoutOpponents();
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    flash.OnLevelWon(0);
+    Clock::Advance(TimeSpan::FromMinutes(61));
+    RunFrames(2);
+    ASSERT_TRUE(Claim(flash, 0).Success);
+    Close();
+    ASSERT_TRUE(Await(sync->SynchronizeStatesAsync(StateConflictResolutionPolicy::Flag, false, true)).IsSuccess);
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    PfdSaveGame::Close();
+    Files::Write(SaveFolder() / "FlashEventState.save", R"({"LocalSta)");
+    OpenSave();
+    ASSERT_TRUE(Player().AwaitsServicesCopySince("Flash"));
+
+    FlashEventManager& waiting = Launch();
+    EXPECT_FALSE(waiting.IsParticipating());
+    EXPECT_FALSE(waiting.CanPlayerJoin());
+    bool joined = false;
+    waiting.Join([&joined] { joined = true; });
+    EXPECT_FALSE(joined);
+    Close();
+
+    LogIn();
+    ASSERT_TRUE(Await(sync->SynchronizeStatesAsync(StateConflictResolutionPolicy::Flag, false, true)).IsSuccess);
+    EXPECT_FALSE(Player().AwaitingServicesCopy);
+    FlashEventManager& back = Launch();
+    EXPECT_TRUE(back.IsParticipating());
+    EXPECT_THAT(back.CurrentEntryStageRewardsClaimedIndices(), ElementsAre(0));
+    EXPECT_FALSE(Claim(back, 0).Success);
+    TakeErrors();
+    TakeWarnings();
+}
+
 /// A clock at which the entry joined on the Monday is over.
 struct OverAt {
     const char* Name;

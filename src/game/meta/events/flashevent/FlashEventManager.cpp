@@ -427,7 +427,10 @@ bool FlashEventManager::CacheAvailability(int completedLevels, DateTime now) {
     };
     const bool available = offered();
     SetEventAvailableWithoutConnectivity(available);
-    return available && IsConnected();
+    // An event whose state stands in for one lost from its file would take a join of a window joined already, and
+    // pay its stages again; the services' copy, which knows them, takes its place unjoined. Until it comes, the
+    // event waits as it does for the services.
+    return available && IsConnected() && !FlashEventServices::AwaitsTheServicesCopy(FlashEventState().ServerStateKey());
 }
 
 void FlashEventManager::RefreshAvailability(bool store) {

@@ -275,8 +275,7 @@ std::shared_ptr<ChainOfferSlot> ChainOffersState::GetLastSlotInVisibleRange(int 
 }
 
 bool ChainOffersState::IsHeldForTheServicesCopy() {
-    const auto player = PfdSaveGame::TryGet<PlayerState>();
-    return player && player->AwaitsServicesCopySince(ChainOffersState().ServerStateKey());
+    return ChainOffersServices::AwaitsTheServicesCopy(ChainOffersState().ServerStateKey());
 }
 
 void ChainOffersState::ClaimRewardFromSlot(const std::shared_ptr<ChainOfferSlot>& slot) {

@@ -32,6 +32,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
+using testing::IsEmpty;
 
 const DateTime Monday = DateTime::Utc(2025, 6, 16);
 
@@ -471,6 +472,7 @@ TEST_F(ChainOffersTest, AClaimKeptAsideHereIsToBeHadAgainOnTheOtherDevicesCopyWh
 // that stands in until their copy comes would offer its first slot, which may have been paid already, and a claim
 // there would be paid again once the copy moves the chain back. Until the copy comes, no slot pays and the panel does
 // not open, by the badge or at the start; the copy brings the chain as the services hold it, and the next slot pays.
+// The chain started before the loss, and sends no second start, then or at a later start.
 TEST_F(ChainOffersTest, AChainLostFromItsFilePaysNoSlotUntilTheServicesCopyComes) {
     SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(6, 0) + "]");
     SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), "");
@@ -481,9 +483,11 @@ TEST_F(ChainOffersTest, AChainLostFromItsFilePaysNoSlotUntilTheServicesCopyComes
         SCOPED_TRACE(claimedBefore);
         StartFromAFreshSave();
         std::shared_ptr<ChainOffersController> controller;
+        TrackedEvents events;
         ASSERT_TRUE(StartWithTheCopy(controller, At(1, 10), false));
         for (int slot = 1; slot <= claimedBefore; ++slot)
             ASSERT_EQ(ClaimTheCurrentSlot(), slot);
+        ASSERT_EQ(events.Take("live_ops_event_started").size(), 1u);
         const std::string theirs = State().CreateServerSnapshot()->Dump();
         controller->Dispose();
         Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
@@ -507,6 +511,9 @@ TEST_F(ChainOffersTest, AChainLostFromItsFilePaysNoSlotUntilTheServicesCopyComes
         EXPECT_TRUE(ChainOffersController::ArePurchasesAvailable());
         EXPECT_EQ(State().NumberOfSlotsClaimed, claimedBefore);
         EXPECT_EQ(ClaimTheCurrentSlot(), claimedBefore + 1) << "the slot after those paid, once";
+        ASSERT_TRUE(StartWithTheCopy(controller, At(1, 12), false));
+        EXPECT_EQ(State().NumberOfSlotsClaimed, claimedBefore + 1);
+        EXPECT_THAT(events.Take("live_ops_event_started"), IsEmpty());
         controller->Dispose();
     }
     TakeWarnings();

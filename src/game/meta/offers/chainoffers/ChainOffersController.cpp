@@ -66,8 +66,9 @@ bool ChainOffersController::TryInitializeController() {
             SaveState("Creating Fresh Chain Offers State");
         }
         // The chain's start is reported once: a chain taken up again where a clock that moved left it, or one that
-        // the services brought, has reported it already.
-        KeepStartRecord();
+        // the services brought, has reported it already. One that stands in for a chain whose file was lost waits
+        // for the services' copy, which tells whether that chain's start went.
+        if (!ChainOffersState::IsHeldForTheServicesCopy()) KeepStartRecord();
 
         _state->Initialize();
         _viewModel = std::make_shared<ChainOffersViewModel>(_state, _chainOffersTimer);

@@ -101,8 +101,8 @@ void HydrateStateFromBackend(ChainOffersState& state, const ChainOffersConfigObj
     const bool another = state.StartDate != config.StartDate;
     const bool kept = HydrateStateFromConfig(state, config);
     // A chain of this window that the services bring, and this device did not hold, was enrolled where its start
-    // was reported.
-    if (another && !kept) state.StartReported = true;
+    // was reported; so was one whose file was lost here, which the chain held only stands in for.
+    if ((another && !kept) || ChainOffersState::IsHeldForTheServicesCopy()) state.StartReported = true;
     const bool completedHere = state.IsCompleted();
     // Taken whole, the copy's claims stand alone. The services take no count of a window below one they hold, so the
     // copy has every claim that went up; those kept here beyond it never did, and their goods went with this device.

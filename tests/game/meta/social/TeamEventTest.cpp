@@ -1,3 +1,4 @@
+#include "core/io/Files.h"
 #include "core/time/Clock.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Display.h"
@@ -13,6 +14,7 @@
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/meta/social/teamevent/TeamEventViews.h"
 #include "game/registry/FeatureRegistration.h"
+#include "game/save/files/ISaveGameSerializer.h"
 #include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
 #include "sdk/foundation/IPlatformPreferences.h"
@@ -91,6 +93,41 @@ TEST_F(TeamEventTest, CountsOnlyTheCheckpointsThatTheEventHasAsClaimable) {
         EXPECT_EQ(manager.NumberOfTeamRewardsToClaim(), c.claimable) << c.total;
         EXPECT_EQ(manager.AllTeamRewardsUnlocked, c.allUnlocked) << c.total;
     }
+}
+
+// The event's file cut after the team's first two rewards and the player's own were claimed: the state that stands in
+// until the services' copy comes holds no claim, and the team's total would offer them all again. Nothing is offered;
+// the copy brings the claims, and only the third reward is still to be had.
+TEST_F(TeamEventTest, AStateLostFromItsFileOffersNoRewardUntilTheServicesCopyBringsItsClaims) {
+    Clock::Set(DateTime::Utc(2027, 1, 11));
+    manager.CurrentDifficultyVariation = Checkpoints({10, 30, 60});
+    manager.SetCurrentTeamEventData(Event({{"me", 60}}));
+    manager.IndividualRewards = {{RewardType::Coin, 5}};
+    State().RewardsClaimed = {true, true, false};
+    State().IndividualRewardsClaimed = true;
+    PfdSaveGame::SetDirty<TeamEventState>();
+    const std::string theirs = PfdSaveGame::CreateSerializer()->Snapshot(State(), true).Dump();
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    PfdSaveGame::Close();
+    Files::Write(SaveFolder() / "TeamEventState.save", R"({"Progressi)");
+    OpenSave();
+    ASSERT_TRUE(Player().AwaitsServicesCopySince("TeamEvents"));
+
+    manager.CheckIfTeamRewardsAvailable();
+    EXPECT_EQ(manager.NumberOfTeamRewardsToClaim(), 0);
+    for (int index = 0; index < 3; ++index)
+        EXPECT_FALSE(manager.IsRewardToBeHad(index)) << index;
+    EXPECT_FALSE(manager.HasIndividualRewardsToClaim());
+
+    // The exchange takes the copy, and lets the mark go.
+    ASSERT_TRUE(PfdSaveGame::Overwrite(State(), theirs));
+    Player().StopAwaitingServicesCopy("TeamEvents");
+    manager.CheckIfTeamRewardsAvailable();
+    EXPECT_EQ(manager.NumberOfTeamRewardsToClaim(), 1);
+    EXPECT_TRUE(manager.IsRewardToBeHad(2));
+    EXPECT_FALSE(manager.HasIndividualRewardsToClaim());
+    TakeErrors();
+    TakeWarnings();
 }
 
 TEST_F(TeamEventTest, RanksContributorsByPointsKeepingTheBackendsOrderForTies) {

@@ -183,7 +183,8 @@ int TeamEventManager::GetPlayerTeamEventScore() const {
 }
 
 bool TeamEventManager::HasIndividualRewardsToClaim() const {
-    return !State().IndividualRewardsClaimed && !IndividualRewards.empty() && IsTeamEventOver();
+    return !State().IndividualRewardsClaimed && !IndividualRewards.empty() && IsTeamEventOver() &&
+           !AreRewardsHeldForTheServicesCopy();
 }
 
 bool TeamEventManager::HasRewardsToClaim() const {
@@ -198,6 +199,14 @@ bool TeamEventManager::ShowPopUpDuringRewardsLoop() const {
 bool TeamEventManager::GetRewardClaimedState(int index) const {
     const std::vector<bool>& claimed = State().RewardsClaimed;
     return index >= 0 && index < std::ssize(claimed) && claimed[size_t(index)];
+}
+
+bool TeamEventManager::IsRewardToBeHad(int index) const {
+    return !GetRewardClaimedState(index) && !AreRewardsHeldForTheServicesCopy();
+}
+
+bool TeamEventManager::AreRewardsHeldForTheServicesCopy() {
+    return TeamEventServices::AwaitsTheServicesCopy(TeamEventState().ServerStateKey());
 }
 
 int TeamEventManager::TeamTotal() const {
@@ -481,7 +490,7 @@ int TeamEventManager::TeamRewardsReached() const {
     const int count = steps ? int(steps->size()) : 0;
     // Only the checkpoints that the event has count: a missing one could never be claimed.
     for (int i = 0; i < std::min(count, TeamRewardCount); ++i)
-        if (!GetRewardClaimedState(i) && total >= (*steps)[size_t(i)].Checkpoint) ++reached;
+        if (IsRewardToBeHad(i) && total >= (*steps)[size_t(i)].Checkpoint) ++reached;
     return reached;
 }
 

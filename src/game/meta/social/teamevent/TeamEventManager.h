@@ -80,6 +80,12 @@ public:
     /// Whether the join popup still waits to show this visit; Play is held meanwhile.
     bool ShowPopUpDuringRewardsLoop() const;
     bool GetRewardClaimedState(int index) const;
+    /// Whether the team's reward of that checkpoint may be claimed, its total aside: not claimed, and the event's state
+    /// not waiting for the services' copy of a file that was lost, where it is not known whether it was.
+    bool IsRewardToBeHad(int index) const;
+    /// Whether the event's state waits for the services' copy of its lost file: the state that stands in knows nothing
+    /// of the rewards claimed, so none is paid until the copy comes.
+    static bool AreRewardsHeldForTheServicesCopy();
     /// The team's total, 0 without an event.
     int TeamTotal() const;
     /// The team's checkpoints that its total has reached and that are not claimed yet, whatever the bars show so far.

@@ -338,7 +338,7 @@ void TeamEventRewardPreviewButton::HideCantClaimBubble() {
 void TeamEventRewardPreviewButton::OnClaimClick() {
     const auto manager = TeamEventServices::Manager();
     const Ref<TeamEventUI> screen = TeamEventServices::Window();
-    if (!manager || manager->GetRewardClaimedState(Index)) return;
+    if (!manager || !manager->IsRewardToBeHad(Index)) return;
     if (manager->IsTeamEventOver()) {
         if (screen) screen->OnClickClaimAllRewards();
         return;
@@ -491,7 +491,8 @@ void TeamEventProgressUI::RefreshRewardsButtons() {
     int claimable = 0;
     for (const Ref<TeamEventRewardPreviewButton>& step : _rewardPreviewButtons) {
         if (!step->GetNode()->IsActiveSelf()) continue;
-        const bool reached = shown >= step->CheckPointValue();
+        // A reward held until the services' copy comes shows as not reached yet.
+        const bool reached = shown >= step->CheckPointValue() && !TeamEventManager::AreRewardsHeldForTheServicesCopy();
         const bool claimed = manager->GetRewardClaimedState(step->Index);
         step->RefreshRewardState(reached, claimed);
         if (reached && !claimed) ++claimable;
@@ -766,7 +767,7 @@ void TeamEventUI::ClaimAllTeamRewards() {
         const std::vector<VariationData>* steps = Steps();
         if (manager && steps)
             for (size_t i = 0; i < steps->size() && i < 3; ++i)
-                if (!manager->GetRewardClaimedState(int(i)) && manager->TeamTotal() >= (*steps)[i].Checkpoint)
+                if (manager->IsRewardToBeHad(int(i)) && manager->TeamTotal() >= (*steps)[i].Checkpoint)
                     return ClaimRewards(
                         int(i), (*steps)[i].rewards,
                         [] {

@@ -107,6 +107,36 @@ TEST_F(TeamBattleTest, GrantsEachStepOfTheLadderOnceAsTheItemsPassIt) {
     }
 }
 
+// The battle's file cut while the team's battle runs, with steps of its ladder paid: the state that stands in until
+// the services' copy comes is in no battle, and taking the running battle up there would climb the ladder again from
+// nothing and pay those steps twice. Neither an onboarding nor a team joined takes it up until the copy comes.
+TEST_F(TeamBattleTest, AStateLostFromItsFileTakesUpNoBattleUntilTheServicesCopyComes) {
+    const std::shared_ptr<TeamBattleDTO> battle = Battle({{"me", 17}}, {{"red", 17}});
+    battle->CreatedAt = Clock::UtcNow().AddDays(-1);
+    battle->ExpiresAt = Clock::UtcNow().AddDays(3);
+    logic->AddCollectedItems(17);
+    ASSERT_FALSE(State().PendingRewards.empty());
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    PfdSaveGame::Close();
+    Files::Write(SaveFolder() / "TeamBattleState.save", R"({"EventsDa)");
+    Relaunch();
+    ASSERT_TRUE(Player().AwaitsServicesCopySince("TeamBattle"));
+    State().CachedDTO = battle;
+    EXPECT_FALSE(model->CanOnboard());
+    TeamBattleController controller;
+    Await(controller.PreInitializeAsync());
+    State().CachedDTO = battle;
+    Await(controller.OnPlayerSetTeamData(SetTeamDataMode::JoinTeam));
+    EXPECT_EQ(State().CurrentEventId, "") << "a team joined meanwhile";
+    EXPECT_FALSE(model->IsOnboarded());
+
+    // The exchange lets the mark go once it has taken the copy.
+    Player().StopAwaitingServicesCopy("TeamBattle");
+    EXPECT_TRUE(model->CanOnboard());
+    TakeErrors();
+    TakeWarnings();
+}
+
 TEST_F(TeamBattleTest, FindsTheStepBeingClimbedAndTheProgressWithinIt) {
     struct Case {
         int items, step;

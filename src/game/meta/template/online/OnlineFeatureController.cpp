@@ -102,9 +102,10 @@ Task<> OnlineFeatureController::ChangeTeam(SetTeamDataMode mode) {
             state.Clear();
         }
         co_await OnHomeScreenRefreshAsync(true);
-        // The player joins the team's running event without onboarding.
+        // The player joins the team's running event without onboarding, but for a state that waits for the
+        // services' copy of its lost file, which may hold that event already, and what was paid in it.
         if (mode == SetTeamDataMode::JoinTeam && state.CachedDTO && !state.CachedDTO->EventId.empty() &&
-            !state.HasSeenTheEndOf(*state.CachedDTO))
+            !state.HasSeenTheEndOf(*state.CachedDTO) && !OnlineModel().IsHeldForTheServicesCopy())
             state.CurrentEventId = state.CachedDTO->EventId;
     } catch (const std::exception& error) {
         Log::Exception(error, EnumName(GetFeatureId()) + ": team change");

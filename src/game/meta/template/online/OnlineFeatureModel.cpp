@@ -43,7 +43,12 @@ Task<> OnlineFeatureModel::RefreshTeamSizeAsync() const {
 
 bool OnlineFeatureModel::CanOnboard() const {
     const auto& dto = OnlineState().CachedDTO;
-    return IsInEligibleTeam() && dto && !dto->HasEventExpired() && !OnlineState().HasSeenTheEndOf(*dto);
+    return IsInEligibleTeam() && dto && !dto->HasEventExpired() && !OnlineState().HasSeenTheEndOf(*dto) &&
+           !IsHeldForTheServicesCopy();
+}
+
+bool OnlineFeatureModel::IsHeldForTheServicesCopy() const {
+    return MetaFeatureServices::AwaitsTheServicesCopy(OnlineState().ServerStateKey());
 }
 
 bool OnlineFeatureModel::IsOnboarded() const {

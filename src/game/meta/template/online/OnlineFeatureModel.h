@@ -28,7 +28,11 @@ public:
     bool ShouldShowRewardScreen() const override { return false; }
     bool ShouldAutoClaimRewards() const override { return false; }
     bool CanCompleteEndFlow() const override { return !OnlineState().CurrentEventId.empty(); }
+    /// Not while the state waits for the services' copy of its lost file (`IsHeldForTheServicesCopy`).
     bool CanOnboard() const override;
+    /// Whether the state was lost from its file and waits for the services' copy: the state that stands in knows
+    /// nothing of the event joined and its steps paid, and a join there would pay them again from nothing.
+    bool IsHeldForTheServicesCopy() const;
     bool IsOnboarded() const override;
 
 protected:

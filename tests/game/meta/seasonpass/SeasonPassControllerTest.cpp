@@ -790,6 +790,48 @@ TEST_F(SeasonPassControllerTest, TheCountdownRowOfTheScreenLeansLeftWhileItsIcon
 // claimed in the season that comes down, while an ordinary exchange keeps the claim made here. A copy of a device that
 // never joined the season comes down the same way: the season played here starts again from its first stage, still
 // joined, and an ordinary exchange takes nothing from it.
+// The season pass's file cut after its first stage was claimed: the start makes the month's season afresh, joined
+// again and with its first reward waiting, which was paid before the loss. No stage pays while the state waits for the
+// services' copy, though the wins still count; the copy, folded with what was played, keeps the first stage claimed and
+// the stage reached here, whose reward then pays once.
+TEST_F(SeasonPassCopyTest, ASeasonLostFromItsFilePaysNoStageUntilTheServicesCopyComesAndKeepsTheWinsMeanwhile) {
+    const std::string lightning = PlayerBonusesHelper::GetBonusIdByType(RewardType::Bonus_Lightning);
+    Fresh(DateTime::Utc(2026, 3, 2, 9));
+    Join();
+    Current().ClaimPathReward(Current().Milestones()[0], Free);
+    ASSERT_EQ(ClaimsOf(Current()).size(), 1u);
+    const std::string theirs = State().CreateServerSnapshot()->Dump();
+    EndScene();
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    PfdSaveGame::Close();
+    Files::Write(SaveFolder() / "SeasonPassState.save", R"({"CurrentSeas)");
+    OpenSave();
+    ASSERT_TRUE(Player().AwaitsServicesCopySince("SeasonPass"));
+    Boot();
+    Join();
+    const int boosters = Player().GetBonusInventoryCount(lightning);
+    Current().ClaimPathReward(Current().Milestones()[0], Free);
+    EXPECT_EQ(Player().GetBonusInventoryCount(lightning), boosters) << "the first reward, paid before the loss, waits";
+    Win();
+    Current().ClaimPathReward(Current().Milestones()[1], Free);
+    EXPECT_TRUE(ClaimsOf(Current()).empty());
+    const uint32_t reached = Current().CurrentMilestone()->Number;
+    ASSERT_EQ(reached, 2u);
+
+    // The exchange takes the copy, and lets the mark go.
+    State().ProcessServerSnapshot(theirs);
+    Player().StopAwaitingServicesCopy("SeasonPass");
+    ASSERT_EQ(ClaimsOf(Current()).size(), 1u);
+    EXPECT_EQ(ClaimsOf(Current())[0].Stage, 0u);
+    EXPECT_EQ(Current().CurrentMilestone()->Number, reached) << "the win played meanwhile";
+    Current().ClaimPathReward(Current().Milestones()[0], Free);
+    EXPECT_EQ(Player().GetBonusInventoryCount(lightning), boosters);
+    Current().ClaimPathReward(Current().Milestones()[1], Free);
+    EXPECT_EQ(ClaimsOf(Current()).size(), 2u) << "the stage reached here pays once the copy has come";
+    TakeErrors();
+    TakeWarnings();
+}
+
 TEST_F(SeasonPassCopyTest, TheOtherDevicesProgressChosenBringsItsSeasonAsItStands) {
     struct Row {
         const char* Name;

@@ -3,6 +3,7 @@
 #include "core/async/Wait.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/seasonpass/SeasonPassServices.h"
+#include "game/meta/seasonpass/SeasonPassState.h"
 #include "game/meta/seasonpass/ui/UISeasonPassBadge.h"
 #include "game/meta/seasonpass/ui/UISeasonPassScreen.h"
 #include "game/ui/screens/UIProxy.h"
@@ -55,7 +56,10 @@ Task<bool> ShowSeasonPassTutorialStep::ExecuteCommand(std::any) {
     const std::shared_ptr<ShowSeasonPassTutorialStep> self = Shared(this);
     // A hint whose screen has gone can be answered no more.
     const auto gone = [screen] { return UIProxy::GetOpenScreen<UISeasonPassScreen>() != screen; };
-    if (_stepIndex == 0) {
+    // The first reward is claimed to go on, but for one held while the pass waits for the services' copy of its lost
+    // file: a tap anywhere goes on then, or the hint would hold the player on the screen for good.
+    const bool claimsHeld = SeasonPassServices::AwaitsTheServicesCopy(SeasonPassState().ServerStateKey());
+    if (_stepIndex == 0 && !claimsHeld) {
         co_await AsyncHelpers::WaitUntilAsync([self, gone] { return self->_hasClaimedReward || gone(); },
                                               PollMilliseconds);
     } else if (_autoContinue) {

@@ -165,7 +165,7 @@ void BasePassModel<TPath, TPathType, TMilestone>::GrantCompleteMilestoneRewards(
 template <class TPath, class TPathType, class TMilestone>
 void BasePassModel<TPath, TPathType, TMilestone>::ClaimPathReward(const std::shared_ptr<TMilestone>& milestone,
                                                                   TPathType pathType) {
-    if (!milestone) return;
+    if (!milestone || AreClaimsHeld()) return;
     const auto reward = milestone->RewardPerPath.find(pathType);
     if (reward == milestone->RewardPerPath.end()) return;
     if (ClaimReward(reward->second) == RewardProcessResult::Success) OnSuccessfulRewardClaim(milestone, pathType);
@@ -173,6 +173,7 @@ void BasePassModel<TPath, TPathType, TMilestone>::ClaimPathReward(const std::sha
 
 template <class TPath, class TPathType, class TMilestone>
 void BasePassModel<TPath, TPathType, TMilestone>::ClaimAllUnclaimedRewards() {
+    if (AreClaimsHeld()) return;
     std::vector<RewardSettings> claimed;
     for (const auto& reward : GetAllUnclaimedRewards()) {
         const RewardProcessResult result = ClaimReward(reward);

@@ -95,6 +95,8 @@ public:
     bool IsPassComplete = false;
 
 protected:
+    /// Whether no reward of the pass may be claimed for now, whatever its state says.
+    virtual bool AreClaimsHeld() const { return false; }
     virtual void OnSuccessfulRewardClaim(const RewardSettings& reward) = 0;
     virtual void OnSuccessfulRewardClaim(const std::shared_ptr<TMilestone>& milestone, TPathType pathType) = 0;
 

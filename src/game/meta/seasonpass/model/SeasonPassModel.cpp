@@ -8,6 +8,7 @@
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/seasonpass/SeasonPassEvents.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/meta/seasonpass/SeasonPassState.h"
 #include "game/meta/shared/KeptEntry.h"
 #include "platform/store/IStore.h"
 
@@ -113,6 +114,10 @@ bool SeasonPassModel::CanPurchasePremiumPass() const {
 std::shared_ptr<SeasonPassMilestone> SeasonPassModel::FindMilestone(uint32_t number) const {
     const auto found = std::ranges::find(_milestones, number, [](const auto& milestone) { return milestone->Number; });
     return found == _milestones.end() ? nullptr : *found;
+}
+
+bool SeasonPassModel::AreClaimsHeld() const {
+    return SeasonPassServices::AwaitsTheServicesCopy(SeasonPassState().ServerStateKey());
 }
 
 void SeasonPassModel::OnSuccessfulRewardClaim(const RewardSettings& reward) {

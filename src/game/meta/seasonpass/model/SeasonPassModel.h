@@ -86,6 +86,10 @@ public:
     std::optional<DateTime> EndFoundAt;
 
 protected:
+    /// While the season pass's state waits for the services' copy of its lost file: the seasons that stand in know
+    /// nothing of the stages claimed, and what was paid before the loss would be paid again. Their progress is kept
+    /// and folded into the copy, whose stages are claimed once it has come.
+    bool AreClaimsHeld() const override;
     void OnSuccessfulRewardClaim(const RewardSettings& reward) override;
     void OnSuccessfulRewardClaim(const std::shared_ptr<SeasonPassMilestone>& milestone,
                                  SeasonPassPathType pathType) override;

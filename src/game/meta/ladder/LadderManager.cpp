@@ -413,6 +413,9 @@ bool LadderManager::CanShowRewardAnimation() {
 
 Task<> LadderManager::ExecuteHomeAnimation() {
     if (!IsEnabled() || !IsUnlocked() || !_panelInitialized) co_return;
+    // A ladder that stands in for one lost from its file knows nothing of the steps paid in its days: what it collects
+    // waits, and no step pays, until the services' copy comes with the steps paid.
+    if (LadderServices::AwaitsTheServicesCopy(State().ServerStateKey())) co_return;
     const Ref<UIManager> screens = LadderServices::Screens();
     const auto lock = [screens](bool locked) {
         if (!screens) return;

@@ -373,6 +373,44 @@ TEST_F(LadderTest, TheDaysOfALadderBegunAheadPayNoStepTwiceWhenTheClockComesToTh
                                                PaidInWindow{.Window = aheadEnd, .Ids = {0, 1}}));
 }
 
+// The ladder's file cut after its first step was paid: the ladder that stands in until the services' copy comes starts
+// from its first step, which would pay again at the next home visit. No step pays while it waits; the copy brings the
+// step paid, and the next one pays once.
+TEST_F(LadderTest, ALadderLostFromItsFilePaysNoStepUntilTheServicesCopyComes) {
+    NewPlayer();
+    {
+        const auto manager = Start();
+        LadderManager::SetCollectedSpecialItems(manager->CurrentSpecialNumberOfItemsToGet());
+        VisitHome(*manager);
+    }
+    ASSERT_EQ(State().LadderCurrentRewardIndex, 1);
+    const std::string theirs = State().CreateServerSnapshot()->Dump();
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    PfdSaveGame::Close();
+    Files::Write(SaveFolder() / "LadderEventState.save", R"({"LadderEnd)");
+    OpenSave();
+    ASSERT_TRUE(Player().AwaitsServicesCopySince("Ladder"));
+    const int coins = Player().Coins();
+    {
+        const auto manager = Start();
+        LadderManager::SetCollectedSpecialItems(manager->CurrentSpecialNumberOfItemsToGet());
+        VisitHome(*manager);
+        EXPECT_EQ(State().LadderCurrentRewardIndex, 0);
+        EXPECT_EQ(Player().Coins(), coins) << "the first step, paid before the loss, waits";
+    }
+
+    // The exchange takes the copy, and lets the mark go.
+    State().ProcessServerSnapshot(theirs);
+    Player().StopAwaitingServicesCopy("Ladder");
+    const auto manager = Start();
+    EXPECT_EQ(State().LadderCurrentRewardIndex, 1);
+    LadderManager::SetCollectedSpecialItems(manager->CurrentSpecialNumberOfItemsToGet());
+    VisitHome(*manager);
+    EXPECT_EQ(State().LadderCurrentRewardIndex, 2) << "the next step pays once";
+    TakeErrors();
+    TakeWarnings();
+}
+
 TEST_F(LadderTest, ThePaidLadderDropsWhatComesAfterItsLastStep) {
     LadderTunables::Remote::Infos().SetValue(R"({
         "ladder4Days": {"ladderSteps": [{"numberOfItemsToGet": 2, "rewardInfos": {"Type": "Coin", "Quantity": 5}}]},

@@ -138,6 +138,12 @@ Task<> StrikeRushController::PreInitializeAsync() {
         }
         co_return;
     }
+    // A rush that stands in for one lost from its file knows nothing of the window's starter, checkpoints and places
+    // paid: the rush waits, as when it is not offered, until the services' copy comes with them.
+    if (StrikeRushServices::AwaitsTheServicesCopy(StrikeRushState().ServerStateKey())) {
+        StrikeRushLogger::Log("The strike rush waits for the services' copy of its state.");
+        co_return;
+    }
     StrikeRushLogger::Log("Initializing Strike Rush Controller..");
     _isInitialized = false;
     _config = StrikeRushConfigProvider::GetConfigObject();

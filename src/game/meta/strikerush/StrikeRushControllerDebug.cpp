@@ -67,7 +67,8 @@ Task<> StrikeRushController::Reset() {
         if (!std::exchange(aside->HasReportedEnd, true))
             dropped.push_back(
                 std::make_shared<StrikeRushAnalyticsHandler>(aside, CreateBotService(aside, true))->EndRecord());
-    _state->CurrentStrikeRush = nullptr;
+    // As a fresh state holds it: a null there reads as a state lost from its file.
+    _state->CurrentStrikeRush = std::make_shared<StrikeRushModel>();
     _state->CurrentStrikeRushViewModelSaved = nullptr;
     _state->BadgeViewModelSavedModel = nullptr;
     PfdSaveGame::SetDirty<StrikeRushState>();

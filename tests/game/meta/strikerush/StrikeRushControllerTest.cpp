@@ -132,6 +132,44 @@ TEST_F(StrikeRushControllerTest, TheFirstWinEnrolsAndSixWinsClimbTheLadderOnABoa
     EXPECT_EQ(controller.Model()->LastPointsAdded, 1);
 }
 
+// The rush's file cut after the win that joined it paid its starter: the rush that stands in until the services' copy
+// comes has joined nothing, and its first win would join the window again and pay the starter twice. The rush waits;
+// the copy brings the join and the starter paid, and the next win pays nothing more.
+TEST_F(StrikeRushControllerTest, ARushLostFromItsFileTakesNoWinUntilTheServicesCopyComes) {
+    Boot().OnLevelCompleted(Won);
+    ASSERT_TRUE(_controller->IsEnrolled());
+    _controller->ClaimAllUnclaimedSoloMilestonesRewards();
+    const float starter = UnlimitedLivesMinutes();
+    ASSERT_GT(starter, 0);
+    const std::string theirs = State().CreateServerSnapshot()->Dump();
+    _controller->EndLifetime();
+    _controller = nullptr;
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    PfdSaveGame::Close();
+    Files::Write(SaveFolder() / "StrikeRushState.save", R"({"CurrentStr)");
+    OpenSave();
+    Player().SetLevel(29);
+    ASSERT_TRUE(Player().AwaitsServicesCopySince("StrikeRush"));
+    StrikeRushController& waiting = Boot();
+    EXPECT_FALSE(waiting.IsInitialized());
+    waiting.OnLevelCompleted(Won);
+    waiting.ClaimAllUnclaimedSoloMilestonesRewards();
+    EXPECT_FALSE(State().CurrentStrikeRush && State().CurrentStrikeRush->IsEnrolled);
+    EXPECT_FLOAT_EQ(UnlimitedLivesMinutes(), starter) << "the starter, paid before the loss, is not paid again";
+
+    // The exchange takes the copy, and lets the mark go.
+    State().ProcessServerSnapshot(theirs);
+    Player().StopAwaitingServicesCopy("StrikeRush");
+    StrikeRushController& back = Boot();
+    ASSERT_TRUE(back.IsInitialized());
+    EXPECT_TRUE(back.IsEnrolled());
+    back.OnLevelCompleted(Won);
+    back.ClaimAllUnclaimedSoloMilestonesRewards();
+    EXPECT_FLOAT_EQ(UnlimitedLivesMinutes(), starter);
+    TakeErrors();
+    TakeWarnings();
+}
+
 TEST_F(StrikeRushControllerTest, TheWinThatEnrolsSendsTheStartOnlyOnceTheDiskHoldsTheEnrolment) {
     TrackedEvents events;
     Boot();

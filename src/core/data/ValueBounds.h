@@ -142,6 +142,9 @@ inline constexpr ListBound ListBounds[] = {
     // The windows whose Sub Race join paid lives, whose strike rush starter, checkpoints or place or battle royale pot
     // were paid: the game keeps the latest 64 (`PaidWindows::Kept`).
     {"ClassicRace", "JoinLivesPaid", 64},
+    // The windows whose Sub Race stage chests were paid, as many, each with the entries of its run that paid one.
+    {"ClassicRace", "ChestsPaid", 64},
+    {"ClassicRace", "Ids", 64},
     {"StrikeRush", "StartersPaid", 64},
     {"StrikeRush", "CheckpointsPaid", 64},
     {"StrikeRush", "PlacesPaid", 64},

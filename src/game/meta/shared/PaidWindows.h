@@ -36,6 +36,7 @@ static_assert(Kept == ValueBounds::MaxItemsOf("StrikeRush", "PlacesPaid"));
 static_assert(Kept == ValueBounds::MaxItemsOf("BattleRoyale", "PotsPaid"));
 static_assert(Kept == ValueBounds::MaxItemsOf("Store", "WindowsBought"));
 static_assert(Kept == ValueBounds::MaxItemsOf("RaceSolo", "ChestsPaid"));
+static_assert(Kept == ValueBounds::MaxItemsOf("ClassicRace", "ChestsPaid"));
 static_assert(Kept == ValueBounds::MaxItemsOf("Solo", "DishesPaid"));
 static_assert(Kept == ValueBounds::MaxItemsOf("Ladder", "StepsPaid"));
 
@@ -49,6 +50,7 @@ void Keep(std::vector<DateTime>& paid);
 /// The most ids kept for one window: more rewards than any window holds. The services refuse a longer list.
 inline constexpr size_t IdsKept = 64;
 static_assert(IdsKept == ValueBounds::MaxItemsOf("RaceSolo", "Ids"));
+static_assert(IdsKept == ValueBounds::MaxItemsOf("ClassicRace", "Ids"));
 static_assert(IdsKept == ValueBounds::MaxItemsOf("Solo", "Ids"));
 static_assert(IdsKept == ValueBounds::MaxItemsOf("Ladder", "Ids"));
 

@@ -982,6 +982,61 @@ INSTANTIATE_TEST_SUITE_P(
                                          {TimeSpan::FromDays(365), TimeSpan::FromDays(-1), TimeSpan::FromHours(1)}}),
     [](const testing::TestParamInfo<StartsAfterARightEnd>& info) { return std::string(info.param.Name); });
 
+/// A launch with the clock set back a day plays the day before's race, which leaves that window's entry as the last
+/// one: the next join of this window, back on the right clock, begins its run again from its first entry. That entry's
+/// chest, paid already, pays no more, while a real later entry of the same stage in the window pays its own.
+class ClassicRaceRunChestTest : public ClassicRaceTest, public testing::WithParamInterface<bool> {
+protected:
+    /// Joins, and takes second place behind an opponent: a paid place, after which the next entry of the window stays
+    /// at the same stage. Gives what the claim paid in coins.
+    int JoinTakeSecondPlaceAndClaim(ClassicRaceManager& race) {
+        if (race.IsParticipating() && race.CurrentEntryIsFinished()) race.Leave();
+        Join(race);
+        const std::string me = race.CurrentEntryParticipants().front().Id;
+        race.UpdateParticipantsLists({Record(me, race.CurrentEntryLevelsToBeat()), Record("Bot_1", 9)});
+        race.CheckIfPlayerWonOrLost(false);
+        EXPECT_EQ(race.CurrentEntryPlayerPosition(), 1);
+        EXPECT_EQ(race.CurrentEntryStageIndex(), 0);
+        EXPECT_TRUE(race.CurrentEntryIsRewardAvailable());
+        const int coins = Player().Coins();
+        EXPECT_TRUE(Await(ClassicRaceManager::TryClaimRewardsAsync()).Success);
+        return Player().Coins() - coins;
+    }
+};
+
+TEST_P(ClassicRaceRunChestTest, AStageChestIsPaidOnceForEachEntryOfTheWindowsRun) {
+    const bool backADay = GetParam();
+    ClassicRaceManager& race = Launch();
+    const int chest = JoinTakeSecondPlaceAndClaim(race);
+    ASSERT_GT(chest, 0);
+    const DateTime window = race.CurrentEntryStartTimeUtc();
+    int paid = chest;
+    if (backADay) {
+        EXPECT_EQ(JoinTakeSecondPlaceAndClaim(RelaunchFromTheFiles(Monday.AddDays(-1))), chest)
+            << "the day before's own race pays there";
+        ClassicRaceManager& back = RelaunchFromTheFiles(Monday.AddHours(1));
+        paid += JoinTakeSecondPlaceAndClaim(back);
+        EXPECT_EQ(back.CurrentEntryStartTimeUtc(), window);
+        EXPECT_FALSE(back.CurrentEntryIsRewardAvailable()) << "the entry is closed";
+        EXPECT_EQ(paid, chest) << "the first entry's chest, once";
+    } else {
+        paid += JoinTakeSecondPlaceAndClaim(race);
+        EXPECT_EQ(race.CurrentEntryStartTimeUtc(), window) << "the same window";
+        EXPECT_EQ(paid, 2 * chest) << "each entry its chest";
+    }
+    // A launch after the claims pays nothing again.
+    ClassicRaceManager& later = RelaunchFromTheFiles(Monday.AddHours(2));
+    EXPECT_FALSE(later.CurrentEntryIsRewardAvailable());
+    TakeErrors();
+    TakeWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassicRaceTest, ClassicRaceRunChestTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ClaimedBackADayForwardAgain"
+                                                           : "ARealSecondRunOfTheStage");
+                         });
+
 /// Each trip ahead joins that clock's race, which pays its lives there and is let go on the right clock; however many
 /// trips were made, each of those races pays nothing more when the real clock comes to it.
 TEST_F(ClassicRaceTest, ARacesJoinPaysItsLivesOnceThoughJoinsOnClocksAheadWereLetGo) {

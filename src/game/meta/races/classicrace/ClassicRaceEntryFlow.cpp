@@ -134,12 +134,25 @@ void ClassicRaceManager::TryClaimRewards(const std::function<void(const ClaimRew
     else
         Log::Warning("{}No rewards found in stage config for position {}. Returning empty list.", LogTag, position);
     ForgetTheEntryEndedAhead();
-    for (const RewardSettings& reward : rewards)
-        ClassicRaceServices::Resources()->GrantRewards(reward, ClaimSource, ResourceFlowReason::Other, {}, true);
+    // The entry of the window's run that this chest belongs to paid it already: the run began again from there after
+    // a launch on a clock set back into another window. The claim closes the entry and pays nothing.
+    const ClassicRaceEntryData& entry = state->CurrentEntryState->Data;
+    std::vector<PaidInWindow>* const chestsPaid = ClassicRaceServices::Save() ? &SavedState().ChestsPaid : nullptr;
+    const bool paidInThisRun =
+        chestsPaid && PaidWindows::Has(*chestsPaid, entry.StartTimeUtc.Value(), entry.EntryInEventIndex);
+    if (paidInThisRun)
+        Log::Info("{}The chest of entry {} of the window begun {} was paid already, and is not paid again.", LogTag,
+                  entry.EntryInEventIndex, entry.StartTimeUtc.Value().ToString());
+    else
+        for (const RewardSettings& reward : rewards)
+            ClassicRaceServices::Resources()->GrantRewards(reward, ClaimSource, ResourceFlowReason::Other, {}, true);
+    if (chestsPaid) PaidWindows::Add(*chestsPaid, entry.StartTimeUtc.Value(), entry.EntryInEventIndex);
     state->CurrentEntryState->IsRewardClaimed = true;
     SaveState();
     if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::RewardsGranted);
-    if (callback) callback(ClaimRewardsResult::CreateSuccess(GetChestType(position), rewards));
+    if (callback)
+        callback(paidInThisRun ? ClaimRewardsResult::CreateSuccess(ChestType::NONE, {})
+                               : ClaimRewardsResult::CreateSuccess(GetChestType(position), rewards));
 }
 
 Task<ClassicRaceManager::ClaimRewardsResult> ClassicRaceManager::TryClaimRewardsAsync() {

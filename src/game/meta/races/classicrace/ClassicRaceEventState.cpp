@@ -28,11 +28,13 @@ void ClassicRaceEventState::Describe(Fields& fields) {
     fields("EntryEndedAhead", EntryEndedAhead);
     fields("BeforeJoin", BeforeJoin);
     fields("JoinLivesPaid", JoinLivesPaid);
+    fields("ChestsPaid", ChestsPaid);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
 }
 
 void ClassicRaceEventState::OnAfterDeserialize() {
     PaidWindows::Keep(JoinLivesPaid);
+    PaidWindows::Keep(ChestsPaid);
 }
 
 std::optional<Json> ClassicRaceEventState::CreateServerSnapshot() {
@@ -41,9 +43,11 @@ std::optional<Json> ClassicRaceEventState::CreateServerSnapshot() {
 
 void ClassicRaceEventState::ProcessServerSnapshot(const std::string& json) {
     const std::vector<DateTime> paidHere = JoinLivesPaid;
+    const std::vector<PaidInWindow> chestsPaidHere = ChestsPaid;
     TakeServerSnapshotWhole(json);
     for (const DateTime windowStart : paidHere)
         PaidWindows::Add(JoinLivesPaid, windowStart);
+    PaidWindows::Add(ChestsPaid, chestsPaidHere);
 }
 
 void ClassicRaceEventState::TakeServerSnapshotWhole(const std::string& json) {

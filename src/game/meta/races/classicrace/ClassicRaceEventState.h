@@ -2,6 +2,7 @@
 
 #include "game/meta/races/classicrace/ClassicRaceRecords.h"
 #include "game/meta/shared/KeptEntry.h"
+#include "game/meta/shared/PaidWindows.h"
 #include "game/save/IGameState.h"
 #include "game/save/ISnapshotGameState.h"
 #include "game/telemetry/liveops/KeptEndRecords.h"
@@ -34,16 +35,19 @@ public:
     std::string_view ServerStateKey() const override { return "ClassicRace"; }
     void Describe(Fields& fields) override;
     void OnBeforeSerialize() override {}
-    /// Keeps only the latest `PaidWindows::Kept` of `JoinLivesPaid` from a file or a download, as play does.
+    /// Keeps only the latest `PaidWindows::Kept` of `JoinLivesPaid` and `ChestsPaid` from a file or a download, as play
+    /// does.
     void OnAfterDeserialize() override;
     /// The saved form, without what stays on the device.
     std::optional<Json> CreateServerSnapshot() override;
-    /// Takes a downloaded copy in place of this one, but for the windows whose join paid lives: those are the ones
-    /// this device knows with those the copy brings, the latest `PaidWindows::Kept`, so that a window paid here and
-    /// not yet sent outlasts another device's newer copy. Throws for a copy that cannot be read, leaving this one.
+    /// Takes a downloaded copy in place of this one, but for the windows whose join paid lives and the chests paid:
+    /// those are the ones this device knows with those the copy brings, the latest `PaidWindows::Kept`, so that what
+    /// was paid here and not yet sent outlasts another device's newer copy. Throws for a copy that cannot be read,
+    /// leaving this one.
     void ProcessServerSnapshot(const std::string& json) override;
     /// Takes the copy that the player chose over this device's progress as it stands, the windows whose join paid
-    /// lives too: those paid here went with the rest of this device's progress, and are to be paid again on the copy's.
+    /// lives and the chests paid too: those paid here went with the rest of this device's progress, and are to be paid
+    /// again on the copy's.
     void TakeServerSnapshotWhole(const std::string& json) override;
 
     std::shared_ptr<ClassicRaceLocalState> State = std::make_shared<ClassicRaceLocalState>();
@@ -60,6 +64,11 @@ public:
     /// a race pays them once, whatever the clock does, and a race joined on a clock ahead and let go again leaves no
     /// trace of that join in the race state that comes back.
     std::vector<DateTime> JoinLivesPaid;
+    /// The stage chests paid, by window and by the entry of the window's run that paid them (its `EntryInEventIndex`):
+    /// a launch on a clock set back into another window leaves a last entry of that window, so that the next join of
+    /// this one starts its run again from its first entry, and may win a chest that this run paid already. A real later
+    /// entry of the window comes further on in the run, and pays.
+    std::vector<PaidInWindow> ChestsPaid;
     /// The entries' end records, kept from the write of the state that has left the entry, or of the end that
     /// `EntryEndedAhead` held, until the collector has them.
     std::vector<KeptEndRecord> EndRecords;

@@ -887,6 +887,9 @@ const std::vector<PaidList>& PaidLists() {
         {"RaceSolo", "ChestsPaid", nullptr,
          [](DateTime window) { PaidWindows::Add(PfdSaveGame::Get<RaceSoloEventState>().ChestsPaid, window, 0); },
          [] { return WindowsOf(PfdSaveGame::Get<RaceSoloEventState>().ChestsPaid); }, FirstRewardPaidIn},
+        {"ClassicRace", "ChestsPaid", nullptr,
+         [](DateTime window) { PaidWindows::Add(PfdSaveGame::Get<ClassicRaceEventState>().ChestsPaid, window, 0); },
+         [] { return WindowsOf(PfdSaveGame::Get<ClassicRaceEventState>().ChestsPaid); }, FirstRewardPaidIn},
         {"Solo", "DishesPaid", nullptr,
          [](DateTime window) { PaidWindows::Add(PfdSaveGame::Get<SoloEventState>().DishesPaid, window, 0); },
          [] { return WindowsOf(PfdSaveGame::Get<SoloEventState>().DishesPaid); }, FirstRewardPaidIn},
@@ -1006,6 +1009,8 @@ TEST_F(StateSyncTest, TheRewardsPaidHereInAWindowAreNotForgottenByAnotherDevices
     const Marks lists[] = {
         {"RaceSolo", "ChestsPaid",
          []() -> std::vector<PaidInWindow>& { return PfdSaveGame::Get<RaceSoloEventState>().ChestsPaid; }},
+        {"ClassicRace", "ChestsPaid",
+         []() -> std::vector<PaidInWindow>& { return PfdSaveGame::Get<ClassicRaceEventState>().ChestsPaid; }},
         {"Solo", "DishesPaid",
          []() -> std::vector<PaidInWindow>& { return PfdSaveGame::Get<SoloEventState>().DishesPaid; }},
         {"Ladder", "StepsPaid",
@@ -1013,6 +1018,7 @@ TEST_F(StateSyncTest, TheRewardsPaidHereInAWindowAreNotForgottenByAnotherDevices
     };
     const auto setDirty = [] {
         PfdSaveGame::SetDirty<RaceSoloEventState>();
+        PfdSaveGame::SetDirty<ClassicRaceEventState>();
         PfdSaveGame::SetDirty<SoloEventState>();
         PfdSaveGame::SetDirty<LadderEventState>();
     };

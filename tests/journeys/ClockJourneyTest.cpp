@@ -729,8 +729,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The flash duel, decided there against the rival's whole hour, pays its chest there, and the tournament,
         // over there, its place: neither pays again. The tournament's end stands with its pay; the duels' entry comes
         // back on the right clock as it was, with that chest paid, and its later duels to play. The tournament that
-        // this clock began next, a year on, is let go back on the right clock, which begins none again for the window
-        // seen through, and the week on's at its start.
+        // this clock began next, a year on, is set aside back on the right clock, which begins none again for the
+        // window seen through, and the week on's at its start.
         Away{.Name = "AheadAYear",
              .Clock = "2026-06-16T10:00:00Z",
              .PaidThere = {{"ChainOffer_01 chrono", 1},

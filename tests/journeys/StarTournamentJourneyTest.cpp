@@ -241,8 +241,8 @@ TEST_F(StarTournamentJourney, ATournamentJoinedFromItsBoardReportsItsStartOnceBe
 }
 
 /// A tournament whose start went ends with one end record however it ends: unclaimed once its reward has waited its
-/// scenes out, unjoined with its invitation closed, or let go as begun on a clock a year ahead and put right. The local
-/// services' windows run from Monday 08:00 to the Wednesday.
+/// scenes out, unjoined with its invitation closed, or begun on a clock a year ahead and put right, when it has waited
+/// aside until the clock came to it. The local services' windows run from Monday 08:00 to the Wednesday.
 TEST_F(StarTournamentJourney, EachTournamentWhoseStartWentSendsOneEndRecordHoweverItEnds) {
     struct Case {
         const char* Name;
@@ -251,15 +251,25 @@ TEST_F(StarTournamentJourney, EachTournamentWhoseStartWentSendsOneEndRecordHowev
         const char* Answer;
         /// Levels won before leaving.
         int Levels;
-        const char* Back;
+        /// The starts after it.
+        std::vector<const char*> Back;
         std::vector<std::string> Remote;
     };
     const Case cases[] = {
-        {"unclaimed", "2027-01-04T09:00:00Z", "startButton", 1, "2027-01-06T09:00:00Z",
+        {"unclaimed",
+         "2027-01-04T09:00:00Z",
+         "startButton",
+         1,
+         {"2027-01-06T09:00:00Z", "2027-01-06T09:00:00Z"},
          {"--remote", "STAR_TOURNAMENT_AUTOMATIC_REWARD=false", "--remote",
           "STAR_TOURNAMENT_NO_AUTOMATIC_REWARD_ICON_DISAPPEARS=1"}},
-        {"not joined", "2027-01-04T09:00:00Z", "closeButton", 0, "2027-01-06T09:00:00Z", {}},
-        {"let go", "2028-01-03T09:00:00Z", "startButton", 0, "2027-01-04T09:00:00Z", {}},
+        {"not joined", "2027-01-04T09:00:00Z", "closeButton", 0, {"2027-01-06T09:00:00Z", "2027-01-06T09:00:00Z"}, {}},
+        {"set aside",
+         "2028-01-03T09:00:00Z",
+         "startButton",
+         0,
+         {"2027-01-04T09:00:00Z", "2027-01-04T09:00:00Z", "2028-01-05T09:00:00Z"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -267,11 +277,14 @@ TEST_F(StarTournamentJourney, EachTournamentWhoseStartWentSendsOneEndRecordHowev
         std::map<std::string, int> started, ended;
         const auto take = [&](DrivenGame& game) {
             auto sent = Sent(game);
-            for (const auto& [id, count] : sent["live_ops_event_started"]) started[id] += count;
-            for (const auto& [id, count] : sent["live_ops_event_ended"]) ended[id] += count;
+            for (const auto& [id, count] : sent["live_ops_event_started"])
+                started[id] += count;
+            for (const auto& [id, count] : sent["live_ops_event_ended"])
+                ended[id] += count;
         };
-        std::vector<std::string> options = {"--remote", "NEWSTARBOTS_ENABLED=false", "--remote",
-                                            "RATING_POPUP_ENABLED=false", "--remote", "DAILY_REWARD_ENABLED=false"};
+        std::vector<std::string> options = {"--remote", "NEWSTARBOTS_ENABLED=false",
+                                            "--remote", "RATING_POPUP_ENABLED=false",
+                                            "--remote", "DAILY_REWARD_ENABLED=false"};
         options.insert(options.end(), c.Remote.begin(), c.Remote.end());
         const auto at = [&](const char* clock) {
             std::vector<std::string> clocked = options;
@@ -289,11 +302,11 @@ TEST_F(StarTournamentJourney, EachTournamentWhoseStartWentSendsOneEndRecordHowev
             EXPECT_THAT(game->Errors(), IsEmpty());
             game->Quit();
         }
-        const std::string id = fmt::format("StarTournament_{}_attempt_1",
-                                           DateTime::Parse(c.Clock).ToString("yy-MM-dd"));
+        const std::string id =
+            fmt::format("StarTournament_{}_attempt_1", DateTime::Parse(c.Clock).ToString("yy-MM-dd"));
         ASSERT_EQ(started[id], 1) << testing::PrintToString(started);
-        for (int start = 0; start < 2; ++start) {
-            const auto game = at(c.Back);
+        for (const char* back : c.Back) {
+            const auto game = at(back);
             game->Do("until home");
             game->Do("advance 2");
             game->Do("wait 3");
@@ -301,6 +314,92 @@ TEST_F(StarTournamentJourney, EachTournamentWhoseStartWentSendsOneEndRecordHowev
             EXPECT_THAT(game->Errors(), IsEmpty());
             game->Quit();
         }
+        EXPECT_EQ(started[id], 1) << testing::PrintToString(started);
+        EXPECT_EQ(ended[id], 1) << testing::PrintToString(ended);
+        for (const auto& [other, count] : ended)
+            EXPECT_EQ(count, started[other]) << other << " ended without its start, or twice";
+    }
+}
+
+/// A tournament joined on the right clock, with a start on a clock moved far between two on the right clock: that
+/// start plays its own clock's tournament, and back on the right clock the real one is there with its stars, starts no
+/// second time and ends once. Set back more than two weeks before its day, it waits aside until the clock comes back to
+/// it; a year ahead, it is over there and ends there, and the right clock begins no other tournament of its window.
+TEST_F(StarTournamentJourney, ATournamentOfTheRightClockComesBackWithItsStarsAfterAStartOnAClockMovedFar) {
+    struct Case {
+        const char* Name;
+        const char* Moved;
+        /// Whether the real tournament is still running when the right clock comes back.
+        bool RunsOn;
+    };
+    const Case cases[] = {
+        {"back 15 days", "2026-12-20T10:00:00Z", true},
+        {"back two months", "2026-11-04T10:00:00Z", true},
+        {"ahead a year", "2028-01-04T10:00:00Z", false},
+    };
+    const std::string id = "StarTournament_27-01-04_attempt_1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TempFolder folder;
+        std::map<std::string, int> started, ended;
+        const auto at = [&](const char* clock) {
+            return std::make_unique<DrivenGame>(
+                folder.Path(),
+                std::vector<std::string>{"--clock", clock, "--remote", "NEWSTARBOTS_ENABLED=false", "--remote",
+                                         "RATING_POPUP_ENABLED=false", "--remote", "DAILY_REWARD_ENABLED=false"});
+        };
+        const auto play = [&](const char* clock, int levels) {
+            const auto game = at(clock);
+            game->Do("until home");
+            game->Do(fmt::format("advance {}", levels));
+            game->Do("wait 3");
+            auto sent = Sent(*game);
+            for (const auto& [instance, count] : sent["live_ops_event_started"])
+                started[instance] += count;
+            for (const auto& [instance, count] : sent["live_ops_event_ended"])
+                ended[instance] += count;
+            EXPECT_THAT(game->Errors(), IsEmpty()) << clock;
+            game->Quit();
+        };
+        // The player's stars on the board saved last, and the end of the tournament that it belongs to.
+        const auto board = [&] {
+            const Json event =
+                Read(SaveFile(folder.Path(), "PlayFabSocialEventsState.save"))["EventsData"]["StarTournament"];
+            int stars = -1;
+            for (const Json& participant : event["PlayersData"].Items())
+                if (IsPlayer(participant)) stars = participant["Score"].AsInt();
+            return std::pair(stars, event["EndDate"].Int64Or(0));
+        };
+        {
+            const auto first = at("2027-01-04T10:00:00Z");
+            AnswerTheFirstInvitation(*first, "startButton");
+            first->Do("key Escape");
+            first->Do("wait 1");
+            first->Do("advance 2");
+            first->Do("wait 3");
+            auto sent = Sent(*first);
+            for (const auto& [instance, count] : sent["live_ops_event_started"])
+                started[instance] += count;
+            first->Quit();
+        }
+        ASSERT_EQ(started[id], 1);
+        const auto [stars, end] = board();
+        ASSERT_GT(stars, 0);
+        const auto begun = [&] {
+            return Read(SaveFile(folder.Path(), "StarTournamentState.save"))["TournamentBegunAt"];
+        };
+        const Json begunFirst = begun();
+
+        play(c.Moved, 2);
+        play("2027-01-04T12:00:00Z", 2);
+        if (c.RunsOn) {
+            const auto [starsBack, endBack] = board();
+            EXPECT_EQ(begun(), begunFirst) << "the real tournament is back, not begun again";
+            EXPECT_EQ(endBack, end);
+            EXPECT_GT(starsBack, stars) << "with its stars, and those of the levels won since";
+        }
+        // Its window is over on the Wednesday, whose first level takes its result.
+        play("2027-01-06T09:00:00Z", 2);
         EXPECT_EQ(started[id], 1) << testing::PrintToString(started);
         EXPECT_EQ(ended[id], 1) << testing::PrintToString(ended);
         for (const auto& [other, count] : ended)
@@ -332,9 +431,9 @@ TEST_F(StarTournamentJourney, ARunningTournamentOfAnOlderSaveSendsItsStartOnceWh
         const TempFolder folder;
         const auto at = [&folder](const char* clock) {
             return std::make_unique<DrivenGame>(
-                folder.Path(), std::vector<std::string>{"--clock", clock, "--remote", "NEWSTARBOTS_ENABLED=false",
-                                                        "--remote", "RATING_POPUP_ENABLED=false", "--remote",
-                                                        "DAILY_REWARD_ENABLED=false"});
+                folder.Path(),
+                std::vector<std::string>{"--clock", clock, "--remote", "NEWSTARBOTS_ENABLED=false", "--remote",
+                                         "RATING_POPUP_ENABLED=false", "--remote", "DAILY_REWARD_ENABLED=false"});
         };
         {
             const auto first = at("2027-01-04T09:00:00Z");

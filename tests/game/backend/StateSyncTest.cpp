@@ -972,6 +972,38 @@ TEST_F(StateSyncTest, AWindowPaidHereAndNotSentIsToBeHadAgainOnTheOtherDevicesPr
     TakeWarnings();
 }
 
+/// A star tournament that a clock set back far took out of play stays on this device: it never goes up, an ordinary
+/// exchange keeps it under another device's newer copy, to come back once the clock comes to it, and the copy that the
+/// player keeps over this device's progress lets it go, with what else was played here.
+TEST_F(StateSyncTest, AStarTournamentSetAsideStaysOnTheDeviceAndGoesWithTheProgressGivenUp) {
+    StarTournamentState& tournament = PfdSaveGame::Get<StarTournamentState>();
+    const DateTime day = DateTime::Utc(2027, 1, 4);
+    tournament.TournamentsSetAside = {{.HasJoinedTournament = true,
+                                       .StarTournamentStartDate = day,
+                                       .StarTournamentEndDate = day.AddDays(2).AddHours(8),
+                                       .TournamentBegunAt = day.AddHours(10)}};
+    PfdSaveGame::SetDirty<StarTournamentState>();
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_FALSE(OnServer("StarTournament").Contains("TournamentsSetAside")) << "it stays on the device";
+
+    UploadFromTablet("StarTournament", Json::Object({{"NumberOfStarTournamentJoined", 7}}));
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_EQ(tournament.NumberOfStarTournamentJoined, 7) << "the newer copy came down";
+    ASSERT_EQ(tournament.TournamentsSetAside.size(), 1u);
+    EXPECT_FALSE(tournament.TournamentsSetAside[0].LetGo);
+    EXPECT_EQ(tournament.TournamentsSetAside[0].TournamentBegunAt, day.AddHours(10));
+
+    tournament.NumberOfStarTournamentJoined = 8;
+    PfdSaveGame::SetDirty<StarTournamentState>();
+    UploadFromTablet("StarTournament", Json::Object({{"NumberOfStarTournamentJoined", 9}}));
+    EXPECT_TRUE(Sync(Policy::Flag).ConflictResolutionNeeded);
+    ASSERT_TRUE(Sync(Policy::Download).IsSuccess);
+    EXPECT_EQ(tournament.NumberOfStarTournamentJoined, 9);
+    ASSERT_EQ(tournament.TournamentsSetAside.size(), 1u) << "it ends at the next check, with its one end record";
+    EXPECT_TRUE(tournament.TournamentsSetAside[0].LetGo);
+    TakeWarnings();
+}
+
 TEST_F(StateSyncTest, TheWeeksOfTheWeeklyOfferBoughtOnEitherDeviceAreKeptByBoth) {
     // Saturdays' windows of the offer, the week bought here the later one, as the services' clock bought it.
     const DateTime tablets = DateTime::Utc(2027, 3, 6, 6), here = tablets.AddDays(7);

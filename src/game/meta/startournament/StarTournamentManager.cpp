@@ -210,7 +210,8 @@ Task<> StarTournamentManager::CheckCurrentTournament() {
         co_await WaitUntil([] { return bool(StarTournamentServices::Screens()); });
         if (_disposed) co_return;
         StarTournamentState& state = State();
-        const int current = state.CurrentStarTournament;
+        int current = state.CurrentStarTournament;
+        if (current == 0 && BringBackATournamentSetAside()) current = state.CurrentStarTournament;
         if (current == 0) {
             if (!TournamentEnabled()) co_return SetInTournament(false);
             if (!IsOnline()) {
@@ -268,7 +269,7 @@ Task<> StarTournamentManager::CheckCurrentTournament() {
             if (!tournamentStarsInfos.empty() &&
                 StartedWellPastTheNextWindow(state.StarTournamentStartDate, Now().ToLocalTime(),
                                              GetNextEventStartTime(Now()))) {
-                LetGoOfATournamentAhead();
+                SetTheTournamentAside();
                 CheckCurrentTournament();
                 co_return;
             }
@@ -472,13 +473,116 @@ bool StarTournamentManager::StartedWellPastTheNextWindow(DateTime startDay, Date
     return startDay > localNow && startDay > nextStart.ToLocalTime().AddDays(14);
 }
 
-void StarTournamentManager::LetGoOfATournamentAhead() {
-    // Begun on a clock that ran ahead, the tournament cannot be played in until this clock has come all the way to
-    // it, and would keep the player out of every tournament until then. It ends here with no place, its board never
-    // read on this clock: it says nothing of how hard the next one should be, and it was never seen through. Its
-    // start may have gone, and then its end record goes too.
+void StarTournamentManager::SetTheTournamentAside() {
+    // The clock stands far before the tournament's day: the player cannot play in it until the clock comes back to
+    // it, and it would keep them out of every tournament until then. It may be the real one, on a clock set back, so
+    // it goes aside as it stands, board and stars, with no end and no place, and this clock's windows have their own
+    // tournaments. Its start has gone or not, as it had.
     StarTournamentState& state = State();
-    Log::Info("{}The tournament begun on {} starts well past the next window, and is let go", DEBUG_PREFIX,
+    Log::Info(
+        "{}The tournament begun on {} starts well past the next window, and is set aside until the clock comes to "
+        "it",
+        DEBUG_PREFIX, state.StarTournamentStartDate.ToString());
+    PlayFabSocialEventsState& events = PfdSaveGame::Get<PlayFabSocialEventsState>();
+    StarTournamentSetAside aside{.Rank = state.Rank,
+                                 .CurrentStarTournamentPlayFabKey = state.CurrentStarTournamentPlayFabKey,
+                                 .StarTournamentIsOver = state.StarTournamentIsOver,
+                                 .FirstTimeOpened = state.FirstTimeOpened,
+                                 .HasJoinedTournament = state.HasJoinedTournament,
+                                 .CurrentGamesPlayedSinceTournamentOver = state.CurrentGamesPlayedSinceTournamentOver,
+                                 .StarTournamentStartDate = state.StarTournamentStartDate,
+                                 .StarTournamentEndDate = state.StarTournamentEndDate,
+                                 .TournamentBegunAt = state.TournamentBegunAt,
+                                 .AnalyticsDict = state.AnalyticsDict,
+                                 .Board = SocialEventManager::FindEvent(CurrentStarTournamentPlayfabKey)};
+    // The next tournament makes a board of its own; this one's stays with it.
+    events.EventsData.erase(CurrentStarTournamentPlayfabKey);
+    PfdSaveGame::SetDirty<PlayFabSocialEventsState>();
+    std::vector<StarTournamentSetAside>& setAside = state.TournamentsSetAside;
+    setAside.push_back(std::move(aside));
+    std::ranges::stable_sort(setAside, {}, &StarTournamentSetAside::TournamentBegunAt);
+    const std::optional<StarTournamentSetAside> earliest =
+        setAside.size() > StarTournamentState::TournamentsSetAsideKept ? std::optional(std::move(setAside.front()))
+                                                                       : std::nullopt;
+    if (earliest) setAside.erase(setAside.begin());
+    // Out of play now, the tournament leaves the state as the end of one does, but with nothing ended: the next
+    // tournament is as hard as this one would have made it, and its window is not seen through.
+    state.CurrentStarTournament = 0;
+    state.StarTournamentIsOver = false;
+    state.FirstTimeOpened = false;
+    state.HasJoinedTournament = false;
+    state.CurrentGamesPlayedSinceTournamentOver = 0;
+    state.Rank = 0;
+    state.StarsWonByPlayer = 0;
+    if (const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard()) {
+        board->ClaimRewardAtEndOfLeaderboardUpdate = false;
+        board->FirstInitDone = false;
+    }
+    SetInTournament(false);
+    MarkDirty();
+    // More set aside than are kept: the earliest ends here, with its one end record, as one let go does.
+    if (earliest) {
+        TakeUp(*earliest);
+        LetGoOfATournamentAhead();
+    }
+}
+
+void StarTournamentManager::TakeUp(const StarTournamentSetAside& aside) {
+    StarTournamentState& state = State();
+    state.CurrentStarTournament = 1;
+    state.Rank = aside.Rank;
+    CurrentStarTournamentPlayfabKey = state.CurrentStarTournamentPlayFabKey =
+        aside.CurrentStarTournamentPlayFabKey.empty() ? EVENT_ID : aside.CurrentStarTournamentPlayFabKey;
+    state.StarTournamentIsOver = aside.StarTournamentIsOver;
+    state.FirstTimeOpened = aside.FirstTimeOpened;
+    state.HasJoinedTournament = aside.HasJoinedTournament;
+    state.CurrentGamesPlayedSinceTournamentOver = aside.CurrentGamesPlayedSinceTournamentOver;
+    state.StarTournamentStartDate = aside.StarTournamentStartDate;
+    state.StarTournamentEndDate = aside.StarTournamentEndDate;
+    state.TournamentBegunAt = aside.TournamentBegunAt;
+    state.AnalyticsDict = aside.AnalyticsDict;
+    state.StarsWonByPlayer = 0;
+    PlayFabSocialEventsState& events = PfdSaveGame::Get<PlayFabSocialEventsState>();
+    if (aside.Board)
+        events.EventsData[CurrentStarTournamentPlayfabKey] = aside.Board;
+    else
+        events.EventsData.erase(CurrentStarTournamentPlayfabKey);
+    PfdSaveGame::SetDirty<PlayFabSocialEventsState>();
+    MarkDirty();
+}
+
+bool StarTournamentManager::BringBackATournamentSetAside() {
+    StarTournamentState& state = State();
+    std::vector<StarTournamentSetAside>& setAside = state.TournamentsSetAside;
+    const DateTime today = Now().ToLocalTime();
+    for (;;) {
+        auto next = std::ranges::find(setAside, true, &StarTournamentSetAside::LetGo);
+        if (next == setAside.end() && !setAside.empty() && setAside.front().StarTournamentStartDate <= today)
+            next = setAside.begin();
+        if (next == setAside.end()) return false;
+        const StarTournamentSetAside aside = std::move(*next);
+        setAside.erase(next);
+        TakeUp(aside);
+        // Its window was seen through meanwhile, by another tournament of it: a window has one result, and this one
+        // ends with its one end record. So does one of the progress that the player gave up.
+        if (aside.LetGo || aside.StarTournamentEndDate == state.LastTournamentEndDate) {
+            LetGoOfATournamentAhead();
+            continue;
+        }
+        Log::Info("{}The clock has come to the tournament begun on {}, set aside by a clock set back: it is back as it "
+                  "stood",
+                  DEBUG_PREFIX, aside.StarTournamentStartDate.ToString());
+        return true;
+    }
+}
+
+void StarTournamentManager::LetGoOfATournamentAhead() {
+    // A tournament set aside that is not to come back: one of more than are kept, or one whose window another
+    // tournament saw through. It ends here with no place, its board never read on this clock: it says nothing of how
+    // hard the next one should be, and its window is seen through by the other, or not at all. Its start may have
+    // gone, and then its end record goes too.
+    StarTournamentState& state = State();
+    Log::Info("{}The tournament begun on {}, set aside, is let go", DEBUG_PREFIX,
               state.StarTournamentStartDate.ToString());
     const DateTime seenThrough = state.LastTournamentEndDate;
     const int difficulty = state.NextDifficultyIndex;

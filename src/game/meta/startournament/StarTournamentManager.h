@@ -9,6 +9,7 @@
 namespace pitfold {
 
 class StarTournamentState;
+struct StarTournamentSetAside;
 
 /// The star tournament: while one runs, every star that a won level earns is added to the player's score on a board
 /// of simulated opponents; when it ends, the player's place pays from a table of rewards and the opponents of the next
@@ -76,7 +77,8 @@ public:
     Task<> CheckTournamentStart();
     void ResetStarTournament();
     /// Whether a tournament begun on `startDay`, a local day, begins more than two weeks after the next window's start
-    /// on this clock: it was begun on a clock that ran ahead, and this clock would not reach it for long.
+    /// on this clock: it was begun on a clock that ran ahead, or this one was set back far, and this clock would not
+    /// reach it for long.
     static bool StartedWellPastTheNextWindow(DateTime startDay, DateTime localNow, DateTime nextStart);
     void IncrementCurrentGamesPlayedSinceTournamentOverAtStartOfSession();
     void OnPlayerWinStars(int stars);
@@ -90,6 +92,14 @@ public:
 private:
     void ReadSchedule();
     void LetGoOfATournamentAhead();
+    /// Takes the running tournament out of play as it stands, for a clock far before its day.
+    void SetTheTournamentAside();
+    /// Puts a tournament set aside back in play, in a state that holds none.
+    void TakeUp(const StarTournamentSetAside& aside);
+    /// With no tournament running, brings back the first one set aside whose day the clock has come to, and ends
+    /// on the way those whose window another tournament saw through and those of a progress given up. Tells whether
+    /// one is back.
+    bool BringBackATournamentSetAside();
     std::optional<EventStartDateAndDuration> WindowOfThisHour() const { return WindowAt(tournamentStarsInfos, Now()); }
     static DateTime Now();
     void OnConnectionChange(bool connected);

@@ -1,6 +1,24 @@
 #include "game/meta/startournament/StarTournamentState.h"
 
+#include "game/save/PfdSaveGame.h"
+#include "game/save/files/ISaveGameSerializer.h"
+
 namespace pitfold {
+
+void StarTournamentSetAside::Describe(Fields& fields) {
+    fields("Rank", Rank);
+    fields("CurrentStarTournamentPlayFabKey", CurrentStarTournamentPlayFabKey);
+    fields("StarTournamentIsOver", StarTournamentIsOver);
+    fields("FirstTimeOpened", FirstTimeOpened);
+    fields("HasJoinedTournament", HasJoinedTournament);
+    fields("CurrentGamesPlayedSinceTournamentOver", CurrentGamesPlayedSinceTournamentOver);
+    fields("StarTournamentStartDate", StarTournamentStartDate);
+    fields("StarTournamentEndDate", StarTournamentEndDate);
+    fields("TournamentBegunAt", TournamentBegunAt);
+    fields("AnalyticsDict", AnalyticsDict);
+    fields("Board", Board);
+    fields("LetGo", LetGo);
+}
 
 void StarTournamentState::Describe(Fields& fields) {
     fields("Rank", Rank);
@@ -27,6 +45,30 @@ void StarTournamentState::Describe(Fields& fields) {
     fields("LastTournamentDifficultyTiersLevelDebug", LastTournamentDifficultyTiersLevelDebug);
     fields("LastTournamentFinalRankDebug", LastTournamentFinalRankDebug);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
+    fields("TournamentsSetAside", TournamentsSetAside, Mark::LocalOnly);
+}
+
+void StarTournamentState::OnAfterDeserialize() {
+    // A damaged file may hold entries that no start set aside, or more than play keeps.
+    std::erase_if(TournamentsSetAside,
+                  [](const StarTournamentSetAside& aside) { return aside.StarTournamentStartDate == DateTime(); });
+    std::ranges::stable_sort(TournamentsSetAside, {}, &StarTournamentSetAside::TournamentBegunAt);
+    if (TournamentsSetAside.size() > TournamentsSetAsideKept)
+        TournamentsSetAside.erase(TournamentsSetAside.begin(), TournamentsSetAside.end() - TournamentsSetAsideKept);
+}
+
+std::optional<Json> StarTournamentState::CreateServerSnapshot() {
+    return PfdSaveGame::CreateSerializer()->Snapshot(*this, true);
+}
+
+void StarTournamentState::ProcessServerSnapshot(const std::string& json) {
+    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded tournament cannot be read.");
+}
+
+void StarTournamentState::TakeServerSnapshotWhole(const std::string& json) {
+    ProcessServerSnapshot(json);
+    for (StarTournamentSetAside& aside : TournamentsSetAside)
+        aside.LetGo = true;
 }
 
 } // namespace pitfold

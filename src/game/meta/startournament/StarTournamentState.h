@@ -1,16 +1,51 @@
 #pragma once
 
 #include "core/time/DateTime.h"
+#include "game/backend/hosted/social/SocialEventData.h"
 #include "game/save/IGameState.h"
+#include "game/save/ISnapshotGameState.h"
 #include "game/telemetry/liveops/KeptEndRecords.h"
 
 namespace pitfold {
 
+/// A tournament taken out of play as it stood, board and all, by a start whose clock stood far before its day. It stays
+/// on this device until the clock comes to that day again, and then goes on, or ends, as if it had never gone.
+struct StarTournamentSetAside {
+    int Rank = 0;
+    std::string CurrentStarTournamentPlayFabKey;
+    bool StarTournamentIsOver = false;
+    bool FirstTimeOpened = false;
+    bool HasJoinedTournament = false;
+    int CurrentGamesPlayedSinceTournamentOver = 0;
+    DateTime StarTournamentStartDate;
+    DateTime StarTournamentEndDate;
+    DateTime TournamentBegunAt;
+    Json AnalyticsDict = Json::Object();
+    /// The opponents and the player's stars.
+    std::shared_ptr<SocialEventData> Board;
+    /// Set aside on a device whose progress the player gave up for another device's: it ends at the next check, with
+    /// its one end record, and never comes back over the progress kept.
+    bool LetGo = false;
+
+    void Describe(Fields& fields);
+};
+
 /// The weekly star tournament, and how hard the last one was.
-class StarTournamentState : public IGameState {
+class StarTournamentState : public IGameState, public IGameStateSerializationListener, public ISnapshotGameState {
 public:
     std::string_view ServerStateKey() const override { return "StarTournament"; }
     void Describe(Fields& fields) override;
+    void OnBeforeSerialize() override {}
+    /// Keeps the tournaments set aside in the order of their beginning, the latest `TournamentsSetAsideKept`.
+    void OnAfterDeserialize() override;
+    /// The saved form, without what stays on the device.
+    std::optional<Json> CreateServerSnapshot() override;
+    /// Takes a downloaded copy in place of this one; the tournaments set aside here stay. Throws for a copy that
+    /// cannot be read.
+    void ProcessServerSnapshot(const std::string& json) override;
+    /// The same, for the copy that the player chose over this device's progress: the tournaments set aside here were
+    /// played on the progress given up, and are let go.
+    void TakeServerSnapshotWhole(const std::string& json) override;
 
     int Rank = 0;
     int CurrentStarTournament = 0;
@@ -42,6 +77,10 @@ public:
     int LastTournamentFinalRankDebug = -1;
     /// The tournament's end record, kept from the write of the place and the reset until the collector has it.
     std::vector<KeptEndRecord> EndRecords;
+    /// Tournaments that a clock set back far took out of play, earliest first. They stay on this device: the services
+    /// hold the tournament of the clock the player had last.
+    std::vector<StarTournamentSetAside> TournamentsSetAside;
+    static constexpr size_t TournamentsSetAsideKept = 4;
 };
 
 } // namespace pitfold

@@ -407,6 +407,39 @@ TEST_F(StarTournamentJourney, ATournamentOfTheRightClockComesBackWithItsStarsAft
     }
 }
 
+/// Each start three weeks before the last sets the tournament of that one aside and plays its own. The device keeps
+/// four aside: a fifth pushes out the one begun earliest, which ends then with its one end record, and the others wait
+/// for their days without ending.
+TEST_F(StarTournamentJourney, MoreTournamentsSetAsideThanAreKeptEndTheEarliestOnce) {
+    const char* clocks[] = {"2027-03-01T10:00:00Z", "2027-02-08T10:00:00Z", "2027-01-18T10:00:00Z",
+                            "2026-12-28T10:00:00Z", "2026-12-07T10:00:00Z", "2026-11-16T10:00:00Z"};
+    std::map<std::string, int> started, ended;
+    for (const char* clock : clocks) {
+        DrivenGame& game = StartAt(clock);
+        if (clock == clocks[0]) {
+            AnswerTheFirstInvitation(game, "startButton");
+            game.Do("key Escape");
+            game.Do("wait 1");
+        } else {
+            game.Do("until home");
+        }
+        game.Do("advance 1");
+        game.Do("wait 3");
+        auto sent = Sent(game);
+        for (const auto& [instance, count] : sent["live_ops_event_started"]) started[instance] += count;
+        for (const auto& [instance, count] : sent["live_ops_event_ended"]) ended[instance] += count;
+        EXPECT_THAT(game.Errors(), IsEmpty()) << clock;
+        game.Quit();
+    }
+    EXPECT_EQ(started.size(), std::size(clocks)) << testing::PrintToString(started);
+    for (const auto& [instance, count] : started)
+        EXPECT_EQ(count, 1) << instance;
+    EXPECT_EQ(ended, (std::map<std::string, int>{{"StarTournament_26-12-07_attempt_1", 1}}))
+        << testing::PrintToString(ended);
+    const Json saved = Read(SaveFile(DataFolder(), "StarTournamentState.save"));
+    EXPECT_EQ(saved["TournamentsSetAside"].Size(), 4u);
+}
+
 /// Saves of versions that marked no start, or marked a tournament by its id alone, with a tournament running. One
 /// whose invitation that version saw answered sent its start then, and sends none again; one whose invitation had not
 /// closed, with the answer left by an earlier tournament's, and the second tournament of a day whose first had ended

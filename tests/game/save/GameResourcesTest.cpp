@@ -113,6 +113,7 @@ protected:
         Player().TimersGrantedOnDevice.reset();
         Player().TimersBeforeSetBack.reset();
         Player().TimersHeld.reset();
+        Player().TimersShownOnServicesClock.reset();
     }
 
     /// A lives tick of the game as it plays, on the clock that its time stands on.
@@ -1287,6 +1288,7 @@ void GameResourcesTest::RunsForWhatIsOwed(const std::vector<ClockRoad>& roads) {
                         break;
                     case Older:
                         Player().TimersHeld.reset();
+                        Player().TimersShownOnServicesClock.reset();
                         Files::Write(SaveFolder() / "PlayerState.save",
                                      PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
                         OpenSave();
@@ -1301,6 +1303,7 @@ void GameResourcesTest::RunsForWhatIsOwed(const std::vector<ClockRoad>& roads) {
                         p.TimersGrantedOnDevice.reset();
                         p.TimersBeforeSetBack.reset();
                         p.TimersHeld.reset();
+                        p.TimersShownOnServicesClock.reset();
                         Files::Write(SaveFolder() / "PlayerState.save",
                                      PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
                         OpenSave();
@@ -1618,6 +1621,24 @@ TEST_F(GameResourcesTest, WhatWasGrantedRunsOnceOnTheServicesClockWhateverTheDev
          {{Online, minutes(0)}, {Offline, minutes(1), day * 3}, {Offline, minutes(2), day},
           {Grant, minutes(2), day, 180}, {Start, minutes(172), day * 2}, {Answer, minutes(172), day * 2}},
          8},
+        // A clock moved back and forth before the answer pays no gift a second time: one that ran out on the clock
+        // held ahead stays out when that clock is set back again, and what the services' clock showed before, with
+        // what was claimed since, is the most that any road gives (the gift claimed an hour behind was held at what
+        // it had left when the clock was set back a day; 15 are owed of it, none of the hour before).
+        {"set back to two hours ahead, gift there, twelve hours ahead, right again, answered a day ahead",
+         {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
+          {Grant, minutes(2), twoHours, 15}, {Offline, minutes(12), hour * 12}, {Offline, minutes(22)},
+          {Start, minutes(32), day}, {Answer, minutes(32), day}},
+         0},
+        {"granted on theirs, an hour behind later, gift there, a day behind at the answer",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(100), -hour},
+          {Grant, minutes(100), -hour, 15}, {Start, minutes(200), -day}, {Answer, minutes(200), -day}},
+         15},
+        {"granted on theirs, a day ahead, right, a day behind, twenty hours ahead, a day behind, answered a day ahead",
+         {{Online, minutes(0)}, {Grant, minutes(0), {}, 180}, {Offline, minutes(1), day}, {Offline, minutes(3)},
+          {Offline, minutes(3), -day}, {Offline, minutes(103), hour * 20}, {Offline, minutes(163), -day},
+          {Start, minutes(170), day}, {Answer, minutes(170), day}},
+         10},
         {"set back an hour behind, gift there, moved on there, answered there",
          {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), -hour},
           {Grant, minutes(2), -hour, 15}, {Offline, minutes(10), -hour}, {Start, minutes(12), -hour},

@@ -36,6 +36,10 @@ struct GrantedTimer {
     DateTime TimersHeldBack::*Held = nullptr;
     DateTime TimersHeldBack::*HeldGranted = nullptr;
     DateTime TimersHeldBack::*HeldMovedOn = nullptr;
+    /// Where its end as the services' clock last showed it is kept, and where the game has moved it since.
+    DateTime TimersShownOnTheServicesClock::*Shown = nullptr;
+    DateTime TimersShownOnTheServicesClock::*ShownMoved = nullptr;
+    int64_t TimersShownOnTheServicesClock::*ShownAdded = nullptr;
 };
 
 constexpr GrantedTimer GrantedTimers[] = {
@@ -44,14 +48,20 @@ constexpr GrantedTimer GrantedTimers[] = {
      &TimersGrantedOnTheDevice::UnlimitedLivesTimerEnd, &TimersGrantedOnTheDevice::UnlimitedLivesTimerStarted,
      &TimersBeforeASetBack::UnlimitedLivesTimer, &TimersGrantedOnTheDevice::UnlimitedLivesTimerFirstGranted,
      &TimersGrantedOnTheDevice::UnlimitedLivesTimerBefore, &TimersHeldBack::UnlimitedLivesTimer,
-     &TimersHeldBack::UnlimitedLivesTimerGranted, &TimersHeldBack::UnlimitedLivesTimerMovedOn},
+     &TimersHeldBack::UnlimitedLivesTimerGranted, &TimersHeldBack::UnlimitedLivesTimerMovedOn,
+     &TimersShownOnTheServicesClock::UnlimitedLivesTimer,
+     &TimersShownOnTheServicesClock::UnlimitedLivesTimerMoved,
+     &TimersShownOnTheServicesClock::UnlimitedLivesTimerAdded},
     {&PlayerState::UnlimitedBonusChronoTimer, GameRecordType::UpdateUnlimitedBonusChronoTimer,
      &TimersBeforeALeap::UnlimitedBonusChronoTimer, &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerEnd,
      &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerStarted, &TimersBeforeASetBack::UnlimitedBonusChronoTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerFirstGranted,
      &TimersGrantedOnTheDevice::UnlimitedBonusChronoTimerBefore, &TimersHeldBack::UnlimitedBonusChronoTimer,
-     &TimersHeldBack::UnlimitedBonusChronoTimerGranted, &TimersHeldBack::UnlimitedBonusChronoTimerMovedOn},
+     &TimersHeldBack::UnlimitedBonusChronoTimerGranted, &TimersHeldBack::UnlimitedBonusChronoTimerMovedOn,
+     &TimersShownOnTheServicesClock::UnlimitedBonusChronoTimer,
+     &TimersShownOnTheServicesClock::UnlimitedBonusChronoTimerMoved,
+     &TimersShownOnTheServicesClock::UnlimitedBonusChronoTimerAdded},
     {&PlayerState::UnlimitedBonusLightningTimer, GameRecordType::UpdateUnlimitedBonusLightningTimer,
      &TimersBeforeALeap::UnlimitedBonusLightningTimer, &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerEnd,
@@ -59,13 +69,19 @@ constexpr GrantedTimer GrantedTimers[] = {
      &TimersBeforeASetBack::UnlimitedBonusLightningTimer,
      &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerFirstGranted,
      &TimersGrantedOnTheDevice::UnlimitedBonusLightningTimerBefore, &TimersHeldBack::UnlimitedBonusLightningTimer,
-     &TimersHeldBack::UnlimitedBonusLightningTimerGranted, &TimersHeldBack::UnlimitedBonusLightningTimerMovedOn},
+     &TimersHeldBack::UnlimitedBonusLightningTimerGranted, &TimersHeldBack::UnlimitedBonusLightningTimerMovedOn,
+     &TimersShownOnTheServicesClock::UnlimitedBonusLightningTimer,
+     &TimersShownOnTheServicesClock::UnlimitedBonusLightningTimerMoved,
+     &TimersShownOnTheServicesClock::UnlimitedBonusLightningTimerAdded},
     {&PlayerState::SpecialItemX2Timer, GameRecordType::UpdateSpecialItem_x2Timer,
      &TimersBeforeALeap::SpecialItemX2Timer, &TimersGrantedOnTheDevice::SpecialItemX2Timer,
      &TimersGrantedOnTheDevice::SpecialItemX2TimerEnd, &TimersGrantedOnTheDevice::SpecialItemX2TimerStarted,
      &TimersBeforeASetBack::SpecialItemX2Timer, &TimersGrantedOnTheDevice::SpecialItemX2TimerFirstGranted,
      &TimersGrantedOnTheDevice::SpecialItemX2TimerBefore, &TimersHeldBack::SpecialItemX2Timer,
-     &TimersHeldBack::SpecialItemX2TimerGranted, &TimersHeldBack::SpecialItemX2TimerMovedOn},
+     &TimersHeldBack::SpecialItemX2TimerGranted, &TimersHeldBack::SpecialItemX2TimerMovedOn,
+     &TimersShownOnTheServicesClock::SpecialItemX2Timer,
+     &TimersShownOnTheServicesClock::SpecialItemX2TimerMoved,
+     &TimersShownOnTheServicesClock::SpecialItemX2TimerAdded},
 };
 
 /// The timers that a clock set back holds back and the right clock gives back: the granted ones, and the wait for the
@@ -103,6 +119,10 @@ void MoveTimer(PlayerState& player, const GrantedTimer& timer, DateTime to, Date
                 granted = to;
             }
         }
+    }
+    if (timer.ShownMoved && player.TimersShownOnServicesClock) {
+        DateTime& moved = *player.TimersShownOnServicesClock.*timer.ShownMoved;
+        if (moved == end) moved = to;
     }
     end = to;
     player.AddToRecordData(timer.Record, now);
@@ -202,6 +222,67 @@ struct CarriedTimer {
     GameRecordType Record;
     DateTime Carried;
 };
+
+/// A timer, and the latest that it may end on the services' clock at their answer.
+struct CappedTimer {
+    DateTime PlayerState::*End;
+    GameRecordType Record;
+    DateTime Cap;
+};
+
+/// The latest that each timer may end on the services' clock at their answer `now`, where it still stands where the
+/// game moved it since their clock last showed it: from the end that they showed, it ran on their clock, and a grant
+/// on the device's clock since was made no later than now, so that each runs once from no later than that. Whatever
+/// the device's clock did between, no claim runs for longer than it gave.
+std::vector<CappedTimer> TheLatestEndsOnTheirClock(const PlayerState& player, DateTime now) {
+    std::vector<CappedTimer> capped;
+    if (!player.TimersShownOnServicesClock) return capped;
+    const TimersShownOnTheServicesClock& shown = *player.TimersShownOnServicesClock;
+    for (const GrantedTimer& timer : GrantedTimers) {
+        if (player.*timer.End != shown.*timer.ShownMoved) continue;
+        const DateTime end = shown.*timer.Shown;
+        // A saved file may hold anything: what it cannot have added bounds nothing.
+        const int64_t seconds = shown.*timer.ShownAdded;
+        if (seconds < 0 || seconds > LongestSetBack) continue;
+        const TimeSpan added = TimeSpan::FromSeconds(double(seconds));
+        const DateTime from = added > TimeSpan::Zero() ? std::max(end, now) : end;
+        if (from > DateTime::MaxValue() - added) continue;
+        capped.push_back({timer.End, timer.Record, from + added});
+    }
+    return capped;
+}
+
+/// Notes the timers as the services' clock shows them now, once nothing is held back, or, before it has shown them
+/// once, as a player who was never granted one has them: none on any clock. Tells whether that changed.
+bool NoteShownOnTheirClock(PlayerState& player, SeenOn seenOn) {
+    if (player.TimersSetBackSeconds != 0) return false;
+    if (seenOn == SeenOn::TheDevicesOwnClock &&
+        (player.TimersShownOnServicesClock || player.TimersClock != DateTime() ||
+         std::ranges::any_of(GrantedTimers, [&](const GrantedTimer& t) { return player.*t.End != DateTime(); })))
+        return false;
+    TimersShownOnTheServicesClock shown;
+    for (const GrantedTimer& timer : GrantedTimers) {
+        shown.*timer.Shown = player.*timer.End;
+        shown.*timer.ShownMoved = player.*timer.End;
+    }
+    if (player.TimersShownOnServicesClock == shown) return false;
+    player.TimersShownOnServicesClock = shown;
+    return true;
+}
+
+/// Brings each timer still running that ends past the latest that it may end on the services' clock back to there.
+/// Tells whether any moved.
+bool KeepWithinWhatWasGiven(PlayerState& player, const std::vector<CappedTimer>& capped, DateTime now) {
+    bool changed = false;
+    for (const CappedTimer& timer : capped) {
+        for (const GrantedTimer& granted : GrantedTimers)
+            if (granted.End == timer.End && player.*timer.End > timer.Cap && player.*timer.End > now) {
+                MoveTimer(player, granted, std::max(timer.Cap, now), now);
+                changed = true;
+            }
+    }
+    return changed;
+}
 
 /// Once the services' clock stands ahead of the device's own, which read the time that the timers lengthened there had
 /// left, each such timer still running on the device's clock runs on for what it has left there, counted from now.
@@ -322,7 +403,9 @@ bool LetGoOfALeadPutRight(PlayerState& player, DateTime now, std::vector<Granted
 /// What a leap of that clock kept is owed no more, and that moment comes back to theirs. What the grants on the
 /// device's clock added is forgotten either way: from here, their clock shows the timers. Tells whether anything
 /// changed, the device's latest moment included, so that a start on its clock put right finds that moment saved.
-bool TakeBackTheDevicesLead(PlayerState& player, DateTime now, std::vector<CarriedTimer>& carried) {
+bool TakeBackTheDevicesLead(PlayerState& player, DateTime now, std::vector<CarriedTimer>& carried,
+                            std::vector<CappedTimer>& capped) {
+    capped = TheLatestEndsOnTheirClock(player, now);
     std::vector<GrantedBeforeAMove> grantedBeforeALead;
     bool changed = LetGoOfALeadPutRight(player, now, grantedBeforeALead);
     const std::optional<TimersGrantedOnTheDevice> granted = std::exchange(player.TimersGrantedOnDevice, std::nullopt);
@@ -422,7 +505,18 @@ bool Follow(PlayerState& player, DateTime now, DateTime PlayerState::* mark, boo
                 (*beforeSetBack).*timer.BeforeSetBack =
                     waiting ? std::max(player.*timer.End, (*earlier).*timer.BeforeSetBack) : player.*timer.End;
         }
+        // Set back again while held, a timer that had run out by the latest moment that the clock showed stays out:
+        // the hold gives back what the clocks set back took from those still running, and moving this one forward
+        // again by as much would run it a second time.
+        std::vector<const GrantedTimer*> ranOut;
+        if (setBack > TimeSpan::Zero() && player.TimersHeld)
+            for (const GrantedTimer& timer : GrantedTimers)
+                if (player.*timer.End > now && player.*timer.End <= latest) ranOut.push_back(&timer);
         moveTimers(-by, now, DateTime::MaxValue());
+        for (const GrantedTimer* timer : ranOut) {
+            DateTime& held = *player.TimersHeld.*timer->Held;
+            if (held == player.*timer->End) held = DateTime();
+        }
         // Back by more than such a move from where that move took the clock, the clock that ran ahead is put right:
         // the one that the timers ran on before it is the right one, and only a clock behind that one is set back;
         // what a clock set back while it stood ahead held back was held on the wrong clock, and is owed no more. A
@@ -527,6 +621,22 @@ void Lengthen(PlayerState& player, DateTime& end, TimeSpan by, DateTime now, See
     const auto timer =
         std::ranges::find_if(GrantedTimers, [&](const GrantedTimer& t) { return &(player.*t.End) == &end; });
     if (timer == std::end(GrantedTimers)) return;
+    if (player.TimersShownOnServicesClock) {
+        // On the services' clock, the end is theirs. A grant there while the timers are held back stands on a clock
+        // that nothing ties to theirs, and bounds nothing.
+        TimersShownOnTheServicesClock& shown = *player.TimersShownOnServicesClock;
+        if (seenOn != SeenOn::TheDevicesOwnClock && player.TimersSetBackSeconds != 0) {
+            player.TimersShownOnServicesClock.reset();
+        } else if (seenOn != SeenOn::TheDevicesOwnClock) {
+            shown.*timer->Shown = end;
+            shown.*timer->ShownMoved = end;
+        } else {
+            if (shown.*timer->ShownMoved == before) shown.*timer->ShownMoved = end;
+            int64_t& added = shown.*timer->ShownAdded;
+            const int64_t seconds = int64_t(std::ceil(std::max(by, TimeSpan::Zero()).TotalSeconds()));
+            added = std::min(std::max(added, int64_t(0)) + std::min(seconds, LongestSetBack), LongestSetBack);
+        }
+    }
     // A grant while the timers are held back is made on the clock set back, and moves forward with them.
     if (player.TimersHeld) {
         DateTime& held = *player.TimersHeld.*timer->Held;
@@ -565,17 +675,24 @@ bool FollowTheClock(PlayerState& player, DateTime now) {
     // What goes up, or is read, once the services have answered stands on their clock, with no lead of the device's.
     const SeenOn seenOn = TheGamesClock();
     std::vector<CarriedTimer> carried;
-    bool changed = seenOn == SeenOn::TheServicesClock && TakeBackTheDevicesLead(player, now, carried);
+    std::vector<CappedTimer> capped;
+    bool changed = seenOn == SeenOn::TheServicesClock && TakeBackTheDevicesLead(player, now, carried, capped);
     changed |= Follow(player, now, MarkOf(seenOn), false);
     changed |= EndTheCarried(player, carried, now);
+    changed |= KeepWithinWhatWasGiven(player, capped, now);
+    // A player who was never granted a timer is noted as the game plays, not as a save is read.
+    if (seenOn == SeenOn::TheServicesClock) changed |= NoteShownOnTheirClock(player, seenOn);
     return changed;
 }
 
 bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife, SeenOn seenOn) {
     std::vector<CarriedTimer> carried;
-    bool changed = seenOn == SeenOn::TheServicesClock && TakeBackTheDevicesLead(player, now, carried);
+    std::vector<CappedTimer> capped;
+    bool changed = seenOn == SeenOn::TheServicesClock && TakeBackTheDevicesLead(player, now, carried, capped);
     changed |= Follow(player, now, MarkOf(seenOn), true);
     changed |= EndTheCarried(player, carried, now);
+    changed |= KeepWithinWhatWasGiven(player, capped, now);
+    changed |= NoteShownOnTheirClock(player, seenOn);
     return BoundTheNextLife(player, now, secondsPerLife) || changed;
 }
 

@@ -53,6 +53,7 @@ void PlayerState::Describe(Fields& fields) {
     fields("TimersGrantedOnDevice", TimersGrantedOnDevice, Mark::LocalOnly | Mark::OmitNull);
     fields("TimersBeforeSetBack", TimersBeforeSetBack, Mark::LocalOnly | Mark::OmitNull);
     fields("TimersHeld", TimersHeld, Mark::LocalOnly | Mark::OmitNull);
+    fields("TimersShownOnServicesClock", TimersShownOnServicesClock, Mark::LocalOnly | Mark::OmitNull);
     fields("AwaitingServicesCopy", AwaitingServicesCopy, Mark::LocalOnly | Mark::OmitNull);
     fields("BonusInventory", BonusInventory);
     fields("Flags", Flags);

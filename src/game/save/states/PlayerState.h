@@ -203,6 +203,43 @@ struct TimersHeldBack {
     }
 };
 
+/// The granted timers' ends as the services' clock last showed them with nothing held back, and where the game has
+/// moved each since as it follows the device's own clock. At their next answer, a timer that still stands where the
+/// game moved it ran on their clock from the end that they showed, with what grants on the device's clock added: it
+/// ends no further on, whatever the device's clock did between.
+struct TimersShownOnTheServicesClock {
+    DateTime UnlimitedLivesTimer;
+    DateTime UnlimitedBonusChronoTimer;
+    DateTime UnlimitedBonusLightningTimer;
+    DateTime SpecialItemX2Timer;
+    DateTime UnlimitedLivesTimerMoved;
+    DateTime UnlimitedBonusChronoTimerMoved;
+    DateTime UnlimitedBonusLightningTimerMoved;
+    DateTime SpecialItemX2TimerMoved;
+    /// What grants on the device's own clock have added to each since, in seconds.
+    int64_t UnlimitedLivesTimerAdded = 0;
+    int64_t UnlimitedBonusChronoTimerAdded = 0;
+    int64_t UnlimitedBonusLightningTimerAdded = 0;
+    int64_t SpecialItemX2TimerAdded = 0;
+
+    void Describe(Fields& fields) {
+        fields("UnlimitedLivesTimer", UnlimitedLivesTimer);
+        fields("UnlimitedBonusChronoTimer", UnlimitedBonusChronoTimer);
+        fields("UnlimitedBonusLightningTimer", UnlimitedBonusLightningTimer);
+        fields("SpecialItemX2Timer", SpecialItemX2Timer);
+        fields("UnlimitedLivesTimerMoved", UnlimitedLivesTimerMoved);
+        fields("UnlimitedBonusChronoTimerMoved", UnlimitedBonusChronoTimerMoved);
+        fields("UnlimitedBonusLightningTimerMoved", UnlimitedBonusLightningTimerMoved);
+        fields("SpecialItemX2TimerMoved", SpecialItemX2TimerMoved);
+        fields("UnlimitedLivesTimerAdded", UnlimitedLivesTimerAdded);
+        fields("UnlimitedBonusChronoTimerAdded", UnlimitedBonusChronoTimerAdded);
+        fields("UnlimitedBonusLightningTimerAdded", UnlimitedBonusLightningTimerAdded);
+        fields("SpecialItemX2TimerAdded", SpecialItemX2TimerAdded);
+    }
+
+    bool operator==(const TimersShownOnTheServicesClock&) const = default;
+};
+
 /// The player's level, lives, coins, boosters and timers. Grant and spend through `IGameResourcesManager`.
 class PlayerState : public IGameState, public IGameStateSerializationListener {
 public:
@@ -353,6 +390,10 @@ public:
     std::optional<TimersHeldBack> TimersHeld;
     /// What grants on the device's own clock added to the timers above, until the services' clock next shows them.
     std::optional<TimersGrantedOnTheDevice> TimersGrantedOnDevice;
+    /// The timers above as the services' clock last showed them (see `TimersShownOnTheServicesClock`); none before it
+    /// first has, in an older save, and while something that it cannot bound, as a grant on it while they are held
+    /// back, stands between.
+    std::optional<TimersShownOnTheServicesClock> TimersShownOnServicesClock;
 
     /// The synced states that wait for the services' copy (see `AwaitedStateCopy`); none when no state does. Kept on
     /// this device only, with the revisions: until the services have answered for a state, it does not go up.

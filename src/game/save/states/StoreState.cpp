@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "core/data/ValueBounds.h"
 #include "game/save/PfdSaveGame.h"
@@ -26,6 +27,7 @@ void Keep(std::vector<DateTime>& windows) {
 void TimedSpecialOfferBoughtHere::Describe(Fields& fields) {
     fields("Windows", Windows);
     fields("LatestOnServicesClock", LatestOnServicesClock);
+    fields("RealWeekSetAside", RealWeekSetAside, Mark::OmitNull);
 }
 
 void TimedSpecialOfferShown::Describe(Fields& fields) {
@@ -93,10 +95,19 @@ bool TimedSpecialOfferStorage::ForgetRealWeeksAfter(DateTime limit) {
     bool forgot = false;
     for (DateTime* mark : {&LatestWindowBoughtOnServicesClock, &BoughtHere.LatestOnServicesClock})
         if (*mark > limit) {
+            BoughtHere.RealWeekSetAside = std::max(BoughtHere.RealWeekSetAside.value_or(DateTime::MinValue()), *mark);
             *mark = DateTime::MinValue();
             forgot = true;
         }
     return forgot;
+}
+
+bool TimedSpecialOfferStorage::TakeBackRealWeekBy(DateTime window) {
+    if (!BoughtHere.RealWeekSetAside || *BoughtHere.RealWeekSetAside > window) return false;
+    const DateTime week = *std::exchange(BoughtHere.RealWeekSetAside, std::nullopt);
+    LatestWindowBoughtOnServicesClock = std::max(LatestWindowBoughtOnServicesClock, week);
+    BoughtHere.LatestOnServicesClock = std::max(BoughtHere.LatestOnServicesClock, week);
+    return true;
 }
 
 void StoreState::OnAfterDeserialize() {

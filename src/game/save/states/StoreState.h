@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/time/DateTime.h"
@@ -14,6 +15,10 @@ namespace pitfold {
 struct TimedSpecialOfferBoughtHere {
     std::vector<DateTime> Windows;
     DateTime LatestOnServicesClock;
+    /// The latest real week let go because an answer of the services' clock stood more than a month before it: one
+    /// of their answers was wrong, that one or the one it was marked on. It comes back once their clock stands in it
+    /// or after it, when it closes only weeks that are over.
+    std::optional<DateTime> RealWeekSetAside;
 
     void Describe(Fields& fields);
 };
@@ -78,9 +83,13 @@ struct TimedSpecialOfferStorage {
     TimedSpecialOfferShown SetUpFor(DateTime window) const;
     /// Stands as the offer was set up in a window.
     void SetUpAs(const TimedSpecialOfferShown& shown);
-    /// Lets go of the real weeks marked after `limit`, here and in what goes up, and says whether there were any: the
-    /// services' clock, standing before them, shows that their clock answered wrong once when they were marked.
+    /// Lets go of the real weeks marked after `limit`, here and in what goes up, setting the latest aside, and says
+    /// whether there were any: the services' clock, standing before them, answered wrong once, now or when they were
+    /// marked.
     bool ForgetRealWeeksAfter(DateTime limit);
+    /// Brings back the real week set aside once the services' clock stands in the window `window` or after it, and
+    /// says whether it did.
+    bool TakeBackRealWeekBy(DateTime window);
 };
 
 /// Purchases and offers.

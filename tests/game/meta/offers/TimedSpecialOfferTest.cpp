@@ -136,6 +136,10 @@ TEST_F(TimedSpecialOfferTest, AClockSetBackAndForthSellsTheOfferOnceForEachRealW
         // rightly, on their clock or after it; it stays bought.
         {"the services answer a year ahead once, the player buys there, then they answer rightly",
          {{year, true, true, true}, {{}, true, false, true}, {aWeek, true, false}, {year, false, false, true}}},
+        // Nor does an answer a year behind let the real week go for good: back on the services' right clock, a clock
+        // set back two months is still behind a week bought.
+        {"bought on the services' clock, they answer a year behind once, then rightly, then back two months",
+         {{{}, true, true, true}, {-year, true, false, true}, {{}, false, false, true}, {-months, false}, {aWeek, true}}},
     };
     const std::shared_ptr<ITime> time = ITime::Default;
     for (const Case& test : cases) {

@@ -194,10 +194,14 @@ void IAPTimedSpecialOfferManager::CheckConditions(int level) {
 bool IAPTimedSpecialOfferManager::CheckPurchasingAvailability() const {
     const DateTime window = GetEventStartTime(DailyOffersServices::ServerTime());
     // A real week further ahead of the services' own clock than any clock set back comes to was marked on an answer
-    // of theirs that was wrong: kept, it would close every week until then, on every device that it went up to.
-    if (window != DateTime::MinValue() && OnServicesClock() &&
-        Storage().ForgetRealWeeksAfter(window + KeptEntry::JoinedAheadSlack()))
-        Changed();
+    // of theirs that was wrong: kept, it would close every week until then, on every device that it went up to. Or
+    // this answer is the wrong one, as one a year behind: the week is set aside, and comes back once their clock
+    // stands in it or after it, where it closes no week still to come.
+    if (window != DateTime::MinValue() && OnServicesClock()) {
+        TimedSpecialOfferStorage& storage = Storage();
+        const bool tookBack = storage.TakeBackRealWeekBy(window);
+        if (storage.ForgetRealWeeksAfter(window + KeptEntry::JoinedAheadSlack()) || tookBack) Changed();
+    }
     return SellsInWindow(Storage(), window);
 }
 

@@ -78,8 +78,11 @@ void SegmentationManager::OnPurchaseSuccessForProduct(const StoreProduct& produc
 }
 
 void SegmentationManager::AddPurchaseToHistory(const StoreProduct& product) {
-    PfdSaveGame::Get<StoreState>().IapHistory.Purchases.push_back(
-        {product.Id, product.Price, ITime::Default->UtcNow().ToBinary()});
+    StoreState& store = PfdSaveGame::Get<StoreState>();
+    const DateTime now = ITime::Default->UtcNow();
+    store.IapHistory.Purchases.push_back({product.Id, product.Price, now.ToBinary()});
+    if (ITime::Default->IsTheBackendsTime() && !ITime::Default->HasTheDevicesClockMoved())
+        store.LatestPurchaseOnServicesClock = std::max(store.LatestPurchaseOnServicesClock.value_or(now), now);
     PfdSaveGame::SetDirty<StoreState>();
 }
 

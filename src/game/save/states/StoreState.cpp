@@ -132,6 +132,7 @@ void StoreState::Describe(Fields& fields) {
     fields("LastTimeBeginnerOfferPopupShown", LastTimeBeginnerOfferPopupShown);
     fields("LastTimeBeginnerOfferPopupShownAhead", LastTimeBeginnerOfferPopupShownAhead, Mark::OmitNull);
     fields("TimedSpecialOffer", TimedSpecialOffer);
+    fields("LatestPurchaseOnServicesClock", LatestPurchaseOnServicesClock, Mark::LocalOnly | Mark::OmitNull);
 }
 
 std::optional<Json> StoreState::CreateServerSnapshot() {

@@ -120,6 +120,10 @@ public:
     /// That moment as it stood while the clock stands set back before it.
     std::optional<StampAheadOfTheClock> LastTimeBeginnerOfferPopupShownAhead;
     TimedSpecialOfferStorage TimedSpecialOffer;
+    /// Kept on the device: when the latest purchase was stamped in `IapHistory` while the game's clock was the
+    /// services' own. A stamp no later than it is a real moment, so that a clock that stands before it, however far,
+    /// has been set back; one further on may come from a clock that ran ahead. None before such a purchase.
+    std::optional<DateTime> LatestPurchaseOnServicesClock;
 };
 
 } // namespace pitfold

@@ -54,6 +54,40 @@ TEST_F(BannerCooldownTest, APurchaseKeepsItsPackAwayForTheCooldownOnTheServicesC
     }
 }
 
+TEST_F(BannerCooldownTest, APackBoughtOnTheServicesClockStaysAwayWithinItsCooldownOnAClockSetBackHoweverFar) {
+    constexpr int Cooldown = 4320;
+    const StoreProduct pack{.Id = "app.pitfold.iap.tivvys_gift_v1", .Price = 1.99f};
+    const DateTime services = DateTime::Utc(2027, 3, 8, 12);
+    // Bought on the services' clock, or offline on the device's own, which may have run ahead: only the first is
+    // known to be a real moment once the clock stands more than a month before it.
+    const std::tuple<const char*, bool, TimeSpan, bool> cases[] = {
+        {"bought on their clock, set back a day", true, TimeSpan::FromDays(1), true},
+        {"bought on their clock, set back two months", true, TimeSpan::FromDays(60), true},
+        {"bought on their clock, set back a year", true, TimeSpan::FromDays(365), true},
+        {"bought offline, set back a day", false, TimeSpan::FromDays(1), true},
+        {"bought offline, set back two months", false, TimeSpan::FromDays(60), false},
+    };
+    for (const auto& [what, answered, back, kept] : cases) {
+        StoreState& store = PfdSaveGame::Get<StoreState>();
+        store.IapHistory = {};
+        store.LatestPurchaseOnServicesClock.reset();
+        if (answered) {
+            Answer(services, services);
+        } else {
+            ITime::Default = std::make_shared<PlayfabTime>();
+            Clock::Set(services);
+        }
+        SegmentationManager::AddPurchaseToHistory(pack);
+        // A later start, offline, on the device's clock set back.
+        ITime::Default = std::make_shared<PlayfabTime>();
+        Clock::Set(services - back);
+        EXPECT_EQ(BannerConfigOfferSelector::IsInCooldown(store, pack.Id, Cooldown), kept) << what;
+        // Back on the right clock, the cooldown runs out as it would have.
+        Answer(services + TimeSpan::FromMinutes(Cooldown + 1), services + TimeSpan::FromMinutes(Cooldown + 1));
+        EXPECT_FALSE(BannerConfigOfferSelector::IsInCooldown(store, pack.Id, Cooldown)) << what << ", right again";
+    }
+}
+
 TEST_F(BannerCooldownTest, AStampThatAnEarlierBuildWroteOnADeviceClockFarAheadHoldsThePackBackNoLonger) {
     constexpr int Cooldown = 4320;
     const std::string pack = "app.pitfold.iap.tivvys_gift_v1";

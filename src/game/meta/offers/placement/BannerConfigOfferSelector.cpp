@@ -93,10 +93,12 @@ bool BannerConfigOfferSelector::IsInCooldown(const StoreState& store, const std:
     if (bought == history.end()) return false;
     // The purchase is stamped on this same clock, so that a device clock that stands apart from the services' neither
     // lengthens the cooldown nor cuts it short. An earlier build stamped the device's own clock, which may have stood
-    // far ahead.
+    // far ahead, and so may a purchase made offline; one stamped on the services' clock was made at a real moment, and
+    // a clock that stands before it, however far, has been set back, so that the pack stays away.
     const DateTime now = ShopServices::Clock()->UtcNow();
     const DateTime stamp = DateTime::FromBinary(bought->second.LastPurchaseDate);
-    if (stamp > now + KeptEntry::JoinedAheadSlack()) return false;
+    const bool real = store.LatestPurchaseOnServicesClock && stamp <= *store.LatestPurchaseOnServicesClock;
+    if (stamp > now + KeptEntry::JoinedAheadSlack() && !real) return false;
     return (now - stamp).TotalMinutes() < minutes;
 }
 

@@ -1568,9 +1568,10 @@ TEST_F(GameResourcesTest, WhatWasGrantedRunsOnceOnTheServicesClockWhateverTheDev
          6},
         // A lead at the answer past the most that the clock can have stood ahead by at the gift came with a move
         // ahead since, by as much as nothing tells. It is cut to that most, and part or all of the gift goes with it
-        // (5 are owed; 6 where it was set back an hour behind first): taking off only the least lead instead would pay
-        // the whole gift again to a player who moves the clock further ahead before each answer. With no moment on
-        // the services' clock nothing bounds the lead, and the lead at the answer is taken whole.
+        // (5 are owed; 6 where it was set back an hour behind first), though no more than the time since the
+        // services' clock last showed the timers, before which nothing was claimed: taking off only the least lead
+        // instead would pay the whole gift again to a player who moves the clock further ahead before each answer.
+        // With no moment on the services' clock nothing bounds the lead, and the lead at the answer is taken whole.
         {"set back to two hours ahead, gift there, moved on there, answered a day ahead",
          {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), twoHours},
           {Grant, minutes(2), twoHours, 15}, {Offline, minutes(10), twoHours}, {Start, minutes(12), hour * 20},
@@ -1590,7 +1591,7 @@ TEST_F(GameResourcesTest, WhatWasGrantedRunsOnceOnTheServicesClockWhateverTheDev
          {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2), -hour},
           {Offline, minutes(3), twoHours}, {Grant, minutes(3), twoHours, 15}, {Offline, minutes(10), twoHours},
           {Start, minutes(12), hour * 20}, {Answer, minutes(12), hour * 20}},
-         0},
+         3},
         {"never on the services' clock, set back to two hours ahead, gift there, moved on, answered a day ahead",
          {{Offline, minutes(1), day}, {Offline, minutes(2), twoHours}, {Grant, minutes(2), twoHours, 15},
           {Offline, minutes(10), twoHours}, {Start, minutes(12), hour * 20}, {Answer, minutes(12), hour * 20}},
@@ -1665,13 +1666,14 @@ TEST_F(GameResourcesTest, WhatWasGrantedRunsOnceOnTheServicesClockWhateverTheDev
           {Grant, minutes(11), hour, 15}, {Offline, minutes(20), hour}, {Start, minutes(21), hour},
           {Answer, minutes(21), hour}},
          12},
-        // The clock that moves ahead offline runs the gift through that time, as it does with nothing held: of the
-        // first gift, 7 minutes are gone (20 are owed).
+        // The clock that moves ahead offline runs the gift through that time, as it does with nothing held, but what
+        // was claimed since the services' clock last showed the timers runs at least from that moment: of the first
+        // gift, the 2 minutes before it are gone (20 are owed).
         {"set back to the right time, gift there, two hours ahead and granted again, answered there",
          {{Online, minutes(0)}, {Offline, minutes(1), day}, {Offline, minutes(2)}, {Grant, minutes(2), {}, 15},
           {Offline, minutes(10), twoHours}, {Grant, minutes(10), twoHours, 15}, {Start, minutes(12), twoHours},
           {Answer, minutes(12), twoHours}},
-         13},
+         18},
         // An hour on their clock that had run out on the clock set back still runs on theirs: the gift there adds to
         // it, whether the clock moved on after it and whatever it shows at the answer.
         {"granted on theirs, set back to two hours ahead, gift there, answered right a minute later",

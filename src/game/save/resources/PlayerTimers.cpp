@@ -228,6 +228,9 @@ struct CappedTimer {
     DateTime PlayerState::*End;
     GameRecordType Record;
     DateTime Cap;
+    /// The earliest that it may end there, where something was claimed on the device's clock since: that ran from
+    /// no earlier than the services' moment at which their clock last showed it. None otherwise.
+    DateTime Floor;
 };
 
 /// The latest that each timer may end on the services' clock at their answer `now`, where it still stands where the
@@ -247,14 +250,17 @@ std::vector<CappedTimer> TheLatestEndsOnTheirClock(const PlayerState& player, Da
         const TimeSpan added = TimeSpan::FromSeconds(double(seconds));
         const DateTime from = added > TimeSpan::Zero() ? std::max(end, now) : end;
         if (from > DateTime::MaxValue() - added) continue;
-        capped.push_back({timer.End, timer.Record, from + added});
+        // What stood on their clock before bounds nothing from below: their clock too may have been set back since.
+        // Nor does a moment past now, at which their clock stood ahead.
+        const bool claimedSince = added > TimeSpan::Zero() && shown.Clock != DateTime() && shown.Clock <= now;
+        capped.push_back({timer.End, timer.Record, from + added, claimedSince ? shown.Clock + added : DateTime()});
     }
     return capped;
 }
 
 /// Notes the timers as the services' clock shows them now, once nothing is held back, or, before it has shown them
 /// once, as a player who was never granted one has them: none on any clock. Tells whether that changed.
-bool NoteShownOnTheirClock(PlayerState& player, SeenOn seenOn) {
+bool NoteShownOnTheirClock(PlayerState& player, SeenOn seenOn, DateTime now) {
     if (player.TimersSetBackSeconds != 0) return false;
     if (seenOn == SeenOn::TheDevicesOwnClock &&
         (player.TimersShownOnServicesClock || player.TimersClock != DateTime() ||
@@ -265,21 +271,31 @@ bool NoteShownOnTheirClock(PlayerState& player, SeenOn seenOn) {
         shown.*timer.Shown = player.*timer.End;
         shown.*timer.ShownMoved = player.*timer.End;
     }
+    // The moment stays the earliest that showed them so, which nothing claimed since came before.
+    if (player.TimersShownOnServicesClock) shown.Clock = player.TimersShownOnServicesClock->Clock;
     if (player.TimersShownOnServicesClock == shown) return false;
+    shown.Clock = seenOn == SeenOn::TheServicesClock ? now : DateTime();
     player.TimersShownOnServicesClock = shown;
     return true;
 }
 
-/// Brings each timer still running that ends past the latest that it may end on the services' clock back to there.
-/// Tells whether any moved.
+/// Brings each timer still running that ends past the latest that it may end on the services' clock back to there,
+/// and, once nothing is held back, each that ends before the earliest forward to there. Tells whether any moved.
 bool KeepWithinWhatWasGiven(PlayerState& player, const std::vector<CappedTimer>& capped, DateTime now) {
     bool changed = false;
     for (const CappedTimer& timer : capped) {
-        for (const GrantedTimer& granted : GrantedTimers)
-            if (granted.End == timer.End && player.*timer.End > timer.Cap && player.*timer.End > now) {
+        for (const GrantedTimer& granted : GrantedTimers) {
+            if (granted.End != timer.End) continue;
+            const DateTime end = player.*timer.End;
+            if (end > timer.Cap && end > now) {
                 MoveTimer(player, granted, std::max(timer.Cap, now), now);
                 changed = true;
+            } else if (timer.Floor != DateTime() && player.TimersSetBackSeconds == 0 && end < timer.Floor &&
+                       timer.Floor > now) {
+                MoveTimer(player, granted, timer.Floor, now);
+                changed = true;
             }
+        }
     }
     return changed;
 }
@@ -681,7 +697,7 @@ bool FollowTheClock(PlayerState& player, DateTime now) {
     changed |= EndTheCarried(player, carried, now);
     changed |= KeepWithinWhatWasGiven(player, capped, now);
     // A player who was never granted a timer is noted as the game plays, not as a save is read.
-    if (seenOn == SeenOn::TheServicesClock) changed |= NoteShownOnTheirClock(player, seenOn);
+    if (seenOn == SeenOn::TheServicesClock) changed |= NoteShownOnTheirClock(player, seenOn, now);
     return changed;
 }
 
@@ -692,7 +708,7 @@ bool FollowTheClock(PlayerState& player, DateTime now, int secondsPerLife, SeenO
     changed |= Follow(player, now, MarkOf(seenOn), true);
     changed |= EndTheCarried(player, carried, now);
     changed |= KeepWithinWhatWasGiven(player, capped, now);
-    changed |= NoteShownOnTheirClock(player, seenOn);
+    changed |= NoteShownOnTheirClock(player, seenOn, now);
     return BoundTheNextLife(player, now, secondsPerLife) || changed;
 }
 

@@ -208,6 +208,9 @@ struct TimersHeldBack {
 /// game moved it ran on their clock from the end that they showed, with what grants on the device's clock added: it
 /// ends no further on, whatever the device's clock did between.
 struct TimersShownOnTheServicesClock {
+    /// The services' moment at which they were noted: what was claimed on the device's clock since was claimed no
+    /// earlier, and runs on their clock at least from there.
+    DateTime Clock;
     DateTime UnlimitedLivesTimer;
     DateTime UnlimitedBonusChronoTimer;
     DateTime UnlimitedBonusLightningTimer;
@@ -223,6 +226,7 @@ struct TimersShownOnTheServicesClock {
     int64_t SpecialItemX2TimerAdded = 0;
 
     void Describe(Fields& fields) {
+        fields("Clock", Clock);
         fields("UnlimitedLivesTimer", UnlimitedLivesTimer);
         fields("UnlimitedBonusChronoTimer", UnlimitedBonusChronoTimer);
         fields("UnlimitedBonusLightningTimer", UnlimitedBonusLightningTimer);

@@ -86,7 +86,9 @@ void BattleRoyaleState::ProcessServerSnapshot(const std::string& json) {
         throw std::runtime_error("The downloaded Battle Royale state cannot be read.");
     if (LastEnrollmentTime != joinedHere) {
         TakeTheEndMarksOfAnotherRun();
-        if (inPlayHere) {
+        // A record of a later run than the one here is the other device's turn after that run's window: it ended
+        // that run there, or never held it, and the run set aside would only end a second time.
+        if (inPlayHere && inPlayHere->LastEnrollmentTime > LastEnrollmentTime) {
             BattleRoyaleLogger::Log("A downloaded record of another run takes the place of the run in play here: that "
                                     "run is set aside as it stands.");
             RunSetAside = std::move(inPlayHere);
@@ -211,7 +213,7 @@ void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device) 
     // A run set aside here is this device's alone, whatever the record holds, but where the record holds that run; so
     // is the run in play here where the record holds another.
     RunSetAside = device.RunSetAside;
-    if (!sameRun)
+    if (!sameRun && device.LastEnrollmentTime > LastEnrollmentTime)
         if (std::shared_ptr<BattleRoyaleState> aside = RunInPlayToSetAside(device)) {
             BattleRoyaleLogger::Log("A record of another run from the older road takes the place of the run in play "
                                     "here: that run is set aside as it stands.");

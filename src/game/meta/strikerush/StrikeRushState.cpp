@@ -7,6 +7,7 @@
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/shared/PaidWindows.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
+#include "game/meta/strikerush/StrikeRushProxy.h"
 #include "game/meta/strikerush/StrikeRushServices.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
@@ -252,6 +253,16 @@ void StrikeRushState::KeepTheRushPlayedHere(const std::shared_ptr<StrikeRushMode
         } else if (!sameJoin) {
             letGo(device);
         }
+        return;
+    }
+    // A copy of a later window, with the clock past the end of the rush played here, is the other device's turn after
+    // that rush was over: it found the rush over and sent its end, or never held it. Set aside here, the rush would
+    // come back over the copy's and end a second time; it goes, what it paid marked for its window.
+    if (copy && copy->StartDate > device->StartDate && StrikeRushProxy::GetSecuredDateTime() >= device->EndDate) {
+        StrikeRushLogger::Log("[StrikeRush]: A download of a later window comes after the rush played here was over, "
+                              "which does not come back.");
+        MarkWhatItPaid(*device);
+        NoteTheJoinLetGo(*device);
         return;
     }
     // A rush of another window takes the state: the one played here is not lost with its points and its end. Joined

@@ -1442,5 +1442,59 @@ TEST_F(BattleRoyaleRulesTest, ARunJoinedAYearAheadKeepsItsStreakUnderACopyOfAnot
     TakeErrors();
 }
 
+/// Two devices take turns on the right clock: A joins Friday's run and wins two stages; B takes A's record at its
+/// launch on Saturday, where that run is over and ends, and joins Saturday's; A launches later on Saturday and B's
+/// record comes down, by the exchange or the older road. Friday's run ends once, on B, and Saturday's once, on A.
+TEST_F(BattleRoyaleRulesTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRunOnce) {
+    const auto id = [](DateTime joined) {
+        return fmt::format("{}_{}_attempt_1", BattleRoyaleAnalyticsHandler::EventName, joined.ToString("yy-MM-dd"));
+    };
+    const DateTime saturday = Friday(11).AddDays(1);
+    for (const bool olderRoad : {false, true}) {
+        SCOPED_TRACE(olderRoad ? "older road" : "exchange");
+        TrackedEvents events;
+        State() = BattleRoyaleState();
+        JoinAt(Friday(9));
+        State().LastConsecutiveWins = 2;
+        State().LastResult = Result::Progressed;
+        Relaunch();
+        const std::string aRecord = State().CreateServerSnapshot()->Dump();
+        const BattleRoyaleState onA = State();
+
+        State() = BattleRoyaleState();
+        Relaunch();
+        State().ProcessServerSnapshot(aRecord);
+        BuildTheSceneAt(Friday(9).AddDays(1));
+        StartAt(Friday(10).AddDays(1));
+        JoinAt(saturday);
+        State().LastConsecutiveWins = 1;
+        State().LastResult = Result::Progressed;
+        Relaunch();
+        const std::string bRecord = State().CreateServerSnapshot()->Dump();
+        std::map<std::string, int> ends;
+        for (const Json& ended : events.Take("live_ops_event_ended"))
+            ++ends[ended["event_id"].AsString()];
+        ASSERT_EQ(ends[id(Friday(9))], 1) << "ended where it was found over";
+
+        State() = onA;
+        Relaunch();
+        if (olderRoad)
+            BattleRoyaleState::SetFromBackend({{BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE, bRecord}});
+        else
+            State().ProcessServerSnapshot(bRecord);
+        EXPECT_FALSE(State().RunSetAside);
+        BuildTheSceneAt(Friday(12).AddDays(1));
+        EXPECT_EQ(State().LastEnrollmentTime, saturday);
+        EXPECT_EQ(State().LastConsecutiveWins, 1);
+        for (const DateTime clock : {Friday(13).AddDays(1), Friday(9).AddDays(2), Friday(9).AddDays(3)})
+            StartAt(clock);
+        for (const Json& ended : events.Take("live_ops_event_ended"))
+            ++ends[ended["event_id"].AsString()];
+        EXPECT_EQ(ends, (std::map<std::string, int>{{id(Friday(9)), 1}, {id(saturday), 1}}));
+    }
+    TakeWarnings();
+    TakeErrors();
+}
+
 } // namespace
 } // namespace pitfold

@@ -1419,6 +1419,93 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAYearAheadKeepsItsPointsAndEndsOnceU
         }
 }
 
+/// Two devices take turns on the right clock. A joins the rush of 26-03-06 and plays 16 points; B takes A's copy at
+/// its launch the next Friday, finds that rush over, ends it and claims what it won (at that launch or the next
+/// start), then joins the new rush and plays 6; A launches later that Friday and B's copy comes down before the rush
+/// is set up, by the exchange or the older road. Each join ends once, on the device that found it over, the rushes
+/// played are counted once each, and A shows the rush of 26-03-13 once it is over, never the one B ended.
+TEST_F(StrikeRushControllerTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRushOnce) {
+    TrackedEvents events;
+    const struct {
+        const char* name;
+        bool claimsAtItsLaunch;
+        bool olderRoad;
+    } rows[] = {
+        {"claimed at B's launch", true, false},
+        {"claimed at B's next start", false, false},
+        {"claimed at B's launch, older road", true, true},
+    };
+    const auto take = [&](std::vector<std::string>& ends, const char* device) {
+        for (const Json& ended : events.Take("live_ops_event_ended"))
+            ends.push_back(fmt::format("{} {} {}", device, ended["event_id"].AsString().substr(12, 8),
+                                       ended["players_score"].AsInt()));
+    };
+    for (const auto& [name, claimsAtItsLaunch, olderRoad] : rows) {
+        SCOPED_TRACE(name);
+        State() = StrikeRushState();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        events.Take("live_ops_event_ended");
+        StrikeRushController& a = RestartAt(Friday(9));
+        for (int win = 0; win < 3; ++win)
+            a.OnLevelCompleted(Won);
+        a.ClaimAllUnclaimedSoloMilestonesRewards();
+        ASSERT_EQ(a.Model()->Points, 16);
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const Json aCopy = *State().CreateServerSnapshot();
+        const StrikeRushState onA = State();
+        _controller->EndLifetime();
+        _controller = nullptr;
+
+        State() = StrikeRushState();
+        Restart();
+        State().ProcessServerSnapshot(aCopy.Dump());
+        Clock::Set(Friday(24 * 7 + 10));
+        StrikeRushController& b = Boot();
+        if (claimsAtItsLaunch) {
+            b.ClaimAllUnclaimedSoloMilestonesRewards();
+            b.ClaimUnclaimedLeaderboardRewards();
+        }
+        StrikeRushController& next = RestartAt(Friday(24 * 7 + 11));
+        next.ClaimAllUnclaimedSoloMilestonesRewards();
+        next.ClaimUnclaimedLeaderboardRewards();
+        for (int win = 0; win < 2; ++win)
+            _controller->OnLevelCompleted(Won);
+        ASSERT_TRUE(_controller->IsEnrolled());
+        ASSERT_EQ(_controller->Model()->Points, 6);
+        const DateTime joinedThere = State().CurrentStrikeRush->StartDate;
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const Json bCopy = *State().CreateServerSnapshot();
+        std::vector<std::string> ends;
+        take(ends, "B");
+        _controller->EndLifetime();
+        _controller = nullptr;
+
+        State() = onA;
+        Restart();
+        if (olderRoad)
+            StrikeRushController::PreloadData({{StrikeRushController::USER_DATA_STRIKE_RUSH_STATE, bCopy.Dump()}});
+        else
+            State().ProcessServerSnapshot(bCopy.Dump());
+        Clock::Set(Friday(24 * 7 + 12));
+        Boot();
+        std::optional<DateTime> shownOver;
+        for (const DateTime clock : {Friday(24 * 7 + 13), Friday(24 * 10 + 10), Friday(24 * 10 + 11),
+                                     Friday(24 * 14 + 10), Friday(24 * 14 + 11), Friday(24 * 21 + 10)}) {
+            StrikeRushController& rush = RestartAt(clock);
+            if (clock == Friday(24 * 10 + 10) && State().CurrentStrikeRush)
+                shownOver = State().CurrentStrikeRush->StartDate;
+            rush.ClaimAllUnclaimedSoloMilestonesRewards();
+            rush.ClaimUnclaimedLeaderboardRewards();
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+            take(ends, "A");
+        }
+        EXPECT_THAT(ends, ElementsAre("B 26-03-06 16", "A 26-03-13 6")) << "each join ends once";
+        EXPECT_EQ(State().EventsPlayedCount, 2);
+        EXPECT_EQ(shownOver, joinedThere) << "the rush just over, not the one the other device ended";
+        EXPECT_TRUE(State().RushesSetAside.empty());
+    }
+}
+
 /// The developers' tools, which only development builds have.
 class StrikeRushDebugTest : public StrikeRushControllerTest {
 protected:

@@ -225,6 +225,11 @@ void StrikeRushState::NoteTheJoinLetGo(const StrikeRushModel& rush) {
     if (JoinsLetGo.size() > JoinsLetGoKept) JoinsLetGo.erase(JoinsLetGo.begin());
 }
 
+bool StrikeRushState::OverBeforeTheCopysWindow(const StrikeRushModel& rush) const {
+    return CurrentStrikeRush && CurrentStrikeRush->StartDate > rush.StartDate &&
+           StrikeRushProxy::GetSecuredDateTime() >= rush.EndDate;
+}
+
 void StrikeRushState::KeepTheRushPlayedHere(const std::shared_ptr<StrikeRushModel>& device) {
     const std::shared_ptr<StrikeRushModel> copy = CurrentStrikeRush;
     // A join let go here has had its end: another device's copy of it would play it and end it again.
@@ -258,7 +263,7 @@ void StrikeRushState::KeepTheRushPlayedHere(const std::shared_ptr<StrikeRushMode
     // A copy of a later window, with the clock past the end of the rush played here, is the other device's turn after
     // that rush was over: it found the rush over and sent its end, or never held it. Set aside here, the rush would
     // come back over the copy's and end a second time; it goes, what it paid marked for its window.
-    if (copy && copy->StartDate > device->StartDate && StrikeRushProxy::GetSecuredDateTime() >= device->EndDate) {
+    if (OverBeforeTheCopysWindow(*device)) {
         StrikeRushLogger::Log("[StrikeRush]: A download of a later window comes after the rush played here was over, "
                               "which does not come back.");
         MarkWhatItPaid(*device);
@@ -370,7 +375,8 @@ void StrikeRushState::LetGoTheRushesKeptHere(const std::shared_ptr<StrikeRushMod
     // The rush in play here, whose start went, ends here too unless the copy holds its join: joined over a kept one on
     // a clock that had run ahead, it would have been let go with its end on the right clock, and one joined a year
     // ahead that no set-up has set aside yet would otherwise never end.
-    letGo(device);
+    // One that was over before the copy's window is the other device's to have ended, as under the exchange.
+    if (device && !OverBeforeTheCopysWindow(*device)) letGo(device);
     if (RushEndedAhead && sameJoin(*RushEndedAhead)) EndedAhead.reset();
     RushEndedAhead = nullptr;
     if (BeforeJoin && BeforeJoin->RushEndedAhead && sameJoin(*BeforeJoin->RushEndedAhead))

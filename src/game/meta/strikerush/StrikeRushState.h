@@ -173,6 +173,9 @@ private:
     /// stays; one of another window is set aside as it stands, or let go with its end where it was joined over a kept
     /// rush.
     void KeepTheRushPlayedHere(const std::shared_ptr<StrikeRushModel>& device);
+    /// Whether `rush` was over, on the clock, before the window of the copy's rush that takes its place: the other
+    /// device's turn came after it, and it ended there.
+    bool OverBeforeTheCopysWindow(const StrikeRushModel& rush) const;
     /// Where a rush set aside here is of the window of the rush just downloaded, one of the two stays.
     void TakeUpARushSetAsideOfTheSameWindow();
     /// Under a copy that the player chose over this device's progress, a rush that this device keeps to come back on

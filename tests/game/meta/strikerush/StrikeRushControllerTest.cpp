@@ -1422,25 +1422,27 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAYearAheadKeepsItsPointsAndEndsOnceU
 /// Two devices take turns on the right clock. A joins the rush of 26-03-06 and plays 16 points; B takes A's copy at
 /// its launch the next Friday, finds that rush over, ends it and claims what it won (at that launch or the next
 /// start), then joins the new rush and plays 6; A launches later that Friday and B's copy comes down before the rush
-/// is set up, by the exchange or the older road. Each join ends once, on the device that found it over, the rushes
-/// played are counted once each, and A shows the rush of 26-03-13 once it is over, never the one B ended.
+/// is set up, by the exchange or the older road, or as the progress that the player keeps on A. Each join ends once,
+/// on the device that found it over, the rushes played are counted once each, and A shows the rush of 26-03-13 once
+/// it is over, never the one B ended.
 TEST_F(StrikeRushControllerTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRushOnce) {
     TrackedEvents events;
-    const struct {
+    const struct Row {
         const char* name;
         bool claimsAtItsLaunch;
-        bool olderRoad;
+        enum { Exchange, Older, Kept } road;
     } rows[] = {
-        {"claimed at B's launch", true, false},
-        {"claimed at B's next start", false, false},
-        {"claimed at B's launch, older road", true, true},
+        {"claimed at B's launch", true, Row::Exchange},
+        {"claimed at B's next start", false, Row::Exchange},
+        {"claimed at B's launch, older road", true, Row::Older},
+        {"claimed at B's launch, the copy kept", true, Row::Kept},
     };
     const auto take = [&](std::vector<std::string>& ends, const char* device) {
         for (const Json& ended : events.Take("live_ops_event_ended"))
             ends.push_back(fmt::format("{} {} {}", device, ended["event_id"].AsString().substr(12, 8),
                                        ended["players_score"].AsInt()));
     };
-    for (const auto& [name, claimsAtItsLaunch, olderRoad] : rows) {
+    for (const auto& [name, claimsAtItsLaunch, road] : rows) {
         SCOPED_TRACE(name);
         State() = StrikeRushState();
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
@@ -1482,8 +1484,10 @@ TEST_F(StrikeRushControllerTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRush
 
         State() = onA;
         Restart();
-        if (olderRoad)
+        if (road == Row::Older)
             StrikeRushController::PreloadData({{StrikeRushController::USER_DATA_STRIKE_RUSH_STATE, bCopy.Dump()}});
+        else if (road == Row::Kept)
+            State().TakeServerSnapshotWhole(bCopy.Dump());
         else
             State().ProcessServerSnapshot(bCopy.Dump());
         Clock::Set(Friday(24 * 7 + 12));

@@ -665,9 +665,8 @@ TEST_F(RaceSoloManagerTest, AClimbWhoseWindowTheClockStandsBeforeIsSetAsideAndCo
         EXPECT_THAT(Saved().ClimbsSetAside, IsEmpty());
         Win(2);
         EXPECT_EQ(claimAll(), 1u) << "the next chest pays";
-        EXPECT_THAT(Saved().ChestsPaid,
-                    UnorderedElementsAre(PaidInWindow{.Window = window, .Ids = {0, 1, 2}},
-                                         PaidInWindow{.Window = meanwhile, .Ids = {0}}));
+        EXPECT_THAT(Saved().ChestsPaid, UnorderedElementsAre(PaidInWindow{.Window = window, .Ids = {0, 1, 2}},
+                                                             PaidInWindow{.Window = meanwhile, .Ids = {0}}));
 
         Restart(windowEnd.AddHours(1));
         EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
@@ -680,13 +679,119 @@ TEST_F(RaceSoloManagerTest, AClimbWhoseWindowTheClockStandsBeforeIsSetAsideAndCo
         for (size_t i = 0; i < ended.size(); ++i)
             endsOfWindows[ended[i]["event_id"].AsString()].insert(ids[i]);
         EXPECT_THAT(endsOfWindows,
-                    UnorderedElementsAre(Pair(fmt::format("drill_up_{}_stage_1", window.ToString("yyyy-MM-dd")),
-                                              testing::SizeIs(1)),
-                                         Pair(fmt::format("drill_up_{}_stage_1", meanwhile.ToString("yyyy-MM-dd")),
-                                              testing::SizeIs(1))))
+                    UnorderedElementsAre(
+                        Pair(fmt::format("drill_up_{}_stage_1", window.ToString("yyyy-MM-dd")), testing::SizeIs(1)),
+                        Pair(fmt::format("drill_up_{}_stage_1", meanwhile.ToString("yyyy-MM-dd")), testing::SizeIs(1))))
             << "each climb ends once";
         TakeWarnings();
     }
+}
+
+// The week's climb, timed out by a start a year ahead where a climb set aside came back, is the right clock's again:
+// back on it, that climb comes back in its window with what it held, and the one from ahead is set aside again, even
+// once a chest of it was claimed ahead; one that ended ahead, timed out or won, has sent its end. Each ends once, on
+// its own clock.
+TEST_F(RaceSoloManagerTest, TheWeeksClimbEndedAheadWhereAClimbSetAsideCameBackIsBackOnTheRightClock) {
+    const DateTime ahead = FridayMorning.AddDays(364);
+    const auto claimAll = [] {
+        std::vector<RewardSettings> rewards;
+        EXPECT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
+        return rewards.size();
+    };
+    enum class Ahead { NothingClaimed, AChestClaimed, TimedOut, Won };
+    struct Row {
+        const char* Name;
+        Ahead Then;
+        /// The climb's score at its end.
+        int Score;
+    };
+    for (const auto& [name, then, score] :
+         {Row{"nothing claimed ahead", Ahead::NothingClaimed, 4}, Row{"a chest claimed ahead", Ahead::AChestClaimed, 6},
+          Row{"timed out ahead", Ahead::TimedOut, 4}, Row{"won ahead", Ahead::Won, 40}}) {
+        SCOPED_TRACE(name);
+        const bool endedAhead = then == Ahead::TimedOut || then == Ahead::Won;
+        NewPlayer();
+        TrackedEvents events;
+        Restart(ahead);
+        Join();
+        Win(4);
+        ASSERT_EQ(claimAll(), 2u);
+        const DateTime aheadWindow = Manager().CurrentEntry()->StartTimeUtc();
+        const DateTime aheadEnd = Manager().CurrentEntryEndTimeUtc();
+
+        Restart(FridayMorning.AddHours(1));
+        ASSERT_FALSE(Manager().IsParticipating());
+        Manager().Join();
+        Win(2);
+        ASSERT_EQ(claimAll(), 1u);
+        const DateTime week = Manager().CurrentEntry()->StartTimeUtc();
+        const DateTime weekEnd = Manager().CurrentEntryEndTimeUtc();
+
+        Restart(ahead.AddHours(2));
+        ASSERT_TRUE(Manager().IsParticipating());
+        ASSERT_EQ(Manager().CurrentEntry()->StartTimeUtc(), aheadWindow) << "the climb set aside is back";
+        if (then == Ahead::AChestClaimed) {
+            Win(2);
+            ASSERT_EQ(claimAll(), 1u);
+        }
+        if (then == Ahead::TimedOut) {
+            Restart(aheadEnd.AddHours(1));
+            ASSERT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
+        }
+        if (then == Ahead::Won) {
+            Win(36);
+            ASSERT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::Won);
+            claimAll();
+        }
+
+        Restart(FridayMorning.AddHours(3));
+        ASSERT_TRUE(Manager().IsParticipating()) << "the week's climb is back";
+        EXPECT_EQ(Manager().CurrentEntry()->StartTimeUtc(), week);
+        EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::None);
+        EXPECT_EQ(Manager().CurrentEntryScore(), 2);
+        EXPECT_THAT(Manager().CurrentEntryCheckpointRewardsClaimedIndices(), ElementsAre(0));
+        ASSERT_THAT(Saved().ClimbsSetAside, testing::SizeIs(endedAhead ? 0 : 1));
+        if (!endedAhead) {
+            EXPECT_EQ(Saved().ClimbsSetAside[0].Entry->StartTimeUtc(), aheadWindow);
+            EXPECT_EQ(Saved().ClimbsSetAside[0].Entry->Score(), score);
+        }
+
+        Restart(weekEnd.AddHours(1));
+        Restart(weekEnd.AddHours(2));
+        Restart(aheadEnd.AddHours(1));
+        Restart(aheadEnd.AddHours(2));
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        std::map<std::string, std::vector<int>> scoresOfWindows;
+        for (const Json& ended : events.Take("live_ops_event_ended"))
+            scoresOfWindows[ended["event_id"].AsString()].push_back(ended["players_score"].AsInt());
+        EXPECT_THAT(scoresOfWindows,
+                    UnorderedElementsAre(Pair(RaceSoloManager::EventIdOf(week), ElementsAre(2)),
+                                         Pair(RaceSoloManager::EventIdOf(aheadWindow), ElementsAre(score))))
+            << "each climb ends once";
+        TakeWarnings();
+    }
+}
+
+// A climb with a chest waiting is not set aside at a start before its window: it could be let go unpaid, past the most
+// kept or with another device's progress. It stays until the chest is claimed, and then makes way.
+TEST_F(RaceSoloManagerTest, AClimbWithAChestWaitingStaysInPlayUntilItIsClaimed) {
+    const DateTime ahead = FridayMorning.AddDays(364);
+    Restart(ahead);
+    Join();
+    Win(4);
+    ASSERT_TRUE(Manager().CurrentEntryIsRewardAvailable());
+    Restart(FridayMorning.AddHours(1));
+    ASSERT_TRUE(Manager().IsParticipating());
+    EXPECT_THAT(Saved().ClimbsSetAside, IsEmpty());
+    std::vector<RewardSettings> rewards;
+    ASSERT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
+    EXPECT_EQ(rewards.size(), 2u);
+
+    Restart(FridayMorning.AddHours(2));
+    EXPECT_FALSE(Manager().IsParticipating());
+    EXPECT_THAT(Saved().ClimbsSetAside, testing::SizeIs(1));
+    EXPECT_TRUE(Manager().CanPlayerJoin());
+    TakeWarnings();
 }
 
 // A climb set aside comes back at a join tapped once the clock, moved while the game runs, has come to its window. Past
@@ -696,6 +801,7 @@ TEST_F(RaceSoloManagerTest, AClimbSetAsideComesBackAtAJoinInItsWindowAndPastTheM
     Restart(ahead);
     Join();
     Win(3);
+    ClaimWhatIsDue();
     Restart(FridayMorning.AddDays(-1));
     ASSERT_FALSE(Manager().IsParticipating());
     Clock::Set(ahead.AddHours(1));
@@ -723,8 +829,7 @@ TEST_F(RaceSoloManagerTest, AClimbSetAsideComesBackAtAJoinInItsWindowAndPastTheM
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     const std::vector<Json> ended = events.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u);
-    EXPECT_EQ(ended[0]["event_id"].AsString(),
-              fmt::format("drill_up_{}_stage_1", windows[4].ToString("yyyy-MM-dd")));
+    EXPECT_EQ(ended[0]["event_id"].AsString(), fmt::format("drill_up_{}_stage_1", windows[4].ToString("yyyy-MM-dd")));
     TakeWarnings();
 }
 

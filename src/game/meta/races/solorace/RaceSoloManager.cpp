@@ -277,8 +277,10 @@ bool RaceSoloManager::TakeBackAnEntryOfAClockSetBack() {
 }
 
 void RaceSoloManager::DoInitializeAsNewSessionKeepingAnEndOfAClockAhead() {
-    TakeBackAnEndOfAClockThatRanAhead();
+    // A climb in play whose window is still to come makes way first: the climb whose end a clock ahead found may come
+    // back over it.
     SetAsideAClimbBeforeItsWindow();
+    TakeBackAnEndOfAClockThatRanAhead();
     std::optional<RaceSoloEntryEndedAhead> before = KeepTheRunningEntry();
     // Until it is known whether the climb is kept, what this start reports of its end waits with it.
     _keptByThisStart = before ? &before->Kept : nullptr;
@@ -287,6 +289,13 @@ void RaceSoloManager::DoInitializeAsNewSessionKeepingAnEndOfAClockAhead() {
     if (!before) return;
     if ((!IsParticipating() || Entry().IsFinished()) &&
         KeptEntry::IsFoundPastTheWindow(Now(), before->Kept.WindowEnd)) {
+        // An end of the right clock for this climb, found while another climb's end, found on a clock ahead, is kept:
+        // that one may still come back, and this one stands, as it would at the next set-up.
+        if (const std::optional<RaceSoloEntryEndedAhead>& kept = PfdSaveGame::Get<RaceSoloEventState>().EntryEndedAhead;
+            kept && kept->Kept.JoinedAt != before->Kept.JoinedAt &&
+            kept->Kept.FoundOnAClockAhead(GetNextEventStartTime(kept->Kept.WindowEnd)) &&
+            !before->Kept.FoundOnAClockAhead(GetNextEventStartTime(before->Kept.WindowEnd)))
+            return SendTheHeldEndRecords(before->Kept);
         Log::Info(Prefixed(fmt::format("Kept the {} climb as it stood before this start's clock, past its window, "
                                        "timed it out.",
                                        EventName)));
@@ -299,17 +308,26 @@ void RaceSoloManager::DoInitializeAsNewSessionKeepingAnEndOfAClockAhead() {
 }
 
 void RaceSoloManager::SetAsideAClimbBeforeItsWindow() {
-    if (!IsParticipating() || Entry().IsFinished() || Now() >= Entry().StartTimeUtc()) return;
+    // One with a chest waiting stays in play until the chest is claimed: set aside, it could be let go unpaid.
+    if (!IsParticipating() || Entry().IsFinished() || Entry().IsRewardAvailable() || Now() >= Entry().StartTimeUtc())
+        return;
     Log::Info(Prefixed(fmt::format("The clock stands before the window of the running {} climb: the climb is set aside "
                                    "as it stands until the clock comes to its window, and this clock's windows have "
                                    "their own climbs.",
                                    EventName)));
     RaceSoloEventState& saved = PfdSaveGame::Get<RaceSoloEventState>();
-    // A window has one climb: no second one of it is joined while one is set aside.
-    if (std::ranges::none_of(saved.ClimbsSetAside, [&](const RaceSoloClimbSetAside& aside) {
-            return aside.Entry->StartTimeUtc() == Entry().StartTimeUtc();
-        }))
+    // A window has one climb set aside. Another climb of it, which only a copy from elsewhere can bring, ends here.
+    const auto ofTheWindow = std::ranges::find_if(saved.ClimbsSetAside, [&](const RaceSoloClimbSetAside& aside) {
+        return aside.Entry->StartTimeUtc() == Entry().StartTimeUtc();
+    });
+    std::optional<Json> record;
+    if (ofTheWindow == saved.ClimbsSetAside.end()) {
         saved.ClimbsSetAside.push_back({.Entry = _state->CurrentEntryState});
+    } else if (ofTheWindow->Entry->JoinTimeUtc() != Entry().JoinTimeUtc()) {
+        Log::Info(
+            Prefixed(fmt::format("A {} climb of the window is set aside already: the running one ends.", EventName)));
+        record = EndRecord(EventEndAnalyticsData::EndReasonType::Expired);
+    }
     std::ranges::stable_sort(saved.ClimbsSetAside, {},
                              [](const RaceSoloClimbSetAside& aside) { return aside.Entry->StartTimeUtc(); });
     // Its join was counted, and its window stays its own: the last climb left is still the one before it.
@@ -317,6 +335,7 @@ void RaceSoloManager::SetAsideAClimbBeforeItsWindow() {
     _state->IsParticipating = false;
     SaveState();
     ResetScreenState();
+    if (record) SendEndRecord(*record);
     LetGoTheClimbsSetAsideThatGo();
 }
 
@@ -370,9 +389,10 @@ bool RaceSoloManager::BringBackAClimbSetAside() {
         const bool windowSeenThrough =
             _state->EventEntriesCount > 0 && _state->LastEntryState.StartTimeUtc.Value() == climb->StartTimeUtc();
         if (windowSeenThrough && !sameWindow) {
-            Log::Info(Prefixed(fmt::format("Another {} climb of the window of a climb set aside was played through: the "
-                                           "climb set aside goes with its end.",
-                                           EventName)));
+            Log::Info(
+                Prefixed(fmt::format("Another {} climb of the window of a climb set aside was played through: the "
+                                     "climb set aside goes with its end.",
+                                     EventName)));
             const Json record = EndRecordOfAClimbSetAside(climb);
             aside.erase(aside.begin());
             PfdSaveGame::SetDirty<RaceSoloEventState>();
@@ -390,8 +410,8 @@ bool RaceSoloManager::BringBackAClimbSetAside() {
                                        "as it stood.",
                                        EventName)));
         aside.erase(aside.begin());
-        // A climb in play makes the kept end stand, as a join does.
-        ForgetTheEntryEndedAhead();
+        // An end that a clock ahead found stays held over it: back on the right clock, that climb comes back in its
+        // window and this one is set aside again.
         // Chests of its window paid meanwhile, on another device, stand claimed.
         for (const int index : PaidWindows::IdsOf(saved.ChestsPaid, climb->StartTimeUtc()))
             if (index >= 0 && index < climb->CheckpointsCount() &&
@@ -458,19 +478,28 @@ void RaceSoloManager::KeepTheClaimsWithTheEntryEndedAhead() {
     if (!saved.EntryEndedAhead || !IsParticipating()) return;
     const std::shared_ptr<RaceSoloLocalState>& kept = saved.EntryEndedAhead->State;
     // Only the climb that was kept can come back; a kept state of any other is of no use to keep.
-    if (!kept || !kept->IsParticipating || !kept->CurrentEntryState ||
-        kept->CurrentEntryState->JoinTimeUtc() != Entry().JoinTimeUtc())
+    if (!kept || !kept->IsParticipating || !kept->CurrentEntryState) return ForgetTheEntryEndedAhead();
+    if (kept->CurrentEntryState->JoinTimeUtc() != Entry().JoinTimeUtc()) {
+        // A climb of a later window, back from being set aside, is set aside again should the kept one come back.
+        if (Entry().StartTimeUtc() >= kept->CurrentEntryState->EndTimeUtc()) return;
         return ForgetTheEntryEndedAhead();
+    }
     std::vector<int>& claimed = kept->CurrentEntryState->CheckpointRewardsClaimedIndices;
     for (const int index : Entry().CheckpointRewardsClaimedIndices)
         if (std::ranges::find(claimed, index) == claimed.end()) claimed.push_back(index);
     PfdSaveGame::SetDirty<RaceSoloEventState>();
 }
 
-KeptEntry* RaceSoloManager::EndReportsHeldWith() const {
+KeptEntry* RaceSoloManager::EndReportsHeldWith(const Json& record) const {
     if (_keptByThisStart) return _keptByThisStart;
     RaceSoloEventState& saved = PfdSaveGame::Get<RaceSoloEventState>();
     if (!saved.EntryEndedAhead) return nullptr;
+    // Only the kept climb's own end waits with it: another climb, back from being set aside over it, ends on its own.
+    const std::shared_ptr<RaceSoloLocalState>& kept = saved.EntryEndedAhead->State;
+    const Json* const id = record.Find("event_id");
+    if (kept && kept->IsParticipating && kept->CurrentEntryState && id && id->IsString() &&
+        id->AsString() != EventIdOf(kept->CurrentEntryState->StartTimeUtc()))
+        return nullptr;
     PfdSaveGame::SetDirty<RaceSoloEventState>();
     return &saved.EntryEndedAhead->Kept;
 }

@@ -151,6 +151,8 @@ public:
     void SetHasFirstTimeProgressionAnimationBeenShown(bool value);
     void OnProgressionScreenShown();
     std::string EventId() const;
+    /// The id that the reports of a climb of the window starting at `windowStart` go under.
+    static std::string EventIdOf(DateTime windowStart);
     void TrackJoined() const;
     void TrackProgress(bool wonLastLevel) const;
     void TrackEnded(EventEndAnalyticsData::EndReasonType endReason) const;
@@ -221,8 +223,8 @@ private:
     /// What the current climb has claimed is claimed too in the climb kept as it stood before a clock past its window
     /// ended it: should that climb come back, those chests are paid already, and its later ones still to be earned.
     void KeepTheClaimsWithTheEntryEndedAhead();
-    /// Where the end records of the current climb wait while its end may still be taken back; none sends them now.
-    KeptEntry* EndReportsHeldWith() const;
+    /// Where the end record `record` waits while the end of its climb may still be taken back; none sends it now.
+    KeptEntry* EndReportsHeldWith(const Json& record) const;
     void AbandonInitialization();
     /// Gives the loss warning's and the quit confirmation's rows of the climb what they show.
     void BindLevelEndScreens();

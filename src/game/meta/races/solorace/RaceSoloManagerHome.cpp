@@ -209,8 +209,11 @@ void RaceSoloManager::OnProgressionScreenShown() {
 // ---- Analytics ------------------------------------------------------------------------------------------------------
 
 std::string RaceSoloManager::EventId() const {
-    const DateTime start = IsParticipating() ? Entry().StartTimeUtc() : Clock::UtcNow();
-    return fmt::format("drill_up_{}_stage_1", start.ToString("yyyy-MM-dd"));
+    return EventIdOf(IsParticipating() ? Entry().StartTimeUtc() : Clock::UtcNow());
+}
+
+std::string RaceSoloManager::EventIdOf(DateTime windowStart) {
+    return fmt::format("drill_up_{}_stage_1", windowStart.ToString("yyyy-MM-dd"));
 }
 
 namespace {
@@ -264,7 +267,7 @@ void RaceSoloManager::TrackEnded(EventEndAnalyticsData::EndReasonType endReason)
 
 void RaceSoloManager::SendEndRecord(const Json& record) const {
     // An end that may still be taken back waits with the climb kept as it stood; it goes once that end stands.
-    if (KeptEntry* const held = EndReportsHeldWith()) {
+    if (KeptEntry* const held = EndReportsHeldWith(record)) {
         held->HeldRecords.push_back({.Name = EventEndAnalyticsData().AnalyticEventName(), .Parameters = record});
         return;
     }

@@ -96,7 +96,8 @@ protected:
     static std::string IdOfTheWindow(DateTime start) {
         return fmt::format("cooking_party_{}_stage_1", start.ToString("yyyy-MM-dd"));
     }
-    /// A new player at level 39, with no saved event, and the manager made anew with the clock at `now`, not yet started.
+    /// A new player at level 39, with no saved event, and the manager made anew with the clock at `now`, not yet
+    /// started.
     static void NewPlayerAt(DateTime now) {
         Manager().GetNode()->Destroy();
         RunFrames();
@@ -1024,9 +1025,9 @@ TEST_F(SoloEventTest, AnEntryWhoseWindowTheClockStandsBeforeIsSetAsideAndComesBa
         ASSERT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut);
         Manager().Leave();
         Relaunch(windowEnd.AddHours(2));
-        EXPECT_THAT(EndsByWindow(events), testing::UnorderedElementsAre(
-                                              testing::Pair(IdOfTheWindow(window), testing::SizeIs(1)),
-                                              testing::Pair(IdOfTheWindow(meanwhile), testing::SizeIs(1))))
+        EXPECT_THAT(EndsByWindow(events),
+                    testing::UnorderedElementsAre(testing::Pair(IdOfTheWindow(window), testing::SizeIs(1)),
+                                                  testing::Pair(IdOfTheWindow(meanwhile), testing::SizeIs(1))))
             << "each entry ends once";
         TakeWarnings();
         TakeErrors();
@@ -1065,7 +1066,8 @@ TEST_F(SoloEventTest, AnEntrySetAsideComesBackAtAJoinInItsWindowAndPastTheMostKe
     }
     ASSERT_THAT(Saved().EntriesSetAside, testing::SizeIs(4));
     EXPECT_EQ(Saved().EntriesSetAside.front().Entry->_startTimeUtc.Value(), windows[3]);
-    EXPECT_THAT(EndsByWindow(events), testing::ElementsAre(testing::Pair(IdOfTheWindow(windows[4]), testing::SizeIs(1))));
+    EXPECT_THAT(EndsByWindow(events),
+                testing::ElementsAre(testing::Pair(IdOfTheWindow(windows[4]), testing::SizeIs(1))));
     TakeWarnings();
     TakeErrors();
 }

@@ -80,8 +80,7 @@ void SoloEventManager::Join(Action onSuccess, Action onFailure) {
     }
     // Every dish of a window paid, by an entry of it on a clock ahead or on another device, leaves a join nothing to
     // play for.
-    if (AllDishesPaidIn(start))
-        return refuse("Can not join \"{}\" because every dish of this window has been paid.");
+    if (AllDishesPaidIn(start)) return refuse("Can not join \"{}\" because every dish of this window has been paid.");
 
     _isJoining = true;
     const int difficulty = GetNextDifficultyVariationIndex();
@@ -488,7 +487,8 @@ bool SoloEventManager::BringBackAnEntrySetAside() {
         }
         const bool sameWindow = IsParticipating() && CurrentStartTimeUtc() == start;
         // Another entry of its window, from another device, was played through.
-        if (!sameWindow && saved.LastEventEndedTime && IsLastEnteredWindow(entry.LastEnteredEventWeek, entry.LastEnteredEventIndex, start)) {
+        if (!sameWindow && saved.LastEventEndedTime &&
+            IsLastEnteredWindow(entry.LastEnteredEventWeek, entry.LastEnteredEventIndex, start)) {
             SoloEventLog::Log(Quoted("Another entry of event \"{}\" of the window of an entry set aside was played "
                                      "through: the entry set aside goes with its end."));
             std::optional<Json> record;
@@ -514,7 +514,8 @@ bool SoloEventManager::BringBackAnEntrySetAside() {
         saved.LastEnteredEventIndex = entry.LastEnteredEventIndex;
         stateContainer = std::make_shared<SoloEventLocalState>(*entry.Entry);
         // Dishes of its window paid meanwhile, on another device, stand claimed.
-        if (DishesPaidIn(start) > CurrentMilestoneRewardsClaimed()) SetCurrentMilestoneRewardsClaimed(DishesPaidIn(start));
+        if (DishesPaidIn(start) > CurrentMilestoneRewardsClaimed())
+            SetCurrentMilestoneRewardsClaimed(DishesPaidIn(start));
         stateContainer->Save();
         PfdSaveGame::SetDirty<SoloEventState>();
         if (SoloEventServices::HasScreens()) RedrawViews(*this);

@@ -236,10 +236,10 @@ private:
     /// A launch finds the entry joined on a clock that had run ahead: it starts later than the next window on this
     /// clock, and nothing of it is paid. It is let go, and what the join replaced comes back. Tells whether it did.
     bool LetGoAnEntryJoinedOnAClockAhead();
-    /// An entry with nothing to claim whose window this launch's clock stands before makes way for this clock's windows, which it
-    /// would otherwise keep back until the clock came to it: it is set aside as it stands, nothing of its end sent, and
-    /// what an entry held over its join brings back comes back. The clock may have run ahead for its join, or be set
-    /// back from the right one; either way the entry is its window's own.
+    /// An entry with nothing to claim whose window this launch's clock stands before makes way for this clock's
+    /// windows, which it would otherwise keep back until the clock came to it: it is set aside as it stands, nothing of
+    /// its end sent, and what an entry held over its join brings back comes back. The clock may have run ahead for its
+    /// join, or be set back from the right one; either way the entry is its window's own.
     void SetAsideAnEntryBeforeItsWindow();
     /// Puts the earliest entry set aside whose window this clock has reached back in the event, where no entry in play
     /// holds it: inside its window it goes on, past it it ends as any entry found over does. One whose window the

@@ -46,7 +46,8 @@ struct SoloEventBeforeJoin {
     void Describe(Fields& fields);
 };
 
-/// An entry with nothing to claim that a launch with the clock before its window made way for, as it stood, nothing of its end sent.
+/// An entry with nothing to claim that a launch with the clock before its window made way for, as it stood, nothing of
+/// its end sent.
 struct SoloEventEntrySetAside {
     std::shared_ptr<SoloEventLocalState> Entry;
     /// The window's week and place in the week, as its join entered them.
@@ -99,9 +100,9 @@ public:
     /// The dishes paid in each window, by their place, whichever entry paid them: an entry joined on a clock ahead
     /// and let go, and its window joined again when the real clock comes to it, pays none of them twice.
     std::vector<PaidInWindow> DishesPaid;
-    /// Entries with nothing to claim that a launch on a clock standing before their window made way for, in the order of their
-    /// windows: each comes back, to go on or to end, once the clock comes to its window and no entry in play holds the
-    /// event. Kept on this device, as the time-outs are.
+    /// Entries with nothing to claim that a launch on a clock standing before their window made way for, in the order
+    /// of their windows: each comes back, to go on or to end, once the clock comes to its window and no entry in play
+    /// holds the event. Kept on this device, as the time-outs are.
     std::vector<SoloEventEntrySetAside> EntriesSetAside;
     /// The most entries set aside: past them, the earliest is let go with its end record.
     static constexpr size_t EntriesSetAsideKept = 4;

@@ -35,9 +35,8 @@ void RaceSoloEventState::OnAfterDeserialize() {
     std::erase_if(ClimbsSetAside, [](const RaceSoloClimbSetAside& aside) {
         return !aside.Entry || aside.Entry->StartTimeUtc() == DateTime::MinValue();
     });
-    std::ranges::stable_sort(ClimbsSetAside, {}, [](const RaceSoloClimbSetAside& aside) {
-        return aside.Entry->StartTimeUtc();
-    });
+    std::ranges::stable_sort(ClimbsSetAside, {},
+                             [](const RaceSoloClimbSetAside& aside) { return aside.Entry->StartTimeUtc(); });
     if (ClimbsSetAside.size() > ClimbsSetAsideKept)
         ClimbsSetAside.erase(ClimbsSetAside.begin(), ClimbsSetAside.end() - ptrdiff_t(ClimbsSetAsideKept));
 }

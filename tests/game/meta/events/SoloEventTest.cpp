@@ -1092,7 +1092,7 @@ TEST_F(SoloEventTest, ACopyThatComesDownWhileAnEntryIsSetAsideSettlesItOnce) {
     Start();
     const std::string nothing = copy();
 
-    enum class Road { ItsOwnCopy, AnotherEntryOfTheWindow, TheOtherDeviceKept };
+    enum class Road { ItsOwnCopy, ItsOwnCopyInItsWindow, AnotherEntryOfTheWindow, TheOtherDeviceKept };
     struct Row {
         const char* Name;
         Road Way;
@@ -1102,6 +1102,8 @@ TEST_F(SoloEventTest, ACopyThatComesDownWhileAnEntryIsSetAsideSettlesItOnce) {
     };
     for (const auto& [name, road, comesBack, joinedAfterwards] :
          {Row{"its own copy", Road::ItsOwnCopy, true, std::nullopt},
+          // The clock has come to its window meanwhile, while the game runs.
+          Row{"its own copy in its window", Road::ItsOwnCopyInItsWindow, true, std::nullopt},
           Row{"another entry of the window", Road::AnotherEntryOfTheWindow, false, std::nullopt},
           Row{"the other device's progress kept", Road::TheOtherDeviceKept, false, 0}}) {
         SCOPED_TRACE(name);
@@ -1118,9 +1120,14 @@ TEST_F(SoloEventTest, ACopyThatComesDownWhileAnEntryIsSetAsideSettlesItOnce) {
         if (road == Road::ItsOwnCopy) Saved().ProcessServerSnapshot(itsOwnCopy);
         if (road == Road::AnotherEntryOfTheWindow) Saved().ProcessServerSnapshot(anotherEntryOfTheWindow);
         if (road == Road::TheOtherDeviceKept) Saved().TakeServerSnapshotWhole(nothing);
-        Relaunch(MondayMorning.AddHours(2));
-        EXPECT_FALSE(Manager().IsParticipating());
-        EXPECT_THAT(Saved().EntriesSetAside, testing::SizeIs(road == Road::TheOtherDeviceKept ? 0 : 1));
+        if (road == Road::ItsOwnCopyInItsWindow) {
+            Clock::Set(ahead.AddHours(1));
+            Saved().ProcessServerSnapshot(itsOwnCopy);
+        } else {
+            Relaunch(MondayMorning.AddHours(2));
+            EXPECT_FALSE(Manager().IsParticipating());
+            EXPECT_THAT(Saved().EntriesSetAside, testing::SizeIs(road == Road::TheOtherDeviceKept ? 0 : 1));
+        }
 
         Relaunch(ahead.AddHours(2));
         EXPECT_EQ(Manager().IsParticipating(), comesBack);

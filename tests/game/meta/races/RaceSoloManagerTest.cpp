@@ -855,7 +855,7 @@ TEST_F(RaceSoloManagerTest, ACopyThatComesDownWhileAClimbIsSetAsideSettlesItOnce
     NewPlayer();
     const std::string nothing = copy();
 
-    enum class Road { ItsOwnCopy, AnotherClimbOfTheWindow, TheOtherDeviceKept };
+    enum class Road { ItsOwnCopy, ItsOwnCopyInItsWindow, AnotherClimbOfTheWindow, TheOtherDeviceKept };
     struct Row {
         const char* Name;
         Road Way;
@@ -865,6 +865,8 @@ TEST_F(RaceSoloManagerTest, ACopyThatComesDownWhileAClimbIsSetAsideSettlesItOnce
     };
     for (const auto& [name, road, comesBack, joinedAfterwards] :
          {Row{"its own copy", Road::ItsOwnCopy, true, std::nullopt},
+          // The clock has come to its window meanwhile, while the game runs.
+          Row{"its own copy in its window", Road::ItsOwnCopyInItsWindow, true, std::nullopt},
           Row{"another climb of the window", Road::AnotherClimbOfTheWindow, false, std::nullopt},
           Row{"the other device's progress kept", Road::TheOtherDeviceKept, false, std::vector<int>{}}}) {
         SCOPED_TRACE(name);
@@ -882,9 +884,14 @@ TEST_F(RaceSoloManagerTest, ACopyThatComesDownWhileAClimbIsSetAsideSettlesItOnce
         if (road == Road::ItsOwnCopy) Saved().ProcessServerSnapshot(itsOwnCopy);
         if (road == Road::AnotherClimbOfTheWindow) Saved().ProcessServerSnapshot(anotherClimbOfTheWindow);
         if (road == Road::TheOtherDeviceKept) Saved().TakeServerSnapshotWhole(nothing);
-        Restart(FridayMorning.AddHours(2));
-        EXPECT_FALSE(Manager().IsParticipating());
-        EXPECT_THAT(Saved().ClimbsSetAside, testing::SizeIs(comesBack ? 1 : road == Road::TheOtherDeviceKept ? 0 : 1));
+        if (road == Road::ItsOwnCopyInItsWindow) {
+            Clock::Set(ahead.AddHours(1));
+            Saved().ProcessServerSnapshot(itsOwnCopy);
+        } else {
+            Restart(FridayMorning.AddHours(2));
+            EXPECT_FALSE(Manager().IsParticipating());
+            EXPECT_THAT(Saved().ClimbsSetAside, testing::SizeIs(road == Road::TheOtherDeviceKept ? 0 : 1));
+        }
 
         Restart(ahead.AddHours(2));
         EXPECT_EQ(Manager().IsParticipating(), comesBack);

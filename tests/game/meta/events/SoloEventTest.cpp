@@ -1155,6 +1155,38 @@ TEST_F(SoloEventTest, ACopyThatComesDownWhileAnEntryIsSetAsideSettlesItOnce) {
     }
 }
 
+// A copy from another device may bring a running entry of a window that has an entry set aside here already. A launch
+// before that window keeps the one set aside and ends the other with its record.
+TEST_F(SoloEventTest, ASecondEntryOfAWindowWithOneSetAsideEndsWithItsRecord) {
+    const DateTime ahead = MondayMorning.AddDays(364);
+    NewPlayerAt(ahead.AddHours(1));
+    Join();
+    Win(5);
+    const int otherScore = Manager().CurrentLocalPlayerScore();
+    ASSERT_FALSE(Manager().CurrentIsRewardAvailable());
+    const std::string anotherRunningEntry = Saved().CreateServerSnapshot()->Dump();
+    NewPlayerAt(ahead);
+    Join();
+    Win(25);
+    ASSERT_TRUE(Manager().ClaimRewards(0));
+    const DateTime window = Manager().CurrentStartTimeUtc();
+    TrackedEvents events;
+    Relaunch(MondayMorning.AddHours(1));
+    ASSERT_THAT(Saved().EntriesSetAside, testing::SizeIs(1));
+
+    Saved().ProcessServerSnapshot(anotherRunningEntry);
+    Relaunch(MondayMorning.AddHours(2));
+    EXPECT_FALSE(Manager().IsParticipating());
+    ASSERT_THAT(Saved().EntriesSetAside, testing::SizeIs(1));
+    EXPECT_EQ(Saved().EntriesSetAside[0].Entry->_localPlayerScore, 25) << "the entry set aside stays";
+    const std::optional<Json> ended = TheOneEndRecord(events);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ((*ended)["event_id"].AsString(), IdOfTheWindow(window));
+    EXPECT_EQ((*ended)["players_score"].AsInt(), otherScore) << "the other entry ends";
+    TakeWarnings();
+    TakeErrors();
+}
+
 TEST_F(SoloEventTest, EachSetUpReadsTheSavedEntryAgainSoThatADownloadIsNotOverwritten) {
     Join();
     Win(5);

@@ -920,6 +920,37 @@ TEST_F(RaceSoloManagerTest, ACopyThatComesDownWhileAClimbIsSetAsideSettlesItOnce
     }
 }
 
+// A copy from another device may bring a running climb of a window that has a climb set aside here already. A start
+// before that window keeps the one set aside and ends the other with its record.
+TEST_F(RaceSoloManagerTest, ASecondClimbOfAWindowWithOneSetAsideEndsWithItsRecord) {
+    const DateTime ahead = FridayMorning.AddDays(364);
+    Restart(ahead.AddHours(1));
+    Join();
+    Win(1);
+    const std::string anotherRunningClimb = Saved().CreateServerSnapshot()->Dump();
+    NewPlayer();
+    Restart(ahead);
+    Join();
+    Win(4);
+    ClaimWhatIsDue();
+    const DateTime window = Manager().CurrentEntry()->StartTimeUtc();
+    TrackedEvents events;
+    Restart(FridayMorning.AddHours(1));
+    ASSERT_THAT(Saved().ClimbsSetAside, testing::SizeIs(1));
+
+    Saved().ProcessServerSnapshot(anotherRunningClimb);
+    Restart(FridayMorning.AddHours(2));
+    EXPECT_FALSE(Manager().IsParticipating());
+    ASSERT_THAT(Saved().ClimbsSetAside, testing::SizeIs(1));
+    EXPECT_EQ(Saved().ClimbsSetAside[0].Entry->Score(), 4) << "the climb set aside stays";
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    std::vector<std::pair<std::string, int>> ends;
+    for (const Json& ended : events.Take("live_ops_event_ended"))
+        ends.emplace_back(ended["event_id"].AsString(), ended["players_score"].AsInt());
+    EXPECT_THAT(ends, ElementsAre(Pair(RaceSoloManager::EventIdOf(window), 1))) << "the other climb ends";
+    TakeWarnings();
+}
+
 TEST_F(RaceSoloManagerTest, AClimbJoinedOnTheRightClockIsNotTakenBackWhenItEndsEmpty) {
     Join();
     ASSERT_FALSE(Manager().CurrentEntry()->JoinedAfterItsEnd);

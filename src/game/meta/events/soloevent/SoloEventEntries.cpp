@@ -409,13 +409,20 @@ void SoloEventManager::SetAsideAnEntryBeforeItsWindow() {
                              "set aside as it stands until the clock comes to its window, and this clock's windows "
                              "have their own entries."));
     SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
-    // A window has one entry: no second one of it is joined while one is set aside.
-    if (std::ranges::none_of(saved.EntriesSetAside, [&](const SoloEventEntrySetAside& aside) {
-            return aside.Entry->_startTimeUtc.Value() == CurrentStartTimeUtc();
-        }))
+    // A window has one entry set aside. Another entry of it, which only a copy from elsewhere can bring, ends here.
+    const auto ofTheWindow = std::ranges::find_if(saved.EntriesSetAside, [&](const SoloEventEntrySetAside& aside) {
+        return aside.Entry->_startTimeUtc.Value() == CurrentStartTimeUtc();
+    });
+    std::optional<Json> record;
+    if (ofTheWindow == saved.EntriesSetAside.end()) {
         saved.EntriesSetAside.push_back({.Entry = std::make_shared<SoloEventLocalState>(*stateContainer),
                                          .LastEnteredEventWeek = saved.LastEnteredEventWeek,
                                          .LastEnteredEventIndex = saved.LastEnteredEventIndex});
+    } else if (ofTheWindow->Entry->_joinTimeUtc.Value() != stateContainer->_joinTimeUtc.Value()) {
+        SoloEventLog::Log(Quoted("An entry of event \"{}\" of the window is set aside already: the running one ends."));
+        if (stateContainer->_endState == SoloEventEndStates::None)
+            record = EndRecord(EventEndAnalyticsData::EndReasonType::Expired);
+    }
     std::ranges::stable_sort(saved.EntriesSetAside, {},
                              [](const SoloEventEntrySetAside& aside) { return aside.Entry->_startTimeUtc.Value(); });
     // Its join stays counted. The window it entered is kept with it, and what the join replaced is the last entered
@@ -436,6 +443,7 @@ void SoloEventManager::SetAsideAnEntryBeforeItsWindow() {
     saved.HasProgressionScreenBeenShownSincePlayerLost = false;
     PfdSaveGame::SetDirty<SoloEventState>();
     if (SoloEventServices::HasScreens()) RedrawViews(*this);
+    if (record) SendEndRecord(*record);
     LetGoTheEntriesSetAsideThatGo();
 }
 

@@ -671,6 +671,9 @@ TEST_F(RaceSoloManagerTest, AClimbWhoseWindowTheClockStandsBeforeIsSetAsideAndCo
         Restart(windowEnd.AddHours(1));
         EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
         Restart(windowEnd.AddHours(2));
+        // The end of the climb played meanwhile, found by the clock that brought the other back, waits while the clock
+        // may still go back to its window; a start a month on lets it stand.
+        Restart(windowEnd.AddDays(40));
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         const std::vector<Json> ended = events.Take("live_ops_event_ended");
         const std::vector<EventId>& ids = events.Ids("live_ops_event_ended");

@@ -1,6 +1,4 @@
 #include <gmock/gmock.h>
-#include <map>
-#include <set>
 
 #include "core/time/Clock.h"
 #include "engine/scene/Node.h"
@@ -509,8 +507,7 @@ TEST_F(FlashEventTest, ADuelThatAStartAYearAheadEndedIsBackAsItWasOnceTheClockIs
 
 /// An entry joined on the right clock, a start with the clock set back a day, two months or a year, where a join is
 /// tried and a level won or not, and the right clock again: the entry and its duel are back as they were, the level won
-/// there counted into the duel of that clock's own window where it has one and into nothing where it has none, and no
-/// end sent for them.
+/// before the duel began counted into nothing, and no end sent for them.
 TEST_F(FlashEventTest, AnEntryJoinedOnTheRightClockIsBackAsItWasAfterAClockSetBackMoreThanAMonth) {
     WithoutOpponents();
     TrackedEvents events;
@@ -530,15 +527,12 @@ TEST_F(FlashEventTest, AnEntryJoinedOnTheRightClockIsBackAsItWasAfterAClockSetBa
             OpenSave();
             Clock::Set(Monday.AddDays(-daysBack).AddMinutes(10));
             FlashEventManager& there = Launch();
-            // The entry stands aside there, and that clock's own window, a Monday's, is to be joined; a Sunday has
-            // none.
-            const bool joinedThere = playedThere && daysBack != 1;
             if (playedThere) {
+                // A join tried there is refused while the entry stands.
                 bool joined = false;
                 there.Join([&joined] { joined = true; });
-                EXPECT_EQ(joined, joinedThere);
+                EXPECT_FALSE(joined);
                 there.OnLevelWon(0);
-                EXPECT_EQ(there.CurrentEntryCurrentDuelPlayerScore(), joinedThere ? 10 : 0);
             }
             Close();
 
@@ -546,20 +540,11 @@ TEST_F(FlashEventTest, AnEntryJoinedOnTheRightClockIsBackAsItWasAfterAClockSetBa
             OpenSave();
             Clock::Set(Monday.AddMinutes(30));
             FlashEventManager& back = Launch();
-            if (joinedThere) {
-                // The entry of that window is over, its duel won: once its chest is claimed, it makes way.
-                ASSERT_TRUE(back.CurrentEntryIsFinished());
-                EXPECT_EQ(back.CurrentEntryStartTimeUtc(), Monday.AddDays(-daysBack).Date());
-                ASSERT_TRUE(Claim(back, 0).Success);
-                back.Leave();
-                RunFrames(1);
-            }
             ASSERT_TRUE(back.IsParticipating());
             EXPECT_TRUE(back.CurrentEntryIsParticipatingInDuel());
             EXPECT_EQ(back.CurrentEntryCurrentDuelPlayerScore(), 5) << "the duel as it stood";
             EXPECT_EQ(back.CurrentEntryCurrentDuelEndTime(), duelEnd);
-            EXPECT_EQ(back.EventEntriesCount(), entries + (joinedThere ? 1 : 0));
-            EXPECT_THAT(Saved().EntriesSetAside, IsEmpty());
+            EXPECT_EQ(back.EventEntriesCount(), entries);
             Close();
             Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
             EXPECT_EQ(std::ranges::count_if(
@@ -569,213 +554,6 @@ TEST_F(FlashEventTest, AnEntryJoinedOnTheRightClockIsBackAsItWasAfterAClockSetBa
                 << "no end while it runs";
         }
     TakeErrors();
-}
-
-/// The stages' end records sent since `events` was made, by the stage's id, each under the ids it went with: a record
-/// sent again after a kill goes under its own id, which the collector counts once.
-std::map<std::string, std::set<EventId>> EndsByStage(TrackedEvents& events) {
-    const std::vector<Json> ended = events.Take("live_ops_event_ended");
-    const std::vector<EventId>& ids = events.Ids("live_ops_event_ended");
-    std::map<std::string, std::set<EventId>> ends;
-    for (size_t i = 0; i < ended.size() && i < ids.size(); ++i) ends[ended[i]["event_id"].AsString()].insert(ids[i]);
-    return ends;
-}
-
-/// A running entry whose window the clock stands before is set aside as it stands, its first chest paid and its second
-/// duel running, and the clock's own window is joined and played meanwhile. Once the clock comes to the entry's window
-/// again, the entry is back with its duel, its score and its chest paid, and pays only the next chest; each stage of
-/// each entry ends once.
-TEST_F(FlashEventTest, AnEntryWhoseWindowTheClockStandsBeforeIsSetAsideAndComesBackAsItStood) {
-    WithoutOpponents();
-    struct Row {
-        const char* Name;
-        /// Where the entry is joined, and where the clock stands meanwhile, from Monday.
-        TimeSpan JoinedAt, MeanwhileAt;
-    };
-    for (const auto& [name, joinedAt, meanwhileAt] :
-         {Row{"a year ahead, the right clock, a year ahead again", TimeSpan::FromDays(364), {}},
-          Row{"the right clock, set back two months, the right clock again", {}, TimeSpan::FromDays(-63)}}) {
-        SCOPED_TRACE(name);
-        Saved() = FlashEventState();
-        TrackedEvents events;
-        Clock::Set(Monday + joinedAt);
-        FlashEventManager& flash = Launch();
-        Join(flash);
-        const DateTime window = flash.CurrentEntryStartTimeUtc();
-        const std::string joinDay = flash.CurrentEntryJoinTimeUtc().ToString("yyyy-MM-dd");
-        flash.OnLevelWon(0);
-        Clock::Advance(TimeSpan::FromMinutes(61));
-        RunFrames(2);
-        ASSERT_TRUE(Claim(flash, 0).Success);
-        flash.LeaveDuel();
-        flash.JoinDuel();
-        ASSERT_EQ(flash.CurrentEntryCurrentDuelStageIndex(), 1);
-        flash.OnLevelWon(1);
-        const DateTime duelEnd = flash.CurrentEntryCurrentDuelEndTime();
-        const int entries = flash.EventEntriesCount();
-        Close();
-
-        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
-        OpenSave();
-        Clock::Set(Monday + meanwhileAt + TimeSpan::FromHours(1));
-        FlashEventManager& meanwhile = Launch();
-        EXPECT_FALSE(meanwhile.IsParticipating()) << "set aside";
-        ASSERT_THAT(Saved().EntriesSetAside, testing::SizeIs(1));
-        ASSERT_TRUE(meanwhile.CouldPlayerJoinIfConnected()) << "this clock's window is to be played";
-        Join(meanwhile);
-        const std::string meanwhileDay = meanwhile.CurrentEntryJoinTimeUtc().ToString("yyyy-MM-dd");
-        EXPECT_THAT(meanwhile.CurrentEntryStageRewardsClaimedIndices(), IsEmpty());
-        meanwhile.OnLevelWon(0);
-        EXPECT_EQ(meanwhile.CurrentEntryCurrentDuelPlayerScore(), 10) << "the level counts into this clock's duel";
-        Clock::Advance(TimeSpan::FromMinutes(61));
-        RunFrames(2);
-        ASSERT_TRUE(Claim(meanwhile, 0).Success) << "this window's own chest";
-        Close();
-
-        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
-        OpenSave();
-        Clock::Set(duelEnd.AddMinutes(-20));
-        FlashEventManager& back = Launch();
-        ASSERT_TRUE(back.IsParticipating());
-        EXPECT_EQ(back.CurrentEntryStartTimeUtc(), window) << "the entry set aside is back";
-        EXPECT_FALSE(back.CurrentEntryIsFinished());
-        ASSERT_TRUE(back.CurrentEntryIsParticipatingInDuel()) << "with its duel";
-        EXPECT_EQ(back.CurrentEntryCurrentDuelStageIndex(), 1);
-        EXPECT_EQ(back.CurrentEntryCurrentDuelPlayerScore(), 5);
-        EXPECT_EQ(back.CurrentEntryCurrentDuelEndTime(), duelEnd);
-        EXPECT_THAT(back.CurrentEntryStageRewardsClaimedIndices(), ElementsAre(0));
-        EXPECT_EQ(back.EventEntriesCount(), entries + 1) << "its join counted once";
-        EXPECT_THAT(Saved().EntriesSetAside, IsEmpty());
-        back.OnLevelWon(0);
-        EXPECT_EQ(back.CurrentEntryCurrentDuelPlayerScore(), 15);
-        Clock::Set(duelEnd.AddMinutes(1));
-        RunFrames(2);
-        ASSERT_EQ(back.CurrentEntryCurrentDuelEndState(), FlashEventDuelEndStates::Won);
-        EXPECT_FALSE(Claim(back, 0).Success) << "the chest paid before it was set aside";
-        EXPECT_TRUE(Claim(back, 1).Success) << "the next chest pays";
-        EXPECT_FALSE(Claim(back, 1).Success);
-        Close();
-
-        // The end of the entry played meanwhile, found on a clock far from its window, is held until a start stands a
-        // month on from it.
-        Clock::Set(window.AddDays(4));
-        Launch();
-        Clock::Set(window.AddDays(40));
-        Launch();
-        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-        const auto ends = EndsByStage(events);
-        for (const auto& [stage, ids] : ends)
-            EXPECT_EQ(ids.size(), 1u) << stage << " ends once";
-        EXPECT_TRUE(ends.contains(fmt::format("pickaxe_duel_{}_stage_1", joinDay)));
-        EXPECT_TRUE(ends.contains(fmt::format("pickaxe_duel_{}_stage_2", joinDay)));
-        EXPECT_TRUE(ends.contains(fmt::format("pickaxe_duel_{}_stage_1", meanwhileDay)));
-        EXPECT_EQ(ends.size(), 3u);
-        TakeErrors();
-    }
-}
-
-/// An entry set aside comes back, its duel as it stood, at a join tapped once the clock, moved while the game runs, has
-/// come to its window: that join is refused, so a paid one takes no price for an entry paid for already. Past the most
-/// entries kept aside, the earliest window's goes with its one end, and the others stay to come back.
-TEST_F(FlashEventTest, AnEntrySetAsideComesBackAtAJoinInItsWindowAndPastTheMostKeptTheEarliestEnds) {
-    WithoutOpponents();
-    const DateTime ahead = Monday.AddDays(364);
-    const DateTime sunday = Monday.AddDays(-1);
-    Clock::Set(ahead);
-    Join(Launch());
-    Manager()->OnLevelWon(0);
-    Clock::Set(sunday);
-    FlashEventManager& flash = Launch();
-    ASSERT_FALSE(flash.IsParticipating());
-    Clock::Set(ahead.AddMinutes(30));
-    bool paid = false, refused = false;
-    flash.Join([&paid] { paid = true; }, [&refused] { refused = true; });
-    EXPECT_FALSE(paid);
-    EXPECT_TRUE(refused);
-    ASSERT_TRUE(flash.CurrentEntryIsParticipatingInDuel());
-    EXPECT_EQ(flash.CurrentEntryStartTimeUtc(), ahead.Date());
-    EXPECT_EQ(flash.CurrentEntryCurrentDuelPlayerScore(), 10) << "the entry set aside, not a new one";
-    EXPECT_EQ(flash.EventEntriesCount(), 1);
-    EXPECT_THAT(Saved().EntriesSetAside, IsEmpty());
-
-    Close();
-    Saved() = FlashEventState();
-    TrackedEvents events;
-    std::vector<std::string> joinDays;
-    // Five windows of two weeks, the latest first: a clock past a window would bring its entry back.
-    for (const int days : {14, 9, 7, 2, 0}) {
-        Clock::Set(ahead.AddDays(days));
-        FlashEventManager& there = Launch();
-        Join(there);
-        joinDays.push_back(there.CurrentEntryJoinTimeUtc().ToString("yyyy-MM-dd"));
-        Clock::Set(sunday);
-        ASSERT_FALSE(Launch().IsParticipating());
-    }
-    ASSERT_THAT(Saved().EntriesSetAside, testing::SizeIs(4));
-    EXPECT_EQ(Saved().EntriesSetAside.front().WindowStart(), ahead.AddDays(2).Date());
-    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-    const auto ends = EndsByStage(events);
-    ASSERT_EQ(ends.size(), 1u);
-    EXPECT_EQ(ends.begin()->first, fmt::format("pickaxe_duel_{}_stage_1", joinDays.back()));
-    EXPECT_EQ(ends.begin()->second.size(), 1u);
-    TakeErrors();
-}
-
-/// A copy that comes down while an entry is set aside settles it once. The services' copy of that entry itself, from
-/// before it was set aside, brings back no second entry of its window; another device's entry of the window, played
-/// through, lets it go with its end; and the other device's progress kept at a conflict lets it go with its end.
-TEST_F(FlashEventTest, ACopyThatComesDownWhileAnEntryIsSetAsideSettlesItOnce) {
-    WithoutOpponents();
-    const DateTime ahead = Monday.AddDays(364);
-    const auto copy = [] { return Saved().CreateServerSnapshot()->Dump(); };
-    // Another device's entry of the window joined ahead, an hour after this one's, played through and left.
-    Clock::Set(ahead.AddHours(1));
-    Join(Launch());
-    Manager()->Leave();
-    Close();
-    const std::string anotherEntryOfTheWindow = copy();
-    Saved() = FlashEventState();
-    const std::string nothing = copy();
-
-    enum class Road { ItsOwnCopy, AnotherEntryOfTheWindow, TheOtherDeviceKept };
-    for (const auto& [name, road] : {std::pair{"its own copy", Road::ItsOwnCopy},
-                                     std::pair{"another entry of the window", Road::AnotherEntryOfTheWindow},
-                                     std::pair{"the other device's progress kept", Road::TheOtherDeviceKept}}) {
-        SCOPED_TRACE(name);
-        Close();
-        Saved() = FlashEventState();
-        Clock::Set(ahead);
-        FlashEventManager& flash = Launch();
-        Join(flash);
-        flash.OnLevelWon(0);
-        const std::string joinDay = flash.CurrentEntryJoinTimeUtc().ToString("yyyy-MM-dd");
-        const std::string itsOwnCopy = copy();
-        TrackedEvents events;
-
-        Clock::Set(Monday.AddDays(-1));
-        ASSERT_FALSE(Launch().IsParticipating());
-        if (road == Road::ItsOwnCopy) Saved().ProcessServerSnapshot(itsOwnCopy);
-        if (road == Road::AnotherEntryOfTheWindow) Saved().ProcessServerSnapshot(anotherEntryOfTheWindow);
-        if (road == Road::TheOtherDeviceKept) Saved().TakeServerSnapshotWhole(nothing);
-        EXPECT_FALSE(Launch().IsParticipating());
-        EXPECT_THAT(Saved().EntriesSetAside, testing::SizeIs(road == Road::TheOtherDeviceKept ? 0 : 1));
-
-        Clock::Set(ahead.AddMinutes(30));
-        FlashEventManager& back = Launch();
-        EXPECT_EQ(back.IsParticipating(), road == Road::ItsOwnCopy);
-        if (road == Road::ItsOwnCopy) EXPECT_EQ(back.CurrentEntryCurrentDuelPlayerScore(), 10) << "once, as it stood";
-        EXPECT_THAT(Saved().EntriesSetAside, IsEmpty());
-        // The end found past the window stands at the start after.
-        Clock::Set(ahead.AddDays(4));
-        Launch();
-        Launch();
-        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-        const auto ends = EndsByStage(events);
-        const auto own = ends.find(fmt::format("pickaxe_duel_{}_stage_1", joinDay));
-        ASSERT_NE(own, ends.end());
-        EXPECT_EQ(own->second.size(), 1u) << "the entry set aside ends once";
-        TakeErrors();
-    }
 }
 
 /// The starts that follow one a year ahead that ended the entry, each as a launch that reads the save from its files:
@@ -1043,13 +821,19 @@ TEST_P(FlashEventJoinedAheadTest, BackOnTheRightClockTheEntryJoinedAheadGoesUnle
                                      [id](const Json& record) { return record["event_id"] == id; });
     };
     if (GetParam().ChestPaidThere) {
-        // The real clock comes to that entry next year: it is set aside, with its chest paid, and ends nothing yet.
-        EXPECT_EQ(endsOf("pickaxe_duel_2027-03-01_stage_1"), 0);
-        ASSERT_THAT(Saved().EntriesSetAside, testing::SizeIs(1));
-        EXPECT_THAT(Saved().EntriesSetAside[0].Entry->StageRewardsClaimedIndices, ElementsAre(0));
-    } else {
-        EXPECT_EQ(endsOf("pickaxe_duel_2027-03-01_stage_1"), 1) << "the entry let go sent its start, and sends its end";
+        // The real clock comes to that entry next year: it stays, with its chest paid.
+        EXPECT_EQ(back.CurrentEntryStartTimeUtc().Year(), 2027);
+        EXPECT_FALSE(Claim(back, 0).Success);
+        EXPECT_EQ(endsOf("pickaxe_duel_2026-03-02_stage_1"), 0) << "held while its window is open";
+        Close();
+        Clock::Set(Monday.AddDays(4));
+        Launch();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        EXPECT_EQ(endsOf("pickaxe_duel_2026-03-02_stage_1"), 1) << "its end stands past its window, once";
+        TakeErrors();
+        return;
     }
+    EXPECT_EQ(endsOf("pickaxe_duel_2027-03-01_stage_1"), 1) << "the entry let go sent its start, and sends its end";
     ASSERT_TRUE(back.CurrentEntryIsParticipatingInDuel()) << "the right window's entry is back";
     EXPECT_EQ(back.CurrentEntryStartTimeUtc().Year(), 2026);
     EXPECT_FALSE(back.CurrentEntryIsFinished());

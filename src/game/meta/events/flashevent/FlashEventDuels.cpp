@@ -53,13 +53,6 @@ void FlashEventManager::Join(Callback onSuccess, Callback onFailure) {
                        "with backend.",
                        DEBUG_PREFIX);
         });
-    // The clock came to the window of an entry set aside: that entry is the window's, already joined and paid for.
-    if (!IsParticipating() && BringBackAnEntrySetAsideAndSettleIt()) {
-        RefreshViews();
-        return refuse([] {
-            Log::Info("{}Brought back the entry set aside of this window in place of a join.", DEBUG_PREFIX);
-        });
-    }
     if (!CanPlayerJoin())
         return refuse([] {
             Log::Warning("{}Tried to join Event \"FlashEvent\" with PlayFab key \"FlashEvent\", but could not.",

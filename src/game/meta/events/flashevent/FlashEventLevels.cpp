@@ -169,9 +169,6 @@ void FlashEventManager::UpdateCurrentDuelStateFromPlayFab(SocialEventData& recor
 
 void FlashEventManager::Update() {
     if (!_isInitialized) return;
-    // The clock, moved while the game runs, has come to the window of an entry set aside: that entry is the window's.
-    if (!_isSyncing && FlashEventServices::Save() && BringBackAnEntrySetAsideAndSettleIt())
-        RefreshViews();
     RefreshAvailability(true);
     if (_isSyncing || !IsParticipating() || CurrentEntryIsFinished()) return;
     const DateTime now = Now();

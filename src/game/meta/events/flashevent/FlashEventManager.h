@@ -12,7 +12,6 @@ namespace pitfold {
 
 class FlashEventState;
 struct FlashEventEntryEndedAhead;
-struct FlashEventEntrySetAside;
 struct KeptEntry;
 template <class Saved>
 class KeptEntryJoins;
@@ -219,8 +218,6 @@ public:
     void TrackJoinedEvent() const;
     void TrackProgress(bool won, int attemptIndex) const;
     void TrackEventEnded(EndReasonType endReason);
-    /// The end record of the running stage, which is marked reported; none where it was reported already.
-    std::optional<Json> EndRecordOfTheRunningStage(EndReasonType endReason);
     /// Keeps the stages' end records with their marks in the saved state, and sends them once that is written.
     void SendEndRecords(const std::vector<Json>& records) const;
     void TrackInvitation(bool hasJoined, EventInvitationAnalyticsData::AnalyticsInvitationType invitationType) const;
@@ -271,22 +268,6 @@ private:
     /// A stage claimed after a start past the window ended the entry stays claimed should the entry come back, and
     /// the end is left as it was: the right clock may still bring the entry back to run its later duels.
     void KeepTheClaimsWithTheEntryEndedAhead(const std::vector<int>& stages);
-    /// A running entry with nothing to claim whose window this launch's clock stands before makes way for this clock's
-    /// windows, which it would otherwise keep back until the clock came to it: it is set aside as it stands, with its
-    /// duel and that duel's rival, nothing of its end sent, and what a join held over it comes back. The clock may have
-    /// run ahead for its join, or be set back from the right one; either way the entry is its window's own.
-    void SetAsideAnEntryBeforeItsWindow();
-    /// Puts the earliest entry set aside whose window this clock has reached back in the event, where no entry in play
-    /// holds it: inside its window it goes on, past it it ends as any entry found over does. One whose window the event
-    /// has seen through with another entry goes with its end. Whether one came back.
-    bool BringBackAnEntrySetAside();
-    /// Brings one back as above, with its duel's rival, and ends what of it ran out before this clock. Whether one came.
-    bool BringBackAnEntrySetAsideAndSettleIt();
-    /// Sends the end of each entry set aside that the progress kept at a conflict let go, and of the earliest ones past
-    /// the most kept, and forgets them.
-    void LetGoTheEntriesSetAsideThatGo();
-    /// The end record of `aside`, as it stands, or none where its stage reported its end before.
-    std::optional<Json> EndRecordOfAnEntrySetAside(const FlashEventEntrySetAside& aside);
     /// Where an end's report waits while that end may be taken back, or none.
     KeptEntry* EndReportsHeldWith() const;
     FlashEventState& SavedState() const;

@@ -210,19 +210,10 @@ void FlashEventManager::TrackProgress(bool won, int attemptIndex) const {
 }
 
 void FlashEventManager::TrackEventEnded(EndReasonType endReason) {
-    const std::optional<Json> record = EndRecordOfTheRunningStage(endReason);
-    if (!record) return;
-    if (KeptEntry* const held = EndReportsHeldWith())
-        held->HeldRecords.push_back({.Name = EventEndAnalyticsData().AnalyticEventName(), .Parameters = *record});
-    else
-        SendEndRecords({*record});
-}
-
-std::optional<Json> FlashEventManager::EndRecordOfTheRunningStage(EndReasonType endReason) {
-    if (!FlashEventServices::Save() || !CurrentEntry()) return std::nullopt;
+    if (!FlashEventServices::Save() || !CurrentEntry()) return;
     const int stage = (CurrentDuel() ? CurrentEntryCurrentDuelStageIndex() : CurrentEntryPreviousDuelStageIndex()) + 1;
     FlashEventState& saved = SavedState();
-    if (std::ranges::count(saved.StageEndedTracked, stage) > 0) return std::nullopt;
+    if (std::ranges::count(saved.StageEndedTracked, stage) > 0) return;
     EventEndAnalyticsData data;
     data.EventName = EventName;
     data.EventID = GetEventId(stage);
@@ -241,7 +232,10 @@ std::optional<Json> FlashEventManager::EndRecordOfTheRunningStage(EndReasonType 
     data.RewardsCollected = GetClaimedStageRewardsCount();
     saved.StageEndedTracked.push_back(stage);
     PfdSaveGame::SetDirty<FlashEventState>();
-    return data.Parameters();
+    if (KeptEntry* const held = EndReportsHeldWith())
+        held->Hold(data);
+    else
+        SendEndRecords({data.Parameters()});
 }
 
 void FlashEventManager::SendEndRecords(const std::vector<Json>& records) const {

@@ -1,7 +1,6 @@
 #include "game/backend/hosted/IPlayfabLoading.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/IPlayfabSocialEvents.h"
-#include "game/backend/hosted/social/bots/BotArchetype.h"
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/config/IGameManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
@@ -12,7 +11,6 @@
 #include "game/meta/shared/KeptEntryJoins.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
-#include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {
 namespace {
@@ -116,13 +114,11 @@ void FlashEventManager::DoInitialize() {
         state = loaded;
         if (newSession) {
             LetGoAnEntryJoinedOnAClockAhead();
-            SetAsideAnEntryBeforeItsWindow();
             TakeBackAnEndOfAClockThatRanAhead();
         }
         SaveState();
         ReconcileWithStore();
     }
-    LetGoTheEntriesSetAsideThatGo();
     _lastSyncTime = Now();
     isNewSession = false;
     if (newSession) {
@@ -142,9 +138,6 @@ void FlashEventManager::DoInitialize() {
             SendEndRecords(before->Kept.TakeHeldRecords());
         }
     }
-    // Once the entry found is settled, an entry set aside whose window the clock has come to takes its place, and
-    // ends at once past its window or its duel's.
-    BringBackAnEntrySetAsideAndSettleIt();
     SetIsInitialized(true);
 }
 
@@ -252,175 +245,6 @@ void FlashEventManager::KeepTheClaimsWithTheEntryEndedAhead(const std::vector<in
         if (std::ranges::count(before->StageRewardsClaimedIndices, stage) == 0)
             before->StageRewardsClaimedIndices.push_back(stage);
     PfdSaveGame::SetDirty<FlashEventState>();
-}
-
-void FlashEventManager::SetAsideAnEntryBeforeItsWindow() {
-    if (!FlashEventServices::Save() || !CurrentEntry() || CurrentEntryIsFinished() || CurrentEntryIsRewardAvailable() ||
-        Now() >= CurrentEntryStartTimeUtc())
-        return;
-    Log::Info("{}The clock stands before the window of the running entry: the entry is set aside as it stands until "
-              "the clock comes to its window, and this clock's windows have their own entries.",
-              DEBUG_PREFIX);
-    FlashEventState& saved = SavedState();
-    const std::string duel = CurrentEntryCurrentDuelPlayFabEventId();
-    // A window has one entry: no second one of it is joined while one is set aside.
-    if (std::ranges::none_of(saved.EntriesSetAside, [&](const FlashEventEntrySetAside& aside) {
-            return aside.WindowStart() == CurrentEntryStartTimeUtc();
-        }))
-        saved.EntriesSetAside.push_back({.Entry = state->CurrentEntryState,
-                                         .BotSystemSeed = state->BotSystemSeed,
-                                         .Record = duel.empty() ? nullptr : KeptEntry::CopyOfRecord(duel),
-                                         .LatestSelectedBotArchetypes = saved.LatestSelectedBotArchetypes,
-                                         .LatestDuelState = saved.LatestDuelState,
-                                         .LatestDuelEndTime = saved.LatestDuelEndTime,
-                                         .StageEndedTracked = saved.StageEndedTracked});
-    std::ranges::stable_sort(saved.EntriesSetAside, {}, &FlashEventEntrySetAside::WindowStart);
-    if (!duel.empty()) Clean(duel, "the entry of its duel was set aside");
-    // Its join stays counted, and the entry left before it is still the last one left. An entry that a start past its
-    // window ended, held over the join, is the event's kept entry again, to come back should the clock stand in its
-    // window, or to end.
-    if (std::optional<FlashEventBeforeJoin> before = std::exchange(saved.BeforeJoin, std::nullopt);
-        before && before->EntryEndedAhead) {
-        if (const std::shared_ptr<FlashEventLocalState>& kept = before->EntryEndedAhead->LocalState) {
-            kept->EventEntriesCount = state->EventEntriesCount;
-            kept->EventsPlayedCount = state->EventsPlayedCount;
-        }
-        saved.EntryEndedAhead = std::move(before->EntryEndedAhead);
-    }
-    state->CurrentEntryState = std::make_shared<FlashEventEntry>();
-    state->IsParticipating = false;
-    saved.StageEndedTracked.clear();
-    _botSystem = nullptr;
-    _cachedBotData = nullptr;
-    SaveState();
-    LetGoTheEntriesSetAsideThatGo();
-}
-
-std::optional<Json> FlashEventManager::EndRecordOfAnEntrySetAside(const FlashEventEntrySetAside& aside) {
-    // The record reads the event's entry and its duel's marks: the one set aside takes their place for the time of it.
-    FlashEventState& saved = SavedState();
-    auto standIn = std::make_shared<FlashEventLocalState>(DeepCopy(*state));
-    standIn->IsParticipating = true;
-    standIn->CurrentEntryState = aside.Entry;
-    standIn->BotSystemSeed = aside.BotSystemSeed;
-    std::shared_ptr<FlashEventLocalState> running = std::exchange(state, standIn);
-    std::vector<int> tracked = std::exchange(saved.StageEndedTracked, aside.StageEndedTracked);
-    const FlashEventDuelEndStates latest = std::exchange(saved.LatestDuelState, aside.LatestDuelState);
-    std::shared_ptr<FlashEventBotSystem> bots = std::exchange(_botSystem, nullptr);
-    // The rival of its duel is simulated again, as it was drawn, on a copy of that duel's record: the social events
-    // hold this clock's duels.
-    SocialEventData copy = aside.Record ? DeepCopy(*aside.Record) : SocialEventData();
-    if (aside.Record && CurrentDuel() && !aside.LatestSelectedBotArchetypes.empty()) {
-        const int joinOffset = int((CurrentEntryJoinTimeUtc() - CurrentEntryStartTimeUtc()).TotalMinutes());
-        std::vector<int> points = CollectablesPerTry();
-        _botSystem = std::make_shared<FlashEventBotSystem>(
-            aside.LatestSelectedBotArchetypes.front(), aside.BotSystemSeed, joinOffset,
-            [points](int misses) { return misses >= 0 && misses < int(points.size()) ? points[size_t(misses)] : 0; },
-            LoadCentralArchetypes("FlashEventBotSystem"));
-        _botSystem->InitializeBots(DateTime::FromBinary(copy.StartDate).WithKind(DateTimeKind::Utc),
-                                   DateTime::FromBinary(copy.EndDate).WithKind(DateTimeKind::Utc), &copy.PlayersData);
-    }
-    const std::optional<Json> record = EndRecordOfTheRunningStage(EndReasonType::Expired);
-    _botSystem = std::move(bots);
-    _cachedBotData = nullptr;
-    saved.LatestDuelState = latest;
-    saved.StageEndedTracked = std::move(tracked);
-    state = std::move(running);
-    return record;
-}
-
-void FlashEventManager::LetGoTheEntriesSetAsideThatGo() {
-    if (!FlashEventServices::Save()) return;
-    std::vector<FlashEventEntrySetAside>& aside = SavedState().EntriesSetAside;
-    std::vector<FlashEventEntrySetAside> going;
-    for (auto entry = aside.begin(); entry != aside.end();)
-        if (entry->LetGo) {
-            going.push_back(std::move(*entry));
-            entry = aside.erase(entry);
-        } else {
-            ++entry;
-        }
-    while (aside.size() > FlashEventState::EntriesSetAsideKept) {
-        going.push_back(std::move(aside.front()));
-        aside.erase(aside.begin());
-    }
-    if (going.empty()) return;
-    Log::Info("{}{} entries set aside are let go with their end.", DEBUG_PREFIX, going.size());
-    std::vector<Json> records;
-    for (const FlashEventEntrySetAside& entry : going)
-        if (std::optional<Json> record = EndRecordOfAnEntrySetAside(entry)) records.push_back(std::move(*record));
-    PfdSaveGame::SetDirty<FlashEventState>();
-    SendEndRecords(records);
-}
-
-bool FlashEventManager::BringBackAnEntrySetAside() {
-    if (!FlashEventServices::Save()) return false;
-    FlashEventState& saved = SavedState();
-    std::vector<FlashEventEntrySetAside>& aside = saved.EntriesSetAside;
-    const DateTime now = Now();
-    while (!aside.empty() && aside.front().WindowStart() <= now) {
-        const FlashEventEntrySetAside entry = aside.front();
-        const DateTime start = entry.WindowStart();
-        // A download may have brought this entry itself.
-        if (saved.HoldsTheEntry(*entry.Entry)) {
-            aside.erase(aside.begin());
-            PfdSaveGame::SetDirty<FlashEventState>();
-            continue;
-        }
-        const bool sameWindow = CurrentEntry() && CurrentEntryStartTimeUtc() == start;
-        // Another entry of its window, from another device, was played through.
-        if (!sameWindow && EventEntriesCount() > 0 &&
-            MetaEventUtils::IsSameOccurrence(PreviousEntry().StartTimeUtc.Value(), start)) {
-            Log::Info("{}Another entry of the window of an entry set aside was played through: the entry set aside "
-                      "goes with its end.",
-                      DEBUG_PREFIX);
-            const std::optional<Json> record = EndRecordOfAnEntrySetAside(entry);
-            aside.erase(aside.begin());
-            PfdSaveGame::SetDirty<FlashEventState>();
-            if (record) SendEndRecords({*record});
-            continue;
-        }
-        // An entry in play, or one whose end is still to be seen or claimed, keeps its place.
-        if (IsParticipating()) {
-            if (sameWindow || !CurrentEntry() || !CurrentEntryIsFinished() || CurrentEntryIsRewardAvailable() ||
-                now < CurrentEntryEndTimeUtc())
-                return false;
-            Leave();
-        }
-        Log::Info("{}The clock has come to the window of an entry set aside: the entry is back as it stood, with its "
-                  "duel.",
-                  DEBUG_PREFIX);
-        aside.erase(aside.begin());
-        // It takes the event's place as a join does.
-        KeepWhatAJoinReplaces(start);
-        state->CurrentEntryState = entry.Entry;
-        state->IsParticipating = true;
-        state->BotSystemSeed = entry.BotSystemSeed;
-        saved.LatestSelectedBotArchetypes = entry.LatestSelectedBotArchetypes;
-        saved.LatestDuelState = entry.LatestDuelState;
-        saved.LatestDuelEndTime = entry.LatestDuelEndTime;
-        saved.StageEndedTracked = entry.StageEndedTracked;
-        _botSystem = nullptr;
-        _cachedBotData = nullptr;
-        SaveState();
-        if (entry.Record && !entry.Record->Id.empty()) {
-            PfdSaveGame::Get<PlayFabSocialEventsState>().EventsData[entry.Record->Id] =
-                std::make_shared<SocialEventData>(DeepCopy(*entry.Record));
-            PfdSaveGame::SetDirty<PlayFabSocialEventsState>();
-            RestoreFlashEventDuels(PfdSaveGame::Get<PlayFabSocialEventsState>().EventsData);
-        }
-        return true;
-    }
-    return false;
-}
-
-bool FlashEventManager::BringBackAnEntrySetAsideAndSettleIt() {
-    if (!BringBackAnEntrySetAside()) return false;
-    // Its duel's rival is drawn again from the record put back, and what ran out before this clock ends now.
-    ReconcileWithStore();
-    DoInitializeAsNewSession();
-    CurrentDuelStateChanged.Raise();
-    return true;
 }
 
 KeptEntry* FlashEventManager::EndReportsHeldWith() const {

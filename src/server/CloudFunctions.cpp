@@ -45,10 +45,45 @@ std::vector<std::pair<int64_t, Json>> RewardRows(const Invocation& call, bool cl
     return rewards;
 }
 
-Json UnclaimedRewards(const Invocation& call) {
+/// The device that each of the caller's gifts was last handed out to, and when, by the gift's id.
+std::map<std::string, Json> RewardHolds(const Invocation& call) {
+    std::map<std::string, Json> holds;
+    for (const Json& row : call.db.Rows("SELECT id, device, since FROM reward_holds WHERE player = ?", {call.player}))
+        holds[row["id"].AsString()] = row;
+    return holds;
+}
+
+/// Whether a gift held as `hold` (its row of `reward_holds`, or nothing) may go to `device` at `now`: one held for no
+/// device, for this one, or for another longer ago than the hold.
+bool MayGoTo(const Json& hold, const std::string& device, int64_t now) {
+    const std::string holder = hold["device"].StringOr();
+    return holder.empty() || holder == device || Accounts::HoldHasLapsed(hold["since"].Int64Or(0), now);
+}
+
+/// The device that a request for the player's data names. Listing the gifts hands nothing out, and a new installation
+/// asks for its data before its first session makes it one of the player's devices: a device the player does not have
+/// yet sees what a request naming none sees, rather than having its login fail. A name that is no short text is
+/// refused.
+std::string ListingDevice(const Invocation& call) {
+    try {
+        return Accounts::DeviceOfPlayer(call.db, call.player, call.arguments["device"]);
+    } catch (const Refusal& refusal) {
+        if (refusal.Status != Status::Forbidden) throw;
+        return {};
+    }
+}
+
+/// The caller's gifts still owed that a claim by `device` would be handed now, so that a device shows no gift that is
+/// held for another and that its claim would not give it.
+Json UnclaimedRewards(const Invocation& call, const std::string& device) {
+    const int64_t now = Clock::UtcNow().ToUnixSeconds();
+    const std::map<std::string, Json> holds = RewardHolds(call);
     Json rewards = Json::Array();
-    for (auto& [serial, reward] : RewardRows(call))
+    for (auto& [serial, reward] : RewardRows(call)) {
+        const auto hold = holds.find(reward["Id"].AsString());
+        if (hold != holds.end() && !MayGoTo(hold->second, device, now)) continue;
         rewards.Add(std::move(reward));
+    }
     return rewards;
 }
 
@@ -155,7 +190,8 @@ Json UpdatePlayerData(const Invocation& call) {
 }
 
 Json GetPlayerJsonData(const Invocation& call) {
-    Json data = Json::Object({{"StateVersion", "0"}, {"PendingRewards", UnclaimedRewards(call).Dump()}});
+    Json data =
+        Json::Object({{"StateVersion", "0"}, {"PendingRewards", UnclaimedRewards(call, ListingDevice(call)).Dump()}});
     for (const Json& row : call.db.Rows("SELECT key, value FROM player_data WHERE player = ?", {call.player}))
         data.Set(row["key"].AsString(), row["value"]);
 
@@ -245,16 +281,11 @@ std::string ClaimingDevice(const Invocation& call) {
 /// or to another longer ago than the hold. Each is marked handed out to `device`, if the claim names one.
 std::vector<std::pair<int64_t, Json>> HandOut(const Invocation& call, const std::string& device) {
     const int64_t now = Clock::UtcNow().ToUnixSeconds();
-    std::map<std::string, Json> holds;
-    for (const Json& row :
-         call.db.Rows("SELECT id, device, since FROM reward_holds WHERE player = ?", {call.player}))
-        holds[row["id"].AsString()] = row;
+    std::map<std::string, Json> holds = RewardHolds(call);
     std::vector<std::pair<int64_t, Json>> rewards;
     for (auto& [serial, reward] : RewardRows(call)) {
         const std::string id = reward["Id"].AsString();
-        const Json& hold = holds[id];
-        const std::string holder = hold["device"].StringOr();
-        if (!holder.empty() && holder != device && !Accounts::HoldHasLapsed(hold["since"].Int64Or(0), now)) continue;
+        if (!MayGoTo(holds[id], device, now)) continue;
         if (!device.empty())
             call.db.Run("INSERT OR REPLACE INTO reward_holds (player, id, device, since) VALUES (?, ?, ?, ?)",
                         {call.player, id, device, now});

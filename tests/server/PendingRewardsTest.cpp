@@ -141,6 +141,58 @@ TEST_F(PendingRewardsTest, AGiftHandedOutToOneDeviceIsHandedToNoOtherUntilItsHol
     EXPECT_EQ(back.Body[0]["Claimed"], true) << "the phone that kept it strikes it off unpaid";
 }
 
+/// The player's data lists to a device the gifts its claim would be handed: the tablet shows no gift held for the phone,
+/// which its claim would leave out, until the hold lapses.
+TEST_F(PendingRewardsTest, ThePlayersDataListsToADeviceOnlyTheGiftsItsClaimWouldBeHanded) {
+    const Client phone = Open("ann", "phone");
+    const Client tablet = Open("ann", "tablet");
+    const Client eve = Open("eve", "eves-tablet");
+    services.Operate().AddPendingReward(phone.Id(), "Coin", 250, "Sorry!");
+    ASSERT_EQ(Function(phone, "ClaimPendingRewards", Json::Object({{"untilAcknowledged", true}, {"device", "phone"}}))
+                  .Body.Size(),
+              1u);
+    services.Operate().AddPendingReward(phone.Id(), "Coin", 100, "Again");
+    const auto listed = [&](const Client& client, const Json& device) {
+        Json arguments = Json::Object();
+        if (!device.IsNull()) arguments.Set("device", device);
+        const Reply reply = Function(client, "GetPlayerJsonData", arguments);
+        std::vector<std::string> texts;
+        if (reply.Status != 200) return std::vector<std::string>{"refused " + std::to_string(reply.Status)};
+        const Json rewards = Json::Parse(reply.Body["PendingRewards"].AsString());
+        for (const Json& reward : rewards.Items())
+            texts.push_back(reward["Text"].AsString());
+        return texts;
+    };
+    const std::tuple<const char*, const Client*, Json, std::vector<std::string>> cases[] = {
+        {"the phone, which holds one", &phone, "phone", {"Sorry!", "Again"}},
+        {"the tablet", &tablet, "tablet", {"Again"}},
+        {"an older game that names no device", &tablet, Json(), {"Again"}},
+        // A new installation asks before its first session makes it one of the player's devices.
+        {"a device the player does not have yet", &tablet, "new-install", {"Again"}},
+        {"another player's device", &tablet, "eves-tablet", {"Again"}},
+        {"another player's ticket naming the phone", &eve, "phone", {}},
+        {"a device in rubbish", &tablet, "phone' OR 1=1 --", {"Again"}},
+        {"a device that is a number", &tablet, 7, {"refused 400"}},
+        {"an empty device", &tablet, "", {"refused 400"}},
+        {"an endless device", &tablet, std::string(100'000, 'x'), {"refused 400"}},
+    };
+    for (const auto& [what, client, device, texts] : cases)
+        EXPECT_EQ(listed(*client, device), texts) << what;
+
+    Json stranger = FunctionCall(phone, "GetPlayerJsonData", Json::Object({{"device", "phone"}}));
+    stranger.Remove("TitleAuthenticationContext");
+    EXPECT_EQ(Post("/api/v1/EntryPoint", stranger).Status, 401) << "a stranger";
+    Json borrowed = FunctionCall(eve, "GetPlayerJsonData");
+    borrowed.Set("FunctionArgument", FunctionCall(phone, "GetPlayerJsonData", Json::Object({{"device", "phone"}}))["FunctionArgument"]);
+    EXPECT_EQ(Post("/api/v1/EntryPoint", borrowed).Status, 403) << "another's ticket";
+
+    const Reply claimed =
+        Function(phone, "ClaimPendingRewards", Json::Object({{"untilAcknowledged", true}, {"device", "phone"}}));
+    EXPECT_EQ(claimed.Body.Size(), 2u) << "the tablet's listing took no hold of the later gift";
+    Clock::Set(Clock::UtcNow().AddDays(8));
+    EXPECT_EQ(listed(tablet, "tablet"), (std::vector<std::string>{"Sorry!", "Again"})) << "the phone's hold lapsed";
+}
+
 TEST_F(PendingRewardsTest, AGiftWrittenBeforeGiftsHadIdsGoesByItsRow) {
     const Client ann = Open("ann", "phone");
     {

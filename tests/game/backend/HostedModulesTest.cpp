@@ -37,6 +37,7 @@
 #include "game/save/states/AccountState.h"
 #include "game/save/states/GameRecordType.h"
 #include "platform/device/Device.h"
+#include "sdk/foundation/ApplicationInfo.h"
 #include "server/Accounts.h"
 #include "server/Database.h"
 #include "support/BackendTest.h"
@@ -550,8 +551,8 @@ TEST_F(HostedModulesTest, AGiftKeptOnOneDeviceIsNotPaidThereOnceAnotherDeviceHas
     TakeWarnings();
 }
 
-/// The player's other device had the gift handed out: this one is told of it with the player's data, finds nothing
-/// handed to it, and pays nothing, with nothing amiss in its log.
+/// The player's other device had the gift handed out: this one shows no gift for it (no badge, no chest with nothing
+/// in it), finds nothing handed to it when the player claims anyway, and pays nothing, with nothing amiss in its log.
 TEST_F(HostedModulesTest, AGiftHeldForAnotherDeviceIsNotPaidHereAndNothingIsAmiss) {
     services.Operate().AddPendingReward(PlayerId(), "coin", 250, "Sorry!");
     {
@@ -564,7 +565,7 @@ TEST_F(HostedModulesTest, AGiftHeldForAnotherDeviceIsNotPaidHereAndNothingIsAmis
     LogIn();
     Load();
     const int coins = Player().Coins();
-    ASSERT_TRUE(Manager().RewardsModule->HasReward());
+    EXPECT_FALSE(Manager().RewardsModule->HasReward()) << "the gift held for the other device is not shown here";
     bool done = false;
     Manager().RewardsModule->ClaimRewards([&] { done = true; });
     RunUntil([&] { return done; });
@@ -572,6 +573,42 @@ TEST_F(HostedModulesTest, AGiftHeldForAnotherDeviceIsNotPaidHereAndNothingIsAmis
     EXPECT_THAT(Player().UngrantedServerRewards, IsEmpty());
     EXPECT_THAT(TakeWarnings(), IsEmpty());
     EXPECT_THAT(TakeErrors(), IsEmpty());
+
+    // The other device never came back for it: once its hold lapses, the gift shows here and is paid here.
+    Clock::Set(Clock::UtcNow().AddDays(8));
+    LogIn();
+    Load();
+    ASSERT_TRUE(Manager().RewardsModule->HasReward());
+    done = false;
+    Manager().RewardsModule->ClaimRewards([&] { done = true; });
+    RunUntil([&] { return done; });
+    EXPECT_EQ(Player().Coins(), coins + 250);
+    TakeErrors(); // the chest, with no screens to show it on
+}
+
+/// A gift held for this device, as one handed out here whose acknowledgement was lost with the save that kept it,
+/// shows here, and is paid here once.
+TEST_F(HostedModulesTest, AGiftHeldForThisDeviceShowsHereAndIsPaidOnce) {
+    services.Operate().AddPendingReward(PlayerId(), "coin", 250, "Sorry!");
+    {
+        server::Database db(services.DataFolder());
+        db.Transaction([&] {
+            db.Run("INSERT INTO reward_holds SELECT player, json_extract(document, '$.Id'), ?, ? FROM rewards",
+                   {ApplicationInfo::DeviceUniqueIdentifier(), Clock::UtcNow().ToUnixSeconds()});
+        });
+    }
+    LogIn();
+    Load();
+    const int coins = Player().Coins();
+    ASSERT_TRUE(Manager().RewardsModule->HasReward());
+    bool done = false;
+    Manager().RewardsModule->ClaimRewards([&] { done = true; });
+    RunUntil([&] { return done; });
+    EXPECT_EQ(Player().Coins(), coins + 250);
+    LogIn();
+    Load();
+    EXPECT_FALSE(Manager().RewardsModule->HasReward());
+    TakeErrors(); // the chest, with no screens to show it on
 }
 
 /// A claim names the device that makes it, so that the gift handed out is held for this device alone until it says it

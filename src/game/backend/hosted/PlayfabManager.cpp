@@ -196,7 +196,9 @@ void PlayfabManager::UpdateUserData(const PlayerDataMap& data, Action onSuccess,
 
 void PlayfabManager::GetUserJsonData(Owner owner, std::function<void(const Json&)> resultCallback, Action errorCallback,
                                      std::optional<std::vector<std::string>> keys) {
-    Json args = Json::Object({{"GameVersion", ApplicationInfo::ApplicationVersion()}});
+    // The gifts listed are those that this device's claim is handed, not one held for another of the player's devices.
+    Json args = Json::Object(
+        {{"GameVersion", ApplicationInfo::ApplicationVersion()}, {"device", ApplicationInfo::DeviceUniqueIdentifier()}});
     if (keys) args.Set("keys", ToJson(*keys));
     Query<Json>(owner, "GetPlayerJsonData", std::move(args), "GetUserJsonData", ReadObject, std::move(resultCallback),
                 errorCallback);

@@ -411,6 +411,71 @@ TEST_F(LadderTest, ALadderLostFromItsFilePaysNoStepUntilTheServicesCopyComes) {
     TakeWarnings();
 }
 
+// The items won while the ladder waits for the services' copy of its lost file go to the ladder the copy brings, as
+// if one ladder had been played through: whichever side had more, and across a step, no item is lost and no step is
+// paid twice.
+TEST_F(LadderTest, TheItemsWonWhileALadderWaitsForItsCopyGoOnFromWhereTheCopyStands) {
+    struct Row {
+        const char* Name;
+        int Before;
+        int Meanwhile;
+    };
+    const Row rows[] = {
+        {"the copy ahead", 5, 1},
+        {"the stand-in ahead", 1, 5},
+        {"as many on both", 3, 3},
+    };
+    const auto win = [this](LadderManager& manager, int items) {
+        LadderManager::SetCollectedSpecialItems(items);
+        State().TotalNumberOfSpecialItemsGetForThisLadder += items;
+        VisitHome(manager);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        NewPlayer();
+        {
+            const auto manager = Start();
+            win(*manager, row.Before);
+            win(*manager, row.Meanwhile);
+        }
+        const int step = State().LadderCurrentRewardIndex;
+        const int progress = State().LadderCurrentItemsProgress;
+        const int total = State().TotalNumberOfSpecialItemsGetForThisLadder;
+        const int coins = Player().Coins();
+        ASSERT_GT(step, 0);
+
+        NewPlayer();
+        {
+            const auto manager = Start();
+            win(*manager, row.Before);
+        }
+        const std::string theirs = State().CreateServerSnapshot()->Dump();
+        const int paidBefore = State().LadderCurrentRewardIndex;
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        PfdSaveGame::Close();
+        Files::Write(SaveFolder() / "LadderEventState.save", R"({"LadderEnd)");
+        OpenSave();
+        ASSERT_TRUE(Player().AwaitsServicesCopySince("Ladder"));
+        {
+            const auto manager = Start();
+            win(*manager, row.Meanwhile);
+            ASSERT_EQ(State().LadderCurrentRewardIndex, 0) << "held";
+        }
+        State().ProcessServerSnapshot(theirs);
+        Player().StopAwaitingServicesCopy("Ladder");
+        ASSERT_EQ(State().LadderCurrentRewardIndex, paidBefore);
+        const auto manager = Start();
+        VisitHome(*manager);
+        EXPECT_EQ(State().LadderCurrentRewardIndex, step);
+        EXPECT_EQ(State().LadderCurrentItemsProgress, progress);
+        EXPECT_EQ(State().TotalNumberOfSpecialItemsGetForThisLadder, total);
+        EXPECT_EQ(State().CollectedSpecialItems, 0);
+        EXPECT_EQ(Player().Coins(), coins) << "every step paid once, as on the ladder played through";
+    }
+    TakeErrors();
+    TakeWarnings();
+}
+
 TEST_F(LadderTest, ThePaidLadderDropsWhatComesAfterItsLastStep) {
     LadderTunables::Remote::Infos().SetValue(R"({
         "ladder4Days": {"ladderSteps": [{"numberOfItemsToGet": 2, "rewardInfos": {"Type": "Coin", "Quantity": 5}}]},

@@ -36,6 +36,7 @@ void LadderEventState::Describe(Fields& fields) {
     fields("OtherLadder", OtherLadder);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
     fields("StepsPaid", StepsPaid);
+    fields("StartHeld", StartHeld, Mark::LocalOnly);
 }
 
 void LadderEventState::OnAfterDeserialize() {
@@ -56,6 +57,8 @@ void LadderEventState::ProcessServerSnapshot(const std::string& json) {
     const DateTime ladder = LadderEndDateTime;
     PaidWindows::TakeDownload(*this, json, &LadderEventState::StepsPaid, true);
     if (!standIn) return;
+    // The copy's ladder started where it was made, and one that has ended gives way to a ladder with its own start.
+    StartHeld = false;
     CollectedSpecialItems += std::max(collected, 0);
     PendingItemsProgress += std::max(pending, 0);
     // The stand-in began at nothing; what it counted of the same ladder counts on from the copy's.

@@ -76,6 +76,10 @@ public:
     /// clock ahead gives way on the right clock, and the ladder of its days begun again when the real clock comes to
     /// them starts past the steps it paid.
     std::vector<PaidInWindow> StepsPaid;
+    /// Kept on this device only: the start of a ladder made in place of one lost from its file, held back until the
+    /// services' copy tells whether that ladder had started. One that the copy brings has; with no copy, it goes at the
+    /// next start.
+    bool StartHeld = false;
 };
 
 } // namespace pitfold

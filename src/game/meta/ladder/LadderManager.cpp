@@ -181,6 +181,12 @@ void LadderManager::CheckCurrentLadder() {
     // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again.
     LadderAnalyticsHandler::SendKeptEndRecords();
     LadderEventState& state = State();
+    // The start held by a ladder that stood in for a lost one, of which the services had no copy.
+    if (state.StartHeld && !LadderServices::AwaitsTheServicesCopy(state.ServerStateKey())) {
+        state.StartHeld = false;
+        SetDirty();
+        if (IsUnlocked()) SendAnalyticsWhenNewLadderStarted();
+    }
     SetCurrentSpecialItemIndex(state.LadderCurrentSpecialItemIndex);
     const int index = GetLadderIndex(Now());
     if (state.LastLadder != 0) {
@@ -261,7 +267,12 @@ void LadderManager::SetLadderEndDateTime(int ladderIndex) {
     // as the progress and end reports that follow it.
     State().LadderEndDateTime = _endLadderDateTime;
     SetDirty();
-    if (IsUnlocked()) SendAnalyticsWhenNewLadderStarted();
+    if (!IsUnlocked()) return;
+    // A ladder made in place of one lost from its file may be the very ladder whose start went before the loss.
+    if (LadderServices::AwaitsTheServicesCopy(State().ServerStateKey()))
+        State().StartHeld = true;
+    else
+        SendAnalyticsWhenNewLadderStarted();
 }
 
 void LadderManager::CheckExpiry() {

@@ -476,6 +476,41 @@ TEST_F(LadderTest, TheItemsWonWhileALadderWaitsForItsCopyGoOnFromWhereTheCopySta
     TakeWarnings();
 }
 
+// The ladder's file cut after its start went: the ladder made in its place is the same ladder, and sends no second
+// start while it waits for the services' copy, nor once the copy has come. Where the services hold no copy, nothing
+// tells that the start went, and it goes once at the next start.
+TEST_F(LadderTest, ALadderLostFromItsFileSendsItsStartOnce) {
+    for (const bool copyHeld : {true, false}) {
+        SCOPED_TRACE(copyHeld ? "a copy on the services" : "no copy on the services");
+        NewPlayer();
+        TrackedEvents events;
+        const auto startAndSave = [this] {
+            Start();
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        };
+        startAndSave();
+        ASSERT_EQ(events.Take("live_ops_event_started").size(), 1u);
+        const std::string theirs = State().CreateServerSnapshot()->Dump();
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        PfdSaveGame::Close();
+        Files::Write(SaveFolder() / "LadderEventState.save", R"({"LadderEnd)");
+        OpenSave();
+        ASSERT_TRUE(Player().AwaitsServicesCopySince("Ladder"));
+        startAndSave();
+        startAndSave();
+        EXPECT_THAT(events.Take("live_ops_event_started"), IsEmpty()) << "while it waits";
+
+        if (copyHeld) State().ProcessServerSnapshot(theirs);
+        Player().StopAwaitingServicesCopy("Ladder");
+        startAndSave();
+        startAndSave();
+        EXPECT_EQ(events.Take("live_ops_event_started").size(), copyHeld ? 0u : 1u);
+        EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
+    }
+    TakeErrors();
+    TakeWarnings();
+}
+
 TEST_F(LadderTest, ThePaidLadderDropsWhatComesAfterItsLastStep) {
     LadderTunables::Remote::Infos().SetValue(R"({
         "ladder4Days": {"ladderSteps": [{"numberOfItemsToGet": 2, "rewardInfos": {"Type": "Coin", "Quantity": 5}}]},

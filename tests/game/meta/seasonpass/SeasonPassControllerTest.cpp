@@ -11,7 +11,9 @@
 #include "game/meta/seasonpass/SeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/seasonpass/SeasonPassState.h"
+#include "game/meta/seasonpass/model/ModelProvider.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
+#include "game/meta/seasonpass/strategies/SeasonPassStrategies.h"
 #include "game/meta/seasonpass/ui/SeasonPassBadgeViewModel.h"
 #include "game/meta/seasonpass/ui/SeasonPassViewModel.h"
 #include "game/meta/seasonpass/ui/UISeasonPassPopups.h"
@@ -824,6 +826,24 @@ TEST_F(SeasonPassCopyTest, ASeasonLostFromItsFilePaysNoStageUntilTheServicesCopy
     EXPECT_EQ(Player().GetBonusInventoryCount(lightning), boosters);
     Current().ClaimPathReward(Current().Milestones()[1], Free);
     EXPECT_EQ(ClaimsOf(Current()).size(), 2u) << "the stage reached here pays once the copy has come";
+    TakeErrors();
+    TakeWarnings();
+}
+
+// The premium path's first reward is claimed by itself once the path is on, and reported as claimed; while the pass
+// waits for the services' copy of its lost file that claim is held, and nothing is reported as paid.
+TEST_F(SeasonPassCopyTest, TheFirstPremiumRewardIsReportedClaimedOnlyWhenItIsPaid) {
+    for (const bool waiting : {false, true}) {
+        SCOPED_TRACE(waiting ? "waiting for the copy" : "not waiting");
+        Fresh(DateTime::Utc(2026, 3, 2, 9));
+        Join();
+        if (waiting) Player().AwaitServicesCopy("SeasonPass", Clock::UtcNow());
+        SeasonPassStateExtensions::ActivatePremium(Current());
+        const std::optional<Outcome> outcome = FirstMilestonePremiumRewardStrategy().Execute(Current(), 0);
+        const bool claimed = Current().Milestones()[0]->GetRewardForPath(Premium)->IsClaimed();
+        EXPECT_EQ(claimed, !waiting);
+        EXPECT_EQ(outcome.has_value(), claimed);
+    }
     TakeErrors();
     TakeWarnings();
 }

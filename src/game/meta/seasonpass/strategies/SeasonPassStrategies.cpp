@@ -85,6 +85,8 @@ std::optional<Outcome> FirstMilestonePremiumRewardStrategy::Execute(SeasonPassMo
         const auto reward = first->GetRewardForPath(Premium);
         if (first->Number != 0 || !reward || reward->IsClaimed()) return std::nullopt;
         model.ClaimPathReward(first, Premium);
+        // A claim held for now (the pass waits for the services' copy of its lost file) has paid nothing.
+        if (!reward->IsClaimed()) return std::nullopt;
         SeasonPassLogger::Log(
             fmt::format("First milestone premium reward auto-claimed for milestone {}", first->Number));
         return Outcome{.OutcomeType = PassOutcomeType::RewardClaimed, .Rewards = {reward}};

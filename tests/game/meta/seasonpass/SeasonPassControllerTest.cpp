@@ -830,6 +830,43 @@ TEST_F(SeasonPassCopyTest, ASeasonLostFromItsFilePaysNoStageUntilTheServicesCopy
     TakeWarnings();
 }
 
+// The last season's rewards left unclaimed are offered by a popup whose button pays them. While the pass waits for the
+// services' copy of its lost file no claim pays, and the popup is not offered; it is offered once the copy has come,
+// and pays then.
+TEST_F(SeasonPassCopyTest, TheRewardsLeftInTheLastSeasonAreOfferedOnlyOnceTheyCanBePaid) {
+    ShowScreens();
+    Fresh(DateTime::Utc(2026, 3, 2, 9));
+    Join();
+    Win();
+    Clock::Set(DateTime::Utc(2026, 4, 2, 9));
+    SeasonPassController& controller = Boot();
+    ASSERT_TRUE(State().PreviousSeasonPass);
+    const size_t left = State().PreviousSeasonPass->GetAllUnclaimedRewards().size();
+    ASSERT_GT(left, 0u);
+    const auto popupShows = [&controller] {
+        auto opening = controller.OpenSeasonPassUnClaimedRewardsPopUp();
+        RunFrames(3);
+        const Ref<UISeasonPassUnclaimedRewardsScreen> popup =
+            UIProxy::GetOpenScreen<UISeasonPassUnclaimedRewardsScreen>();
+        if (popup) {
+            popup->Close();
+            RunSeconds(2);
+        }
+        return bool(popup);
+    };
+
+    Player().AwaitServicesCopy("SeasonPass", Clock::UtcNow());
+    EXPECT_FALSE(popupShows()) << "while the pass waits";
+    EXPECT_EQ(State().PreviousSeasonPass->GetAllUnclaimedRewards().size(), left);
+
+    Player().StopAwaitingServicesCopy("SeasonPass");
+    EXPECT_TRUE(popupShows()) << "once the copy has come";
+    EXPECT_TRUE(State().PreviousSeasonPass->GetAllUnclaimedRewards().empty());
+    EXPECT_FALSE(popupShows()) << "once only";
+    TakeErrors();
+    TakeWarnings();
+}
+
 // The premium path's first reward is claimed by itself once the path is on, and reported as claimed; while the pass
 // waits for the services' copy of its lost file that claim is held, and nothing is reported as paid.
 TEST_F(SeasonPassCopyTest, TheFirstPremiumRewardIsReportedClaimedOnlyWhenItIsPaid) {

@@ -78,7 +78,8 @@ bool OnboardingRequiredCommand::HasPendingRewards() const {
     const auto state = PfdSaveGame::TryGet<SeasonPassState>();
     const auto& previous = state ? state->PreviousSeasonPass : nullptr;
     if (!previous) return false;
-    return !previous->GetAllUnclaimedRewards().empty() || !previous->Bank.IsClaimed;
+    const bool claimsHeld = state && SeasonPassServices::AwaitsTheServicesCopy(state->ServerStateKey());
+    return (!claimsHeld && !previous->GetAllUnclaimedRewards().empty()) || !previous->Bank.IsClaimed;
 }
 
 Task<bool> OnboardingRequiredCommand::ExecuteCommand(std::any) {
@@ -237,6 +238,9 @@ void OpenSeasonPassUnclaimedRewardsPopUpCommand::CleanUp() {
 Task<bool> OpenSeasonPassUnclaimedRewardsPopUpCommand::ExecuteCommand(std::any) {
     const auto state = PfdSaveGame::TryGet<SeasonPassState>();
     if (!state || !state->PreviousSeasonPass) co_return true;
+    // While the pass waits for the services' copy of its lost file, its rewards cannot be claimed: the popup would
+    // offer what its button does not pay. It shows once the copy has come.
+    if (SeasonPassServices::AwaitsTheServicesCopy(state->ServerStateKey())) co_return true;
     const std::vector<std::shared_ptr<BasePassReward>> rewards = state->PreviousSeasonPass->GetAllUnclaimedRewards();
     if (rewards.empty()) co_return true;
     ScreenParameters parameters;

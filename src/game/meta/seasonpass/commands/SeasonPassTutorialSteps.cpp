@@ -47,6 +47,10 @@ Task<bool> ShowSeasonPassTutorialStep::ExecuteCommand(std::any) {
     const Ref<UISeasonPassScreen> screen = UIProxy::GetOpenScreen<UISeasonPassScreen>();
     const Ref<FrameEventsBroadcaster> broadcaster = SeasonPassServices::FrameEvents();
     if (!screen || !broadcaster) co_return false;
+    // The first hint asks for the first reward to be tapped and collected; while the pass waits for the services' copy
+    // of its lost file no claim pays, so the hint is not shown.
+    const bool claimsHeld = SeasonPassServices::AwaitsTheServicesCopy(SeasonPassState().ServerStateKey());
+    if (_stepIndex == 0 && claimsHeld) co_return true;
     const auto completed = std::make_shared<bool>(false);
     broadcaster->Register(Ref<IFrameEventListener>(this));
     _seasonPassListener = std::make_unique<SeasonPassListener>(this);
@@ -56,10 +60,7 @@ Task<bool> ShowSeasonPassTutorialStep::ExecuteCommand(std::any) {
     const std::shared_ptr<ShowSeasonPassTutorialStep> self = Shared(this);
     // A hint whose screen has gone can be answered no more.
     const auto gone = [screen] { return UIProxy::GetOpenScreen<UISeasonPassScreen>() != screen; };
-    // The first reward is claimed to go on, but for one held while the pass waits for the services' copy of its lost
-    // file: a tap anywhere goes on then, or the hint would hold the player on the screen for good.
-    const bool claimsHeld = SeasonPassServices::AwaitsTheServicesCopy(SeasonPassState().ServerStateKey());
-    if (_stepIndex == 0 && !claimsHeld) {
+    if (_stepIndex == 0) {
         co_await AsyncHelpers::WaitUntilAsync([self, gone] { return self->_hasClaimedReward || gone(); },
                                               PollMilliseconds);
     } else if (_autoContinue) {

@@ -1004,6 +1004,64 @@ TEST_F(StateSyncTest, AStarTournamentSetAsideStaysOnTheDeviceAndGoesWithTheProgr
     TakeWarnings();
 }
 
+/// The star tournament's opponents cannot be drawn again from what its event keeps: its board goes up whole, and the
+/// device that takes another's progress, by an ordinary exchange or by keeping the other device's, goes on with that
+/// device's board, where an empty one would start the window's tournament again.
+TEST_F(StateSyncTest, TheStarTournamentsBoardComesDownWithTheProgressOfTheDeviceThatPlayedIt) {
+    for (const bool keptOverThisOne : {false, true}) {
+        SCOPED_TRACE(keptOverThisOne ? "the other device's progress kept" : "an ordinary exchange");
+        const DateTime monday = DateTime::Utc(2027, 1, 4, 10);
+        auto board = std::make_shared<SocialEventData>(SocialEventData{.Id = "StarTournament",
+                                                                       .EndDate = monday.AddDays(2).ToBinary(),
+                                                                       .StartDate = monday.ToBinary(),
+                                                                       .LocalPlayerScore = 6});
+        for (const auto& [id, score] : std::vector<std::pair<std::string, int>>{{PlayerId(), 6}, {"FBOT1K", 11}}) {
+            auto participant = std::make_shared<SocialEventPlayersData>();
+            participant->id = id;
+            participant->Nickname = "Nick " + id;
+            participant->Score = score;
+            participant->BotDifficulty = 3;
+            board->PlayersData.push_back(participant);
+        }
+        PfdSaveGame::Get<PlayFabSocialEventsState>().EventsData["StarTournament"] = board;
+        PfdSaveGame::SetDirty<PlayFabSocialEventsState>();
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        ASSERT_TRUE(Sync().IsSuccess);
+        const Json stored = OnServer("SocialEvents")["EventsData"]["StarTournament"]["PlayersData"];
+        ASSERT_EQ(stored.Size(), 2u) << "the board went up";
+        EXPECT_EQ(stored[1]["Score"], 11);
+
+        // The tablet plays on in the same tournament: 3 stars more, and its opponent a point further.
+        Json played = stored;
+        played.EditItems()[0].Set("Score", 9);
+        played.EditItems()[1].Set("Score", 12);
+        const Json changes = Json::Object(
+            {{"EventsData", Json::Object({{"StarTournament",
+                                           Json::Object({{"PlayersData", played}, {"LocalPlayerScore", 9}})}})}});
+        UploadFromTablet("SocialEvents", changes);
+        if (keptOverThisOne) {
+            board->PlayersData[0]->Score = 7;
+            PfdSaveGame::SetDirty<PlayFabSocialEventsState>();
+            Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+            ASSERT_TRUE(Sync(Policy::Flag).ConflictResolutionNeeded);
+            ASSERT_TRUE(Sync(Policy::Download).IsSuccess);
+        } else {
+            ASSERT_TRUE(Sync().IsSuccess);
+        }
+        const std::shared_ptr<SocialEventData> here =
+            PfdSaveGame::Get<PlayFabSocialEventsState>().EventsData["StarTournament"];
+        ASSERT_TRUE(here);
+        ASSERT_EQ(here->PlayersData.size(), 2u) << "the board came down with its opponents";
+        EXPECT_EQ(here->PlayersData[0]->id, PlayerId());
+        EXPECT_EQ(here->PlayersData[0]->Score, 9) << "the stars played on the tablet";
+        EXPECT_EQ(here->PlayersData[1]->id, "FBOT1K");
+        EXPECT_EQ(here->PlayersData[1]->Nickname, "Nick FBOT1K");
+        EXPECT_EQ(here->PlayersData[1]->Score, 12);
+        EXPECT_EQ(here->PlayersData[1]->BotDifficulty, 3);
+    }
+    TakeWarnings();
+}
+
 TEST_F(StateSyncTest, TheWeeksOfTheWeeklyOfferBoughtOnEitherDeviceAreKeptByBoth) {
     // Saturdays' windows of the offer, the week bought here the later one, as the services' clock bought it.
     const DateTime tablets = DateTime::Utc(2027, 3, 6, 6), here = tablets.AddDays(7);

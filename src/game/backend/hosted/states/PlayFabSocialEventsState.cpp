@@ -1,6 +1,7 @@
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 
 #include "game/backend/hosted/social/IPlayfabSocialEvents.h"
+#include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/hosted/social/bots/PooledLeaderboardBotSystem.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/DVR.h"
@@ -38,6 +39,8 @@ using Events = PlayFabSocialEventsState::Events;
 
 constexpr const char* PooledLeaderboardKey = "pooledLeaderboard";
 constexpr const char* RaceKey = "Race";
+/// The events whose participants go up with them: nothing else can rebuild them on another device.
+constexpr const char* TravellingBoards[] = {SocialEventManager::StarTournamentId};
 
 void CaptureLocalPlayerScore(const Events& events) {
     const std::string playerId = Require(IPlayerIdentity::Default, "the player's identity")->GetPlayerId();
@@ -103,7 +106,18 @@ void PlayFabSocialEventsState::OnAfterDeserialize() {
 
 std::optional<Json> PlayFabSocialEventsState::CreateServerSnapshot() {
     CaptureLocalPlayerScore(EventsData);
-    return ToJson(*this, {.OmitLocalOnly = true});
+    Json snapshot = ToJson(*this, {.OmitLocalOnly = true});
+    // The star tournament's opponents are drawn at random and move on at random, so nothing that the services hold
+    // of its event makes them again: its board goes up whole, and another device that takes this progress goes on
+    // with the same tournament, opponents, places and stars.
+    for (const char* key : TravellingBoards) {
+        Json* const events = snapshot.Find("EventsData");
+        Json* const event = events ? events->Find(key) : nullptr;
+        const auto saved = SavableEventsData.find(key);
+        if (event && saved != SavableEventsData.end() && saved->second && !saved->second->PlayersData.empty())
+            event->Set("PlayersData", ToJson(saved->second->PlayersData, {.OmitLocalOnly = true}));
+    }
+    return snapshot;
 }
 
 void PlayFabSocialEventsState::ProcessServerSnapshot(const std::string& json) {

@@ -6,7 +6,8 @@
 
 namespace pitfold {
 
-/// The competitions that the player takes part in. Participants are not uploaded, so a download rebuilds them.
+/// The competitions that the player takes part in. Participants are not uploaded, but for the star tournament's, so a
+/// download rebuilds them from what the event keeps.
 class PlayFabSocialEventsState : public IGameState, public IGameStateSerializationListener, public ISnapshotGameState {
 public:
     using Events = OrderedMap<std::string, std::shared_ptr<SocialEventData>>;

@@ -477,9 +477,6 @@ TEST(SaveGameBounds, EveryNumberOfEveryStateHasAKindOrIsKnownToNeedNone) {
         "SlotType",
         "Type",
         "LayoutType",
-        // The two states of a season's stage as the services last held it.
-        "Free",
-        "Premium",
         "EndState",
         "_endState",
         "DuelEndState",

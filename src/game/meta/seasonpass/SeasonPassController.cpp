@@ -25,7 +25,6 @@
 #include "game/meta/seasonpass/ui/UISeasonPassScreen.h"
 #include "game/meta/seasonpass/ui/UISeasonPassScreenWidgets.h"
 #include "game/progression/LevelCompletedData.h"
-#include "game/progression/RewardUtils.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/identity/IPlayerIdentity.h"
@@ -114,15 +113,6 @@ void SeasonPassController::InitializeState() {
     const auto holdsNow = [&](const std::shared_ptr<SeasonPassModel>& pass) {
         return ofThisMonth(pass) && !pass->EndStands();
     };
-    // What a download left owed of a season no longer held is paid once, and goes with the same write.
-    if (!_state->RewardsOwed.empty()) {
-        SeasonPassLogger::Log("<b>Paying the rewards left waiting in a season no longer held</b>");
-        for (const RewardSettings& reward :
-             RewardUtils::CombineRewards(GameSettings::UnpackRewards(std::exchange(_state->RewardsOwed, {}))))
-            SeasonPassProxy::GiveRewards(reward, EventId);
-        PfdSaveGame::SetDirty<SeasonPassState>();
-        if (PfdSaveGame::Instance) (void)PfdSaveGame::Instance->SaveDirtyStatesNowAsync("season pass rewards owed");
-    }
     std::shared_ptr<SeasonPassModel> saved = _state->CurrentSeasonPass;
     if (!holdsNow(saved) && ofThisMonth(_state->PreviousSeasonPass)) {
         std::shared_ptr<SeasonPassModel> previous = _state->PreviousSeasonPass;

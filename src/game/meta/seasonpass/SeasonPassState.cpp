@@ -6,7 +6,6 @@
 #include "game/meta/seasonpass/SeasonPassServices.h"
 #include "game/meta/seasonpass/config/SeasonPassConfig.h"
 #include "game/meta/seasonpass/model/ModelProvider.h"
-#include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/save/PfdSaveGame.h"
 
 namespace pitfold {
@@ -15,13 +14,6 @@ void SeasonPassState::Describe(Fields& fields) {
     fields("PreviousSeasonPass", PreviousSeasonPass, Mark::OmitNull);
     fields("CurrentSeasonPass", CurrentSeasonPass, Mark::OmitNull);
     fields("PurchasedSeasonPasses", PurchasedSeasonPasses, Mark::Replace);
-    fields("StagesSent", StagesSent, Mark::LocalOnly | Mark::Replace);
-    fields("RewardsOwed", RewardsOwed, Mark::LocalOnly | Mark::Replace);
-}
-
-void SeasonPassStagesSent::Describe(Fields& fields) {
-    fields("StartDate", StartDate);
-    fields("MilestoneRewardStates", MilestoneRewardStates, Mark::Replace);
 }
 
 std::optional<Json> SeasonPassState::CreateServerSnapshot() {
@@ -45,55 +37,7 @@ std::shared_ptr<SeasonPassModel> JoinedAfresh(const SeasonPassModel& played) {
     return season;
 }
 
-/// The rewards waiting in `season` that the services' copy of it, as this device last knew it, did not hold as reached:
-/// they were reached here and never went up. None for a season of which nothing is known, as in a save from before
-/// this was kept: what went up of it may have been paid on the other device.
-std::vector<RewardSettings> ReachedHereAlone(const SeasonPassModel& season, const std::vector<SeasonPassStagesSent>& sent) {
-    const auto known = std::ranges::find(sent, season.StartDate, &SeasonPassStagesSent::StartDate);
-    if (known == sent.end()) return {};
-    std::vector<RewardSettings> owed;
-    for (const auto& milestone : season.GetCompletedMilestones())
-        for (const SeasonPassPathType path : {SeasonPassPathType::Free, SeasonPassPathType::Premium}) {
-            const auto reward = milestone->GetRewardForPath(path);
-            if (!reward || !reward->IsGranted() || !reward->Reward) continue;
-            const auto stage = known->MilestoneRewardStates.find(milestone->Number);
-            const RewardState there = stage == known->MilestoneRewardStates.end() ? RewardState::Default
-                                      : path == SeasonPassPathType::Free ? stage->second.Free
-                                                                         : stage->second.Premium;
-            if (there != RewardState::Granted && there != RewardState::Claimed) owed.push_back(*reward->Reward);
-        }
-    return owed;
-}
-
 } // namespace
-
-void SeasonPassState::NoteTheServicesCopy(const Json& copy) {
-    if (!copy.IsObject()) return;
-    SeasonPassBackendModel snapshot;
-    try {
-        snapshot = FromJson<SeasonPassBackendModel>(copy);
-    } catch (const std::exception&) {
-        return;
-    }
-    const auto note = [this](int64_t enrollment, const BackendMilestoneStates& states) {
-        if (enrollment == 0 || states.empty()) return;
-        const std::optional<SeasonPassConfigObject> config =
-            ConfigProvider::GetConfigObjectAt(DateTime::FromUnixSeconds(enrollment));
-        if (!config) return;
-        const auto held = std::ranges::find(StagesSent, config->StartDate, &SeasonPassStagesSent::StartDate);
-        if (held != StagesSent.end()) {
-            if (ToJson(held->MilestoneRewardStates).Dump() == ToJson(states).Dump()) return;
-            held->MilestoneRewardStates = states;
-        } else {
-            StagesSent.push_back({.StartDate = config->StartDate, .MilestoneRewardStates = states});
-        }
-        std::ranges::sort(StagesSent, std::ranges::greater{}, &SeasonPassStagesSent::StartDate);
-        if (StagesSent.size() > MaxStagesSent) StagesSent.resize(MaxStagesSent);
-        PfdSaveGame::SetDirty<SeasonPassState>();
-    };
-    note(snapshot.EnrollmentDate, snapshot.MilestoneRewardStates);
-    if (snapshot.PreviousPass) note(snapshot.PreviousPass->EnrollmentDate, snapshot.PreviousPass->MilestoneRewardStates);
-}
 
 void SeasonPassState::ProcessServerSnapshot(const std::string& json) { TakeServerSnapshot(json, false); }
 
@@ -167,18 +111,10 @@ void SeasonPassState::TakeServerSnapshot(const std::string& json, bool whole) {
         }
         if (seasons.empty()) return;
         std::ranges::stable_sort(seasons, std::ranges::greater{}, &SeasonPassModel::StartDate);
-        const std::shared_ptr<SeasonPassModel> heldBefore[] = {CurrentSeasonPass, PreviousSeasonPass};
         CurrentSeasonPass = seasons.front();
         const auto joinedBefore =
             std::ranges::find_if(seasons.begin() + 1, seasons.end(), [](const auto& pass) { return pass->IsEnrolled(); });
         PreviousSeasonPass = joinedBefore == seasons.end() ? nullptr : *joinedBefore;
-        // A season joined here that a copy of two later seasons puts out of the two held goes with the rewards waiting
-        // in it: those that never went up are this device's alone to pay, at the next start, once the rest of the
-        // player's states have come down. Taken whole, the copy's wallet stands for what was played here.
-        if (!whole)
-            for (const auto& held : heldBefore)
-                if (held && held->IsEnrolled() && held != CurrentSeasonPass && held != PreviousSeasonPass)
-                    std::ranges::move(ReachedHereAlone(*held, StagesSent), std::back_inserter(RewardsOwed));
         // What was bought anywhere stays bought.
         for (const int64_t id : ids)
             if (std::ranges::count(PurchasedSeasonPasses, id) == 0) PurchasedSeasonPasses.push_back(id);

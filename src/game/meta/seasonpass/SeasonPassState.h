@@ -1,20 +1,10 @@
 #pragma once
 
-#include "game/config/Rewards.h"
-#include "game/meta/seasonpass/model/SeasonPassBackendModel.h"
 #include "game/meta/seasonpass/ui/SeasonPassSavedModels.h"
 #include "game/save/IGameState.h"
 #include "game/save/ISnapshotGameState.h"
 
 namespace pitfold {
-
-/// The stages of a season as the services last held them, as far as this device knows.
-struct SeasonPassStagesSent {
-    DateTime StartDate;
-    BackendMilestoneStates MilestoneRewardStates;
-
-    void Describe(Fields& fields);
-};
 
 /// The season pass: this season's and the one before, and the enrolment dates of the passes whose premium path was
 /// bought. The backend keeps a compact snapshot of it, from which the configuration rebuilds the rest.
@@ -30,21 +20,12 @@ public:
     /// The copy's seasons as they stand, with nothing of the seasons played here folded in; only a pass bought here
     /// and an end found here stay.
     void TakeServerSnapshotWhole(const std::string& json) override;
-    /// Keeps how far the services' copy has each of its seasons (`StagesSent`).
-    void NoteTheServicesCopy(const Json& copy) override;
 
     bool IsFirstSeasonPass() const { return !PreviousSeasonPass; }
 
     std::shared_ptr<SeasonPassModel> PreviousSeasonPass;
     std::shared_ptr<SeasonPassModel> CurrentSeasonPass;
     std::vector<int64_t> PurchasedSeasonPasses;
-    /// The latest `MaxStagesSent` seasons as the services last held them, kept on this device only.
-    std::vector<SeasonPassStagesSent> StagesSent;
-    static constexpr size_t MaxStagesSent = 4;
-    /// Kept on this device only, until the next start pays them: the rewards waiting in a season joined here that a
-    /// copy of two later seasons put out of the two held, reached here after the services last held that season.
-    /// What the services held of it was the other device's to pay.
-    std::vector<RewardSettings> RewardsOwed;
 
 private:
     void TakeServerSnapshot(const std::string& json, bool whole);

@@ -1113,5 +1113,48 @@ TEST_F(SeasonPassCopyTest, ASeasonFoldedAfterTheTurnPaysThePremiumOfEveryStageRe
     TakeErrors();
 }
 
+// January reached on both devices after the services last held it here, and claimed on the other device: a copy of
+// its February and March puts January out of the two seasons held here, and nothing of it is paid here again (what was
+// reached here alone goes with it: the device cannot tell it from what the other device paid).
+TEST_F(SeasonPassCopyTest, ASeasonPutOutByACopyOfTwoLaterSeasonsPaysNothingAgainAtTheNextStart) {
+    int grants = 0;
+    const Log::Listener listener([&](LogSeverity, std::string_view line) {
+        if (line.find("Grant") != std::string_view::npos && line.ends_with("from SeasonPass")) ++grants;
+    });
+    // The other device: January to two stages, which the services hold and this device sees.
+    Fresh(DateTime::Utc(2026, 1, 3, 9));
+    Join();
+    Win();
+    Win();
+    const Json january = *State().CreateServerSnapshot();
+    // It plays on in January, claims every stage it reached, and goes on to February and March.
+    for (int win = 0; win < 4; ++win)
+        Win();
+    grants = 0;
+    for (const auto& milestone : Current().GetCompletedMilestones())
+        if (milestone->GetRewardForPath(Free)->IsGranted()) Current().ClaimPathReward(milestone, Free);
+    ASSERT_GT(grants, 0) << "the other device claimed its January stages";
+    Relaunch(DateTime::Utc(2026, 2, 3, 9), false);
+    Join();
+    Win();
+    Relaunch(DateTime::Utc(2026, 3, 3, 9), false);
+    Join();
+    Win();
+    const Json later = *State().CreateServerSnapshot();
+
+    // This device: January as the services held it, then the same stages reached here offline.
+    Fresh(DateTime::Utc(2026, 1, 5, 9));
+    State().ProcessServerSnapshot(january.Dump());
+    Boot();
+    for (int win = 0; win < 4; ++win)
+        Win();
+    Relaunch(DateTime::Utc(2026, 3, 5, 9), false);
+    State().ProcessServerSnapshot(later.Dump());
+    grants = 0;
+    Relaunch(DateTime::Utc(2026, 3, 5, 10), false);
+    EXPECT_EQ(grants, 0) << "stages the other device reached and claimed";
+    TakeErrors();
+}
+
 } // namespace
 } // namespace pitfold

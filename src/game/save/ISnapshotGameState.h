@@ -2,6 +2,8 @@
 
 #include "core/data/Json.h"
 
+#include <functional>
+
 namespace pitfold {
 
 /// A server state whose form on the backend differs from its saved form.
@@ -19,6 +21,12 @@ public:
     /// Told, once an exchange is over, of the document that the services now hold of it: what this device sent and
     /// they took, or what came down.
     virtual void NoteTheServicesCopy(const Json& /*copy*/) {}
+    /// Told, before an upload is sent, of the document that the services will hold once they take it, as
+    /// `NoteTheServicesCopy` is after. What it returns puts back what it noted, for an upload the services refused.
+    virtual std::function<void()> NoteTheServicesCopyToCome(const Json& copy) {
+        NoteTheServicesCopy(copy);
+        return {};
+    }
 };
 
 } // namespace pitfold

@@ -815,6 +815,57 @@ TEST_F(HostedModulesTest, AGiftPaidHereAndNotSentIsPaidOnceOnTheOtherDevicesProg
     TakeWarnings();
 }
 
+// A gift that went up with the progress, where the game was killed once the services had taken it and before its next
+// write: the tablet takes that progress and lets the gift's id go, and the player keeps the tablet's progress. The
+// gift is in the tablet's wallet, and no start pays it again.
+TEST_F(HostedModulesTest, AGiftThatWentUpJustBeforeAKillIsNotPaidAgainOnTheOtherDevicesProgress) {
+    using Policy = StateConflictResolutionPolicy;
+    const auto stored = [&] {
+        server::Database db(services.DataFolder());
+        Json row;
+        db.Transaction([&] { row = db.Row("SELECT document FROM states WHERE key = 'Main'"); });
+        return Json::Parse(row["document"].StringOr("null"));
+    };
+    const auto exchange = [&](Policy policy) { return Await(sync->SynchronizeStatesInTurnAsync(policy, false, true)); };
+    const auto start = [&] {
+        LogIn();
+        Load();
+        if (exchange(Policy::Flag).ConflictResolutionNeeded) ASSERT_TRUE(exchange(Policy::Download).IsSuccess);
+        sync->SetInitSyncResult({.IsSuccess = true});
+        Await(PlayfabRewardsModule::PayWhatTheProgressLacks());
+    };
+    start();
+    ASSERT_TRUE(exchange(Policy::Ignore).IsSuccess);
+    const int coins = Player().Coins();
+    services.Operate().AddPendingReward(PlayerId(), "coin", 250, "Sorry!");
+    // The gift is paid while the services refuse the progress: it is kept unsent.
+    Answer("SetPlayerState", 500, "{}");
+    bool claimed = false;
+    Manager().RewardsModule->ClaimRewards([&] { claimed = true; });
+    RunUntil([&] { return claimed; });
+    RunSeconds(1);
+    ASSERT_EQ(Player().Coins(), coins + 250);
+    ASSERT_TRUE(Player().IsGiftPaidHereUnsent(Player().GiftsPaidHere.at(0).Id)) << "a refused upload sent nothing";
+    services.Intercept = {};
+    // The next exchange sends the gift with its id; the game dies as the answer comes.
+    ASSERT_TRUE(exchange(Policy::Ignore).IsSuccess);
+    KillTheWrites();
+    ASSERT_EQ(stored()["Coins"].AsInt(), coins + 250);
+    Json tablets = stored();
+    tablets.Set("Score", tablets["Score"].AsInt() + 1);
+    tablets.Set("GrantedServerRewards", Json::Array());
+    ASSERT_TRUE(SendFromTablet({{{"Main"}, tablets}}));
+    for (const char* which : {"the start after the kill", "the start after that"}) {
+        SCOPED_TRACE(which);
+        OpenSave();
+        start();
+        EXPECT_EQ(Player().Coins(), coins + 250) << "paid once";
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    }
+    TakeErrors();
+    TakeWarnings();
+}
+
 TEST_F(HostedModulesTest, MoreGiftsKeptOrPaidThanTheServicesTakeInOneRequestStopNoClaim) {
     LogIn();
     Load();

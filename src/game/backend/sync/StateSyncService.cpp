@@ -89,6 +89,51 @@ void NoteTheServicesCopies(const SerializedStatesMap& map,
     }
 }
 
+/// `NoteTheServicesCopies` for an upload about to be sent, whose map is what the services will hold once they take it.
+/// What it returns puts the marks back, for an upload that the services refused; none if it marked nothing.
+std::function<void()> NoteTheServicesCopiesToCome(const SerializedStatesMap& map,
+                                                  const OrderedMap<std::string, const std::type_info*>& types) {
+    std::vector<std::function<void()>> putBack;
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    const auto unsent = [&player] {
+        return std::ranges::count_if(player->OrdersDeliveredHere, [](const auto& order) { return order.Sent != true; }) +
+               std::ranges::count_if(player->GiftsPaidHere, [](const auto& gift) { return !gift.Sent; });
+    };
+    if (player && unsent() != 0) {
+        const auto before = unsent();
+        const std::vector<OrderDeliveredHere> orders = player->OrdersDeliveredHere;
+        const std::vector<GiftPaidHere> gifts = player->GiftsPaidHere;
+        MarkTheOrdersSent(map);
+        if (unsent() != before)
+            putBack.push_back([player, orders, gifts] {
+                if (PfdSaveGame::TryGet<PlayerState>() != player) return;
+                for (OrderDeliveredHere& order : player->OrdersDeliveredHere)
+                    if (const auto was = std::ranges::find(orders, order.OrderId, &OrderDeliveredHere::OrderId);
+                        was != orders.end() && was->Sent != true)
+                        order.Sent = was->Sent;
+                for (GiftPaidHere& gift : player->GiftsPaidHere)
+                    if (const auto was = std::ranges::find(gifts, gift.Id, &GiftPaidHere::Id);
+                        was != gifts.end() && !was->Sent)
+                        gift.Sent = false;
+                PfdSaveGame::SetDirty<PlayerState>();
+            });
+    }
+    for (const auto& [key, copy] : map) {
+        if (!types.contains(key)) continue;
+        const std::shared_ptr<IGameState> state = Save().Get(*types.at(key));
+        if (auto* custom = dynamic_cast<ISnapshotGameState*>(state.get()))
+            Log::Guarded([&] {
+                if (auto undo = custom->NoteTheServicesCopyToCome(copy))
+                    putBack.push_back([state, undo = std::move(undo)] { undo(); });
+            });
+    }
+    if (putBack.empty()) return {};
+    return [putBack = std::move(putBack)] {
+        for (const auto& undo : putBack)
+            Log::Guarded(undo);
+    };
+}
+
 std::vector<ClientLocalStateInfo> HashStates(const SerializedStatesMap& map) {
     std::vector<ClientLocalStateInfo> hashes;
     for (const auto& [key, state] : map)
@@ -600,8 +645,15 @@ Task<bool> StateSyncService::ExecuteStatesUpload(std::vector<StateKey> keys, Ser
 
     const SetPlayerStateRequest request = BuildUploadRequest(keys, map, basis);
     co_await _snapshots->DeletePersistedSnapshotFile();
+    // What goes up is marked sent, on disk, before it goes: a game killed after the services took it and before its
+    // next write would start again with a gift, a purchase or a chain claim that went up marked unsent, and pay it a
+    // second time on another device's progress. An upload left with no answer may have been taken and stays marked:
+    // such a one is lost on that road rather than paid twice. Only an answer that refuses it puts the marks back.
+    const std::function<void()> putBack = NoteTheServicesCopiesToCome(map, ServerStateTypes());
+    if (putBack && PfdSaveGame::Instance) co_await PfdSaveGame::Instance->SaveDirtyStatesNowAsync("what goes up");
     const auto answer = co_await _backendService->SetPlayerStateAsync(request);
     _servicesAnswered = answer.Raw != nullptr;
+    if (putBack && answer.Raw && (!answer.Response || !answer.Response->StatesInfo)) putBack();
     co_await _session->ValidateSession(answer.Raw);
 
     if (!answer.Response || !answer.Response->StatesInfo) {

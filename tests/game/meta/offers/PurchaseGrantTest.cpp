@@ -447,8 +447,11 @@ TEST_F(DeliveredPurchaseSyncTest, APurchaseThatWentUpIsNotPaidAgainOnACopyThatHo
     struct Row {
         const char* What;
         bool OlderRoad;
+        /// Whether the game is killed as the services' answer comes, before its next write.
+        bool Killed = false;
     };
-    for (const Row row : {Row{"sent with its order", false}, Row{"its coins sent by the older road", true}}) {
+    for (const Row row : {Row{"sent with its order", false}, Row{"its coins sent by the older road", true},
+                          Row{"sent with its order, the game killed as the answer came", false, true}}) {
         SCOPED_TRACE(row.What);
         const std::string order = std::string("order ") + row.What;
         ASSERT_TRUE(sync(Policy::Ignore).IsSuccess);
@@ -470,7 +473,10 @@ TEST_F(DeliveredPurchaseSyncTest, APurchaseThatWentUpIsNotPaidAgainOnACopyThatHo
                 },
                 10))
                 << "the payment's sync went up";
-            RunSeconds(1);
+            if (row.Killed)
+                KillTheWrites();
+            else
+                RunSeconds(1);
         }
 
         // The other device's copy holds the coins and no order; the player keeps it.
@@ -479,10 +485,17 @@ TEST_F(DeliveredPurchaseSyncTest, APurchaseThatWentUpIsNotPaidAgainOnACopyThatHo
         tablets.Set("Coins", coins + 1000);
         tablets.Set("GrantedPurchases", Json::Array());
         ASSERT_TRUE(SendFromTablet({{{"Main"}, tablets}}));
+        if (row.Killed) OpenSave();
         ASSERT_TRUE(sync(Policy::Download).IsSuccess);
         ASSERT_EQ(Player().Coins(), coins + 1000);
         Await(StorePurchases::PayWhatTheProgressLacks());
         EXPECT_EQ(Player().Coins(), coins + 1000) << "paid once";
+        if (row.Killed) {
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+            OpenSave();
+            Await(StorePurchases::PayWhatTheProgressLacks());
+            EXPECT_EQ(Player().Coins(), coins + 1000) << "paid once at the start after that";
+        }
         ASSERT_TRUE(sync(Policy::Ignore).IsSuccess);
         EXPECT_EQ(StoredMain()["Coins"].AsInt(), coins + 1000);
     }
@@ -623,11 +636,14 @@ TEST_F(DeliveredPurchaseSyncTest, AChainOfAnotherWeekOnTheOtherDevicesProgressLe
         int Sent, NotSent;
         /// Claimed on the other device in last week's chain.
         int There;
+        /// Whether this device had an exchange with the services in this week before the tablet's.
+        bool Exchanged = true;
     };
     const Row rows[] = {
         {"claimed here and not sent", 1, 1, 0},
         {"claimed here and sent", 2, 0, 0},
         {"claimed on the other device", 0, 0, 2},
+        {"claimed here in a chain made afresh, with no exchange in its week", 0, 2, 0, false},
     };
     // Each row in weeks of its own, which the services know nothing of: a Monday, in the shipped chain's window, and
     // the week before it.
@@ -644,6 +660,8 @@ TEST_F(DeliveredPurchaseSyncTest, AChainOfAnotherWeekOnTheOtherDevicesProgressLe
             paysOf.back().push_back(claim());
         ASSERT_EQ(paysOf.back().size(), 3u);
     }
+    // The services' revisions as the last row left them, on which the tablet sends where this device had no exchange.
+    int64_t servicesClient = 0, servicesAdmin = 0;
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
         SCOPED_TRACE(row.What);
@@ -652,12 +670,12 @@ TEST_F(DeliveredPurchaseSyncTest, AChainOfAnotherWeekOnTheOtherDevicesProgressLe
         const std::string& lastWeeksChain = lastWeeksChainOf[i];
         startFresh(thisWeek);
         LogIn();
-        ASSERT_TRUE(sync(Policy::Download).IsSuccess);
+        if (row.Exchanged) ASSERT_TRUE(sync(Policy::Download).IsSuccess);
         const int coins = Player().Coins();
         int sentHere = 0;
         for (int i = 0; i < row.Sent; ++i)
             sentHere += claim();
-        ASSERT_TRUE(sync(Policy::Ignore).IsSuccess);
+        if (row.Exchanged) ASSERT_TRUE(sync(Policy::Ignore).IsSuccess);
         // The tablet, which took this device's progress, plays a level and claims in last week's chain.
         Json tablets = StoredMain();
         tablets.Set("Score", tablets["Score"].AsInt() + 1);
@@ -666,7 +684,15 @@ TEST_F(DeliveredPurchaseSyncTest, AChainOfAnotherWeekOnTheOtherDevicesProgressLe
                                           {"NumberOfSlotsClaimed", row.There},
                                           {"EnrollmentDate", lastWeek.ToUnixSeconds()},
                                           {"ChainOfferId", lastWeeksChain}});
+        if (!row.Exchanged) {
+            std::swap(Player().ClientStateRevision, servicesClient);
+            std::swap(Player().AdminStateRevision, servicesAdmin);
+        }
         ASSERT_TRUE(SendFromTablet({{{"Main"}, tablets}, {{"ChainOffers"}, theirs}}));
+        if (!row.Exchanged) {
+            std::swap(Player().ClientStateRevision, servicesClient);
+            std::swap(Player().AdminStateRevision, servicesAdmin);
+        }
         for (int i = 0; i < row.NotSent; ++i)
             claim();
 
@@ -694,8 +720,76 @@ TEST_F(DeliveredPurchaseSyncTest, AChainOfAnotherWeekOnTheOtherDevicesProgressLe
         ASSERT_TRUE(sync(Policy::Flag).IsSuccess);
         start(thisWeek.AddHours(2));
         EXPECT_EQ(chain().NumberOfSlotsClaimed, row.Sent + 1);
+        servicesClient = Player().ClientStateRevision;
+        servicesAdmin = Player().AdminStateRevision;
     }
     controller->Dispose();
+    TakeWarnings();
+}
+
+// Two chain claims that went up, where the game was killed once the services had taken them and before its next write:
+// the player keeps the tablet's progress, of last week's chain, which holds their coins. Neither slot is to be had again.
+TEST_F(DeliveredPurchaseSyncTest, AChainClaimThatWentUpJustBeforeAKillIsNotToBeHadAgainOnTheOtherDevicesProgress) {
+    using Policy = StateConflictResolutionPolicy;
+    const auto chain = []() -> ChainOffersState& { return PfdSaveGame::Get<ChainOffersState>(); };
+    const auto sync = [&](Policy policy) { return Await(this->sync->SynchronizeStatesInTurnAsync(policy, false, true)); };
+    const auto claim = [&] {
+        const int coins = Player().Coins();
+        chain().ClaimRewardFromSlot(chain().GetCurrentSlot());
+        RunSeconds(1);
+        return Player().Coins() - coins;
+    };
+    std::shared_ptr<ChainOffersController> controller;
+    const auto start = [&](DateTime at) {
+        if (controller) controller->Dispose();
+        Clock::Set(at);
+        controller = std::make_shared<ChainOffersController>();
+        RunSeconds(1);
+        ASSERT_TRUE(controller->IsInitialized());
+    };
+    const DateTime thisWeek = DateTime::Utc(2027, 3, 8, 10), lastWeek = thisWeek.AddDays(-7);
+    start(lastWeek);
+    const std::string lastWeeksChain = chain().ChainOfferId;
+    controller->Dispose();
+    controller.reset();
+    PfdSaveGame::Close();
+    std::filesystem::remove_all(SaveFolder());
+    OpenSave();
+    start(thisWeek);
+    LogIn();
+    ASSERT_TRUE(sync(Policy::Download).IsSuccess);
+    const int coins = Player().Coins();
+    Answer("SetPlayerState", 500, "{}");
+    int sentHere = claim();
+    sentHere += claim();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    services.Intercept = {};
+    // The exchange sends both claims; the game dies as the answer comes.
+    ASSERT_TRUE(sync(Policy::Ignore).IsSuccess);
+    KillTheWrites();
+    ASSERT_EQ(StoredMain()["Coins"].AsInt(), coins + sentHere);
+    // The tablet took that progress and plays last week's chain.
+    Json tablets = StoredMain();
+    tablets.Set("Score", tablets["Score"].AsInt() + 1);
+    const Json theirs = Json::Object({{"CurrentSlotIndex", 0},
+                                      {"NumberOfSlotsClaimed", 0},
+                                      {"EnrollmentDate", lastWeek.ToUnixSeconds()},
+                                      {"ChainOfferId", lastWeeksChain}});
+    ASSERT_TRUE(SendFromTablet({{{"Main"}, tablets}, {{"ChainOffers"}, theirs}}));
+    for (const int hour : {1, 2}) {
+        SCOPED_TRACE(hour == 1 ? "the start after the kill" : "the start after that");
+        controller->Dispose();
+        controller.reset();
+        OpenSave();
+        LogIn();
+        if (sync(Policy::Flag).ConflictResolutionNeeded) ASSERT_TRUE(sync(Policy::Download).IsSuccess);
+        start(thisWeek.AddHours(hour));
+        EXPECT_EQ(Player().Coins(), coins + sentHere) << "the tablet's wallet, with both claims";
+        EXPECT_EQ(chain().NumberOfSlotsClaimed, 2) << "both claims went up with the tablet's wallet";
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    }
+    controller->Dispose();
+    TakeErrors();
     TakeWarnings();
 }
 

@@ -226,6 +226,24 @@ void ChainOffersState::NoteTheServicesCopy(const Json& copy) {
     PfdSaveGame::SetDirty<ChainOffersState>();
 }
 
+std::function<void()> ChainOffersState::NoteTheServicesCopyToCome(const Json& copy) {
+    const std::optional<ChainOffersClaimsSent> before = ClaimsSent;
+    NoteTheServicesCopy(copy);
+    const auto same = [](const std::optional<ChainOffersClaimsSent>& one, const std::optional<ChainOffersClaimsSent>& other) {
+        return one.has_value() == other.has_value() &&
+               (!one || (one->StartDate == other->StartDate && one->ChainOfferId == other->ChainOfferId &&
+                         one->NumberOfSlotsClaimed == other->NumberOfSlotsClaimed &&
+                         one->CurrentSlotIndex == other->CurrentSlotIndex));
+    };
+    if (same(before, ClaimsSent)) return {};
+    return [this, before, noted = ClaimsSent, same] {
+        // Only the mark noted for this upload is put back, if nothing has noted another since.
+        if (!same(ClaimsSent, noted)) return;
+        ClaimsSent = before;
+        PfdSaveGame::SetDirty<ChainOffersState>();
+    };
+}
+
 void ChainOffersState::Initialize() {
     if (Slots.empty()) return;
     Validate();

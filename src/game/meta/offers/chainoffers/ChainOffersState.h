@@ -98,6 +98,7 @@ public:
     bool WasReadOutOfBounds() const override { return _readOutOfBounds || IGameState::WasReadOutOfBounds(); }
     /// Keeps, for the chain held, how far the services' copy has it (`ClaimsSent`).
     void NoteTheServicesCopy(const Json& copy) override;
+    std::function<void()> NoteTheServicesCopyToCome(const Json& copy) override;
 
     /// Validates, and makes the current slot Claimable.
     void Initialize();

@@ -44,7 +44,7 @@ TEST_F(BannerCooldownTest, APurchaseKeepsItsPackAwayForTheCooldownOnTheServicesC
         PfdSaveGame::Get<StoreState>().IapHistory = {};
         Answer(services, services + lead);
         SegmentationManager::AddPurchaseToHistory(pack);
-        const StoreState& store = PfdSaveGame::Get<StoreState>();
+        StoreState& store = PfdSaveGame::Get<StoreState>();
         for (const auto& [minutes, kept] : {std::pair{1, true}, {Cooldown - 1, true}, {Cooldown + 1, false}}) {
             Clock::Set(services + lead + TimeSpan::FromMinutes(minutes));
             EXPECT_EQ(BannerConfigOfferSelector::IsInCooldown(store, pack.Id, Cooldown), kept)
@@ -85,6 +85,26 @@ TEST_F(BannerCooldownTest, APackBoughtOnTheServicesClockStaysAwayWithinItsCooldo
         // Back on the right clock, the cooldown runs out as it would have.
         Answer(services + TimeSpan::FromMinutes(Cooldown + 1), services + TimeSpan::FromMinutes(Cooldown + 1));
         EXPECT_FALSE(BannerConfigOfferSelector::IsInCooldown(store, pack.Id, Cooldown)) << what << ", right again";
+    }
+}
+
+TEST_F(BannerCooldownTest, APackBoughtOnAnAnswerOfTheServicesAYearAheadHoldsTheBannerNoLongerThanItsCooldownOnTheRightClock) {
+    constexpr int Cooldown = 4320;
+    const StoreProduct pack{.Id = "app.pitfold.iap.tivvys_gift_v1", .Price = 1.99f};
+    const DateTime services = DateTime::Utc(2027, 3, 8, 12);
+    for (const int days : {4, 30, 60, 200}) {
+        StoreState& store = PfdSaveGame::Get<StoreState>();
+        store.IapHistory = {};
+        store.LatestPurchaseOnServicesClock.reset();
+        Answer(services + TimeSpan::FromDays(365), services);
+        SegmentationManager::AddPurchaseToHistory(pack);
+        const DateTime later = services + TimeSpan::FromDays(days);
+        Answer(later, later);
+        EXPECT_FALSE(BannerConfigOfferSelector::IsInCooldown(store, pack.Id, Cooldown)) << days << " days on";
+        // Nor once they are out of reach again, on the right clock.
+        ITime::Default = std::make_shared<PlayfabTime>();
+        Clock::Set(later + TimeSpan::FromMinutes(1));
+        EXPECT_FALSE(BannerConfigOfferSelector::IsInCooldown(store, pack.Id, Cooldown)) << days << " days on, offline";
     }
 }
 

@@ -87,7 +87,7 @@ std::vector<std::shared_ptr<IAPOffer>> BannerConfigOfferSelector::SelectOffers()
     return offers;
 }
 
-bool BannerConfigOfferSelector::IsInCooldown(const StoreState& store, const std::string& sku, int minutes) {
+bool BannerConfigOfferSelector::IsInCooldown(StoreState& store, const std::string& sku, int minutes) {
     const OrderedMap<std::string, ProductAccumulatedEntry> history = store.IapHistory.Items();
     const auto bought = history.find(sku);
     if (bought == history.end()) return false;
@@ -95,7 +95,15 @@ bool BannerConfigOfferSelector::IsInCooldown(const StoreState& store, const std:
     // lengthens the cooldown nor cuts it short. An earlier build stamped the device's own clock, which may have stood
     // far ahead, and so may a purchase made offline; one stamped on the services' clock was made at a real moment, and
     // a clock that stands before it, however far, has been set back, so that the pack stays away.
-    const DateTime now = ShopServices::Clock()->UtcNow();
+    const std::shared_ptr<ITime>& clock = ShopServices::Clock();
+    const DateTime now = clock->UtcNow();
+    // A mark further ahead of the services' own clock than any clock set back comes to was made on an answer of
+    // theirs that was wrong: kept, it would hold the pack back until then on the right clock. It is let go.
+    if (store.LatestPurchaseOnServicesClock && *store.LatestPurchaseOnServicesClock > now + KeptEntry::JoinedAheadSlack() &&
+        clock->IsTheBackendsTime() && !clock->HasTheDevicesClockMoved()) {
+        store.LatestPurchaseOnServicesClock.reset();
+        PfdSaveGame::SetDirty<StoreState>();
+    }
     const DateTime stamp = DateTime::FromBinary(bought->second.LastPurchaseDate);
     const bool real = store.LatestPurchaseOnServicesClock && stamp <= *store.LatestPurchaseOnServicesClock;
     if (stamp > now + KeptEntry::JoinedAheadSlack() && !real) return false;

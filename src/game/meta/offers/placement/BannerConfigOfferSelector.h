@@ -17,7 +17,7 @@ public:
     /// Whether the pack `sku`, last bought as the store's history says, is still in its cooldown of `minutes` on the
     /// game's clock. A purchase stamped a month or more ahead of that clock was stamped on one that had run ahead, and
     /// holds the pack back no more.
-    static bool IsInCooldown(const StoreState& store, const std::string& sku, int minutes);
+    static bool IsInCooldown(StoreState& store, const std::string& sku, int minutes);
 
 private:
     const IAPEntry* ChooseEntry(const IAPConditionEntry& condition) const;

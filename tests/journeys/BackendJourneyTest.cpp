@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "core/time/DateTime.h"
 #include "game/meta/daily/DailyRewardsState.h"
 #include "platform/signin/GamesSignIn.h"
@@ -147,6 +149,45 @@ TEST_F(BackendJourney, AGiftIsPaidOnceEvenIfTheGameDiesWithItsChestOpen) {
     game->Do("wait 8");
     EXPECT_FALSE(game->ShowsText("A little gift"));
     EXPECT_EQ(game->State()["coins"], coins + 250);
+}
+
+/// The seconds that the lives' badge counts down, or -1 while it shows none, as when it reads "Full".
+int LivesBadgeSeconds(DrivenGame& game) {
+    static const std::regex countdown("^(?:(\\d+):)?(\\d+):(\\d\\d)$");
+    for (const Json& text : game.Do("ui")["texts"].Items()) {
+        std::smatch parts;
+        const std::string shown = text.StringOr();
+        if (!std::regex_match(shown, parts, countdown)) continue;
+        const int hours = parts[1].matched ? std::stoi(parts[1].str()) : 0;
+        return (hours * 60 + std::stoi(parts[2].str())) * 60 + std::stoi(parts[3].str());
+    }
+    return -1;
+}
+
+TEST_F(BackendJourney, AGiftOfUnlimitedLivesAndCoinsShowsOnTheBadgesAsSoonAsItsChestIsCollected) {
+    const int coins = Launch("phone")->Do(ReachHome)["coins"].AsInt();
+    server::Operator services(serverFolder.Path());
+    services.AddPendingReward(services.PlayerIds().at(0), "UnlimitedLives", 60, "An hour on us");
+    services.AddPendingReward(services.PlayerIds().at(0), "Coin", 250, "A little gift");
+
+    const auto game = Launch("phone");
+    game->Do("wait 8");
+    ASSERT_TRUE(game->ShowsText("An hour on us"));
+    for (int tap = 0; tap < 10 && (game->ShowsText("An hour on us") || game->ShowsText("A little gift")); ++tap) {
+        game->Do("touch 270 480");
+        game->Do("wait 3");
+    }
+    ASSERT_FALSE(game->ShowsText("A little gift"));
+    const int left = LivesBadgeSeconds(*game);
+    EXPECT_GT(left, 58 * 60) << "the hour shows at once";
+    EXPECT_LE(left, 60 * 60);
+    EXPECT_TRUE(game->ShowsText(std::to_string(coins + 250))) << "and the coins";
+    game->Do("away 1800");
+    game->Do("wait 2");
+    const int later = LivesBadgeSeconds(*game);
+    EXPECT_GT(later, 28 * 60) << "and runs on";
+    EXPECT_LE(later, 30 * 60);
+    EXPECT_TRUE(game->ShowsText(std::to_string(coins + 250)));
 }
 
 /// The day's gift as the services hold it: -1 until a claim of it has reached them.

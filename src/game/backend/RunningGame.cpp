@@ -29,6 +29,13 @@ Task<> RunningGame::ShowRewards(HeldRewardList rewards, std::string title) {
     if (Filled().showRewards) co_await Filled().showRewards(std::move(rewards), std::move(title));
 }
 
+void RunningGame::PayAsShown(const std::function<void()>& pay) {
+    if (Filled().payAsShown)
+        Filled().payAsShown(pay);
+    else
+        pay();
+}
+
 ITeamPage* RunningGame::TeamPage() {
     return Filled().teamPage ? Filled().teamPage() : nullptr;
 }

@@ -22,6 +22,7 @@ public:
         std::function<Task<>()> startLoading;
         std::function<void(float)> showLoadingProgress;
         std::function<Task<>(HeldRewardList, std::string)> showRewards;
+        std::function<void(const std::function<void()>&)> payAsShown;
         std::function<ITeamPage*()> teamPage;
         std::function<ITeamLivesBank*()> teamLivesBank;
         std::function<void()> clearChatBadge;
@@ -43,6 +44,9 @@ public:
 
     /// Opens a chest of the rewards, under the title, until the player has collected them. Does not grant them.
     static Task<> ShowRewards(HeldRewardList rewards, std::string title);
+    /// Runs `pay`, which grants rewards that their chest has flown into the home's counters already, or that are not
+    /// to fly in at all: the counters show them at once, rather than wait for a flight that never comes.
+    static void PayAsShown(const std::function<void()>& pay);
     /// The teams page of the running game, or null while there is none.
     static ITeamPage* TeamPage();
     static ITeamLivesBank* TeamLivesBank();

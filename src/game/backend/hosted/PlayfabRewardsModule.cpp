@@ -276,10 +276,13 @@ Task<> PlayfabRewardsModule::GrantClaimedRewards(Action onComplete) {
 
             if (!HasUngranted() || Ungranted().front() != stored) break;
             Ungranted().erase(Ungranted().begin());
-            // The same write strikes it off, pays it and records it as paid.
+            // The same write strikes it off, pays it and records it as paid. Its chest has flown the goods home, and
+            // the counters show them at once.
             if (!paid) {
-                for (const RewardSettings& item : contents)
-                    Log::Guarded([&] { Grant(item); }, Source);
+                RunningGame::PayAsShown([&] {
+                    for (const RewardSettings& item : contents)
+                        Log::Guarded([&] { Grant(item); }, Source);
+                });
                 if (!reward.Id.empty()) {
                     Granted().push_back(reward.Id);
                     KeepPaidHere(reward.Id, stored);
@@ -307,8 +310,11 @@ Task<> PlayfabRewardsModule::PayWhatTheProgressLacks() {
         Log::Info("[PlayfabRewards] Paying the gift {} again: the progress kept holds neither it nor its goods.", gift.Id);
         PlayerPendingReward reward;
         Log::Guarded([&] { ReadJson(gift.Gift, reward); });
-        for (const RewardSettings& item : ChestContents(reward))
-            Log::Guarded([&] { Grant(item); }, Source);
+        // No chest shows them again: the counters show them at once.
+        RunningGame::PayAsShown([&] {
+            for (const RewardSettings& item : ChestContents(reward))
+                Log::Guarded([&] { Grant(item); }, Source);
+        });
         Granted().push_back(gift.Id);
         KeepPaidHere(gift.Id, gift.Gift);
     }

@@ -3,6 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/text/Strings.h"
 #include "game/backend/RunningGame.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/App.h"
 #include "game/config/ChestType.h"
 #include "game/config/GameSettings.h"
@@ -13,6 +14,8 @@
 #include "game/levelplay/level/GameMechanicsTutorialManager.h"
 #include "game/levelplay/level/LevelScreens.h"
 #include "game/registry/FeatureRegistration.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
 #include "game/ui/home/UICarrousel.h"
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
@@ -66,6 +69,23 @@ const struct FillsRunningGame {
                                     .Quantity = reward.Quantity});
             return UIManager::Instance()->ChestRewards->ShowAsync(ChestType::STAR_CHEST, std::move(contents),
                                                                   std::move(title), true, true);
+        };
+        RunningGame::Filled().payAsShown = [](const std::function<void()>& pay) {
+            const int coins = HomePending::PendingCoins;
+            const int lives = HomePending::PendingLives;
+            const int livesTimer = HomePending::PendingLivesTimer;
+            pay();
+            HomePending::PendingCoins = coins;
+            HomePending::PendingLives = lives;
+            HomePending::PendingLivesTimer = livesTimer;
+            // Setting a total to what it is has the counters show it again, and the lives' badge its timer.
+            if (const std::shared_ptr<PlayerState> player = PfdSaveGame::TryGet<PlayerState>()) {
+                player->SetCoins(player->Coins());
+                player->SetLives(player->Lives());
+            }
+            const Ref<UIManager> ui = UIManager::Instance();
+            if (IGameManager* const game = IGameManager::Instance(); game && ui && ui->Home)
+                game->OnLivesTimer(IPlayfabManager::GetSecuredDateTime());
         };
         RunningGame::Filled().teamPage = []() -> ITeamPage* {
             const Ref<UIManager> ui = UIManager::Instance();

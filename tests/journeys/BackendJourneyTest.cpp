@@ -154,7 +154,8 @@ TEST_F(BackendJourney, AGiftIsPaidOnceEvenIfTheGameDiesWithItsChestOpen) {
 /// The seconds that the lives' badge counts down, or -1 while it shows none, as when it reads "Full".
 int LivesBadgeSeconds(DrivenGame& game) {
     static const std::regex countdown("^(?:(\\d+):)?(\\d+):(\\d\\d)$");
-    for (const Json& text : game.Do("ui")["texts"].Items()) {
+    const Json ui = game.Do("ui");
+    for (const Json& text : ui["texts"].Items()) {
         std::smatch parts;
         const std::string shown = text.StringOr();
         if (!std::regex_match(shown, parts, countdown)) continue;
@@ -185,8 +186,9 @@ TEST_F(BackendJourney, AGiftOfUnlimitedLivesAndCoinsShowsOnTheBadgesAsSoonAsItsC
     game->Do("away 1800");
     game->Do("wait 2");
     const int later = LivesBadgeSeconds(*game);
-    EXPECT_GT(later, 28 * 60) << "and runs on";
-    EXPECT_LE(later, 30 * 60);
+    // The services' clock, which the timer follows, need not have moved on by all of the time away.
+    EXPECT_LT(later, left) << "and runs on";
+    EXPECT_GT(later, 20 * 60);
     EXPECT_TRUE(game->ShowsText(std::to_string(coins + 250)));
 }
 

@@ -48,21 +48,11 @@ std::optional<Json> LadderEventState::CreateServerSnapshot() {
 }
 
 void LadderEventState::ProcessServerSnapshot(const std::string& json) {
-    // A ladder that stood in for one lost from its file paid no step: the items won on it waited for this copy, and
-    // go to the ladder the copy brings as they would have at home.
     const bool standIn = LadderServices::AwaitsTheServicesCopy(ServerStateKey());
-    const int collected = CollectedSpecialItems;
-    const int pending = PendingItemsProgress;
-    const int total = TotalNumberOfSpecialItemsGetForThisLadder;
-    const DateTime ladder = LadderEndDateTime;
     PaidWindows::TakeDownload(*this, json, &LadderEventState::StepsPaid, true);
     if (!standIn) return;
     // The copy's ladder started where it was made, and one that has ended gives way to a ladder with its own start.
     StartHeld = false;
-    CollectedSpecialItems += std::max(collected, 0);
-    PendingItemsProgress += std::max(pending, 0);
-    // The stand-in began at nothing; what it counted of the same ladder counts on from the copy's.
-    if (LadderEndDateTime == ladder) TotalNumberOfSpecialItemsGetForThisLadder += std::max(total, 0);
 }
 
 void LadderEventState::TakeServerSnapshotWhole(const std::string& json) {

@@ -3,7 +3,6 @@
 #include "core/Log.h"
 #include "game/meta/seasonpass/SeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
-#include "game/meta/seasonpass/SeasonPassServices.h"
 #include "game/meta/seasonpass/config/SeasonPassConfig.h"
 #include "game/meta/seasonpass/model/ModelProvider.h"
 #include "game/save/PfdSaveGame.h"
@@ -82,9 +81,6 @@ void SeasonPassState::TakeServerSnapshot(const std::string& json, bool whole) {
         // Taken whole, the copy's seasons come first and stand as they are: the wallet and the rest of the player's
         // progress come from the same device, so a stage claimed only here is still to be claimed over there. A
         // season that this device joined and the copy lacks is kept joined and afresh.
-        // The seasons held here while the state waits for this copy of its lost file stand in for those of the copy:
-        // begun afresh, they hold only what was won since, which goes on from where the copy stands.
-        const bool standIns = !whole && SeasonPassServices::AwaitsTheServicesCopy(ServerStateKey());
         std::vector<std::shared_ptr<SeasonPassModel>> seasons;
         const std::initializer_list<std::shared_ptr<SeasonPassModel>> order =
             whole ? std::initializer_list<std::shared_ptr<SeasonPassModel>>{current, previous, CurrentSeasonPass,
@@ -100,8 +96,6 @@ void SeasonPassState::TakeServerSnapshot(const std::string& json, bool whole) {
                     seasons.push_back(pass);
                 else if (const auto joined = JoinedAfresh(*pass))
                     seasons.push_back(joined);
-            } else if (standIns) {
-                if (fromCopy) SeasonPassStateExtensions::FoldStandIn(**held, *pass);
             } else if (!whole) {
                 SeasonPassStateExtensions::FoldSameSeason(**held, *pass);
             } else if (!fromCopy && pass->EndStands() && !(*held)->EndStands()) {

@@ -788,6 +788,10 @@ TEST_F(SeasonPassControllerTest, TheCountdownRowOfTheScreenLeansLeftWhileItsIcon
 }
 
 
+// The player keeps the other device's progress, whose wallet comes down whole: a stage claimed only here is still to be
+// claimed in the season that comes down, while an ordinary exchange keeps the claim made here. A copy of a device that
+// never joined the season comes down the same way: the season played here starts again from its first stage, still
+// joined, and an ordinary exchange takes nothing from it.
 // The season pass's file cut after its first stage was claimed: the start makes the month's season afresh, joined
 // again and with its first reward waiting, which was paid before the loss. No stage pays while the state waits for the
 // services' copy, though the wins still count; the copy, folded with what was played, keeps the first stage claimed and
@@ -880,71 +884,6 @@ TEST_F(SeasonPassCopyTest, TheFirstPremiumRewardIsReportedClaimedOnlyWhenItIsPai
         const bool claimed = Current().Milestones()[0]->GetRewardForPath(Premium)->IsClaimed();
         EXPECT_EQ(claimed, !waiting);
         EXPECT_EQ(outcome.has_value(), claimed);
-    }
-    TakeErrors();
-    TakeWarnings();
-}
-
-// The season pass's file cut after some wins, with what they reached claimed, and more wins played on the season made
-// afresh in its place: the copy goes on with those wins, as one season played through would, whichever side was
-// further. What the copy holds as claimed stays claimed, and only the stages reached on the stand-in pay, once.
-TEST_F(SeasonPassCopyTest, TheWinsPlayedWhileASeasonWaitsForItsCopyGoOnFromWhereTheCopyStands) {
-    struct Row {
-        const char* Name;
-        int CopyWins;
-        int StandInWins;
-    };
-    const Row rows[] = {
-        {"the copy ahead", 5, 1},
-        {"the stand-in ahead", 1, 5},
-        {"both as far", 3, 3},
-    };
-    const auto play = [](int wins) {
-        for (int win = 0; win < wins; ++win)
-            Win();
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.Name);
-        // One season played through, claimed where the file was lost.
-        Fresh(DateTime::Utc(2026, 3, 2, 9));
-        Join();
-        play(row.CopyWins);
-        Current().ClaimAllUnclaimedRewards();
-        const std::vector<Claimed> claimedBefore = ClaimsOf(Current());
-        play(row.StandInWins);
-        const uint32_t stage = Current().CurrentMilestone()->Number;
-        const int keys = Current().Points();
-        const size_t owed = Current().GetAllUnclaimedRewards().size();
-        ASSERT_GT(owed, 0u);
-
-        Fresh(DateTime::Utc(2026, 3, 2, 9));
-        Join();
-        play(row.CopyWins);
-        Current().ClaimAllUnclaimedRewards();
-        const std::string theirs = State().CreateServerSnapshot()->Dump();
-        EndScene();
-        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
-        PfdSaveGame::Close();
-        Files::Write(SaveFolder() / "SeasonPassState.save", std::string(R"({"CurrentSeasonPass":{"Mil)"));
-        OpenSave();
-        ASSERT_TRUE(Player().AwaitsServicesCopySince("SeasonPass"));
-        Boot();
-        Join();
-        play(row.StandInWins);
-
-        State().ProcessServerSnapshot(theirs);
-        Player().StopAwaitingServicesCopy("SeasonPass");
-        EXPECT_EQ(Current().CurrentMilestone()->Number, stage);
-        EXPECT_EQ(Current().Points(), keys);
-        const std::vector<Claimed> claims = ClaimsOf(Current());
-        ASSERT_EQ(claims.size(), claimedBefore.size());
-        for (size_t i = 0; i < claims.size(); ++i)
-            EXPECT_EQ(claims[i].Stage, claimedBefore[i].Stage);
-        EXPECT_EQ(Current().GetAllUnclaimedRewards().size(), owed) << "the stages reached meanwhile, once";
-        Boot();
-        Current().ClaimAllUnclaimedRewards();
-        EXPECT_TRUE(Current().GetAllUnclaimedRewards().empty());
-        EXPECT_EQ(ClaimsOf(Current()).size(), claimedBefore.size() + owed);
     }
     TakeErrors();
     TakeWarnings();

@@ -255,55 +255,6 @@ void FoldSameSeason(SeasonPassModel& into, const SeasonPassModel& other) {
     PremiumPathActivationStrategy().Execute(into, 0);
 }
 
-void FoldStandIn(SeasonPassModel& standIn, const SeasonPassModel& copy) {
-    if (&standIn == &copy) return;
-    // The stand-in began at nothing, so all it holds was won since: every key toward its stages and those over them.
-    int gained = standIn.Points();
-    for (const auto& milestone : standIn.GetCompletedMilestones())
-        gained += milestone->PointsRequired;
-    const bool boughtHere = standIn.IsPremiumActive();
-
-    // The season takes the copy's progress as it stands, its claims with it; the object stays, as the screens and the
-    // controller hold it.
-    for (const auto& milestone : standIn.Milestones()) {
-        const auto theirs = copy.FindMilestone(milestone->Number);
-        if (!theirs) continue;
-        milestone->SetState(theirs->CurrentState);
-        for (const SeasonPassPathType path : {SeasonPassPathType::Free, SeasonPassPathType::Premium}) {
-            const auto reward = milestone->GetRewardForPath(path);
-            const auto theirReward = theirs->GetRewardForPath(path);
-            if (reward && theirReward) reward->SetState(theirReward->CurrentState);
-        }
-    }
-    if (const auto stage = copy.CurrentMilestone() ? standIn.FindMilestone(copy.CurrentMilestone()->Number) : nullptr)
-        standIn.SetCurrentMilestone(stage);
-    standIn.SetPoints(copy.Points());
-    standIn.IsPassComplete = copy.IsPassComplete;
-    standIn.Bank.Value = copy.Bank.Value;
-    standIn.Bank.IsClaimed = copy.Bank.IsClaimed;
-    if (copy.EnrollmentDate != 0) standIn.EnrollmentDate = copy.EnrollmentDate;
-    if (copy.IsEnrolled()) standIn.SetIsEnrolled(true);
-    if (copy.EndStands() && (!standIn.EndStands() || *copy.EndFoundAt < *standIn.EndFoundAt))
-        standIn.EndFoundAt = copy.EndFoundAt;
-    else if (!standIn.EndFoundAt)
-        standIn.EndFoundAt = copy.EndFoundAt;
-    for (const auto& [type, path] : standIn.Paths()) {
-        const auto theirs = copy.Paths().find(type);
-        if (path) path->IsActive = boughtHere && type == SeasonPassPathType::Premium ? true
-                                   : theirs != copy.Paths().end() && theirs->second && theirs->second->IsActive;
-    }
-    PremiumPathValidationStrategy().Execute(standIn, 0);
-    PremiumPathActivationStrategy().Execute(standIn, 0);
-    if (gained <= 0) return;
-    // Added as the keys of a win are, without a bonus (the stand-in's count has it already); the stages they complete
-    // are granted, and those the copy holds as claimed stay claimed.
-    standIn.AddPoints(gained);
-    DefaultMilestoneCompletionStrategy().Execute(standIn, 0);
-    DefaultRewardGrantingStrategy().Execute(standIn, 0);
-    DefaultPassCompletionStrategy().Execute(standIn, 0);
-    DefaultFillBonusBankStrategy().Execute(standIn, 0);
-}
-
 void ActivatePremium(SeasonPassModel& pass) {
     const auto premium = pass.Paths().find(SeasonPassPathType::Premium);
     if (premium == pass.Paths().end() || !premium->second) return;

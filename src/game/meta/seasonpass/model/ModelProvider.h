@@ -52,11 +52,6 @@ bool IsInPurchasedPasses(const std::vector<int64_t>* purchasedSeasonPasses, Date
 /// enrolment, every reward claimed or waiting, the further stage, the premium path, the vault's fill and claim, and an
 /// end that stands. Nothing either has claimed is offered again.
 void FoldSameSeason(SeasonPassModel& into, const SeasonPassModel& other);
-/// Brings `standIn`, a season made afresh here in place of one whose file was lost, to `copy`, the services' copy of
-/// it, and goes on with what was won on the stand-in meanwhile: its keys are added to the copy's, so that the stages
-/// they reach are to be claimed once beside the copy's claims. A pass bought on the stand-in stays on. Nothing is
-/// claimed on a stand-in, so none of its claims is taken.
-void FoldStandIn(SeasonPassModel& standIn, const SeasonPassModel& copy);
 /// Turns the premium path on and pays it for every stage already completed.
 void ActivatePremium(SeasonPassModel& pass);
 

@@ -1084,6 +1084,7 @@ TEST_F(SeasonPassCopyTest, ASeasonPutOutByACopyOfTwoLaterSeasonsPaysNothingAgain
     // This device: January as the services held it, then the same stages reached here offline.
     Fresh(DateTime::Utc(2026, 1, 5, 9));
     State().ProcessServerSnapshot(january.Dump());
+    State().NoteTheServicesCopy(january);
     Boot();
     for (int win = 0; win < 4; ++win)
         Win();

@@ -63,7 +63,7 @@ struct SocialEventData {
     int64_t StartDate = 0;
     int LevelForBots = 0;
     int LocalPlayerScore = 0;
-    /// Stays on the device.
+    /// Stays on the device, but for the star tournament's board, which goes up with its event.
     SocialEventPlayers PlayersData;
     int BotsVersion = ArchetypeBots;
 

@@ -45,6 +45,7 @@ Task<HttpResponseMessage> RunningServices::Forward(HttpRequestMessage request, C
         co_return *canned;
     }
     const bool held = !_current->HoldAnswersTo.empty() && request.Url.ends_with(_current->HoldAnswersTo);
+    const std::optional<HttpRequestMessage> sent = _current->AfterDone ? std::optional(request) : std::nullopt;
     HttpTransport::SetHandler({});
     const Task<HttpResponseMessage> exchange = HttpTransport::Send(std::move(request), token);
     HttpTransport::SetHandler(Forward);
@@ -60,6 +61,7 @@ Task<HttpResponseMessage> RunningServices::Forward(HttpRequestMessage request, C
     } else if (held && _current) {
         co_await WaitRealSeconds(_current->HoldSeconds, token);
     }
+    if (_current && _current->AfterDone && sent) co_return _current->AfterDone(*sent, std::move(answer));
     co_return answer;
 }
 

@@ -27,6 +27,9 @@ public:
 
     /// When it gives an answer, the request goes no further. It may also throw `HttpTransportError`.
     std::function<std::optional<HttpResponseMessage>(const HttpRequestMessage&)> Intercept;
+    /// When set, what the game hears in place of the services' answer to a request, once they have done what it
+    /// asked. It may throw `HttpTransportError`, as a connection lost or a request timed out after it reached them.
+    std::function<HttpResponseMessage(const HttpRequestMessage& request, HttpResponseMessage answer)> AfterDone;
     /// Every answer comes this much later, in the game's real time.
     double AnswerAfterSeconds = 0;
     /// The answers to the requests whose address ends so are held `HoldSeconds` once the services have done what

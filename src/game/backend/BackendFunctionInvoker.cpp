@@ -72,6 +72,8 @@ void HandlePostRequestException(const Flight& flight, const std::exception_ptr& 
         std::rethrow_exception(error);
     } catch (const HttpRequestExecutionException& failure) {
         details = {CauseOf(failure), failure.StatusCode};
+        details.Refused = failure.HttpResponseMessage &&
+                          IsRefusal(failure.HttpResponseMessage->StatusCode, failure.HttpResponseMessage->Content);
     } catch (const std::exception&) {
         // The request was never made. Its caller must still hear of it, or a loading gate would wait for ever.
     }
@@ -129,7 +131,11 @@ void CallViaPlayFab(const Flight& flight, const Json& argsWithRouting) {
                    flight.Milliseconds(), error.ErrorMessage, error.HttpCode);
         flight.TrackFailure(error.ErrorMessage);
         PlayfabManager::ExecuteNextServerCall();
-        flight.Fail({Cause::PlayFabError, error.ErrorMessage});
+        // Only the status is at hand here: a 5xx of the services is not told from one of something on the way.
+        BackendRequestFailureDetails details(Cause::PlayFabError, error.ErrorMessage);
+        details.HttpStatusCode = error.HttpCode;
+        details.Refused = error.HttpCode >= 400 && error.HttpCode < 500;
+        flight.Fail(details);
     };
     HostedClient::ExecuteFunction({HostedClient::Context().Entity, flight.call->AzureFunctionName, argsWithRouting},
                                   onResult, onError);

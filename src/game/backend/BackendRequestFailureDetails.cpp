@@ -1,10 +1,18 @@
 #include "game/backend/BackendRequestFailureDetails.h"
 
+#include "core/data/Json.h"
 #include "platform/http/HttpMessage.h"
 
 namespace pitfold {
 
 using enum BackendRequestFailureCause;
+
+bool IsRefusal(int status, std::string_view content) {
+    if (status >= 400 && status < 500) return true;
+    if (status < 500 || status >= 600) return false;
+    const std::optional<Json> body = Json::TryParse(content);
+    return body && body->IsObject() && body->Contains("Error") && (*body)["Code"].IsString();
+}
 
 const BackendRequestFailureDetails BackendRequestFailureDetails::NotLoggedIn(BackendRequestFailureCause::NotLoggedIn,
                                                                              0);

@@ -2,6 +2,8 @@
 
 #include "core/data/Enum.h"
 
+#include <string_view>
+
 namespace pitfold {
 
 enum class BackendRequestFailureCause {
@@ -13,6 +15,13 @@ enum class BackendRequestFailureCause {
     Other
 };
 ENUM_NAMES(BackendRequestFailureCause, NotLoggedIn, ConnectionError, Timeout, RequestBodyTimeout, PlayFabError, Other)
+
+/// Whether an answer of `status` whose body is `content` says that the services did not do what was asked, so that
+/// whatever the device marked as going up with the request goes back to unsent: a 4xx, or a 5xx in the services' own
+/// form of a failure, which they give only once the request is undone. A 2xx was taken whatever its body. A 5xx of
+/// any other form may come from something on the way after the services took the request, and like no answer at all
+/// it leaves the marks as they are: what it carried is lost on another device's progress rather than paid twice.
+bool IsRefusal(int status, std::string_view content);
 
 /// Why a cloud-function call failed.
 struct BackendRequestFailureDetails {
@@ -32,6 +41,8 @@ struct BackendRequestFailureDetails {
     /// 0 when there was no answer.
     int HttpStatusCode = 0;
     std::string ErrorMessage;
+    /// The services answered that they did not do it (`IsRefusal`).
+    bool Refused = false;
 };
 
 } // namespace pitfold

@@ -839,7 +839,7 @@ TEST_F(HostedModulesTest, AGiftThatWentUpJustBeforeAKillIsNotPaidAgainOnTheOther
     const int coins = Player().Coins();
     services.Operate().AddPendingReward(PlayerId(), "coin", 250, "Sorry!");
     // The gift is paid while the services refuse the progress: it is kept unsent.
-    Answer("SetPlayerState", 500, "{}");
+    Answer("SetPlayerState", 400, R"({"Error": "Refused", "Code": "InvalidParams"})");
     bool claimed = false;
     Manager().RewardsModule->ClaimRewards([&] { claimed = true; });
     RunUntil([&] { return claimed; });

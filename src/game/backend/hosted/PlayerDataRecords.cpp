@@ -220,42 +220,114 @@ void CallFunctionOf(GameRecordType kind) {
         SendScore();
 }
 
-/// The coins read for an upload hold the goods of every purchase and gift paid here so far: once the services have
-/// taken them, each of those went up, and another device's progress made from them holds it without its id.
-Action MarkTheOrdersSentWithTheCoins() {
-    const std::shared_ptr<PlayerState> player = PfdSaveGame::TryGet<PlayerState>();
-    if (!player) return {};
-    std::vector<std::string> paid, gifts;
-    for (const OrderDeliveredHere& order : player->OrdersDeliveredHere)
-        paid.push_back(order.OrderId);
-    for (const GiftPaidHere& gift : player->GiftsPaidHere)
-        gifts.push_back(gift.Id);
-    return [player, paid = std::move(paid), gifts = std::move(gifts)] {
+/// The marks of a batch of the player data that carries the coins. The coins read for it hold the goods of every
+/// purchase and gift paid here so far: once the services have taken them, each of those went up, and another device's
+/// progress made from them holds it without its id. They are marked sent before the batch goes, as the state
+/// exchange marks what it uploads, and put back only if the services refuse the batch.
+class CoinsMarks {
+public:
+    CoinsMarks() : _player(PfdSaveGame::TryGet<PlayerState>()) {
+        if (!_player) return;
+        for (const OrderDeliveredHere& order : _player->OrdersDeliveredHere) {
+            _orders.push_back(order.OrderId);
+            if (order.Sent != true) _unsentOrders.emplace_back(order.OrderId, order.Sent);
+        }
+        for (const GiftPaidHere& gift : _player->GiftsPaidHere) {
+            _gifts.push_back(gift.Id);
+            if (!gift.Sent) _unsentGifts.push_back(gift.Id);
+        }
+    }
+
+    /// Whether it marked any.
+    bool Mark() const {
         // Another player's save may have been opened meanwhile.
-        if (PfdSaveGame::TryGet<PlayerState>() != player) return;
-        const auto among = [](const std::vector<std::string>& ids) {
-            return [&ids](const std::string& id) { return std::ranges::find(ids, id) != ids.end(); };
-        };
-        const bool orders = player->MarkOrdersSent(among(paid));
-        if (player->MarkGiftsSent(among(gifts)) || orders) PfdSaveGame::SetDirty<PlayerState>();
-    };
+        if (!_player || PfdSaveGame::TryGet<PlayerState>() != _player) return false;
+        const bool orders = _player->MarkOrdersSent(Among(_orders));
+        const bool marked = _player->MarkGiftsSent(Among(_gifts)) || orders;
+        if (marked) PfdSaveGame::SetDirty<PlayerState>();
+        return marked;
+    }
+
+    /// Those that this batch marked, as they were before it. Whether it put any back.
+    bool PutBack() const {
+        if (!_player || PfdSaveGame::TryGet<PlayerState>() != _player) return false;
+        bool putBack = false;
+        for (OrderDeliveredHere& order : _player->OrdersDeliveredHere)
+            if (const auto was = std::ranges::find(_unsentOrders, order.OrderId, &UnsentOrder::first);
+                order.Sent == true && was != _unsentOrders.end()) {
+                order.Sent = was->second;
+                putBack = true;
+            }
+        for (GiftPaidHere& gift : _player->GiftsPaidHere)
+            if (gift.Sent && Among(_unsentGifts)(gift.Id)) gift.Sent = false, putBack = true;
+        if (putBack) PfdSaveGame::SetDirty<PlayerState>();
+        return putBack;
+    }
+
+private:
+    static std::function<bool(const std::string&)> Among(const std::vector<std::string>& ids) {
+        return [&ids](const std::string& id) { return std::ranges::find(ids, id) != ids.end(); };
+    }
+
+    using UnsentOrder = std::pair<std::string, std::optional<bool>>;
+
+    std::shared_ptr<PlayerState> _player;
+    std::vector<std::string> _orders, _gifts, _unsentGifts;
+    std::vector<UnsentOrder> _unsentOrders;
+};
+
+/// What it changed of the player's state goes on disk at once: a game killed before its next write would otherwise
+/// start again with marks that the services' answer did not leave.
+void WriteNow(const char* why) {
+    if (PfdSaveGame::Instance) (void)PfdSaveGame::Instance->SaveDirtyStatesNowAsync(why);
+}
+
+void SendBatches(std::vector<PlayerDataMap> batches, std::vector<std::vector<GameRecordType>> kinds,
+                 const std::shared_ptr<const CoinsMarks>& marks) {
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const bool withCoins = marks && batches[i].contains(USER_DATA_COINS);
+        PlayfabManager::Instance()->UpdateUserData(
+            batches[i],
+            withCoins ? Action([marks] {
+                // Marked already, unless a refused batch before this one put them back.
+                if (marks->Mark()) WriteNow("what went up");
+            })
+                      : Action(),
+            [kinds = kinds[i], marks = withCoins ? marks : nullptr](const BackendRequestFailureDetails& failure) {
+                std::ranges::for_each(kinds, Record);
+                // Refused, or never sent for want of a login.
+                const bool notTaken = failure.Refused || failure.FailureCause == BackendRequestFailureCause::NotLoggedIn;
+                if (marks && notTaken && marks->PutBack()) WriteNow("what did not go up");
+            });
+    }
+}
+
+/// The batches are sent once the marks that the coins' batch makes are on disk.
+Task<> SendBatchesOnceMarked(std::vector<PlayerDataMap> batches, std::vector<std::vector<GameRecordType>> kinds,
+                             std::shared_ptr<const CoinsMarks> marks) {
+    if (PfdSaveGame::Instance) co_await PfdSaveGame::Instance->SaveDirtyStatesNowAsync("what goes up");
+    if (!PlayfabManager::Instance()) co_return;
+    SendBatches(std::move(batches), std::move(kinds), marks);
 }
 
 void SendUserDataUpdates(PlayerDataMap updates, const std::map<std::string, GameRecordType>& kindOfKey) {
     if (updates.empty()) return;
     updates[USER_DATA_SEGMENTATION_STATE] = "{}";
 
+    std::vector<PlayerDataMap> batches;
+    std::vector<std::vector<GameRecordType>> kinds;
     for (auto next = updates.begin(); next != updates.end();) {
-        PlayerDataMap batch;
-        std::vector<GameRecordType> kinds;
+        PlayerDataMap& batch = batches.emplace_back();
+        std::vector<GameRecordType>& kindsOfBatch = kinds.emplace_back();
         for (; next != updates.end() && batch.size() < MaxKeysPerCall; ++next) {
             batch[next->first] = next->second;
-            if (kindOfKey.contains(next->first)) kinds.push_back(kindOfKey.at(next->first));
+            if (kindOfKey.contains(next->first)) kindsOfBatch.push_back(kindOfKey.at(next->first));
         }
-        PlayfabManager::Instance()->UpdateUserData(
-            batch, batch.contains(USER_DATA_COINS) ? MarkTheOrdersSentWithTheCoins() : Action(),
-            [kinds](const BackendRequestFailureDetails&) { std::ranges::for_each(kinds, Record); });
     }
+    if (!updates.contains(USER_DATA_COINS)) return SendBatches(std::move(batches), std::move(kinds), nullptr);
+    const auto marks = std::make_shared<const CoinsMarks>();
+    if (!marks->Mark()) return SendBatches(std::move(batches), std::move(kinds), marks);
+    SendBatchesOnceMarked(std::move(batches), std::move(kinds), marks);
 }
 
 /// Whether `value`, read from the player data into the member `member` of the player's state, lies within the bounds

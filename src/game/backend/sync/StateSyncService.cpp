@@ -10,6 +10,7 @@
 #include "core/time/DateTime.h"
 #include "core/time/Time.h"
 #include "engine/scene/FrameLoop.h"
+#include "game/backend/BackendRequestFailureDetails.h"
 #include "game/backend/BackendService.h"
 #include "game/backend/BackendSession.h"
 #include "game/backend/RunningGame.h"
@@ -27,6 +28,7 @@
 #include "game/save/resources/PlayerTimers.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
+#include "platform/http/HttpMessage.h"
 #include "sdk/foundation/ApplicationInfo.h"
 #include "sdk/foundation/FileSystem.h"
 #include "sdk/logging/ILogger.h"
@@ -648,12 +650,17 @@ Task<bool> StateSyncService::ExecuteStatesUpload(std::vector<StateKey> keys, Ser
     // What goes up is marked sent, on disk, before it goes: a game killed after the services took it and before its
     // next write would start again with a gift, a purchase or a chain claim that went up marked unsent, and pay it a
     // second time on another device's progress. An upload left with no answer may have been taken and stays marked:
-    // such a one is lost on that road rather than paid twice. Only an answer that refuses it puts the marks back.
+    // such a one is lost on that road rather than paid twice. So does one whose answer says it was taken and cannot
+    // be read. Only an answer that refuses it puts the marks back, on disk at once as they were marked: a game killed
+    // before its next write would otherwise keep them sent.
     const std::function<void()> putBack = NoteTheServicesCopiesToCome(map, ServerStateTypes());
     if (putBack && PfdSaveGame::Instance) co_await PfdSaveGame::Instance->SaveDirtyStatesNowAsync("what goes up");
     const auto answer = co_await _backendService->SetPlayerStateAsync(request);
     _servicesAnswered = answer.Raw != nullptr;
-    if (putBack && answer.Raw && (!answer.Response || !answer.Response->StatesInfo)) putBack();
+    if (putBack && answer.Raw && IsRefusal(answer.Raw->StatusCode, answer.Raw->Content)) {
+        putBack();
+        if (PfdSaveGame::Instance) co_await PfdSaveGame::Instance->SaveDirtyStatesNowAsync("what did not go up");
+    }
     co_await _session->ValidateSession(answer.Raw);
 
     if (!answer.Response || !answer.Response->StatesInfo) {

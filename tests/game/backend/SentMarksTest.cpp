@@ -20,6 +20,7 @@ namespace pitfold {
 namespace {
 
 using Policy = StateConflictResolutionPolicy;
+using testing::Contains;
 
 struct PlainLoadingView : ILoadingView {
     Task<> Show() override { return {}; }
@@ -137,6 +138,7 @@ protected:
     };
     Paid PayAGiftAnOrderAndAChainClaim(const std::string& order, bool claimInTheChain = true) {
         const int coins = Player().Coins(), wallet = Wallet();
+        const size_t gifts = Player().GiftsPaidHere.size();
         services.Intercept = [](const HttpRequestMessage& request) -> std::optional<HttpResponseMessage> {
             if (request.Url.ends_with("GetStateChanges")) throw HttpTransportError("Connection refused.");
             return {};
@@ -149,7 +151,7 @@ protected:
         Await(StorePurchases::Deliver({.Id = StoreSettings::Load().ProductPrefix + "coins_0", .Price = 1}, order));
         RunSeconds(1);
         services.Intercept = {};
-        EXPECT_EQ(Player().GiftsPaidHere.size(), 1u);
+        EXPECT_EQ(Player().GiftsPaidHere.size(), gifts + 1);
         EXPECT_EQ(Chain().NumberOfSlotsClaimed, claimInTheChain ? 1 : 0);
         EXPECT_EQ(StoredMain()["Coins"].AsInt(), coins) << "nothing went up yet";
         return {Player().GiftsPaidHere.empty() ? "" : Player().GiftsPaidHere.back().Id, order, Wallet() - wallet};
@@ -323,6 +325,20 @@ TEST_F(SentMarksTest, TheOlderRoadsCoinsMarkWhatTheyCarryBeforeTheyGoAndPutItBac
         EXPECT_EQ(Player().Coins(), coins + 1250) << "each paid once";
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     }
+
+    // A batch made while the game closes is never sent, and nothing hears of it: what it carries stays unsent.
+    const Paid left = PayAGiftAnOrderAndAChainClaim("order paid as the game closes", false);
+    DVR::UseNewStateSync().SetValue(false);
+    sync = std::make_shared<StateSyncService>(backend, session);
+    PlayfabManager::IsQuitting = true;
+    PlayerDataRecords::Send({GameRecordType::UpdateCoins});
+    RunSeconds(1);
+    PlayfabManager::IsQuitting = false;
+    Relaunch();
+    EXPECT_TRUE(Player().IsGiftPaidHereUnsent(left.Gift));
+    EXPECT_THAT(Player().OrdersDeliveredHere,
+                Contains(testing::AllOf(testing::Field(&OrderDeliveredHere::OrderId, left.Order),
+                                        testing::Field(&OrderDeliveredHere::Sent, testing::Ne(true)))));
     TakeErrors();
     TakeWarnings();
 }

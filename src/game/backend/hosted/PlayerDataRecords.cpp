@@ -245,12 +245,13 @@ public:
         const bool orders = _player->MarkOrdersSent(Among(_orders));
         const bool marked = _player->MarkGiftsSent(Among(_gifts)) || orders;
         if (marked) PfdSaveGame::SetDirty<PlayerState>();
+        _marked = _marked || marked;
         return marked;
     }
 
     /// Those that this batch marked, as they were before it. Whether it put any back.
     bool PutBack() const {
-        if (!_player || PfdSaveGame::TryGet<PlayerState>() != _player) return false;
+        if (!_marked || !_player || PfdSaveGame::TryGet<PlayerState>() != _player) return false;
         bool putBack = false;
         for (OrderDeliveredHere& order : _player->OrdersDeliveredHere)
             if (const auto was = std::ranges::find(_unsentOrders, order.OrderId, &UnsentOrder::first);
@@ -274,6 +275,7 @@ private:
     std::shared_ptr<PlayerState> _player;
     std::vector<std::string> _orders, _gifts, _unsentGifts;
     std::vector<UnsentOrder> _unsentOrders;
+    mutable bool _marked = false;
 };
 
 /// What it changed of the player's state goes on disk at once: a game killed before its next write would otherwise
@@ -326,7 +328,8 @@ void SendUserDataUpdates(PlayerDataMap updates, const std::map<std::string, Game
     }
     if (!updates.contains(USER_DATA_COINS)) return SendBatches(std::move(batches), std::move(kinds), nullptr);
     const auto marks = std::make_shared<const CoinsMarks>();
-    if (!marks->Mark()) return SendBatches(std::move(batches), std::move(kinds), marks);
+    // A call made while the game closes is not sent at all, and nobody hears of it: what it carries stays unsent.
+    if (PlayfabManager::IsQuitting || !marks->Mark()) return SendBatches(std::move(batches), std::move(kinds), marks);
     SendBatchesOnceMarked(std::move(batches), std::move(kinds), marks);
 }
 

@@ -11,6 +11,7 @@
 #include "game/startup/session/SessionService.h"
 #include "game/util/ITime.h"
 #include "platform/hosted/HostedClient.h"
+#include "server/Database.h"
 #include "sdk/foundation/ApplicationInfo.h"
 #include "sdk/foundation/IPlatformPreferences.h"
 #include "sdk/logging/ILogger.h"
@@ -67,6 +68,21 @@ protected:
         LogIn();
         services.TakeRequests();
         return taken;
+    }
+
+    /// The player's main state as the services hold it, or null.
+    Json StoredMain() {
+        server::Database db(services.DataFolder());
+        Json row;
+        db.Transaction([&] { row = db.Row("SELECT document FROM states WHERE key = 'Main'"); });
+        return Json::Parse(row["document"].StringOr("null"));
+    }
+    /// The coins that the older road's player data holds on the services, or -1.
+    int StoredOlderRoadCoins() {
+        server::Database db(services.DataFolder());
+        Json row;
+        db.Transaction([&] { row = db.Row("SELECT value FROM player_data WHERE key = 'Coins'"); });
+        return row.IsObject() ? std::stoi(row["value"].StringOr("-1")) : -1;
     }
 
     /// Answers every request whose address ends so, and whose body holds `containing`, in the services' place.

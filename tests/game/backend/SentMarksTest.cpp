@@ -81,19 +81,6 @@ protected:
         return Player().Coins() + boosters;
     }
 
-    Json StoredMain() {
-        server::Database db(services.DataFolder());
-        Json row;
-        db.Transaction([&] { row = db.Row("SELECT document FROM states WHERE key = 'Main'"); });
-        return Json::Parse(row["document"].StringOr("null"));
-    }
-    int StoredOlderRoadCoins() {
-        server::Database db(services.DataFolder());
-        Json row;
-        db.Transaction([&] { row = db.Row("SELECT value FROM player_data WHERE key = 'Coins'"); });
-        return row.IsObject() ? std::stoi(row["value"].StringOr("-1")) : -1;
-    }
-
     Task<StatesSyncResult> ExchangeAsync(Policy policy) { return sync->SynchronizeStatesInTurnAsync(policy, false, true); }
 
     /// As the game scene does for the hosted modules.

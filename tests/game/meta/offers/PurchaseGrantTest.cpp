@@ -240,20 +240,6 @@ class DeliveredPurchaseSyncTest : public BackendTest {
 protected:
     DeliveredPurchaseSyncTest() { IIAPCatalogService::Instance = std::make_shared<IAPCatalogService>(); }
     ~DeliveredPurchaseSyncTest() override { IIAPCatalogService::Instance.reset(); }
-
-    Json StoredMain() {
-        server::Database db(services.DataFolder());
-        Json row;
-        db.Transaction([&] { row = db.Row("SELECT document FROM states WHERE key = 'Main'"); });
-        return Json::Parse(row["document"].StringOr("null"));
-    }
-    /// The coins that the older road's player data holds on the services, or -1.
-    int StoredOlderRoadCoins() {
-        server::Database db(services.DataFolder());
-        Json row;
-        db.Transaction([&] { row = db.Row("SELECT value FROM player_data WHERE key = 'Coins'"); });
-        return row.IsObject() ? std::stoi(row["value"].StringOr("-1")) : -1;
-    }
 };
 
 TEST_F(DeliveredPurchaseSyncTest, TheServicesNeverHoldAPurchasesGoodsWithoutItsOrder) {

@@ -748,7 +748,7 @@ TEST_F(HostedModulesTest, AGiftPaidHereAndNotSentIsPaidOnceOnTheOtherDevicesProg
          0},
         {"paid here, and its id asked about again before it went up",
          [&](int coins) {
-             Answer("SetPlayerState", 500, "{}");
+             Answer("SetPlayerState", 400, R"({"Error": "Refused", "Code": "InvalidParams"})");
              claim();
              // A claim with nothing handed out hears that the gift is struck off.
              claim();

@@ -745,7 +745,7 @@ TEST_F(DeliveredPurchaseSyncTest, AChainClaimThatWentUpJustBeforeAKillIsNotToBeH
     LogIn();
     ASSERT_TRUE(sync(Policy::Download).IsSuccess);
     const int coins = Player().Coins();
-    Answer("SetPlayerState", 500, "{}");
+    Answer("SetPlayerState", 400, R"({"Error": "Refused", "Code": "InvalidParams"})");
     int sentHere = claim();
     sentHere += claim();
     Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));

@@ -797,6 +797,45 @@ TEST_F(RaceSoloManagerTest, AClimbWithAChestWaitingStaysInPlayUntilItIsClaimed) 
     TakeWarnings();
 }
 
+// The climb's rules, and its first long scroll down the ladder, show once for the player. A state that comes back or
+// comes down in place of the one here (the climb that a clock a year ahead timed out, back on the right clock; another
+// device's copy that never showed them; the other device's progress kept) brings no second showing.
+TEST_F(RaceSoloManagerTest, TheRulesSeenOnceDoNotShowAgainWhateverStateTakesThePlaceOfTheOneHere) {
+    const DateTime ahead = FridayMorning.AddDays(364);
+    const auto copy = [] { return Saved().CreateServerSnapshot()->Dump(); };
+    const std::string neverShown = copy();
+    const auto see = [] {
+        Manager().SetHasOnboardingPopupBeenShown(true);
+        Manager().SetHasFirstTimeProgressionAnimationBeenShown(true);
+    };
+    enum class Road { TimedOutAheadAndBack, AnotherDevicesCopy, TheOtherDeviceKept };
+    for (const auto& [name, road] : {std::pair{"timed out a year ahead, back in its window", Road::TimedOutAheadAndBack},
+                                     std::pair{"another device's copy", Road::AnotherDevicesCopy},
+                                     std::pair{"the other device's progress kept", Road::TheOtherDeviceKept}}) {
+        SCOPED_TRACE(name);
+        NewPlayer();
+        // Joined by itself before its rules had their turn.
+        Join();
+        Win(1);
+        if (road == Road::TimedOutAheadAndBack) {
+            Restart(ahead);
+            ASSERT_NE(Manager().CurrentEntryEndState(), RaceSoloEndStates::None);
+            see();
+            Restart(FridayMorning.AddHours(1));
+            ASSERT_TRUE(Manager().IsParticipating()) << "the climb is back";
+            ASSERT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::None);
+        } else {
+            see();
+            if (road == Road::AnotherDevicesCopy) Saved().ProcessServerSnapshot(neverShown);
+            if (road == Road::TheOtherDeviceKept) Saved().TakeServerSnapshotWhole(neverShown);
+            Restart(FridayMorning.AddHours(1));
+        }
+        EXPECT_TRUE(Manager().HasOnboardingPopupBeenShown());
+        EXPECT_TRUE(Manager().HasFirstTimeProgressionAnimationBeenShown());
+        TakeWarnings();
+    }
+}
+
 // A climb set aside comes back at a join tapped once the clock, moved while the game runs, has come to its window. Past
 // the most climbs kept aside, the earliest window's goes with its one end, and the others stay to come back.
 TEST_F(RaceSoloManagerTest, AClimbSetAsideComesBackAtAJoinInItsWindowAndPastTheMostKeptTheEarliestEnds) {

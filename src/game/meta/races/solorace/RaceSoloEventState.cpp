@@ -45,12 +45,23 @@ std::optional<Json> RaceSoloEventState::CreateServerSnapshot() {
     return PfdSaveGame::CreateSerializer()->Snapshot(*this, true);
 }
 
+void RaceSoloEventState::KeepWhatWasSeenHere(const std::optional<RaceSoloLocalState>& here) {
+    // The rules and the first scroll down the ladder were shown on this device, whatever the copy says of them.
+    if (!here) return;
+    if (!State) State = RaceSoloLocalState::GetDefault();
+    State->KeepWhatWasSeen(*here);
+}
+
 void RaceSoloEventState::ProcessServerSnapshot(const std::string& json) {
+    const std::optional<RaceSoloLocalState> here = State ? std::optional(*State) : std::nullopt;
     PaidWindows::TakeDownload(*this, json, &RaceSoloEventState::ChestsPaid, true);
+    KeepWhatWasSeenHere(here);
 }
 
 void RaceSoloEventState::TakeServerSnapshotWhole(const std::string& json) {
+    const std::optional<RaceSoloLocalState> here = State ? std::optional(*State) : std::nullopt;
     PaidWindows::TakeDownload(*this, json, &RaceSoloEventState::ChestsPaid, false);
+    KeepWhatWasSeenHere(here);
     // The climbs set aside are this device's progress, which the player did not keep. One that the copy holds, running
     // or left, is that climb as the player keeps it, and ends there; any other ends with the progress it was part of.
     std::erase_if(ClimbsSetAside, [this](const RaceSoloClimbSetAside& aside) { return HoldsTheClimb(*aside.Entry); });

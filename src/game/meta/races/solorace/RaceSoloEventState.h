@@ -40,12 +40,16 @@ public:
     std::optional<Json> CreateServerSnapshot() override;
     /// Takes a downloaded copy in place of this one, but for the chests paid: those are the ones this device knows
     /// with those the copy brings, so that a chest paid here and not yet sent is not paid again in a later climb of its
-    /// window. Throws for a copy that cannot be read, leaving this one.
+    /// window. What the player has seen here (the rules, the first scroll down the ladder) stays seen. Throws for a copy
+    /// that cannot be read, leaving this one.
     void ProcessServerSnapshot(const std::string& json) override;
-    /// The copy that the player chose over this device's progress comes down as it stands.
+    /// The copy that the player chose over this device's progress comes down as it stands, but for what the player has
+    /// seen here.
     void TakeServerSnapshotWhole(const std::string& json) override;
     /// Whether the race holds `climb`, the same join of the same window, as the running climb or the last one left.
     bool HoldsTheClimb(const RaceSoloEntry& climb) const;
+    /// Marks seen in `here`, the state before a download, what it had seen.
+    void KeepWhatWasSeenHere(const std::optional<RaceSoloLocalState>& here);
 
     std::shared_ptr<RaceSoloLocalState> State = std::make_shared<RaceSoloLocalState>();
     RaceSoloButtonState ButtonState;

@@ -456,6 +456,7 @@ void RaceSoloManager::TakeBackAnEndOfAClockThatRanAhead() {
     if (!saved.EntryEndedAhead->State || !saved.EntryEndedAhead->Kept.ComesBack(Now())) return;
     // What was held of that end is dropped with it: the climb will report its own.
     const RaceSoloEntryEndedAhead back = *std::exchange(saved.EntryEndedAhead, std::nullopt);
+    back.State->KeepWhatWasSeen(*_state);
     _state = back.State;
     saved.LastEventEndedTime = back.LastEventEndedTime;
     SaveState();

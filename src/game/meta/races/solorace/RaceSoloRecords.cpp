@@ -286,6 +286,12 @@ bool RaceSoloLocalState::operator==(const RaceSoloLocalState& other) const {
            EventsPlayedCount == other.EventsPlayedCount && EventEntriesCount == other.EventEntriesCount;
 }
 
+void RaceSoloLocalState::KeepWhatWasSeen(const RaceSoloLocalState& before) {
+    HasOnboardingPopupBeenShown = HasOnboardingPopupBeenShown || before.HasOnboardingPopupBeenShown;
+    HasFirstTimeProgressionAnimationBeenShown =
+        HasFirstTimeProgressionAnimationBeenShown || before.HasFirstTimeProgressionAnimationBeenShown;
+}
+
 std::string RaceSoloLocalState::ContentsToString(std::string_view prefix) const {
     const std::string nested = std::string(prefix) + "    ";
     return Line(prefix, "IsParticipating", IsParticipating) + fmt::format("{}CurrentEntryState:\n", prefix) +

@@ -160,6 +160,8 @@ public:
     /// The current entries are compared as objects, not as values.
     bool operator==(const RaceSoloLocalState& other) const;
     std::string ContentsToString(std::string_view linePrefix) const;
+    /// What the player has seen once stays seen when another state takes this one's place.
+    void KeepWhatWasSeen(const RaceSoloLocalState& before);
 
     bool IsParticipating = false;
     std::shared_ptr<RaceSoloEntry> CurrentEntryState = std::make_shared<RaceSoloEntry>();

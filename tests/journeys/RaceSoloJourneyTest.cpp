@@ -6,7 +6,10 @@
 #include "drive/driver/Driver.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/text/TextLabel.h"
+#include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/UIRaceSoloButton.h"
+#include "game/meta/races/solorace/UIRaceSoloCheckpoint.h"
 #include "game/meta/races/solorace/UIRaceSoloScreen.h"
 #include "support/DrivenGame.h"
 
@@ -413,6 +416,86 @@ TEST_P(RaceSoloFirstView, EndsWithTheDrillerInSight) {
 INSTANTIATE_TEST_SUITE_P(Size, RaceSoloFirstView,
                          testing::Values(Vec2Int(540, 960), Vec2Int(720, 1280), Vec2Int(1280, 720)),
                          [](const auto& size) { return fmt::format("{}x{}", size.param.x, size.param.y); });
+
+/// Chests claimed one by one on the climb's screen: after each claim the screen offers a claim for every chest still
+/// owed, and for nothing else, and the badge counts as many. A checkpoint whose rewards cannot be read owes nothing.
+class RaceSoloClaimsOneByOne : public testing::TestWithParam<const char*> {};
+
+TEST_P(RaceSoloClaimsOneByOne, LeaveAClaimForEachChestStillOwedAndTheBadgeCountsThem) {
+    const TempFolder folder;
+    std::vector<std::string> arguments = {"--data-dir", folder.Path().string(), "--clock", "2026-03-06T09:00:00Z",
+                                          "--remote", std::string("RACE_SOLO_DIFFICULTY_VARIATION_AND_REWARDS=") + GetParam(),
+                                          "--remote", "SPECIAL_NO_ADS_PACK_AUTOMATIC_OPENING=false"};
+    // Only the climb, so that nothing else comes between its wins and its screen.
+    for (const char* off : {"STRIKE_RUSH", "LADDER", "RATING_POPUP", "DAILY_REWARD", "SOLO_EVENT", "SEASON_PASS",
+                            "TEAM_EVENT", "STAR_TOURNAMENT", "CLASSIC_RACE", "BATTLE_ROYALE"})
+        arguments.insert(arguments.end(), {"--remote", std::string(off) + "_ENABLED=false"});
+    Driver driver(HostOptions::Parse(arguments, HostOptions::Program::Tool));
+    const auto run = [&](const std::string& command) { return driver.Execute(command)["ok"].AsBool(); };
+    // The question about notifications may come at level 10; the climb's rules come at level 25.
+    for (const char* command : {"until playing", "skip 9", "until home"})
+        ASSERT_TRUE(run(command)) << command;
+    if (run("until disableButton 5")) run("tap disableButton");
+    for (const char* command : {"skip 15", "until home", "until goButton 10", "tap goButton", "until RaceSoloScreen",
+                                "wait 4", "tap RaceSoloScreen/closeButton", "wait 1"})
+        ASSERT_TRUE(run(command)) << command;
+    const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
+    ASSERT_TRUE(manager);
+    for (int win = 0; win < 3; ++win) {
+        ASSERT_TRUE(run("start"));
+        ASSERT_EQ(driver.Execute("play")["phase"].AsString(), "won");
+        bool home = false;
+        for (int step = 0; step < 10 && !(home = run("until playButton 2")); ++step)
+            if (!run("tap RaceSoloScreen/closeButton")) run("tap continueButton");
+        ASSERT_TRUE(home) << "win " << win;
+    }
+    ASSERT_EQ(manager->CurrentEntryScore(), 3);
+    ASSERT_TRUE(run("tap RaceSoloButton"));
+    ASSERT_TRUE(run("until RaceSoloScreen"));
+    ASSERT_TRUE(run("wait 10"));
+
+    const auto offered = [] {
+        std::vector<Ref<UIRaceSoloCheckpoint>> claims;
+        for (const Ref<UIRaceSoloCheckpoint>& checkpoint : Node::FindAll<UIRaceSoloCheckpoint>())
+            if (checkpoint->ClaimButtonNode() && checkpoint->ClaimButtonNode()->IsActive()) claims.push_back(checkpoint);
+        std::ranges::sort(claims, std::greater{}, [](const auto& checkpoint) { return checkpoint->Index; });
+        return claims;
+    };
+    const auto counted = [] {
+        const Ref<Node> badge = UIRaceSoloButton::Instance()->GetNode()->Find("rewardsBadge");
+        return badge->IsActiveSelf() ? std::stoi(badge->GetInChildren<TextLabel>()->GetText()) : 0;
+    };
+    int claims = 0;
+    for (std::vector<Ref<UIRaceSoloCheckpoint>> left = offered(); !left.empty(); left = offered(), ++claims) {
+        SCOPED_TRACE(fmt::format("after {} claim(s)", claims));
+        ASSERT_LT(claims, 5);
+        EXPECT_EQ(int(left.size()), manager->CurrentEntryAvailableRewardsCount()) << "claims offered against owed";
+        EXPECT_EQ(counted(), manager->CurrentEntryAvailableRewardsCount()) << "the badge's count against owed";
+        // The highest first, as the screen opens on the driller.
+        left.front()->OnClaimButtonClicked();
+        ASSERT_TRUE(run("wait 2"));
+    }
+    EXPECT_EQ(manager->CurrentEntryAvailableRewardsCount(), 0) << "a chest owed with no claim offered";
+    EXPECT_EQ(counted(), 0);
+    // The one error is the reward that cannot be read.
+    const Json errors = driver.Execute("errors");
+    for (const Json& error : errors["errors"].Items())
+        EXPECT_THAT(error.AsString(), testing::HasSubstr("Unidentified reward"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ladders, RaceSoloClaimsOneByOne,
+    testing::Values(R"({"LevelBracketConfigs": [{"LevelMin": 0, "LevelMax": 999, "DifficultyVariations": [{"Checkpoints": [
+            {"PointsRequired": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]},
+            {"PointsRequired": 2, "Rewards": [{"Type": "Coin", "Quantity": 20}]},
+            {"PointsRequired": 3, "Rewards": [{"Type": "Coin", "Quantity": 30}]},
+            {"PointsRequired": 9, "Rewards": [{"Type": "Coin", "Quantity": 90}]}]}]}]})",
+                    R"({"LevelBracketConfigs": [{"LevelMin": 0, "LevelMax": 999, "DifficultyVariations": [{"Checkpoints": [
+            {"PointsRequired": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]},
+            {"PointsRequired": 2, "Rewards": [{"Type": "Marbles", "Quantity": 20}]},
+            {"PointsRequired": 3, "Rewards": [{"Type": "Coin", "Quantity": 30}]},
+            {"PointsRequired": 9, "Rewards": [{"Type": "Coin", "Quantity": 90}]}]}]}]})"),
+    [](const auto& ladder) { return ladder.index == 0 ? std::string("EveryChestPays") : "OneChestUnreadable"; });
 
 /// The onboarding at each window shape, in this process, so that where its pieces stand can be read.
 class RaceSoloOnboardingPlacement : public testing::TestWithParam<const char*> {};

@@ -98,6 +98,7 @@ void UIRaceSoloCheckpoint::SetSettings(int index, int min, int max, const std::v
     Index = index;
     MinValue = min;
     PointsRequired = max;
+    _rewards = rewards;
     UpdateClaimAndRewardButtonsVisibility();
     if (rewardsBubbleUp) rewardsBubbleUp->SetRewards(rewards);
     if (rewardsBubbleDown) rewardsBubbleDown->SetRewards(rewards);
@@ -112,7 +113,6 @@ void UIRaceSoloCheckpoint::SetSettings(int index, int min, int max, const std::v
     Show(caveContainer, !isLast);
     if (LevelObject)
         if (const Ref<TextLabel> label = LevelObject->GetInChildren<TextLabel>()) label->SetText(std::to_string(max));
-    _rewards = rewards;
 }
 
 void UIRaceSoloCheckpoint::SetPoints(int value) {
@@ -128,7 +128,8 @@ void UIRaceSoloCheckpoint::UpdateClaimAndRewardButtonsVisibility() {
         return;
     }
     PlayChest("Closed");
-    Show(claimButton, _points >= PointsRequired);
+    // A chest whose rewards could not be read owes nothing: the climb counts no claim for it, and none is offered.
+    Show(claimButton, _points >= PointsRequired && !_rewards.empty());
 }
 
 void UIRaceSoloCheckpoint::PlayChest(std::string_view state) {

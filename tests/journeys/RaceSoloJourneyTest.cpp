@@ -418,7 +418,8 @@ INSTANTIATE_TEST_SUITE_P(Size, RaceSoloFirstView,
                          [](const auto& size) { return fmt::format("{}x{}", size.param.x, size.param.y); });
 
 /// Chests claimed one by one on the climb's screen: after each claim the screen offers a claim for every chest still
-/// owed, and for nothing else, and the badge counts as many. A checkpoint whose rewards cannot be read owes nothing.
+/// owed, and for nothing else, the badge counts as many, and one of them is in view. A checkpoint whose rewards cannot
+/// be read owes nothing.
 class RaceSoloClaimsOneByOne : public testing::TestWithParam<const char*> {};
 
 TEST_P(RaceSoloClaimsOneByOne, LeaveAClaimForEachChestStillOwedAndTheBadgeCountsThem) {
@@ -471,8 +472,14 @@ TEST_P(RaceSoloClaimsOneByOne, LeaveAClaimForEachChestStillOwedAndTheBadgeCounts
         ASSERT_LT(claims, 5);
         EXPECT_EQ(int(left.size()), manager->CurrentEntryAvailableRewardsCount()) << "claims offered against owed";
         EXPECT_EQ(counted(), manager->CurrentEntryAvailableRewardsCount()) << "the badge's count against owed";
-        // The highest first, as the screen opens on the driller.
-        left.front()->OnClaimButtonClicked();
+        // The player taps a claim that the view shows, the highest first, as the view opens on the driller.
+        const Ref<Node> page = Node::FindFirst<UIRaceSoloScreen>()->GetNode();
+        const Rect view = RectTransform::Of(page->Find("popup/ladder"))->WorldRect();
+        const auto seen = std::ranges::find_if(left, [&](const Ref<UIRaceSoloCheckpoint>& checkpoint) {
+            return view.Overlaps(RectTransform::Of(checkpoint->ClaimButtonNode())->WorldRect());
+        });
+        EXPECT_NE(seen, left.end()) << "no claim in view while " << left.size() << " are offered";
+        (seen == left.end() ? left.front() : *seen)->OnClaimButtonClicked();
         ASSERT_TRUE(run("wait 2"));
     }
     EXPECT_EQ(manager->CurrentEntryAvailableRewardsCount(), 0) << "a chest owed with no claim offered";

@@ -152,7 +152,11 @@ Task<> UIRaceSoloScreen::ActionAfterOpen() {
     if (!manager) co_return;
     if (manager->HasFirstTimeProgressionAnimationBeenShown()) {
         UpdateStateAndDisplayWithAnimation(*manager);
-        CallAfter(this, 0, [this] { FocusOnTivvy(); });
+        CallAfter(this, 0, [this] {
+            FocusOnTivvy();
+            // The climb through new points ends with a look for a claim of its own.
+            if (!pointsUpdateRoutine) BringAClaimIntoView();
+        });
     } else {
         UpdateStateAndDisplay(*manager);
         PlayFirstTimeProgressionAnimation();
@@ -482,6 +486,19 @@ void UIRaceSoloScreen::FocusOnTivvy() {
     scrollRect->SetVerticalPosition(GetNormalizedPositionToCenter(tivvyRect->AnchoredPosition().y));
 }
 
+void UIRaceSoloScreen::BringAClaimIntoView() {
+    std::optional<float> highest;
+    for (const Ref<UIRaceSoloCheckpoint>& checkpoint : checkpoints) {
+        const Ref<Node> claim = checkpoint->ClaimButtonNode();
+        if (!claim || !claim->IsActiveSelf()) continue;
+        const float y = checkpoint->Rect()->AnchoredPosition().y + AnchoredY(claim);
+        const float share = GetNormalizedPositionInViewport(y);
+        if (share >= 0 && share <= 1) return;
+        highest = std::max(highest.value_or(y), y);
+    }
+    if (highest) scrollRect->SetVerticalPosition(GetNormalizedPositionToCenter(*highest));
+}
+
 void UIRaceSoloScreen::LateUpdate() {
     progressBarPlayerProgressionTransform->SetPosition(progressBarPlayerAnchor->Position());
     if (_isAnimatingTivvy) FocusOnTivvy();
@@ -532,7 +549,10 @@ Task<> UIRaceSoloScreen::ClaimCheckpoint(Ref<UIRaceSoloScreen> screen, Ref<UIRac
         if (!manager || !checkpoint || !manager->TryClaimRewardsForCheckpoint(checkpoint->Index, rewards)) co_return;
         co_await checkpoint->OpenChestAsync();
         if (rewards.size() > MostRewardsOutOfChest) ShowChestPopup(rewards, false);
-        if (screen) screen->UpdateStateAndDisplay(*manager);
+        if (screen) {
+            screen->UpdateStateAndDisplay(*manager);
+            screen->BringAClaimIntoView();
+        }
         RaceSoloManager::StateChanged.Raise();
     } catch (const TaskCancelled&) {
         throw;

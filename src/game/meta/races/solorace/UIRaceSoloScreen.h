@@ -33,6 +33,9 @@ public:
     void DisplayState();
     void LockClaimButtons(bool locked);
     void FocusOnTivvy();
+    /// Where no claim shows in the view, scrolls to the highest chest that has one: the driller's own chamber may be
+    /// claimed already while a chest below it still waits.
+    void BringAClaimIntoView();
     bool IsAnimatingTivvy() const { return _isAnimatingTivvy; }
 
     void OnClaimAllButtonClicked();

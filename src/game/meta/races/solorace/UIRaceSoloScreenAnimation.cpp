@@ -161,6 +161,8 @@ Routine UIRaceSoloScreen::PointsUpdateRoutine() {
     state.ScoreProgressionCount = int(progression.size());
     RaceSoloScreenState::Save(state);
     tivvyAnimator->Play(Driller);
+    _isAnimatingTivvy = false;
+    BringAClaimIntoView();
 }
 
 Routine UIRaceSoloScreen::MovePointsRoutine(int startValue, int targetValue, bool isFirst, bool isLast) {

@@ -789,11 +789,19 @@ TEST_F(RaceSoloManagerTest, AClimbWithAChestWaitingStaysInPlayUntilItIsClaimed) 
     std::vector<RewardSettings> rewards;
     ASSERT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
     EXPECT_EQ(rewards.size(), 2u);
+    // Once the player has closed the climb, it makes way for the week's own, without waiting for the next start.
+    Manager().OnProgressionScreenShown();
+    EXPECT_FALSE(Manager().IsParticipating());
+    EXPECT_THAT(Saved().ClimbsSetAside, testing::SizeIs(1));
+    EXPECT_TRUE(Manager().CanPlayerJoin());
 
     Restart(FridayMorning.AddHours(2));
     EXPECT_FALSE(Manager().IsParticipating());
     EXPECT_THAT(Saved().ClimbsSetAside, testing::SizeIs(1));
     EXPECT_TRUE(Manager().CanPlayerJoin());
+    Manager().Join();
+    EXPECT_EQ(Manager().CurrentEntry()->StartTimeUtc(), DateTime::Utc(2026, 3, 6, 8, 0));
+    EXPECT_EQ(Manager().CurrentEntryScore(), 0);
     TakeWarnings();
 }
 

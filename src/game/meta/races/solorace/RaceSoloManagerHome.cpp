@@ -196,6 +196,13 @@ void RaceSoloManager::SetHasFirstTimeProgressionAnimationBeenShown(bool value) {
 void RaceSoloManager::OnProgressionScreenShown() {
     if (!IsParticipating()) return;
     RaceSoloEntry& entry = Entry();
+    // A climb of a window that this clock has still to come to stays in play only for its chests. With the last one
+    // claimed it makes way for this clock's own climb, as it would at the next set-up, rather than count down the
+    // days to a window of another year.
+    if (!entry.IsFinished() && !entry.IsRewardAvailable() && RaceSoloServices::ServerTime() < entry.StartTimeUtc()) {
+        SetAsideAClimbBeforeItsWindow();
+        return UpdateButtonAndLeaveEventIfAppropriate();
+    }
     if (entry.LastCheckpointReachedIndex() >= 0) {
         entry.HasProgressionScreenBeenShownSinceReachingFirstCheckpoint = true;
         if (!entry.IsFinished()) return SaveState();

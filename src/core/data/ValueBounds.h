@@ -151,6 +151,8 @@ inline constexpr ListBound ListBounds[] = {
     // The checkpoints paid in one of those windows, by id: far more than a rush has (`PaidCheckpoints::IdsKept`).
     {"StrikeRush", "Ids", 64},
     {"BattleRoyale", "PotsPaid", 64},
+    // The strike rush joins whose end went, the latest few: as many as a device remembers of the joins it let go.
+    {"StrikeRush", "EndsSent", 16},
     // The windows whose climb chests, party dishes or ladder steps were paid, as many, each with the rewards paid in it
     // by their place, far more than a window holds (`PaidWindows::IdsKept`).
     {"RaceSolo", "ChestsPaid", 64},

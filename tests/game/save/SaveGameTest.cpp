@@ -456,8 +456,9 @@ TEST(SaveGameBounds, EveryNumberOfEveryStateHasAKindOrIsKnownToNeedNone) {
         "AdminStateRevision",
         // Times, and the developers' offsets of them.
         "EnrollmentDate",
-        // The strike rush's joins let go on the device, by the moment of each join.
+        // The strike rush's joins let go on the device, and those whose end went, by the moment of each join.
         "JoinsLetGo",
+        "EndsSent",
         "StartDate",
         "EndDate",
         "LastConnexion",

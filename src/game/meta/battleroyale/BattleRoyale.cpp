@@ -69,6 +69,7 @@ std::string PlayerDataForm(IGameState& state) {
     Json record = ToJson(dynamic_cast<BattleRoyaleState&>(state));
     record.Remove("PotsPaidHere");
     record.Remove("RunSetAside");
+    record.Remove("RunsLetGo");
     return record.Dump();
 }
 

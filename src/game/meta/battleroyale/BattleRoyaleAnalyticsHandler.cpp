@@ -341,6 +341,11 @@ void BattleRoyaleAnalyticsHandler::LetGoTheRunSetAside() {
         SendEndRecords({BattleRoyaleAnalyticsHandler(&_model, aside.get(), &_botsSystem).EndRecordParameters()});
 }
 
+void BattleRoyaleAnalyticsHandler::EndTheRunLetGo() const {
+    if (_state.EndRecordSent || _state.LastEnrollmentTime == DateTime()) return;
+    SendEndRecords({EndRecordParameters()});
+}
+
 void BattleRoyaleAnalyticsHandler::BringBackTheRunSetAside() {
     BattleRoyaleLogger::Log("The clock has come to the window of the run that a join on a clock set back set aside: "
                             "the run is back as it stood.");

@@ -72,6 +72,9 @@ public:
     /// Lets the run set aside go where it has no place, with its one end record unless it ended before or is the run in
     /// the state. The bots' field must be the run set aside's, for its record.
     void LetGoTheRunSetAside();
+    /// Sends the end record of the run that this handler reads, a run let go (`BattleRoyaleState::RunsLetGo`), unless
+    /// it ended before. The bots' field must be that run's, for its record.
+    void EndTheRunLetGo() const;
     /// Ends the run in the state, once, if nothing ended it yet, with its record on its way under its own id, and puts
     /// the run set aside back in its place, with the windows paid and played since.
     void BringBackTheRunSetAside();

@@ -63,6 +63,15 @@ BattleRoyaleController::BattleRoyaleController() {
     _botsSystem = std::make_unique<BattleRoyaleBotsSystem>(
         std::make_shared<BattleRoyaleBotsBehaviour>(_model->BotsConfig, _model->NumberOfStages),
         std::make_shared<DefaultBotProfileService>(), _model.get());
+    // Runs that a download took the place of, with nothing else to end them, end here once, each with its own field,
+    // before any run kept here takes the state.
+    if (!_state->RunsLetGo.empty()) {
+        for (const std::shared_ptr<BattleRoyaleState>& run : std::exchange(_state->RunsLetGo, {})) {
+            _botsSystem->Initialize(_model->BotsConfig.BotsCount, run->LastBotSystemSeed);
+            BattleRoyaleAnalyticsHandler(_model.get(), run.get(), _botsSystem.get()).EndTheRunLetGo();
+        }
+        PfdSaveGame::SetDirty<BattleRoyaleState>();
+    }
     // A run joined on a clock that had run ahead goes before anything is set up for it, with its own field for its
     // record, and the run that its join replaced is back.
     if (BattleRoyaleAnalyticsHandler(_model.get(), _state.get(), _botsSystem.get())

@@ -40,6 +40,7 @@ void BattleRoyaleState::Describe(Fields& fields) {
     fields("EndedAhead", EndedAhead, Mark::LocalOnly);
     fields("BeforeJoin", BeforeJoin, Mark::LocalOnly);
     fields("RunSetAside", RunSetAside, Mark::LocalOnly);
+    fields("RunsLetGo", RunsLetGo, Mark::LocalOnly);
     fields("PotsPaid", PotsPaid);
     fields("PotsPaidHere", PotsPaidHere, Mark::LocalOnly);
     fields("LatestWindowPlayed", LatestWindowPlayed);
@@ -53,6 +54,9 @@ void BattleRoyaleState::OnAfterDeserialize() {
         PaidWindows::Add(PotsPaid, windowStart);
     PaidWindows::Keep(PotsPaid);
     LatestWindowPlayed = std::max(LatestWindowPlayed, LatestWindowPlayedHere);
+    // A damaged file may hold empty entries, or more than play keeps.
+    std::erase(RunsLetGo, nullptr);
+    if (RunsLetGo.size() > RunsLetGoKept) RunsLetGo.erase(RunsLetGo.begin(), RunsLetGo.end() - RunsLetGoKept);
 }
 
 std::optional<Json> BattleRoyaleState::CreateServerSnapshot() {
@@ -66,8 +70,7 @@ std::shared_ptr<BattleRoyaleState> BattleRoyaleState::RunInPlayToSetAside(const 
     // or, where the record's run is of its window or a later one, it goes with its one end record.
     const bool owesItsPot =
         device.LastResult == Result::Won && device.LastClaimedRewardTime < device.LastEnrollmentTime;
-    if (device.LastEnrollmentTime == DateTime() || device.RunSetAside || device.BeforeJoin ||
-        (device.EndRecordSent && !owesItsPot))
+    if (device.LastEnrollmentTime == DateTime() || device.BeforeJoin || (device.EndRecordSent && !owesItsPot))
         return nullptr;
     auto aside = std::make_shared<BattleRoyaleState>(DeepCopy(device));
     // The records kept for the collector stay with the state that sends them, and the end kept for the run goes on
@@ -76,7 +79,21 @@ std::shared_ptr<BattleRoyaleState> BattleRoyaleState::RunInPlayToSetAside(const 
     aside->EndRecordId.clear();
     aside->EndRecord.clear();
     aside->EndedAhead.reset();
+    // What this device keeps of other runs stays with the state.
+    aside->RunSetAside = nullptr;
+    aside->RunsLetGo.clear();
     return aside;
+}
+
+void BattleRoyaleState::SetAsideOrLetGo(std::shared_ptr<BattleRoyaleState> run) {
+    if (!RunSetAside) {
+        RunSetAside = std::move(run);
+        return;
+    }
+    // The place is taken: dropped, the run would end nowhere, its streak and its end lost without a record.
+    BattleRoyaleLogger::Log("The place for a run set aside is taken: the run in play here ends at the next set-up.");
+    RunsLetGo.push_back(std::move(run));
+    if (RunsLetGo.size() > RunsLetGoKept) RunsLetGo.erase(RunsLetGo.begin());
 }
 
 void BattleRoyaleState::ProcessServerSnapshot(const std::string& json) {
@@ -91,7 +108,7 @@ void BattleRoyaleState::ProcessServerSnapshot(const std::string& json) {
         if (inPlayHere && inPlayHere->LastEnrollmentTime > LastEnrollmentTime) {
             BattleRoyaleLogger::Log("A downloaded record of another run takes the place of the run in play here: that "
                                     "run is set aside as it stands.");
-            RunSetAside = std::move(inPlayHere);
+            SetAsideOrLetGo(std::move(inPlayHere));
         }
     }
     TakeTheRunSetAsideIfItIsTheRecords();
@@ -134,6 +151,12 @@ void BattleRoyaleState::TakeTheEndMarksOfAnotherRun() {
 }
 
 void BattleRoyaleState::TakeTheRunSetAsideIfItIsTheRecords() {
+    // A run let go here that the record holds is in play again, and ends there.
+    std::erase_if(RunsLetGo, [this](const auto& run) {
+        if (run->LastEnrollmentTime != LastEnrollmentTime || LastEnrollmentTime == DateTime()) return false;
+        EndRecordSent = EndRecordSent || run->EndRecordSent;
+        return true;
+    });
     if (!RunSetAside || RunSetAside->LastEnrollmentTime != LastEnrollmentTime) return;
     // The record holds the run set aside here, as the player keeps it: it is in play again, and ends once.
     EndRecordSent = EndRecordSent || RunSetAside->EndRecordSent;
@@ -213,11 +236,12 @@ void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device) 
     // A run set aside here is this device's alone, whatever the record holds, but where the record holds that run; so
     // is the run in play here where the record holds another.
     RunSetAside = device.RunSetAside;
+    RunsLetGo = device.RunsLetGo;
     if (!sameRun && device.LastEnrollmentTime > LastEnrollmentTime)
         if (std::shared_ptr<BattleRoyaleState> aside = RunInPlayToSetAside(device)) {
             BattleRoyaleLogger::Log("A record of another run from the older road takes the place of the run in play "
                                     "here: that run is set aside as it stands.");
-            RunSetAside = std::move(aside);
+            SetAsideOrLetGo(std::move(aside));
         }
     TakeTheRunSetAsideIfItIsTheRecords();
     // A claim of this run settled here with nothing paid stays so: the record may have been taken before it.

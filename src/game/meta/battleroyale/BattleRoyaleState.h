@@ -39,6 +39,9 @@ public:
     /// The run that `device` holds, ready to be set aside, where a record of another run is to take its place and it
     /// is still in play or owes its pot; null otherwise.
     static std::shared_ptr<BattleRoyaleState> RunInPlayToSetAside(const BattleRoyaleState& device);
+    /// Keeps `run`, which a record of another run replaces, where it would be set aside: in the place for a run set
+    /// aside where that is free, and otherwise among the runs let go, to end once.
+    void SetAsideOrLetGo(std::shared_ptr<BattleRoyaleState> run);
     /// Marks the pot of the window that starts at `windowStart` paid, here and in what goes to the services.
     void MarkPotPaid(DateTime windowStart);
     /// Notes a join of the window that starts at `windowStart`, here and in what goes to the services.
@@ -118,6 +121,11 @@ public:
     /// The state as a join on a clock more than a month before its run's window found it: the run set aside, to come
     /// back as it stood once the clock comes to its window and the run joined there is done. Kept on this device.
     std::shared_ptr<BattleRoyaleState> RunSetAside;
+    /// Runs in play here that a record of another run took the place of while the one place for a run set aside was
+    /// taken: nothing else will end them, and the next set-up sends the end record of each, once. Kept on this device.
+    std::vector<std::shared_ptr<BattleRoyaleState>> RunsLetGo;
+    /// The most runs kept so; past them the earliest goes without its end.
+    static constexpr size_t RunsLetGoKept = 4;
     /// Set once the first controller made on this state as it was loaded is set up. The later ones belong to the same
     /// run of the game, the scene built again after a level, and their clock says nothing new of the player's. Not
     /// saved.

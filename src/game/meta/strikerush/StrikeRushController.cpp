@@ -175,9 +175,11 @@ void StrikeRushController::InitializeModel() {
     if (!_state->RushesLetGo.empty()) {
         std::vector<Json> records;
         for (const std::shared_ptr<StrikeRushModel>& rush : std::exchange(_state->RushesLetGo, {}))
-            if (!std::exchange(rush->HasReportedEnd, true))
+            if (!std::exchange(rush->HasReportedEnd, true)) {
+                _state->NoteTheEnd(*rush);
                 records.push_back(
                     std::make_shared<StrikeRushAnalyticsHandler>(rush, CreateBotService(rush, true))->EndRecord());
+            }
         PfdSaveGame::SetDirty<StrikeRushState>();
         SendEndRecords(records);
     }
@@ -237,6 +239,7 @@ void StrikeRushController::SetUpTheRushInTheState(DateTime now, bool launch) {
             }
             if (!std::exchange(stored->HasViewedFinishedEvent, true)) ++_state->EventsPlayedCount;
             stored->HasReportedEnd = true;
+            _state->NoteTheEnd(*stored);
             // Written even where no rush of this clock takes its place and saves.
             PfdSaveGame::SetDirty<StrikeRushState>();
             const auto analytics = std::make_shared<StrikeRushAnalyticsHandler>(stored, ranking);
@@ -286,6 +289,7 @@ void StrikeRushController::TakeBackARushEndedAhead(DateTime now, bool launch) {
         _state->EventsPlayedCount = std::max(_state->EventsPlayedCount - 1, 0);
     _state->CurrentStrikeRush = std::exchange(_state->RushEndedAhead, nullptr);
     _state->EndedAhead.reset();
+    _state->ForgetTheEnd(*_state->CurrentStrikeRush);
     _state->CurrentStrikeRushViewModelSaved = nullptr;
     _state->BadgeViewModelSavedModel = nullptr;
     PfdSaveGame::SetDirty<StrikeRushState>();
@@ -852,6 +856,7 @@ bool StrikeRushController::OwesRewardsAtItsEnd() const {
 void StrikeRushController::ReportEnd() {
     // A rush that the player never entered had no start for them, and ends with no record either.
     if (!_model->IsEnrolled || std::exchange(_model->HasReportedEnd, true)) return;
+    _state->NoteTheEnd(*_model);
     // The record lists what the rush paid: a starter whose flight has not landed by now is paid, or settled, first.
     PayAStarterLeftUnpaid(*_model);
     // A start that finds the event over has set nothing up yet, so the report is made from the model at hand. It

@@ -70,6 +70,8 @@ void StrikeRushBackendSnapshot::Describe(Fields& fields) {
     fields("StartersPaid", StartersPaid);
     fields("CheckpointsPaid", CheckpointsPaid);
     fields("PlacesPaid", PlacesPaid);
+    fields("HasReportedEnd", HasReportedEnd);
+    fields("EndsSent", EndsSent);
 }
 
 void StrikeRushBeforeJoin::Describe(Fields& fields) {
@@ -90,6 +92,7 @@ void StrikeRushState::Describe(Fields& fields) {
     fields("RushesSetAside", RushesSetAside, Mark::LocalOnly);
     fields("RushesLetGo", RushesLetGo, Mark::LocalOnly);
     fields("JoinsLetGo", JoinsLetGo, Mark::LocalOnly);
+    fields("EndsSent", EndsSent);
     fields("StartersPaid", StartersPaid);
     fields("CheckpointsPaid", CheckpointsPaid);
     fields("PlacesPaid", PlacesPaid);
@@ -105,6 +108,7 @@ void StrikeRushState::OnAfterDeserialize() {
     std::erase_if(RushesSetAside, [](const auto& rush) { return !rush || rush->StartDate == DateTime::MinValue(); });
     std::erase(RushesLetGo, nullptr);
     if (JoinsLetGo.size() > JoinsLetGoKept) JoinsLetGo.erase(JoinsLetGo.begin(), JoinsLetGo.end() - JoinsLetGoKept);
+    if (EndsSent.size() > EndsSentKept) EndsSent.erase(EndsSent.begin(), EndsSent.end() - EndsSentKept);
     std::ranges::sort(RushesSetAside, {}, &StrikeRushModel::StartDate);
     if (RushesSetAside.size() > RushesSetAsideKept)
         RushesSetAside.erase(RushesSetAside.begin(), RushesSetAside.end() - RushesSetAsideKept);
@@ -151,6 +155,8 @@ std::optional<StrikeRushBackendSnapshot> StrikeRushState::BuildBackendSnapshot()
         .StartersPaid = StartersPaid,
         .CheckpointsPaid = CheckpointsPaid,
         .PlacesPaid = PlacesPaid,
+        .HasReportedEnd = model.HasReportedEnd,
+        .EndsSent = EndsSent,
     };
 }
 
@@ -169,6 +175,13 @@ void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, c
                              EndedAhead->JoinedAt == CurrentStrikeRush->StartDate;
     const std::shared_ptr<StrikeRushModel> device =
         std::exchange(CurrentStrikeRush, StrikeRushModelProvider::CreateModelFromBackendModel(config, snapshot));
+    // The copy's rush whose end went from its device was heard and counted there, and ends nowhere again.
+    if (CurrentStrikeRush && CurrentStrikeRush->IsEnrolled &&
+        (snapshot.HasReportedEnd || (snapshot.EndsSent && Ended(*snapshot.EndsSent, *CurrentStrikeRush)))) {
+        CurrentStrikeRush->HasReportedEnd = true;
+        CurrentStrikeRush->HasViewedFinishedEvent = true;
+        CurrentStrikeRush->EndHeardAt = CurrentStrikeRush->EndDate;
+    }
     const int countedHere = EventsPlayedCount;
     StateFlags = {.HasFirstEnrolled = snapshot.HasFirstEnrolled == 1,
                   .LatestMultiplierSeenOnOnboarding = snapshot.LatestMultiplierSeenOnOnboarding,
@@ -204,9 +217,15 @@ void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, c
     CheckpointsPaid.insert(CheckpointsPaid.end(), snapshot.CheckpointsPaid.begin(), snapshot.CheckpointsPaid.end());
     PaidCheckpoints::Keep(CheckpointsPaid);
     if (!whole) {
-        KeepTheRushPlayedHere(device);
+        KeepTheRushPlayedHere(device, snapshot.EndsSent);
         TakeUpARushSetAsideOfTheSameWindow();
+        DropWhatEndedThere(snapshot.EndsSent);
     }
+    // An end that went anywhere is never sent again, whichever progress the player keeps.
+    if (snapshot.EndsSent)
+        for (const int64_t join : *snapshot.EndsSent)
+            if (std::ranges::find(EndsSent, join) == EndsSent.end()) EndsSent.push_back(join);
+    if (EndsSent.size() > EndsSentKept) EndsSent.erase(EndsSent.begin(), EndsSent.end() - EndsSentKept);
     // What the screens and the badge showed last, with the changes they have still to play, is of the rush played
     // here: over another rush they would show its multiplier, place and checkpoints.
     const auto sameJoin = [](const StrikeRushModel& one, const StrikeRushModel& other) {
@@ -220,9 +239,36 @@ void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, c
 }
 
 void StrikeRushState::NoteTheJoinLetGo(const StrikeRushModel& rush) {
+    NoteTheEnd(rush);
     if (!rush.IsEnrolled || std::ranges::find(JoinsLetGo, rush.EnrollmentDate) != JoinsLetGo.end()) return;
     JoinsLetGo.push_back(rush.EnrollmentDate);
     if (JoinsLetGo.size() > JoinsLetGoKept) JoinsLetGo.erase(JoinsLetGo.begin());
+}
+
+void StrikeRushState::NoteTheEnd(const StrikeRushModel& rush) {
+    if (!rush.IsEnrolled || Ended(EndsSent, rush)) return;
+    EndsSent.push_back(rush.EnrollmentDate);
+    if (EndsSent.size() > EndsSentKept) EndsSent.erase(EndsSent.begin());
+}
+
+void StrikeRushState::ForgetTheEnd(const StrikeRushModel& rush) {
+    if (rush.IsEnrolled) std::erase(EndsSent, rush.EnrollmentDate);
+}
+
+bool StrikeRushState::Ended(const std::vector<int64_t>& ends, const StrikeRushModel& rush) {
+    return rush.IsEnrolled && std::ranges::find(ends, rush.EnrollmentDate) != ends.end();
+}
+
+void StrikeRushState::DropWhatEndedThere(const std::optional<std::vector<int64_t>>& endsThere) {
+    if (!endsThere) return;
+    const auto endedThere = [&](const std::shared_ptr<StrikeRushModel>& rush) {
+        if (!Ended(*endsThere, *rush) || rush->HasReportedEnd) return false;
+        StrikeRushLogger::Log("[StrikeRush]: A rush kept here was ended on the device of the download, and goes.");
+        MarkWhatItPaid(*rush);
+        return true;
+    };
+    std::erase_if(RushesSetAside, endedThere);
+    std::erase_if(RushesLetGo, endedThere);
 }
 
 bool StrikeRushState::OverBeforeTheCopysWindow(const StrikeRushModel& rush) const {
@@ -230,7 +276,8 @@ bool StrikeRushState::OverBeforeTheCopysWindow(const StrikeRushModel& rush) cons
            StrikeRushProxy::GetSecuredDateTime() >= rush.EndDate;
 }
 
-void StrikeRushState::KeepTheRushPlayedHere(const std::shared_ptr<StrikeRushModel>& device) {
+void StrikeRushState::KeepTheRushPlayedHere(const std::shared_ptr<StrikeRushModel>& device,
+                                            const std::optional<std::vector<int64_t>>& endsThere) {
     const std::shared_ptr<StrikeRushModel> copy = CurrentStrikeRush;
     // A join let go here has had its end: another device's copy of it would play it and end it again.
     if (copy && copy->IsEnrolled && std::ranges::find(JoinsLetGo, copy->EnrollmentDate) != JoinsLetGo.end()) {
@@ -254,6 +301,12 @@ void StrikeRushState::KeepTheRushPlayedHere(const std::shared_ptr<StrikeRushMode
         if (!copy->IsEnrolled || (sameJoin && device->Points > copy->Points)) {
             StrikeRushLogger::Log("[StrikeRush]: The rush played here is further on than the download's of its "
                                   "window, and stays.");
+            // Ended there from an older upload of it, it has had its one end, and is counted in the copy's figure.
+            if (sameJoin && copy->HasReportedEnd) {
+                device->HasReportedEnd = true;
+                device->HasViewedFinishedEvent = true;
+                device->EndHeardAt = copy->EndHeardAt;
+            }
             CurrentStrikeRush = device;
         } else if (!sameJoin) {
             letGo(device);
@@ -263,7 +316,16 @@ void StrikeRushState::KeepTheRushPlayedHere(const std::shared_ptr<StrikeRushMode
     // A copy of a later window, with the clock past the end of the rush played here, is the other device's turn after
     // that rush was over: it found the rush over and sent its end, or never held it. Set aside here, the rush would
     // come back over the copy's and end a second time; it goes, what it paid marked for its window.
-    if (OverBeforeTheCopysWindow(*device)) {
+    // A copy that names the joins its device ended tells whether it held this one: one it never held ends here, once,
+    // and is counted, as its end is heard now. A copy of an earlier build says nothing, and the rush goes as it did.
+    const bool endedThere = endsThere && Ended(*endsThere, *device);
+    if (OverBeforeTheCopysWindow(*device) && endsThere && !endedThere) {
+        StrikeRushLogger::Log("[StrikeRush]: A download of a later window comes after the rush played here was over, "
+                              "which its device never held: the rush ends here once.");
+        if (!std::exchange(device->HasViewedFinishedEvent, true)) ++EventsPlayedCount;
+        return letGo(device);
+    }
+    if (OverBeforeTheCopysWindow(*device) || endedThere) {
         StrikeRushLogger::Log("[StrikeRush]: A download of a later window comes after the rush played here was over, "
                               "which does not come back.");
         MarkWhatItPaid(*device);
@@ -301,6 +363,11 @@ void StrikeRushState::TakeUpARushSetAsideOfTheSameWindow() {
     if (!copy.IsEnrolled || (sameJoin && aside->Points > copy.Points)) {
         StrikeRushLogger::Log("[StrikeRush]: The rush set aside here is further on than the download's of its window, "
                               "and takes its place.");
+        if (sameJoin && copy.HasReportedEnd) {
+            aside->HasReportedEnd = true;
+            aside->HasViewedFinishedEvent = true;
+            aside->EndHeardAt = copy.EndHeardAt;
+        }
         CurrentStrikeRush = aside;
         CurrentStrikeRushViewModelSaved = nullptr;
         BadgeViewModelSavedModel = nullptr;
@@ -348,7 +415,7 @@ void StrikeRushState::TakeServerSnapshot(const std::string& json, bool whole) {
             if (document.FindIgnoringCase("CheckpointsPaid"))
                 PaidCheckpoints::Keep(CheckpointsPaid = snapshot.CheckpointsPaid);
             if (document.FindIgnoringCase("PlacesPaid")) PaidWindows::Keep(PlacesPaid = snapshot.PlacesPaid);
-            LetGoTheRushesKeptHere(device);
+            LetGoTheRushesKeptHere(device, snapshot.EndsSent);
         }
         PfdSaveGame::SetDirty<StrikeRushState>();
     } catch (const std::exception& error) {
@@ -356,7 +423,8 @@ void StrikeRushState::TakeServerSnapshot(const std::string& json, bool whole) {
     }
 }
 
-void StrikeRushState::LetGoTheRushesKeptHere(const std::shared_ptr<StrikeRushModel>& device) {
+void StrikeRushState::LetGoTheRushesKeptHere(const std::shared_ptr<StrikeRushModel>& device,
+                                             const std::optional<std::vector<int64_t>>& endsThere) {
     // The copy's rush of the same join is that rush as the player keeps it, and ends on its own: the end found here
     // goes with the rest. Of another, the end stands: without the rush kept, the next set-up sends its held records.
     const auto sameJoin = [this](const StrikeRushModel& kept) {
@@ -367,6 +435,8 @@ void StrikeRushState::LetGoTheRushesKeptHere(const std::shared_ptr<StrikeRushMod
     // its end. What it paid went with this device's wallet, so its window is not marked.
     const auto letGo = [&](const std::shared_ptr<StrikeRushModel>& rush) {
         if (!rush || !rush->IsEnrolled || rush->HasReportedEnd || sameJoin(*rush)) return;
+        // One that the copy's device ended has had its end there.
+        if (endsThere && Ended(*endsThere, *rush)) return;
         NoteTheJoinLetGo(*rush);
         RushesLetGo.push_back(rush);
     };
@@ -375,8 +445,16 @@ void StrikeRushState::LetGoTheRushesKeptHere(const std::shared_ptr<StrikeRushMod
     // The rush in play here, whose start went, ends here too unless the copy holds its join: joined over a kept one on
     // a clock that had run ahead, it would have been let go with its end on the right clock, and one joined a year
     // ahead that no set-up has set aside yet would otherwise never end.
-    // One that was over before the copy's window is the other device's to have ended, as under the exchange.
-    if (device && !OverBeforeTheCopysWindow(*device)) letGo(device);
+    // One that was over before the copy's window is the other device's to have ended, as under the exchange, where the
+    // copy does not say that its device never held it.
+    if (device && !OverBeforeTheCopysWindow(*device)) {
+        letGo(device);
+    } else if (device && device->IsEnrolled && !device->HasReportedEnd && endsThere && !Ended(*endsThere, *device)) {
+        // Over before the copy's window, and never held by the copy's device: it ends here once, and is counted, as
+        // its end is heard now.
+        if (!std::exchange(device->HasViewedFinishedEvent, true)) ++EventsPlayedCount;
+        letGo(device);
+    }
     if (RushEndedAhead && sameJoin(*RushEndedAhead)) EndedAhead.reset();
     RushEndedAhead = nullptr;
     if (BeforeJoin && BeforeJoin->RushEndedAhead && sameJoin(*BeforeJoin->RushEndedAhead))

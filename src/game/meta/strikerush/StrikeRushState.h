@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/ValueBounds.h"
 #include "game/meta/shared/KeptEntry.h"
 #include "game/meta/strikerush/StrikeRushSavedModels.h"
 #include "game/save/IGameState.h"
@@ -66,6 +67,11 @@ struct StrikeRushBackendSnapshot {
     std::vector<StrikeRushCheckpointsPaid> CheckpointsPaid;
     /// The same for the place on the board; none in snapshots of earlier builds.
     std::vector<DateTime> PlacesPaid;
+    /// The rush's end record has gone, or is kept to go, from the device that uploaded it.
+    bool HasReportedEnd = false;
+    /// The joins whose end record went from that device or one whose copy it took (`StrikeRushState::EndsSent`).
+    /// None in snapshots of earlier builds, which say nothing of the joins the other device ended.
+    std::optional<std::vector<int64_t>> EndsSent;
 
     void Describe(Fields& fields);
 };
@@ -146,8 +152,20 @@ public:
     /// one that another device still holds ends nowhere a second time, and does not come back over the rush here.
     std::vector<int64_t> JoinsLetGo;
     static constexpr size_t JoinsLetGoKept = 16;
-    /// Notes `rush`, if joined, among `JoinsLetGo`.
+    /// Notes `rush`, if joined, among `JoinsLetGo`, and among `EndsSent`: a join let go ends once, here or where it
+    /// was played on.
     void NoteTheJoinLetGo(const StrikeRushModel& rush);
+    /// The joins, by the moment of each, whose end record has gone or is kept to go, from this device or from one
+    /// whose copy came down, the latest `EndsSentKept`. They go up with the state: a copy of a later window tells
+    /// which rushes played here the other device ended, so that a rush it never held still ends once here, and one
+    /// that it ended ends nowhere again.
+    std::vector<int64_t> EndsSent;
+    static constexpr size_t EndsSentKept = ValueBounds::MaxItemsOf("StrikeRush", "EndsSent");
+    /// Notes the end of `rush`, if joined, among `EndsSent`.
+    void NoteTheEnd(const StrikeRushModel& rush);
+    /// A rush whose end a start here found and kept, and that comes back, has ended nowhere yet.
+    void ForgetTheEnd(const StrikeRushModel& rush);
+    static bool Ended(const std::vector<int64_t>& ends, const StrikeRushModel& rush);
     /// The starts of the windows whose starter has been paid, as `PaidWindows` keeps them: a rush of such a window,
     /// joined again after a rush of it was let go, or on another device, pays no starter.
     std::vector<DateTime> StartersPaid;
@@ -172,7 +190,12 @@ private:
     /// Where the download takes the place of a rush joined here whose end has not gone: the same join further on here
     /// stays; one of another window is set aside as it stands, or let go with its end where it was joined over a kept
     /// rush.
-    void KeepTheRushPlayedHere(const std::shared_ptr<StrikeRushModel>& device);
+    /// `endsThere` are the joins that the copy's device ended, where the copy says.
+    void KeepTheRushPlayedHere(const std::shared_ptr<StrikeRushModel>& device,
+                               const std::optional<std::vector<int64_t>>& endsThere);
+    /// Rushes set aside or let go here that the copy's device has ended have had their one end: they go without
+    /// another, what they paid marked for their windows.
+    void DropWhatEndedThere(const std::optional<std::vector<int64_t>>& endsThere);
     /// Whether `rush` was over, on the clock, before the window of the copy's rush that takes its place: the other
     /// device's turn came after it, and it ended there.
     bool OverBeforeTheCopysWindow(const StrikeRushModel& rush) const;
@@ -181,7 +204,8 @@ private:
     /// Under a copy that the player chose over this device's progress, a rush that this device keeps to come back on
     /// the right clock is part of the progress left: it never comes back over the copy's. Each of them, and the rush
     /// `device` joined over a kept one, that is not the copy's own join has its end sent once.
-    void LetGoTheRushesKeptHere(const std::shared_ptr<StrikeRushModel>& device);
+    void LetGoTheRushesKeptHere(const std::shared_ptr<StrikeRushModel>& device,
+                                const std::optional<std::vector<int64_t>>& endsThere);
 };
 
 } // namespace pitfold

@@ -1274,11 +1274,18 @@ TEST_F(BattleRoyaleRulesTest, AJoinOnceTheClockHasComeToTheWindowOfARunSetAsideB
 /// Another device's copy of the battle royale, downloaded over this device's run or over a run set aside here, by an
 /// exchange, as the progress that the player chose, or by the older road: the runs that the copy leaves in play end
 /// once each, and a run set aside here comes back only over an earlier run of a copy other than the progress chosen,
-/// never over its own window's run.
+/// never over its own window's run. A run in play here while another is set aside ends once too.
 TEST_F(BattleRoyaleRulesTest, ACopyOfAnotherRunOverTheRunHereOrTheRunSetAsideEndsEachRunKeptOnce) {
     // Each device counts its own attempts: a run of the same day joined on each is "attempt_1" on both.
     const std::string thursday = "RovidodiRov_26-03-05_attempt_1", friday = "RovidodiRov_26-03-06_attempt_1";
-    enum class Here { LostYesterday, SetAsideOverThursdaysCopy, SetAsideOverItsOwnCopy, SetAsideOverAnotherOfItsWindow };
+    const std::string theirs = "RovidodiRov_25-12-26_attempt_1", inPlay = "RovidodiRov_26-01-02_attempt_1";
+    enum class Here {
+        LostYesterday,
+        SetAsideOverThursdaysCopy,
+        SetAsideOverItsOwnCopy,
+        SetAsideOverAnotherOfItsWindow,
+        InPlayBesideOneSetAside
+    };
     enum class Road { Exchange, Chosen, Older };
     const struct {
         const char* name;
@@ -1310,6 +1317,14 @@ TEST_F(BattleRoyaleRulesTest, ACopyOfAnotherRunOverTheRunHereOrTheRunSetAsideEnd
          Road::Chosen, Friday(9, 30), 1, {{friday, 1}}},
         {"another run of Friday's window over Friday's set aside, older road", Here::SetAsideOverAnotherOfItsWindow,
          Road::Older, Friday(9, 30), 1, {{friday, 2}}},
+        // Joined on a clock set back two months, over Friday's run set aside; the copy's run is a week before it.
+        {"an earlier run over the run in play beside Friday's set aside", Here::InPlayBesideOneSetAside,
+         Road::Exchange, Friday(9), 3, {{theirs, 1}, {inPlay, 1}, {friday, 1}}},
+        // The copy's run, found over ten weeks past its window, holds its end for a later launch off that clock.
+        {"an earlier run over the run in play beside Friday's set aside, chosen", Here::InPlayBesideOneSetAside,
+         Road::Chosen, Friday(9).AddDays(-70), 1, {{inPlay, 1}}},
+        {"an earlier run over the run in play beside Friday's set aside, older road", Here::InPlayBesideOneSetAside,
+         Road::Older, Friday(9), 3, {{theirs, 1}, {inPlay, 1}, {friday, 1}}},
     };
     for (const auto& [name, here, road, joined, wins, ends] : cases) {
         SCOPED_TRACE(name);
@@ -1336,6 +1351,19 @@ TEST_F(BattleRoyaleRulesTest, ACopyOfAnotherRunOverTheRunHereOrTheRunSetAsideEnd
             BattleRoyaleAnalyticsHandler(Model.get(), &State(), Bots.get()).SendEventEndAnalytics();
             Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
             ASSERT_TRUE(State().EndRecordSent);
+            break;
+        case Here::InPlayBesideOneSetAside:
+            joinWithOneWin(Friday(9).AddDays(-70));
+            takeTheCopy();
+            State() = BattleRoyaleState();
+            joinWithOneWin(Friday(9));
+            State().LastConsecutiveWins = 3;
+            StartAt(Friday(9, 30));
+            JoinAt(Friday(9).AddDays(-63));
+            ASSERT_TRUE(State().RunSetAside);
+            StartAt(Friday(9, 30).AddDays(-63));
+            State().LastConsecutiveWins = 1;
+            State().LastResult = Result::Progressed;
             break;
         case Here::SetAsideOverThursdaysCopy:
         case Here::SetAsideOverItsOwnCopy:

@@ -1424,59 +1424,82 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAYearAheadKeepsItsPointsAndEndsOnceU
 /// start), then joins the new rush and plays 6; A launches later that Friday and B's copy comes down before the rush
 /// is set up, by the exchange or the older road, or as the progress that the player keeps on A. Each join ends once,
 /// on the device that found it over, the rushes played are counted once each, and A shows the rush of 26-03-13 once
-/// it is over, never the one B ended.
+/// it is over, never the one B ended. Where A's copy never went up, B never held A's rush, which ends on A; where only
+/// an older copy of it went, at 6 points, B ends that, and B's copy of the rush it ended stops A ending it again.
 TEST_F(StrikeRushControllerTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRushOnce) {
     TrackedEvents events;
     const struct Row {
         const char* name;
         bool claimsAtItsLaunch;
         enum { Exchange, Older, Kept } road;
+        /// What of A's rush went up before B's launch.
+        enum { AllOfIt, AnOlderCopy, Nothing } sent = AllOfIt;
+        /// B's copy is taken once it has joined the next rush, or at its launch, of the rush it ended.
+        bool bJoins = true;
+        std::vector<std::string> ends = {"B 26-03-06 16", "A 26-03-13 6"};
+        int played = 2;
     } rows[] = {
         {"claimed at B's launch", true, Row::Exchange},
         {"claimed at B's next start", false, Row::Exchange},
         {"claimed at B's launch, older road", true, Row::Older},
         {"claimed at B's launch, the copy kept", true, Row::Kept},
+        {"A's copy never went", true, Row::Exchange, Row::Nothing, true, {"A 26-03-06 16", "A 26-03-13 6"}},
+        {"A's copy never went, older road", true, Row::Older, Row::Nothing, true, {"A 26-03-06 16", "A 26-03-13 6"}},
+        {"A's copy never went, the copy kept",
+         true, Row::Kept, Row::Nothing, true, {"A 26-03-06 16", "A 26-03-13 6"}},
+        {"B ended an older copy", true, Row::Exchange, Row::AnOlderCopy, false, {"B 26-03-06 6"}, 1},
+        {"B ended an older copy, older road", true, Row::Older, Row::AnOlderCopy, false, {"B 26-03-06 6"}, 1},
+        {"B ended an older copy, the copy kept", true, Row::Kept, Row::AnOlderCopy, false, {"B 26-03-06 6"}, 1},
+        {"B ended an older copy and joined on", true, Row::Exchange, Row::AnOlderCopy, true,
+         {"B 26-03-06 6", "A 26-03-13 6"}},
     };
     const auto take = [&](std::vector<std::string>& ends, const char* device) {
         for (const Json& ended : events.Take("live_ops_event_ended"))
             ends.push_back(fmt::format("{} {} {}", device, ended["event_id"].AsString().substr(12, 8),
                                        ended["players_score"].AsInt()));
     };
-    for (const auto& [name, claimsAtItsLaunch, road] : rows) {
-        SCOPED_TRACE(name);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         State() = StrikeRushState();
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
         events.Take("live_ops_event_ended");
         StrikeRushController& a = RestartAt(Friday(9));
-        for (int win = 0; win < 3; ++win)
+        std::optional<Json> aCopy;
+        for (int win = 0; win < 3; ++win) {
+            if (win == 2 && row.sent == Row::AnOlderCopy) aCopy = *State().CreateServerSnapshot();
             a.OnLevelCompleted(Won);
+        }
         a.ClaimAllUnclaimedSoloMilestonesRewards();
         ASSERT_EQ(a.Model()->Points, 16);
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-        const Json aCopy = *State().CreateServerSnapshot();
+        if (row.sent == Row::AllOfIt) aCopy = *State().CreateServerSnapshot();
         const StrikeRushState onA = State();
         _controller->EndLifetime();
         _controller = nullptr;
 
         State() = StrikeRushState();
         Restart();
-        State().ProcessServerSnapshot(aCopy.Dump());
+        if (aCopy) State().ProcessServerSnapshot(aCopy->Dump());
         Clock::Set(Friday(24 * 7 + 10));
         StrikeRushController& b = Boot();
-        if (claimsAtItsLaunch) {
+        if (row.claimsAtItsLaunch) {
             b.ClaimAllUnclaimedSoloMilestonesRewards();
             b.ClaimUnclaimedLeaderboardRewards();
         }
-        StrikeRushController& next = RestartAt(Friday(24 * 7 + 11));
-        next.ClaimAllUnclaimedSoloMilestonesRewards();
-        next.ClaimUnclaimedLeaderboardRewards();
-        for (int win = 0; win < 2; ++win)
-            _controller->OnLevelCompleted(Won);
-        ASSERT_TRUE(_controller->IsEnrolled());
-        ASSERT_EQ(_controller->Model()->Points, 6);
-        const DateTime joinedThere = State().CurrentStrikeRush->StartDate;
+        std::optional<DateTime> joinedThere;
+        Json bCopy;
+        if (row.bJoins) {
+            StrikeRushController& next = RestartAt(Friday(24 * 7 + 11));
+            next.ClaimAllUnclaimedSoloMilestonesRewards();
+            next.ClaimUnclaimedLeaderboardRewards();
+            for (int win = 0; win < 2; ++win)
+                _controller->OnLevelCompleted(Won);
+            ASSERT_TRUE(_controller->IsEnrolled());
+            ASSERT_EQ(_controller->Model()->Points, 6);
+            joinedThere = State().CurrentStrikeRush->StartDate;
+        }
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-        const Json bCopy = *State().CreateServerSnapshot();
+        bCopy = *State().CreateServerSnapshot();
         std::vector<std::string> ends;
         take(ends, "B");
         _controller->EndLifetime();
@@ -1484,14 +1507,15 @@ TEST_F(StrikeRushControllerTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRush
 
         State() = onA;
         Restart();
-        if (road == Row::Older)
+        if (row.road == Row::Older)
             StrikeRushController::PreloadData({{StrikeRushController::USER_DATA_STRIKE_RUSH_STATE, bCopy.Dump()}});
-        else if (road == Row::Kept)
+        else if (row.road == Row::Kept)
             State().TakeServerSnapshotWhole(bCopy.Dump());
         else
             State().ProcessServerSnapshot(bCopy.Dump());
         Clock::Set(Friday(24 * 7 + 12));
         Boot();
+        take(ends, "A");
         std::optional<DateTime> shownOver;
         for (const DateTime clock : {Friday(24 * 7 + 13), Friday(24 * 10 + 10), Friday(24 * 10 + 11),
                                      Friday(24 * 14 + 10), Friday(24 * 14 + 11), Friday(24 * 21 + 10)}) {
@@ -1503,9 +1527,9 @@ TEST_F(StrikeRushControllerTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRush
             Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
             take(ends, "A");
         }
-        EXPECT_THAT(ends, ElementsAre("B 26-03-06 16", "A 26-03-13 6")) << "each join ends once";
-        EXPECT_EQ(State().EventsPlayedCount, 2);
-        EXPECT_EQ(shownOver, joinedThere) << "the rush just over, not the one the other device ended";
+        EXPECT_EQ(ends, row.ends) << "each join ends once";
+        EXPECT_EQ(State().EventsPlayedCount, row.played);
+        if (joinedThere) EXPECT_EQ(shownOver, joinedThere) << "the rush just over, not the one the other device ended";
         EXPECT_TRUE(State().RushesSetAside.empty());
     }
 }

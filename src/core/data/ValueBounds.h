@@ -151,6 +151,8 @@ inline constexpr ListBound ListBounds[] = {
     // The checkpoints paid in one of those windows, by id: far more than a rush has (`PaidCheckpoints::IdsKept`).
     {"StrikeRush", "Ids", 64},
     {"BattleRoyale", "PotsPaid", 64},
+    // The battle royale runs whose end went, by their join, as many as the strike rush's.
+    {"BattleRoyale", "RunsEnded", 16},
     // The strike rush joins whose end went, the latest few: as many as a device remembers of the joins it let go.
     {"StrikeRush", "EndsSent", 16},
     // The windows whose climb chests, party dishes or ladder steps were paid, as many, each with the rewards paid in it

@@ -37,6 +37,11 @@ void ForgetKeptEndRecord(BattleRoyaleState& state) {
 }
 
 /// Keeps end records with the state as it stands, and sends them once that is written.
+/// Notes the end of the run joined at `joined` in the state that goes up, whichever run's record is being made.
+void NoteTheEnd(DateTime joined) {
+    if (const auto state = PfdSaveGame::TryGet<BattleRoyaleState>()) state->NoteTheEnd(joined);
+}
+
 void SendEndRecords(const std::vector<Json>& records) {
     if (records.empty()) return;
     if (!EndRecordsKeptIn<BattleRoyaleState>::KeepAndSend(BattleRoyaleServices::Save(), records, "Battle royale end"))
@@ -186,6 +191,8 @@ void BattleRoyaleAnalyticsHandler::SendEventEndAnalytics() {
     // leaves the run to end again at the next start, and one after it leaves the record to be sent again, under the
     // same id, so that the collector counts it once.
     _state.EndRecordSent = true;
+    _state.NoteTheEnd(_state.LastEnrollmentTime);
+    NoteTheEnd(_state.LastEnrollmentTime);
     _state.EndRecordId = Guid::NewGuid().ToString();
     _state.EndRecord = EndRecordParameters().Dump();
     PfdSaveGame::SetDirty<BattleRoyaleState>();
@@ -254,6 +261,7 @@ void BattleRoyaleAnalyticsHandler::TakeBackAnEndOfAClockThatRanAhead(bool launch
                                 "the run goes on.");
         _state.EndedAhead.reset();
         _state.EndRecordSent = false;
+        std::erase(_state.RunsEnded, _state.LastEnrollmentTime);
         ForgetKeptEndRecord(_state);
     } else if (_state.LastEnrollmentTime != kept.JoinedAt || stands) {
         _state.EndedAhead.reset();
@@ -337,12 +345,15 @@ void BattleRoyaleAnalyticsHandler::LetGoTheRunSetAside() {
         _state.EndRecordSent = _state.EndRecordSent || aside->EndRecordSent;
         return;
     }
-    if (!aside->EndRecordSent)
+    if (!aside->EndRecordSent) {
+        _state.NoteTheEnd(aside->LastEnrollmentTime);
         SendEndRecords({BattleRoyaleAnalyticsHandler(&_model, aside.get(), &_botsSystem).EndRecordParameters()});
+    }
 }
 
 void BattleRoyaleAnalyticsHandler::EndTheRunLetGo() const {
     if (_state.EndRecordSent || _state.LastEnrollmentTime == DateTime()) return;
+    NoteTheEnd(_state.LastEnrollmentTime);
     SendEndRecords({EndRecordParameters()});
 }
 
@@ -351,11 +362,15 @@ void BattleRoyaleAnalyticsHandler::BringBackTheRunSetAside() {
                             "the run is back as it stood.");
     LetTheRunHeldOverAJoinStand();
     std::vector<Json> records;
-    if (_state.LastEnrollmentTime != DateTime() && !_state.EndRecordSent)
+    if (_state.LastEnrollmentTime != DateTime() && !_state.EndRecordSent) {
         records.push_back(EndRecordParameters());
-    else if (!_state.EndRecordId.empty())
+        _state.NoteTheEnd(_state.LastEnrollmentTime);
+    } else if (!_state.EndRecordId.empty()) {
         _state.EndRecords.push_back({.Id = _state.EndRecordId, .Record = _state.EndRecord});
+    }
     const std::shared_ptr<BattleRoyaleState> aside = std::exchange(_state.RunSetAside, nullptr);
+    aside->RunsEnded = _state.RunsEnded;
+    aside->RunsLetGo = std::move(_state.RunsLetGo);
     aside->EndRecords = std::move(_state.EndRecords);
     aside->EventEndTime = _state.EventEndTime;
     aside->PotsPaid = std::move(_state.PotsPaid);
@@ -431,6 +446,7 @@ void BattleRoyaleAnalyticsHandler::LetGoARunJoinedOnAClockAhead(bool launch) {
         }
     } else if (!_state.EndRecordSent && !RunJoinedOverItWasCleared()) {
         records.push_back(EndRecordParameters());
+        _state.NoteTheEnd(_state.LastEnrollmentTime);
     } else if (!_state.EndRecordId.empty()) {
         _state.EndRecords.push_back({.Id = _state.EndRecordId, .Record = _state.EndRecord});
     }
@@ -439,6 +455,8 @@ void BattleRoyaleAnalyticsHandler::LetGoARunJoinedOnAClockAhead(bool launch) {
         _state.MarkPotPaid(_model.WindowStartAt(_state.LastEnrollmentTime));
     const std::shared_ptr<BattleRoyaleState> before = std::exchange(_state.BeforeJoin, nullptr);
     before->EndRecords = std::move(_state.EndRecords);
+    before->RunsEnded = _state.RunsEnded;
+    before->RunsLetGo = std::move(_state.RunsLetGo);
     before->EventEndTime = _state.EventEndTime;
     before->PotsPaid = std::move(_state.PotsPaid);
     before->PotsPaidHere = std::move(_state.PotsPaidHere);

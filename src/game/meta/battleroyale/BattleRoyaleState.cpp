@@ -41,6 +41,7 @@ void BattleRoyaleState::Describe(Fields& fields) {
     fields("BeforeJoin", BeforeJoin, Mark::LocalOnly);
     fields("RunSetAside", RunSetAside, Mark::LocalOnly);
     fields("RunsLetGo", RunsLetGo, Mark::LocalOnly);
+    fields("RunsEnded", RunsEnded);
     fields("PotsPaid", PotsPaid);
     fields("PotsPaidHere", PotsPaidHere, Mark::LocalOnly);
     fields("LatestWindowPlayed", LatestWindowPlayed);
@@ -57,6 +58,17 @@ void BattleRoyaleState::OnAfterDeserialize() {
     // A damaged file may hold empty entries, or more than play keeps.
     std::erase(RunsLetGo, nullptr);
     if (RunsLetGo.size() > RunsLetGoKept) RunsLetGo.erase(RunsLetGo.begin(), RunsLetGo.end() - RunsLetGoKept);
+    if (RunsEnded.size() > RunsEndedKept) RunsEnded.erase(RunsEnded.begin(), RunsEnded.end() - RunsEndedKept);
+}
+
+void BattleRoyaleState::NoteTheEnd(DateTime joined) {
+    if (joined == DateTime() || Ended(joined)) return;
+    RunsEnded.push_back(joined);
+    if (RunsEnded.size() > RunsEndedKept) RunsEnded.erase(RunsEnded.begin());
+}
+
+bool BattleRoyaleState::Ended(DateTime joined) const {
+    return joined != DateTime() && std::ranges::find(RunsEnded, joined) != RunsEnded.end();
 }
 
 std::optional<Json> BattleRoyaleState::CreateServerSnapshot() {
@@ -98,9 +110,21 @@ void BattleRoyaleState::SetAsideOrLetGo(std::shared_ptr<BattleRoyaleState> run) 
 
 void BattleRoyaleState::ProcessServerSnapshot(const std::string& json) {
     const DateTime joinedHere = LastEnrollmentTime;
+    const std::vector<DateTime> endedHere = RunsEnded;
     std::shared_ptr<BattleRoyaleState> inPlayHere = RunInPlayToSetAside(*this);
+    // A record of an earlier build names no runs ended: it says nothing of the runs its device held.
+    bool namesItsEnds = false;
+    try {
+        namesItsEnds = Json::Parse(json).FindIgnoringCase("RunsEnded") != nullptr;
+    } catch (const std::exception&) {
+    }
     if (!PfdSaveGame::Overwrite(*this, json))
         throw std::runtime_error("The downloaded Battle Royale state cannot be read.");
+    const std::vector<DateTime> endedThere = namesItsEnds ? RunsEnded : std::vector<DateTime>();
+    RunsEnded = endedHere;
+    for (const DateTime joined : endedThere)
+        NoteTheEnd(joined);
+    const auto endedThereToo = [&](DateTime joined) { return std::ranges::find(endedThere, joined) != endedThere.end(); };
     if (LastEnrollmentTime != joinedHere) {
         TakeTheEndMarksOfAnotherRun();
         // A record of a later run than the one here is the other device's turn after that run's window: it ended
@@ -109,8 +133,17 @@ void BattleRoyaleState::ProcessServerSnapshot(const std::string& json) {
             BattleRoyaleLogger::Log("A downloaded record of another run takes the place of the run in play here: that "
                                     "run is set aside as it stands.");
             SetAsideOrLetGo(std::move(inPlayHere));
+        } else if (inPlayHere && namesItsEnds && !inPlayHere->EndRecordSent &&
+                   !endedThereToo(inPlayHere->LastEnrollmentTime)) {
+            // The record says its device never ended the run here: it never held it, and the run ends here once.
+            BattleRoyaleLogger::Log("A downloaded record of a later run comes from a device that never held the run "
+                                    "here: that run ends here.");
+            RunsLetGo.push_back(std::move(inPlayHere));
+            if (RunsLetGo.size() > RunsLetGoKept) RunsLetGo.erase(RunsLetGo.begin());
         }
     }
+    // The record's run that its device ended has had its one end.
+    if (endedThereToo(LastEnrollmentTime)) EndRecordSent = true;
     TakeTheRunSetAsideIfItIsTheRecords();
 }
 
@@ -179,16 +212,23 @@ void BattleRoyaleState::SetFromBackend(const OrderedMap<std::string, std::string
     try {
         BattleRoyaleLogger::Log("Setting Battle Royale state from backend: " + entry->second);
         auto state = std::make_shared<BattleRoyaleState>();
-        ReadJson(Json::Parse(entry->second), *state);
+        const Json record = Json::Parse(entry->second);
+        ReadJson(record, *state);
         if (const auto device = BattleRoyaleServices::Save()->Get<BattleRoyaleState>())
-            state->KeepWhatTheDeviceHolds(*device);
+            state->KeepWhatTheDeviceHolds(*device, record.FindIgnoringCase("RunsEnded") != nullptr);
         BattleRoyaleServices::Save()->Replace<BattleRoyaleState>(std::move(state));
     } catch (const std::exception& error) {
         BattleRoyaleLogger::LogError("Battle Royale state from backend could not be read", error);
     }
 }
 
-void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device) {
+void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device, bool namesItsEnds) {
+    // What ended anywhere ends nowhere again, as the record's device or this one noted it.
+    const std::vector<DateTime> endedThere = namesItsEnds ? RunsEnded : std::vector<DateTime>();
+    RunsEnded = device.RunsEnded;
+    for (const DateTime joined : endedThere)
+        NoteTheEnd(joined);
+    const auto endedThereToo = [&](DateTime joined) { return std::ranges::find(endedThere, joined) != endedThere.end(); };
     const auto keep = [this](const KeptEndRecord& record) {
         if (std::ranges::none_of(EndRecords, [&](const KeptEndRecord& kept) { return kept.Id == record.Id; }))
             EndRecords.push_back(record);
@@ -237,12 +277,22 @@ void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device) 
     // is the run in play here where the record holds another.
     RunSetAside = device.RunSetAside;
     RunsLetGo = device.RunsLetGo;
-    if (!sameRun && device.LastEnrollmentTime > LastEnrollmentTime)
+    if (!sameRun && device.LastEnrollmentTime > LastEnrollmentTime) {
         if (std::shared_ptr<BattleRoyaleState> aside = RunInPlayToSetAside(device)) {
             BattleRoyaleLogger::Log("A record of another run from the older road takes the place of the run in play "
                                     "here: that run is set aside as it stands.");
             SetAsideOrLetGo(std::move(aside));
         }
+    } else if (!sameRun && namesItsEnds && !endedThereToo(device.LastEnrollmentTime)) {
+        // A record of a later run whose device never ended the run here never held it: that run ends here once.
+        if (std::shared_ptr<BattleRoyaleState> run = RunInPlayToSetAside(device); run && !run->EndRecordSent) {
+            BattleRoyaleLogger::Log("A record of a later run from the older road comes from a device that never held "
+                                    "the run here: that run ends here.");
+            RunsLetGo.push_back(std::move(run));
+            if (RunsLetGo.size() > RunsLetGoKept) RunsLetGo.erase(RunsLetGo.begin());
+        }
+    }
+    if (endedThereToo(LastEnrollmentTime)) EndRecordSent = true;
     TakeTheRunSetAsideIfItIsTheRecords();
     // A claim of this run settled here with nothing paid stays so: the record may have been taken before it.
     if (sameRun && device.PotSettledUnpaidFor == LastEnrollmentTime) PotSettledUnpaidFor = device.PotSettledUnpaidFor;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/ValueBounds.h"
 #include "core/time/DateTime.h"
 #include "game/meta/shared/KeptEntry.h"
 #include "game/save/IGameState.h"
@@ -54,7 +55,8 @@ public:
     /// or take back: every record that the collector has not confirmed, the run's end record among them, and, for the
     /// same run, the end held back while the clock may have run ahead and what a join held over; and the windows whose
     /// pot it paid.
-    void KeepWhatTheDeviceHolds(const BattleRoyaleState& device);
+    /// `namesItsEnds` where the record lists the runs that its device ended (`RunsEnded`).
+    void KeepWhatTheDeviceHolds(const BattleRoyaleState& device, bool namesItsEnds = false);
     /// Notes the change for the backend at its time, marks this and the player dirty, and sends what is pending.
     static void SaveAndSyncWithBackend();
 
@@ -126,6 +128,15 @@ public:
     std::vector<std::shared_ptr<BattleRoyaleState>> RunsLetGo;
     /// The most runs kept so; past them the earliest goes without its end.
     static constexpr size_t RunsLetGoKept = 4;
+    /// The runs, by the moment of their join, whose end record went, or is kept to go, from this device or from one
+    /// whose record came down, the latest `RunsEndedKept`. They go up with the record: a record of a later run tells
+    /// whether its device held the run played here, which then ends here once if it never did, and a record of the
+    /// same run that its device ended keeps it from ending here again.
+    std::vector<DateTime> RunsEnded;
+    static constexpr size_t RunsEndedKept = ValueBounds::MaxItemsOf("BattleRoyale", "RunsEnded");
+    /// Notes the end of the run joined at `joined` among `RunsEnded`.
+    void NoteTheEnd(DateTime joined);
+    bool Ended(DateTime joined) const;
     /// Set once the first controller made on this state as it was loaded is set up. The later ones belong to the same
     /// run of the game, the scene built again after a level, and their clock says nothing new of the player's. Not
     /// saved.

@@ -1274,7 +1274,8 @@ TEST_F(BattleRoyaleRulesTest, AJoinOnceTheClockHasComeToTheWindowOfARunSetAsideB
 /// Another device's copy of the battle royale, downloaded over this device's run or over a run set aside here, by an
 /// exchange, as the progress that the player chose, or by the older road: the runs that the copy leaves in play end
 /// once each, and a run set aside here comes back only over an earlier run of a copy other than the progress chosen,
-/// never over its own window's run. A run in play here while another is set aside ends once too.
+/// never over its own window's run. The run joined on the clock set back, in play when the copy comes, was never held
+/// by the copy's device, which says so: it ends once here, and so does a run in play while another is set aside.
 TEST_F(BattleRoyaleRulesTest, ACopyOfAnotherRunOverTheRunHereOrTheRunSetAsideEndsEachRunKeptOnce) {
     // Each device counts its own attempts: a run of the same day joined on each is "attempt_1" on both.
     const std::string thursday = "RovidodiRov_26-03-05_attempt_1", friday = "RovidodiRov_26-03-06_attempt_1";
@@ -1300,23 +1301,23 @@ TEST_F(BattleRoyaleRulesTest, ACopyOfAnotherRunOverTheRunHereOrTheRunSetAsideEnd
         {"today's run over yesterday's, lost here, chosen", Here::LostYesterday, Road::Chosen, Friday(9), 2,
          {{friday, 1}}},
         {"Thursday's run over Friday's set aside", Here::SetAsideOverThursdaysCopy, Road::Exchange, Friday(9), 3,
-         {{thursday, 1}, {friday, 1}}},
+         {{thursday, 1}, {inPlay, 1}, {friday, 1}}},
         {"Thursday's run over Friday's set aside, chosen", Here::SetAsideOverThursdaysCopy, Road::Chosen,
-         Friday(9).AddDays(-1), 1, {{thursday, 1}}},
+         Friday(9).AddDays(-1), 1, {{thursday, 1}, {inPlay, 1}}},
         {"Thursday's run over Friday's set aside, older road", Here::SetAsideOverThursdaysCopy, Road::Older, Friday(9),
-         3, {{thursday, 1}, {friday, 1}}},
+         3, {{thursday, 1}, {inPlay, 1}, {friday, 1}}},
         {"Friday's run at one win over itself set aside", Here::SetAsideOverItsOwnCopy, Road::Exchange, Friday(9), 1,
-         {{friday, 1}}},
+         {{inPlay, 1}, {friday, 1}}},
         {"Friday's run at one win over itself set aside, chosen", Here::SetAsideOverItsOwnCopy, Road::Chosen, Friday(9),
-         1, {{friday, 1}}},
+         1, {{inPlay, 1}, {friday, 1}}},
         {"Friday's run at one win over itself set aside, older road", Here::SetAsideOverItsOwnCopy, Road::Older,
-         Friday(9), 1, {{friday, 1}}},
+         Friday(9), 1, {{inPlay, 1}, {friday, 1}}},
         {"another run of Friday's window over Friday's set aside", Here::SetAsideOverAnotherOfItsWindow, Road::Exchange,
-         Friday(9, 30), 1, {{friday, 2}}},
+         Friday(9, 30), 1, {{inPlay, 1}, {friday, 2}}},
         {"another run of Friday's window over Friday's set aside, chosen", Here::SetAsideOverAnotherOfItsWindow,
-         Road::Chosen, Friday(9, 30), 1, {{friday, 1}}},
+         Road::Chosen, Friday(9, 30), 1, {{inPlay, 1}, {friday, 1}}},
         {"another run of Friday's window over Friday's set aside, older road", Here::SetAsideOverAnotherOfItsWindow,
-         Road::Older, Friday(9, 30), 1, {{friday, 2}}},
+         Road::Older, Friday(9, 30), 1, {{inPlay, 1}, {friday, 2}}},
         // Joined on a clock set back two months, over Friday's run set aside; the copy's run is a week before it.
         {"an earlier run over the run in play beside Friday's set aside", Here::InPlayBesideOneSetAside,
          Road::Exchange, Friday(9), 3, {{theirs, 1}, {inPlay, 1}, {friday, 1}}},
@@ -1472,53 +1473,80 @@ TEST_F(BattleRoyaleRulesTest, ARunJoinedAYearAheadKeepsItsStreakUnderACopyOfAnot
 
 /// Two devices take turns on the right clock: A joins Friday's run and wins two stages; B takes A's record at its
 /// launch on Saturday, where that run is over and ends, and joins Saturday's; A launches later on Saturday and B's
-/// record comes down, by the exchange or the older road. Friday's run ends once, on B, and Saturday's once, on A.
+/// record comes down, by the exchange or the older road. Friday's run ends once, on B, and Saturday's once, on A. Where
+/// A's record never went up, B never held Friday's run, which ends on A; where only an older record of it went, B ends
+/// that, and B's record of the run it ended keeps A from ending it again.
 TEST_F(BattleRoyaleRulesTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRunOnce) {
     const auto id = [](DateTime joined) {
         return fmt::format("{}_{}_attempt_1", BattleRoyaleAnalyticsHandler::EventName, joined.ToString("yy-MM-dd"));
     };
     const DateTime saturday = Friday(11).AddDays(1);
-    for (const bool olderRoad : {false, true}) {
-        SCOPED_TRACE(olderRoad ? "older road" : "exchange");
+    enum class Sent { AllOfIt, AnOlderRecord, Nothing };
+    const struct Row {
+        const char* name;
+        bool olderRoad;
+        Sent sent;
+        /// B's record is taken once it has joined Saturday's run, or at its launch, of the run it ended.
+        bool bJoins;
+        /// The runs ended on B, and in all.
+        std::map<std::string, int> onB, ends;
+    } rows[] = {
+        {"exchange", false, Sent::AllOfIt, true, {{id(Friday(9)), 1}}, {{id(Friday(9)), 1}, {id(saturday), 1}}},
+        {"older road", true, Sent::AllOfIt, true, {{id(Friday(9)), 1}}, {{id(Friday(9)), 1}, {id(saturday), 1}}},
+        {"A's record never went", false, Sent::Nothing, true, {}, {{id(Friday(9)), 1}, {id(saturday), 1}}},
+        {"A's record never went, older road", true, Sent::Nothing, true, {}, {{id(Friday(9)), 1}, {id(saturday), 1}}},
+        {"B ended an older record", false, Sent::AnOlderRecord, false, {{id(Friday(9)), 1}}, {{id(Friday(9)), 1}}},
+        {"B ended an older record, older road",
+         true, Sent::AnOlderRecord, false, {{id(Friday(9)), 1}}, {{id(Friday(9)), 1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         TrackedEvents events;
         State() = BattleRoyaleState();
         JoinAt(Friday(9));
-        State().LastConsecutiveWins = 2;
+        State().LastConsecutiveWins = 1;
         State().LastResult = Result::Progressed;
+        std::optional<std::string> aRecord;
+        if (row.sent == Sent::AnOlderRecord) aRecord = State().CreateServerSnapshot()->Dump();
+        State().LastConsecutiveWins = 2;
         Relaunch();
-        const std::string aRecord = State().CreateServerSnapshot()->Dump();
+        if (row.sent == Sent::AllOfIt) aRecord = State().CreateServerSnapshot()->Dump();
         const BattleRoyaleState onA = State();
 
         State() = BattleRoyaleState();
         Relaunch();
-        State().ProcessServerSnapshot(aRecord);
+        if (aRecord) State().ProcessServerSnapshot(*aRecord);
         BuildTheSceneAt(Friday(9).AddDays(1));
         StartAt(Friday(10).AddDays(1));
-        JoinAt(saturday);
-        State().LastConsecutiveWins = 1;
-        State().LastResult = Result::Progressed;
+        if (row.bJoins) {
+            JoinAt(saturday);
+            State().LastConsecutiveWins = 1;
+            State().LastResult = Result::Progressed;
+        }
         Relaunch();
         const std::string bRecord = State().CreateServerSnapshot()->Dump();
         std::map<std::string, int> ends;
         for (const Json& ended : events.Take("live_ops_event_ended"))
             ++ends[ended["event_id"].AsString()];
-        ASSERT_EQ(ends[id(Friday(9))], 1) << "ended where it was found over";
+        ASSERT_EQ(ends, row.onB) << "ended where it was found over";
 
         State() = onA;
         Relaunch();
-        if (olderRoad)
+        if (row.olderRoad)
             BattleRoyaleState::SetFromBackend({{BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE, bRecord}});
         else
             State().ProcessServerSnapshot(bRecord);
         EXPECT_FALSE(State().RunSetAside);
         BuildTheSceneAt(Friday(12).AddDays(1));
-        EXPECT_EQ(State().LastEnrollmentTime, saturday);
-        EXPECT_EQ(State().LastConsecutiveWins, 1);
+        if (row.bJoins) {
+            EXPECT_EQ(State().LastEnrollmentTime, saturday);
+            EXPECT_EQ(State().LastConsecutiveWins, 1);
+        }
         for (const DateTime clock : {Friday(13).AddDays(1), Friday(9).AddDays(2), Friday(9).AddDays(3)})
             StartAt(clock);
         for (const Json& ended : events.Take("live_ops_event_ended"))
             ++ends[ended["event_id"].AsString()];
-        EXPECT_EQ(ends, (std::map<std::string, int>{{id(Friday(9)), 1}, {id(saturday), 1}}));
+        EXPECT_EQ(ends, row.ends);
     }
     TakeWarnings();
     TakeErrors();

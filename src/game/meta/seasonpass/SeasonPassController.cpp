@@ -437,8 +437,10 @@ void SeasonPassController::UpdatePremiumPassStatus() const {
 
 void SeasonPassController::ClaimBonusVault() {
     const auto& previous = _state ? _state->PreviousSeasonPass : nullptr;
-    // A second tap while the screen closes must not pay again.
-    if (!previous || previous->Bank.IsClaimed) return;
+    // A second tap while the screen closes must not pay again. Nor does a vault held by a pass that stands in for a lost
+    // file: the services' copy may hold it paid already, and it is offered again once the copy has come.
+    if (!previous || previous->Bank.IsClaimed || SeasonPassServices::AwaitsTheServicesCopy(_state->ServerStateKey()))
+        return;
     previous->Bank.IsClaimed = true;
     SeasonPassProxy::GiveRewards(RewardType::Coin, previous->Bank.Value, EventId);
     SaveAndMirror();

@@ -11,6 +11,7 @@
 #include "game/meta/seasonpass/SeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/seasonpass/SeasonPassState.h"
+#include "game/meta/seasonpass/commands/SeasonPassCommands.h"
 #include "game/meta/seasonpass/model/ModelProvider.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/meta/seasonpass/strategies/SeasonPassStrategies.h"
@@ -867,6 +868,44 @@ TEST_F(SeasonPassCopyTest, TheRewardsLeftInTheLastSeasonAreOfferedOnlyOnceTheyCa
     EXPECT_TRUE(popupShows()) << "once the copy has come";
     EXPECT_TRUE(State().PreviousSeasonPass->GetAllUnclaimedRewards().empty());
     EXPECT_FALSE(popupShows()) << "once only";
+    TakeErrors();
+    TakeWarnings();
+}
+
+// The last season's vault, while the pass waits for the services' copy of its lost file: the copy may hold it paid
+// already, on this device before the loss or on another, so a tap pays nothing and leaves it to be had. Once the copy
+// has come, the vault pays once if the copy left it unpaid, and not at all if it was paid.
+TEST_F(SeasonPassCopyTest, TheLastSeasonsVaultPaysNothingWhileThePassWaitsAndOnceAfterTheCopyIfItWasNotPaid) {
+    for (const bool paidThere : {false, true}) {
+        SCOPED_TRACE(paidThere ? "paid in the copy" : "unpaid in the copy");
+        Fresh(DateTime::Utc(2026, 3, 2, 9));
+        Join();
+        Clock::Set(DateTime::Utc(2026, 4, 2, 9));
+        Boot();
+        ASSERT_TRUE(State().PreviousSeasonPass);
+        SeasonPassModel& previous = *State().PreviousSeasonPass;
+        previous.Bank.Value = 1200;
+        previous.Bank.IsClaimed = paidThere;
+        const std::string theirs = State().CreateServerSnapshot()->Dump();
+        previous.Bank.IsClaimed = false;
+        const int coins = Player().Coins();
+
+        Player().AwaitServicesCopy("SeasonPass", Clock::UtcNow());
+        UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Raise();
+        EXPECT_EQ(Player().Coins(), coins) << "while the pass waits";
+        EXPECT_FALSE(State().PreviousSeasonPass->Bank.IsClaimed);
+        EXPECT_FALSE(OnboardingRequiredCommand(State().CurrentSeasonPass, PfdSaveGame::TryGet<SeasonPassState>(),
+                                               OnboardingRequiredCommand::OnboardingType::AutoPopup)
+                         .HasPendingRewards())
+            << "nothing is offered while it waits";
+
+        State().ProcessServerSnapshot(theirs);
+        Player().StopAwaitingServicesCopy("SeasonPass");
+        UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Raise();
+        UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Raise();
+        EXPECT_EQ(Player().Coins(), coins + (paidThere ? 0 : 1200));
+        EXPECT_TRUE(State().PreviousSeasonPass->Bank.IsClaimed);
+    }
     TakeErrors();
     TakeWarnings();
 }

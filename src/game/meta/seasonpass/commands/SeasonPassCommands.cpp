@@ -79,7 +79,7 @@ bool OnboardingRequiredCommand::HasPendingRewards() const {
     const auto& previous = state ? state->PreviousSeasonPass : nullptr;
     if (!previous) return false;
     const bool claimsHeld = state && SeasonPassServices::AwaitsTheServicesCopy(state->ServerStateKey());
-    return (!claimsHeld && !previous->GetAllUnclaimedRewards().empty()) || !previous->Bank.IsClaimed;
+    return !claimsHeld && (!previous->GetAllUnclaimedRewards().empty() || !previous->Bank.IsClaimed);
 }
 
 Task<bool> OnboardingRequiredCommand::ExecuteCommand(std::any) {
@@ -193,6 +193,8 @@ Task<bool> OpenSeasonPassBonusBankScreenCommand::ExecuteCommand(std::any) {
     const auto state = PfdSaveGame::TryGet<SeasonPassState>();
     const auto previous = state ? state->PreviousSeasonPass : nullptr;
     if (!previous) co_return true;
+    // Held like the rewards while the pass waits for the services' copy of its lost file.
+    if (SeasonPassServices::AwaitsTheServicesCopy(state->ServerStateKey())) co_return true;
     if (previous->IsPassComplete && previous->IsPremiumActive() && previous->Bank.Value >= 1 &&
         !previous->Bank.IsClaimed) {
         ScreenParameters parameters;

@@ -19,6 +19,7 @@
 #include "game/meta/seasonpass/ui/SeasonPassViewModel.h"
 #include "game/meta/seasonpass/ui/UISeasonPassPopups.h"
 #include "game/meta/seasonpass/ui/UISeasonPassScreen.h"
+#include "game/meta/seasonpass/ui/UISeasonPassScreenWidgets.h"
 #include "game/progression/LevelCompletedData.h"
 #include "core/io/Files.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -868,6 +869,59 @@ TEST_F(SeasonPassCopyTest, TheRewardsLeftInTheLastSeasonAreOfferedOnlyOnceTheyCa
     EXPECT_TRUE(popupShows()) << "once the copy has come";
     EXPECT_TRUE(State().PreviousSeasonPass->GetAllUnclaimedRewards().empty());
     EXPECT_FALSE(popupShows()) << "once only";
+    TakeErrors();
+    TakeWarnings();
+}
+
+// The pass's screen while the pass waits for the services' copy of its lost file: a reward earned on the season that
+// stands in shows no "Claim!", and neither its tap nor the badge offers it; once the copy has come, the screen shows it
+// to be claimed, and its tap pays it once.
+TEST_F(SeasonPassCopyTest, ARewardHeldForTheServicesCopyShowsNoClaimUntilTheCopyHasCome) {
+    ShowScreens();
+    Fresh(DateTime::Utc(2026, 3, 2, 9));
+    SeasonPassController& controller = Boot();
+    Join();
+    Win();
+    const auto earned = [] {
+        std::vector<Ref<UISeasonPassScreenMilestoneReward>> cards;
+        const Ref<UISeasonPassScreen> screen = UIProxy::GetOpenScreen<UISeasonPassScreen>();
+        if (!screen) return cards;
+        for (const Ref<UISeasonPassScreenMilestoneReward>& card :
+             screen->GetNode()->GetAllInChildren<UISeasonPassScreenMilestoneReward>(Search::IncludeInactive))
+            if (card->CurrentState == Granted) cards.push_back(card);
+        return cards;
+    };
+    const auto open = [&controller] {
+        if (const Ref<UISeasonPassScreen> screen = UIProxy::GetOpenScreen<UISeasonPassScreen>()) {
+            screen->Close();
+            RunSeconds(2);
+        }
+        (void)Await(controller.ViewModel()->OpenSeasonPassScreen(false));
+        RunSeconds(2);
+    };
+    ASSERT_TRUE(ClaimsOf(Current()).empty());
+
+    Player().AwaitServicesCopy("SeasonPass", Clock::UtcNow());
+    open();
+    ASSERT_FALSE(earned().empty());
+    for (const Ref<UISeasonPassScreenMilestoneReward>& card : earned()) {
+        EXPECT_FALSE(card->GetNode()->Find("cta")->IsActive()) << "while the pass waits";
+        card->OnPointerClick();
+    }
+    RunSeconds(1);
+    EXPECT_TRUE(ClaimsOf(Current()).empty());
+    EXPECT_EQ(controller.BadgeViewModel()->PendingRewards(), 0);
+
+    Player().StopAwaitingServicesCopy("SeasonPass");
+    EXPECT_GT(controller.BadgeViewModel()->PendingRewards(), 0);
+    open();
+    const std::vector<Ref<UISeasonPassScreenMilestoneReward>> cards = earned();
+    ASSERT_FALSE(cards.empty());
+    for (const Ref<UISeasonPassScreenMilestoneReward>& card : cards)
+        EXPECT_TRUE(card->GetNode()->Find("cta")->IsActive()) << "once the copy has come";
+    cards.front()->OnPointerClick();
+    RunSeconds(1);
+    EXPECT_EQ(ClaimsOf(Current()).size(), 1u);
     TakeErrors();
     TakeWarnings();
 }

@@ -85,6 +85,9 @@ public:
     /// kept, which is taken up again like one found over on a clock ahead.
     std::optional<DateTime> EndFoundAt;
 
+    /// Whether the pass's rewards may not be claimed for now, whatever their states say (see `AreClaimsHeld`).
+    bool ClaimsHeld() const { return AreClaimsHeld(); }
+
 protected:
     /// While the season pass's state waits for the services' copy of its lost file: the seasons that stand in know
     /// nothing of the stages claimed, and what was paid before the loss would be paid again. Their progress is kept

@@ -47,7 +47,8 @@ int SeasonPassBadgeViewModel::CurrentTotalPoints() const {
 }
 
 int SeasonPassBadgeViewModel::PendingRewards() const {
-    return int(_model->GetAllUnclaimedRewards().size());
+    // None can be claimed while the pass waits for the services' copy of its lost file.
+    return _model->ClaimsHeld() ? 0 : int(_model->GetAllUnclaimedRewards().size());
 }
 
 uint32_t SeasonPassBadgeViewModel::CurrentMilestone() const {

@@ -160,10 +160,15 @@ void UISeasonPassScreenMilestoneReward::SetMainDisplay() {
     mainRewardIcon->SetReward(_rewards.front());
 }
 
+bool UISeasonPassScreenMilestoneReward::ClaimsHeld() const {
+    return _viewModel && _viewModel->Model() && _viewModel->Model()->ClaimsHeld();
+}
+
 void UISeasonPassScreenMilestoneReward::ApplyBools(RewardState state) {
     if (!animator) return;
     animator->SetBool(IsLockedParameter, state == Locked);
-    animator->SetBool(IsClaimableParameter, state == Granted);
+    // A reward earned while the pass's claims are held shows no "Claim!": its tap would pay nothing.
+    animator->SetBool(IsClaimableParameter, state == Granted && !ClaimsHeld());
     animator->SetBool(IsClaimedParameter, state == Claimed);
 }
 
@@ -188,7 +193,10 @@ Task<> UISeasonPassScreenMilestoneReward::SetStateAsync(RewardState state) {
         animator->SetBool(IsClaimedParameter, state == Claimed);
     }
     if (state == Granted) {
-        if (animator) animator->SetTrigger(ShowCtaTrigger);
+        if (animator && !ClaimsHeld()) {
+            animator->SetBool(IsClaimableParameter, true);
+            animator->SetTrigger(ShowCtaTrigger);
+        }
         co_await Delay(StateChangeMilliseconds);
     } else if (state == Claimed) {
         if (animator) {
@@ -221,7 +229,7 @@ void UISeasonPassScreenMilestoneReward::OnPointerClick() {
         if (_viewModel->OnFirstLockedPremiumRewardClick) _viewModel->OnFirstLockedPremiumRewardClick();
         return;
     }
-    if (CurrentState == Granted) return OnClaimButtonPressed();
+    if (CurrentState == Granted && !ClaimsHeld()) return OnClaimButtonPressed();
     ShowRewardTooltip();
 }
 
@@ -233,7 +241,7 @@ void UISeasonPassScreenMilestoneReward::OnClaimButtonPressed() {
             fmt::format("OnClaimButtonPressed failed: ViewModel={}, Milestone={}, Reward={}", bool(_viewModel),
                         bool(_milestone), bool(_reward)));
     }
-    if (CurrentState != Granted)
+    if (CurrentState != Granted || ClaimsHeld())
         return SeasonPassLogger::LogWarning("Attempted to claim a reward that is not in a claimable state.");
     Claim(this, _viewModel, _milestone, _pathType, _reward->Reward);
 }
@@ -259,6 +267,10 @@ Task<> UISeasonPassScreenMilestoneReward::Claim(Ref<UISeasonPassScreenMilestoneR
 std::optional<std::string> UISeasonPassScreenMilestoneReward::GetSingleRewardTooltipText() const {
     namespace Strings = LocalizedStringsDatabase;
     const bool claimed = CurrentState == Claimed;
+    // Held, an earned reward comes with the services' copy of the pass, at the next exchange that reaches them.
+    if (CurrentState == Granted && ClaimsHeld())
+        return SeasonPassServices::IsOnline() ? std::nullopt
+                                              : std::make_optional(Strings::NoInternetConnection.Get());
     if (_pathType == SeasonPassPathType::Free)
         return claimed ? Strings::SeasonPassAlreadyCollectedSingleRewardTooltip.Get()
                        : Strings::SeasonPassLockedSingleRewardTooltip.Get();

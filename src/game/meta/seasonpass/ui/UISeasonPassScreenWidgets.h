@@ -95,6 +95,7 @@ public:
     RewardState CurrentState = RewardState::Default;
 
 private:
+    bool ClaimsHeld() const;
     static Task<> Claim(Ref<UISeasonPassScreenMilestoneReward> self, std::shared_ptr<SeasonPassViewModel> viewModel,
                         std::shared_ptr<SeasonPassMilestone> milestone, SeasonPassPathType pathType,
                         std::optional<RewardSettings> reward);

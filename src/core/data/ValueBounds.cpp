@@ -33,6 +33,7 @@ constexpr Rule Rules[] = {
     {Every, Match::Name, "LastConnexion", Kind::PackedMoment},
     {Every, Match::Name, "purchasedDate", Kind::PackedMoment},
     {"TeamEvents", Match::Name, "CurrentTeamEventStartTimestamp", Kind::Ticks},
+    {"TeamEvents", Match::Name, "StartHeldFor", Kind::Ticks},
     {"TeamEvents", Match::Name, "PlayerExcludedFromEventsUntil", Kind::Ticks},
     // The player's progress. The packs' records count levels as well.
     {"Main", Match::Name, "Score", Kind::Level},

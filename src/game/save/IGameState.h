@@ -25,6 +25,9 @@ public:
         const std::string_view key = ServerStateKey();
         return key.empty() ? TypeName(typeid(*this)) : std::string(key);
     }
+    /// The services' copy has come and been taken in place of this state, which stood in for one lost from its file.
+    /// It is not told where the services held no copy, or where the copy was refused: the stand-in then stays.
+    virtual void OnServicesCopyTaken() {}
 
 private:
     bool _readOutOfBounds = false;

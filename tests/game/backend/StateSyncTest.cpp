@@ -1686,6 +1686,32 @@ TEST_F(StateSyncTest, AStateLostFromItsFileComesBackAsTheServicesHoldItAndTheLev
     EXPECT_EQ(PfdSaveGame::Get<DailyRewardsState>().LastDayClaimed, today);
 }
 
+/// A state that stood in for a lost file learns whether the services' copy replaced it: the team event's start, held
+/// meanwhile, went before the loss where the copy came, and goes once where the services held none.
+TEST_F(StateSyncTest, AStandInIsToldOnlyWhenTheServicesCopyIsTakenInItsPlace) {
+    LogIn();
+    PfdSaveGame::Get<TeamEventState>().CurrentProgress = 6;
+    PfdSaveGame::SetDirty<TeamEventState>();
+    ASSERT_TRUE(Sync().IsSuccess);
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "a copy on the services" : "no copy on the services");
+        if (!held) {
+            DVR::StateSyncSetPlayerStateWithJsonPatch().SetValue(false);
+            server::Database db(services.DataFolder());
+            db.Transaction([&] { db.Run("DELETE FROM states WHERE key = 'TeamEvents'"); });
+        }
+        TeamEventState& team = PfdSaveGame::Get<TeamEventState>();
+        team.StartHeldFor = DateTime::Utc(2027, 1, 4).Ticks();
+        team.CurrentProgress = 0;
+        Player().AwaitServicesCopy("TeamEvents", Clock::UtcNow());
+        ASSERT_TRUE(Sync().IsSuccess);
+        EXPECT_FALSE(Player().AwaitingServicesCopy);
+        EXPECT_EQ(team.CurrentProgress, held ? 6 : 0);
+        EXPECT_EQ(team.StartHeldFor, held ? 0 : DateTime::Utc(2027, 1, 4).Ticks());
+    }
+    TakeErrors();
+}
+
 /// Until the services have answered for a state that was lost, nothing goes up, and the state waits across starts.
 TEST_F(StateSyncTest, AStateLostFromItsFileSendsNothingUntilTheServicesHaveAnsweredForIt) {
     PfdSaveGame::Get<DailyRewardsState>().ConsecutiveDaysClaimed = 3;

@@ -436,7 +436,13 @@ Task<bool> StateSyncService::TakeTheAwaitedCopies() {
         if (std::ranges::find(awaited, download.StateKey.Name) != awaited.end()) taken.push_back(download);
     // A copy refused as it came down leaves the device's own, as any refused download does: the services have none
     // that this device can take, and the exchange sends the device's.
-    ProcessDownloadedStates(taken, false);
+    const std::vector<StateKey> refused = ProcessDownloadedStates(taken, false);
+    for (const StateDownload& download : taken) {
+        const std::string& key = download.StateKey.Name;
+        if (std::ranges::any_of(refused, [&key](const StateKey& other) { return other.Name == key; })) continue;
+        if (const std::shared_ptr<IGameState> state = Save().Get(*ServerStateTypes().at(key)))
+            state->OnServicesCopyTaken();
+    }
     for (const std::string& key : awaited) {
         const bool found =
             std::ranges::any_of(taken, [&key](const StateDownload& d) { return d.StateKey.Name == key; });

@@ -130,6 +130,61 @@ TEST_F(TeamEventTest, AStateLostFromItsFileOffersNoRewardUntilTheServicesCopyBri
     TakeWarnings();
 }
 
+// The event's file cut after its start went, and the team's answer comes before the services' copy: the state that
+// stands in joins the event again, and its start waits for the copy. A copy that holds the event joined says that the
+// start went before the loss; one of a player not in it, or none at all, leaves one start to go.
+TEST_F(TeamEventTest, AStateLostFromItsFileSendsItsStartOnceWhenTheTeamAnswersBeforeTheServicesCopy) {
+    enum class Copy { Joined, NotJoined, None };
+    const std::pair<Copy, const char*> rows[] = {
+        {Copy::Joined, "a copy with the event joined"},
+        {Copy::NotJoined, "a copy of a player not in the event"},
+        {Copy::None, "no copy on the services"},
+    };
+    Clock::Set(DateTime::Utc(2027, 1, 6));
+    for (const auto& [copy, name] : rows) {
+        SCOPED_TRACE(name);
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        Player().SetLevel(29);
+        PfdSaveGame::Get<PlayFabTeamState>().TeamID = "moles";
+        TeamEventManager events;
+        TrackedEvents tracked;
+        const auto answer = [&events] {
+            events.OnTeamResultsReceivedFromServer(Event({{"me", 5}}), Checkpoints({10, 30, 60}), -1);
+            RunSeconds(1);
+        };
+        const std::string notJoined = PfdSaveGame::CreateSerializer()->Snapshot(State(), true).Dump();
+        answer();
+        ASSERT_TRUE(State().PlayerIsInTeamEvent);
+        ASSERT_EQ(tracked.Take("live_ops_event_started").size(), 1u);
+        const std::string joined = PfdSaveGame::CreateSerializer()->Snapshot(State(), true).Dump();
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        PfdSaveGame::Close();
+        Files::Write(SaveFolder() / "TeamEventState.save", R"({"Progressi)");
+        OpenSave();
+        ASSERT_TRUE(Player().AwaitsServicesCopySince("TeamEvents"));
+
+        answer();
+        answer();
+        EXPECT_TRUE(State().PlayerIsInTeamEvent);
+        EXPECT_THAT(tracked.Take("live_ops_event_started"), testing::IsEmpty()) << "while it waits";
+
+        // The exchange takes the copy, and lets the mark go.
+        if (copy != Copy::None) {
+            ASSERT_TRUE(PfdSaveGame::Overwrite(State(), copy == Copy::Joined ? joined : notJoined));
+            State().OnServicesCopyTaken();
+        }
+        Player().StopAwaitingServicesCopy("TeamEvents");
+        answer();
+        answer();
+        EXPECT_EQ(tracked.Take("live_ops_event_started").size(), copy == Copy::Joined ? 0u : 1u);
+        EXPECT_TRUE(State().PlayerIsInTeamEvent);
+    }
+    TakeErrors();
+    TakeWarnings();
+}
+
 TEST_F(TeamEventTest, RanksContributorsByPointsKeepingTheBackendsOrderForTies) {
     manager.SetCurrentTeamEventData(Event({{"ann", 4}, {"me", 7}, {"bob", 7}}, {{"gone", 50}}));
     EXPECT_EQ(manager.GetPlayerTeamEventRank(), 0);

@@ -426,6 +426,7 @@ void TeamEventManager::OnTeamResultsReceivedFromServer(
     if (nextTeamEventTimestamp != -1) NextTimeEventStartTime = FromTicks(nextTeamEventTimestamp);
 
     const bool inMenu = GameplayProxy::GameState() == GameState::Waiting;
+    SendTheHeldStart();
     if (eventData && !State().PlayerIsInTeamEvent)
         JoinTeamEvent(inMenu);
     else if (!eventData && State().PlayerIsInTeamEvent)
@@ -466,15 +467,35 @@ void TeamEventManager::JoinTeamEvent(bool isInMenu) {
     // The start record reaches the disk with the join in one write, and only then goes: a kill before the write joins
     // the event again at the next start, and one after it leaves the record to go again under the same id. An event
     // let go on a clock set back, and joined again once the clock reaches it, has started already.
-    const bool started = std::erase(state.LetGoEventIds, TeamEventAnalyticsHandler::GetEventId()) > 0;
+    bool started = std::erase(state.LetGoEventIds, TeamEventAnalyticsHandler::GetEventId()) > 0;
     const Json record = TeamEventAnalyticsHandler::EventStartRecord();
     if (isInMenu)
         if (const Ref<TeamEventButton> badge = TeamEventServices::Badge()) badge->SetRedNotificationIcon(true);
+    // A state that stands in for one lost from its file may join the very event whose start went before the loss: the
+    // record waits for the services' copy to tell.
+    if (!started && AreRewardsHeldForTheServicesCopy()) {
+        state.StartHeldFor = state.CurrentTeamEventStartTimestamp;
+        started = true;
+    }
     SetDataDirty();
-    if (!started &&
-        !EndRecordsKeptIn<TeamEventState>::KeepStartAndSend(TeamEventServices::Save(), record, "Team event start"))
-        Analytics::CustomEvent(EventStartAnalyticsData().AnalyticEventName(), record);
+    if (!started) SendStartRecord(record);
     if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::JoinedEvent);
+}
+
+void TeamEventManager::SendStartRecord(const Json& record) {
+    if (!EndRecordsKeptIn<TeamEventState>::KeepStartAndSend(TeamEventServices::Save(), record, "Team event start"))
+        Analytics::CustomEvent(EventStartAnalyticsData().AnalyticEventName(), record);
+}
+
+void TeamEventManager::SendTheHeldStart() {
+    TeamEventState& state = State();
+    if (state.StartHeldFor == 0 || AreRewardsHeldForTheServicesCopy()) return;
+    // The services held no copy (one that came let the hold go): nothing tells that the start went, and it goes now,
+    // while the player is still in that event.
+    const bool stillIn = state.PlayerIsInTeamEvent && state.CurrentTeamEventStartTimestamp == state.StartHeldFor;
+    state.StartHeldFor = 0;
+    SetDataDirty();
+    if (stillIn) SendStartRecord(TeamEventAnalyticsHandler::EventStartRecord());
 }
 
 void TeamEventManager::LetGoEventStarted(const TeamEventData& event) {

@@ -151,6 +151,10 @@ private:
     void OnPlayfabInit();
     void LoadPreviousTeamEventInfosWhenPlayerIsParticipating();
     void JoinTeamEvent(bool isInMenu);
+    static void SendStartRecord(const Json& record);
+    /// Sends the start that a stand-in for a lost file held (`TeamEventState::StartHeldFor`), once its wait is over
+    /// and the services had no copy of it.
+    void SendTheHeldStart();
     /// Remembers that the event let go has started, so that joining it again sends no second start.
     void LetGoEventStarted(const TeamEventData& event);
     static bool NothingClaimedOfTheEvent();

@@ -21,6 +21,7 @@ void TeamEventState::Describe(Fields& fields) {
     fields("HasSentEndAnalyticsForThisEvent", HasSentEndAnalyticsForThisEvent);
     fields("LetGoEventIds", LetGoEventIds, Mark::Replace);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
+    fields("StartHeldFor", StartHeldFor, Mark::LocalOnly);
 }
 
 void TeamEventState::SetRewardClaimed(int index, bool value) {

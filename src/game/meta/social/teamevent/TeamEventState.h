@@ -48,6 +48,11 @@ public:
     /// The event's end record, kept from the write of the mark that it is reported until the collector has it, and the
     /// start record of the event joined, kept from the write of the join.
     std::vector<KeptEndRecord> EndRecords;
+    /// The start of the event joined by a state that stands in for one lost from its file (in ticks, as
+    /// `CurrentTeamEventStartTimestamp`), whose start record waits for the services' copy: one that holds the event
+    /// joined had sent it before the loss. 0 for none.
+    int64_t StartHeldFor = 0;
+    void OnServicesCopyTaken() override { StartHeldFor = 0; }
 };
 
 } // namespace pitfold

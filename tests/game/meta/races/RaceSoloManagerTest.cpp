@@ -2,6 +2,7 @@
 #include <map>
 #include <set>
 
+#include "core/io/Files.h"
 #include "core/time/Clock.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/config/Rewards.h"
@@ -1126,6 +1127,64 @@ TEST_F(RaceSoloManagerTest, AClimbThatEndedBeforeItsRulesEverShowedAsksForItsRes
         TakeWarnings();
     }
     IPopupManager::Destroy();
+}
+
+// The climb's state waits for the services' copy of its lost file: the first chest is paid once in all, whether it was
+// paid before the loss (the copy holds it claimed, and the state made in its place takes no join of the window until
+// the copy has come), reached only after the loss (the copy's climb reaches it again), or paid on a state that was read
+// with a number put back within its bounds, which waits for the copy too but keeps its climb (the copy's climb, short
+// of that claim, has it claimed).
+TEST_F(RaceSoloManagerTest, AClimbLostFromItsFilePaysEachChestOnceWhenTheServicesCopyComes) {
+    enum class Road { PaidBeforeTheLoss, ReachedAfterTheLoss, PaidOnAKeptState };
+    const std::pair<Road, const char*> roads[] = {{Road::PaidBeforeTheLoss, "paid before the loss"},
+                                                  {Road::ReachedAfterTheLoss, "reached after the loss"},
+                                                  {Road::PaidOnAKeptState, "paid on a state kept while it waits"}};
+    for (const auto& [road, name] : roads) {
+        SCOPED_TRACE(name);
+        NewPlayer();
+        int paid = 0;
+        const auto claimFirst = [&paid] {
+            std::vector<RewardSettings> rewards;
+            if (Manager().IsParticipating() && Manager().CurrentEntryAvailableRewardsCount() > 0 &&
+                Manager().TryClaimRewardsForCheckpoint(0, rewards))
+                ++paid;
+        };
+        Join();
+        if (road == Road::PaidBeforeTheLoss) {
+            Win(4);
+            claimFirst();
+            ASSERT_EQ(paid, 1);
+        }
+        const std::string theirs = Saved().CreateServerSnapshot()->Dump();
+        if (road == Road::PaidOnAKeptState) {
+            Player().AwaitServicesCopy("RaceSolo", Clock::UtcNow());
+        } else {
+            Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+            Manager().GetNode()->Destroy();
+            RunFrames();
+            PfdSaveGame::Close();
+            Files::Write(SaveFolder() / "RaceSoloEventState.save", R"({"State)");
+            OpenSave();
+            ASSERT_TRUE(Player().AwaitsServicesCopySince("RaceSolo"));
+            Prefab<>(std::string("prefabs/RaceSoloManager")).Instantiate();
+            Start();
+            EXPECT_FALSE(Manager().CanPlayerJoin()) << "while it waits";
+            if (Manager().CanPlayerJoin()) Manager().Join();
+        }
+        Win(4);
+        claimFirst();
+
+        // The exchange takes the copy, and lets the mark go.
+        Saved().ProcessServerSnapshot(theirs);
+        Player().StopAwaitingServicesCopy("RaceSolo");
+        Reload();
+        ASSERT_TRUE(Manager().IsParticipating());
+        Win(4);
+        claimFirst();
+        EXPECT_EQ(paid, 1);
+    }
+    TakeErrors();
+    TakeWarnings();
 }
 
 TEST_F(RaceSoloManagerTest, TheLossWarningComesSoonerTheNearerTheNextChamberIs) {

@@ -56,6 +56,16 @@ void RaceSoloEventState::ProcessServerSnapshot(const std::string& json) {
     const std::optional<RaceSoloLocalState> here = State ? std::optional(*State) : std::nullopt;
     PaidWindows::TakeDownload(*this, json, &RaceSoloEventState::ChestsPaid, true);
     KeepWhatWasSeenHere(here);
+    // The marks kept beside the copy name chests paid here that the copy's climb of that window does not know of, such
+    // as one claimed while this state waited for the copy: they stand claimed in it, as in a climb joined again.
+    if (!State || !State->IsParticipating || !State->CurrentEntryState) return;
+    RaceSoloEntry& climb = *State->CurrentEntryState;
+    for (const int index : PaidWindows::IdsOf(ChestsPaid, climb.StartTimeUtc()))
+        if (index >= 0 && index < climb.CheckpointsCount() &&
+            std::ranges::find(climb.CheckpointRewardsClaimedIndices, index) == climb.CheckpointRewardsClaimedIndices.end()) {
+            climb.CheckpointRewardsClaimedIndices.push_back(index);
+            climb.CheckpointsPaidBeforeIndices.push_back(index);
+        }
 }
 
 void RaceSoloEventState::TakeServerSnapshotWhole(const std::string& json) {

@@ -659,7 +659,10 @@ void RaceSoloManager::CacheAvailability() {
             available = _state->IsParticipating || _configParameters.can_enter_same_event_more_than_once ||
                         !HasAlreadyParticipatedInThisEvent(int(week), index, start);
     }
-    SetIsEventAvailable(available && IsConnected());
+    // A state that stands in for one lost from its file knows nothing of the chests paid before the loss, and would join
+    // the window again and pay them twice; the climb waits for the services' copy as it waits for the network.
+    SetIsEventAvailable(available && IsConnected() &&
+                        !RaceSoloServices::AwaitsTheServicesCopy(RaceSoloEventState().ServerStateKey()));
     SetIsEventAvailableWithoutConsideringConnectivity(available);
 }
 

@@ -1201,6 +1201,63 @@ TEST_F(SoloEventTest, EachSetUpReadsTheSavedEntryAgainSoThatADownloadIsNotOverwr
     EXPECT_EQ(Manager().State(), downloaded);
 }
 
+// The party's state waits for the services' copy of its lost file: the first dish is paid once in all, whether it was
+// paid before the loss (the copy holds it claimed, and the state made in its place takes no join of the window until
+// the copy has come), reached only after the loss (the copy's entry reaches it again), or paid on a state that was read
+// with a number put back within its bounds, which waits for the copy too but keeps its entry (the copy's entry, short
+// of that claim, has it claimed).
+TEST_F(SoloEventTest, AnEntryLostFromItsFilePaysEachDishOnceWhenTheServicesCopyComes) {
+    enum class Road { PaidBeforeTheLoss, ReachedAfterTheLoss, PaidOnAKeptState };
+    const std::pair<Road, const char*> roads[] = {{Road::PaidBeforeTheLoss, "paid before the loss"},
+                                                  {Road::ReachedAfterTheLoss, "reached after the loss"},
+                                                  {Road::PaidOnAKeptState, "paid on a state kept while it waits"}};
+    for (const auto& [road, name] : roads) {
+        SCOPED_TRACE(name);
+        NewPlayerAt(MondayMorning);
+        int paid = 0;
+        const auto claimFirst = [&paid] {
+            if (Manager().IsParticipating() && Manager().CurrentIsRewardAvailable() && Manager().ClaimRewards(0))
+                ++paid;
+        };
+        Join();
+        if (road == Road::PaidBeforeTheLoss) {
+            Win(20);
+            claimFirst();
+            ASSERT_EQ(paid, 1);
+        }
+        const std::string theirs = Saved().CreateServerSnapshot()->Dump();
+        if (road == Road::PaidOnAKeptState) {
+            Player().AwaitServicesCopy("Solo", Clock::UtcNow());
+        } else {
+            Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+            Manager().GetNode()->Destroy();
+            RunFrames();
+            PfdSaveGame::Close();
+            Files::Write(SaveFolder() / "SoloEventState.save", R"({"State)");
+            OpenSave();
+            ASSERT_TRUE(Player().AwaitsServicesCopySince("Solo"));
+            Prefab<>(std::string("prefabs/SoloEventManager")).Instantiate();
+            Start();
+            EXPECT_FALSE(Manager().IsEventAvailable()) << "while it waits";
+            Manager().Join();
+        }
+        Win(20);
+        claimFirst();
+
+        // The exchange takes the copy, and lets the mark go.
+        Saved().ProcessServerSnapshot(theirs);
+        Player().StopAwaitingServicesCopy("Solo");
+        Manager().OnSceneLoaded();
+        RunFrames();
+        ASSERT_TRUE(Manager().IsParticipating());
+        Win(20);
+        claimFirst();
+        EXPECT_EQ(paid, 1);
+    }
+    TakeErrors();
+    TakeWarnings();
+}
+
 TEST_F(SoloEventTest, AnEntryWhoseTableIsGoneHasNoMilestonesAndIsLeftWhenItsWindowCloses) {
     Join();
     Manager().SetCurrentDifficultyIndex(7);

@@ -201,7 +201,10 @@ void SoloEventManager::CacheAvailability() {
                     // Without a milestone table there would be nothing to play for.
                     !Configurations().empty();
     }
-    SetIsEventAvailable(available && IsConnected());
+    // A state that stands in for one lost from its file knows nothing of the dishes paid before the loss, and would join
+    // the window again and pay them twice; the party waits for the services' copy as it waits for the network.
+    SetIsEventAvailable(available && IsConnected() &&
+                        !SoloEventServices::AwaitsTheServicesCopy(SoloEventState().ServerStateKey()));
     SetIsEventAvailableWithoutConsideringConnectivity(available);
 }
 

@@ -74,6 +74,11 @@ std::optional<Json> SoloEventState::CreateServerSnapshot() {
 
 void SoloEventState::ProcessServerSnapshot(const std::string& json) {
     PaidWindows::TakeDownload(*this, json, &SoloEventState::DishesPaid, true);
+    // The marks kept beside the copy name dishes paid here that the copy's entry of that window does not know of, such
+    // as one claimed while this state waited for the copy: they stand claimed in it, as in an entry joined again.
+    if (!State || !State->_isParticipating) return;
+    const int paid = PaidWindows::PaidFromTheFirst(DishesPaid, State->_startTimeUtc.Value());
+    if (paid > State->_milestoneRewardsClaimed) State->_milestoneRewardsClaimed = paid;
 }
 
 void SoloEventState::TakeServerSnapshotWhole(const std::string& json) {

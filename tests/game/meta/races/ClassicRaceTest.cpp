@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/io/Files.h"
 #include "core/time/Clock.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
@@ -474,6 +475,37 @@ TEST_F(ClassicRaceTest, AJoinPaidHereAndNotSentPaysItsLivesOnceOnTheOtherDevices
     // Left and joined again in the window, the race pays them no more.
     there.Leave();
     EXPECT_FALSE(there.ShouldGrantUnlimitedLivesOnJoin());
+    TakeErrors();
+    TakeWarnings();
+}
+
+// The race's file cut after a join paid its lives: the state made in its place knows nothing of them, and takes no join
+// until the services' copy has come, which brings the race joined; its lives are paid once in all.
+TEST_F(ClassicRaceTest, ARaceLostFromItsFileTakesNoJoinUntilTheServicesCopyComes) {
+    ClassicRaceTunables::Remote::GrantUnlimitedLivesForFirstStage().SetValue(30);
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    ASSERT_EQ(Player().UnlimitedLivesTimer, Clock::UtcNow().AddMinutes(30));
+    const std::string theirs = Saved().CreateServerSnapshot()->Dump();
+    Player().UnlimitedLivesTimer = Clock::UtcNow();
+    Close();
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    PfdSaveGame::Close();
+    Files::Write(SaveFolder() / "ClassicRaceEventState.save", R"({"State)");
+    OpenSave();
+    ASSERT_TRUE(Player().AwaitsServicesCopySince("ClassicRace"));
+    ClassicRaceManager& standIn = Launch();
+    std::string reason;
+    EXPECT_FALSE(standIn.Join(reason)) << "while it waits";
+    EXPECT_LE(Player().UnlimitedLivesTimer, Clock::UtcNow()) << "no lives paid again";
+
+    // The exchange takes the copy, and lets the mark go.
+    Saved().ProcessServerSnapshot(theirs);
+    Player().StopAwaitingServicesCopy("ClassicRace");
+    ClassicRaceManager& after = Launch();
+    EXPECT_TRUE(after.IsParticipating());
+    EXPECT_FALSE(after.ShouldGrantUnlimitedLivesOnJoin());
+    EXPECT_LE(Player().UnlimitedLivesTimer, Clock::UtcNow());
     TakeErrors();
     TakeWarnings();
 }

@@ -357,7 +357,11 @@ void ClassicRaceManager::CacheAvailability() {
     if (IsParticipating() || (!HasCompletedAllStagesInThisEvent(week, index, start) &&
                               (configParameters.can_enter_same_event_more_than_once || EventEntriesCount() == 0 ||
                                !HasAlreadyParticipatedInThisEvent(week, index, start)))) {
-        SetEventAvailable(IsConnected());
+        // A state that stands in for one lost from its file knows nothing of the join lives and chests paid before
+        // the loss, and would join the window again and pay them twice; the race waits for the services' copy as it
+        // waits for the network.
+        SetEventAvailable(IsConnected() &&
+                          !ClassicRaceServices::AwaitsTheServicesCopy(ClassicRaceEventState().ServerStateKey()));
         SetEventAvailableWithoutConnectivity(true);
         return;
     }

@@ -251,7 +251,7 @@ void SeasonPassController::Progress(int amount) {
 }
 
 void SeasonPassController::ClaimAllUnclaimedRewards() {
-    if (_state && _state->PreviousSeasonPass) _state->PreviousSeasonPass->ClaimAllUnclaimedRewards();
+    if (const auto previous = _state ? _state->LastSeasonOver() : nullptr) previous->ClaimAllUnclaimedRewards();
 }
 
 Json SeasonPassController::GetAnalytics() const {
@@ -436,7 +436,7 @@ void SeasonPassController::UpdatePremiumPassStatus() const {
 }
 
 void SeasonPassController::ClaimBonusVault() {
-    const auto& previous = _state ? _state->PreviousSeasonPass : nullptr;
+    const auto previous = _state ? _state->LastSeasonOver() : nullptr;
     // A second tap while the screen closes must not pay again. Nor does a vault held by a pass that stands in for a lost
     // file: the services' copy may hold it paid already, and it is offered again once the copy has come.
     if (!previous || previous->Bank.IsClaimed || SeasonPassServices::AwaitsTheServicesCopy(_state->ServerStateKey()))

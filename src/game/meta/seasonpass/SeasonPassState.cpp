@@ -38,6 +38,12 @@ std::shared_ptr<SeasonPassModel> JoinedAfresh(const SeasonPassModel& played) {
 
 } // namespace
 
+std::shared_ptr<SeasonPassModel> SeasonPassState::LastSeasonOver() const {
+    if (PreviousSeasonPass && CurrentSeasonPass && PreviousSeasonPass->StartDate > CurrentSeasonPass->StartDate)
+        return nullptr;
+    return PreviousSeasonPass;
+}
+
 void SeasonPassState::ProcessServerSnapshot(const std::string& json) { TakeServerSnapshot(json, false); }
 
 void SeasonPassState::TakeServerSnapshotWhole(const std::string& json) { TakeServerSnapshot(json, true); }

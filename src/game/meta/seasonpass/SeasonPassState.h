@@ -22,6 +22,10 @@ public:
     void TakeServerSnapshotWhole(const std::string& json) override;
 
     bool IsFirstSeasonPass() const { return !PreviousSeasonPass; }
+    /// The season kept as the previous one, if it is over on this clock. One that begins after the current season was
+    /// joined on a clock that ran ahead, and waits for the clock to come to it again: it is no last season, and none
+    /// of its rewards are offered as left behind.
+    std::shared_ptr<SeasonPassModel> LastSeasonOver() const;
 
     std::shared_ptr<SeasonPassModel> PreviousSeasonPass;
     std::shared_ptr<SeasonPassModel> CurrentSeasonPass;

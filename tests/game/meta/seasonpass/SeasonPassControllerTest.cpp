@@ -873,6 +873,65 @@ TEST_F(SeasonPassCopyTest, TheRewardsLeftInTheLastSeasonAreOfferedOnlyOnceTheyCa
     TakeWarnings();
 }
 
+// A season joined on a clock a year ahead is kept as the previous one once the clock is right again, for the clock to
+// come to it. It is not over: the right clock offers none of its rewards as left behind, its vault pays nothing, and an
+// invitation to the right clock's season tells of no season that ended; its rewards wait in it, and are to be had once
+// the clock has come to it.
+TEST_F(SeasonPassCopyTest, ASeasonJoinedOnAClockAYearAheadIsNoLastSeasonOnTheRightClock) {
+    ShowScreens();
+    for (const bool joinedHere : {true, false}) {
+        SCOPED_TRACE(joinedHere ? "the right clock's season joined" : "the right clock's season not joined");
+        Fresh(DateTime::Utc(2026, 3, 2, 9));
+        if (joinedHere) Join();
+        Clock::Set(DateTime::Utc(2027, 3, 2, 9));
+        Boot();
+        Join();
+        Current().Bank.Value = 1200;
+        const size_t waiting = Current().GetAllUnclaimedRewards().size();
+        ASSERT_GT(waiting, 0u);
+        Clock::Set(DateTime::Utc(2026, 3, 2, 10));
+        SeasonPassController& controller = Boot();
+        ASSERT_EQ(Current().StartDate, DateTime::Utc(2026, 3, 1));
+        ASSERT_TRUE(State().PreviousSeasonPass);
+        ASSERT_EQ(State().PreviousSeasonPass->StartDate, DateTime::Utc(2027, 3, 1));
+
+        (void)controller.OpenSeasonPassUnClaimedRewardsPopUp();
+        RunFrames(3);
+        EXPECT_FALSE(UIProxy::GetOpenScreen<UISeasonPassUnclaimedRewardsScreen>()) << "nothing left behind";
+        const int coins = Player().Coins();
+        UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Raise();
+        controller.ClaimAllUnclaimedRewards();
+        EXPECT_EQ(Player().Coins(), coins);
+        EXPECT_FALSE(OnboardingRequiredCommand(State().CurrentSeasonPass, PfdSaveGame::TryGet<SeasonPassState>(),
+                                               OnboardingRequiredCommand::OnboardingType::AutoPopup)
+                         .HasPendingRewards());
+        EXPECT_NE(controller.BadgeViewModel()->State(), SeasonPassBadgeViewModel::BadgeState::Finished);
+        if (!joinedHere) {
+            const Ref<UIScreenBase> invitation = Await(UIProxy::OpenScreenByIdAsync(
+                UIScreenId::SeasonPassOnBoarding,
+                ScreenParameters{{UISeasonPassOnBoardingScreen::SeasonPassUIModel, State().CurrentSeasonPass},
+                                 {UISeasonPassOnBoardingScreen::IsFirstSeasonPass, State().IsFirstSeasonPass()},
+                                 {UISeasonPassOnBoardingScreen::OnContinueClickActionAction, Action([] {})},
+                                 {UISeasonPassOnBoardingScreen::OnCloseButtonClickedAction, Action([] {})}}));
+            ASSERT_TRUE(invitation);
+            RunSeconds(1);
+            const Ref<Node> ended = invitation->GetNode()->Find("popup/card/finished");
+            ASSERT_TRUE(ended);
+            EXPECT_FALSE(ended->IsActive()) << "no season ended";
+            invitation->Close();
+            RunSeconds(1);
+        }
+
+        Clock::Set(DateTime::Utc(2027, 3, 3, 9));
+        Boot();
+        ASSERT_EQ(Current().StartDate, DateTime::Utc(2027, 3, 1));
+        EXPECT_EQ(Current().GetAllUnclaimedRewards().size(), waiting) << "its rewards wait in it";
+        EndScene();
+    }
+    TakeErrors();
+    TakeWarnings();
+}
+
 // The pass's screen while the pass waits for the services' copy of its lost file: a reward earned on the season that
 // stands in shows no "Claim!", and neither its tap nor the badge offers it; once the copy has come, the screen shows it
 // to be claimed, and its tap pays it once.

@@ -76,7 +76,7 @@ OnboardingRequiredCommand::OnboardingRequiredCommand(std::shared_ptr<SeasonPassM
 
 bool OnboardingRequiredCommand::HasPendingRewards() const {
     const auto state = PfdSaveGame::TryGet<SeasonPassState>();
-    const auto& previous = state ? state->PreviousSeasonPass : nullptr;
+    const auto previous = state ? state->LastSeasonOver() : nullptr;
     if (!previous) return false;
     const bool claimsHeld = state && SeasonPassServices::AwaitsTheServicesCopy(state->ServerStateKey());
     return !claimsHeld && (!previous->GetAllUnclaimedRewards().empty() || !previous->Bank.IsClaimed);
@@ -191,7 +191,7 @@ void OpenSeasonPassBonusBankScreenCommand::CleanUp() {
 
 Task<bool> OpenSeasonPassBonusBankScreenCommand::ExecuteCommand(std::any) {
     const auto state = PfdSaveGame::TryGet<SeasonPassState>();
-    const auto previous = state ? state->PreviousSeasonPass : nullptr;
+    const auto previous = state ? state->LastSeasonOver() : nullptr;
     if (!previous) co_return true;
     // Held like the rewards while the pass waits for the services' copy of its lost file.
     if (SeasonPassServices::AwaitsTheServicesCopy(state->ServerStateKey())) co_return true;
@@ -239,11 +239,12 @@ void OpenSeasonPassUnclaimedRewardsPopUpCommand::CleanUp() {
 
 Task<bool> OpenSeasonPassUnclaimedRewardsPopUpCommand::ExecuteCommand(std::any) {
     const auto state = PfdSaveGame::TryGet<SeasonPassState>();
-    if (!state || !state->PreviousSeasonPass) co_return true;
+    const auto previous = state ? state->LastSeasonOver() : nullptr;
+    if (!previous) co_return true;
     // While the pass waits for the services' copy of its lost file, its rewards cannot be claimed: the popup would
     // offer what its button does not pay. It shows once the copy has come.
     if (SeasonPassServices::AwaitsTheServicesCopy(state->ServerStateKey())) co_return true;
-    const std::vector<std::shared_ptr<BasePassReward>> rewards = state->PreviousSeasonPass->GetAllUnclaimedRewards();
+    const std::vector<std::shared_ptr<BasePassReward>> rewards = previous->GetAllUnclaimedRewards();
     if (rewards.empty()) co_return true;
     ScreenParameters parameters;
     parameters[UISeasonPassUnclaimedRewardsScreen::SeasonPassUnclaimedRewards] = rewards;

@@ -33,7 +33,7 @@ SeasonPassBadgeViewModel::SeasonPassBadgeViewModel(std::shared_ptr<SeasonPassMod
 SeasonPassBadgeViewModel::BadgeState SeasonPassBadgeViewModel::State() const {
     const auto state = PfdSaveGame::TryGet<SeasonPassState>();
     if (!SeasonPassProxy::IsAvailable() || !state) return BadgeState::NotAvailable;
-    if (state->PreviousSeasonPass && !_model->IsEnrolled()) return BadgeState::Finished;
+    if (state->LastSeasonOver() && !_model->IsEnrolled()) return BadgeState::Finished;
     if (_timer && _timer->IsTimeOut()) return BadgeState::Finished;
     return _model->IsEnrolled() ? BadgeState::SeasonPassRunning : BadgeState::WaitingEnroll;
 }

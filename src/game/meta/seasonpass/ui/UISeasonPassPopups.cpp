@@ -14,9 +14,11 @@
 #include "game/meta/seasonpass/SeasonPassLogger.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/seasonpass/SeasonPassServices.h"
+#include "game/meta/seasonpass/SeasonPassState.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/meta/seasonpass/ui/UISeasonPassReward.h"
 #include "game/progression/RewardUtils.h"
+#include "game/save/PfdSaveGame.h"
 #include "game/ui/home/collect/UITimer.h"
 #include "game/ui/home/profile/ProfileArt.h"
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
@@ -78,15 +80,13 @@ Task<> UISeasonPassOnBoardingScreen::Open(std::optional<ScreenParameters> parame
 }
 
 void UISeasonPassOnBoardingScreen::SetState() {
-    if (_isFirstSeasonPass) {
-        descText->SetText(LocalizedStringsDatabase::SeasonPassStartSeasonOnBoardingScreen.Get());
-        closeButton->SetActive(false);
-        finishedText->SetActive(false);
-    } else {
-        descText->SetText(LocalizedStringsDatabase::SeasonPassEndSeasonOnBoardingScreen.Get());
-        finishedText->SetActive(true);
-        closeButton->SetActive(true);
-    }
+    // A season kept from a clock that ran ahead is not over: the invitation then only tells of the season that began.
+    const auto state = PfdSaveGame::TryGet<SeasonPassState>();
+    const bool lastOver = !_isFirstSeasonPass && state && state->LastSeasonOver();
+    descText->SetText(lastOver ? LocalizedStringsDatabase::SeasonPassEndSeasonOnBoardingScreen.Get()
+                               : LocalizedStringsDatabase::SeasonPassStartSeasonOnBoardingScreen.Get());
+    finishedText->SetActive(lastOver);
+    closeButton->SetActive(!_isFirstSeasonPass);
     timer->GetNode()->SetActive(false);
     // Without a close button, joining is the way that Escape and B take.
     joinButton->IsBack = _isFirstSeasonPass;

@@ -5,6 +5,8 @@
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
 #include "game/config/Rewards.h"
+#include "game/config/localization/LocalizedStringsDatabase.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/framework/IPopupManager.h"
 #include "game/framework/PremiumPass.h"
 #include "game/levelplay/state/GameEventsProxy.h"
@@ -963,8 +965,11 @@ TEST_F(SeasonPassCopyTest, ARewardHeldForTheServicesCopyShowsNoClaimUntilTheCopy
     Player().AwaitServicesCopy("SeasonPass", Clock::UtcNow());
     open();
     ASSERT_FALSE(earned().empty());
+    ASSERT_FALSE(IConnectivityManager::IsOnline());
     for (const Ref<UISeasonPassScreenMilestoneReward>& card : earned()) {
         EXPECT_FALSE(card->GetNode()->Find("cta")->IsActive()) << "while the pass waits";
+        EXPECT_EQ(card->GetSingleRewardTooltipText(), LocalizedStringsDatabase::NoInternetConnection.Get())
+            << "a tap tells why, offline, and not that the stage is still to be reached";
         card->OnPointerClick();
     }
     RunSeconds(1);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <map>
 #include <set>
 
 #include "core/io/Files.h"
@@ -89,6 +90,44 @@ protected:
         Clock::Set(when);
         Player().SetSessionsCount(Player().SessionsCount() + 1);
         return Launch();
+    }
+
+    /// A new install with a player at the race's level, the clock on `Monday`.
+    void NewPlayer() {
+        Close();
+        PfdSaveGame::Close();
+        Files::DeleteFolder(SaveFolder());
+        OpenSave();
+        Clock::Set(Monday);
+        Player().SetLevel(31);
+    }
+
+    /// The race's copy as this device would send it, and that of its competition.
+    static std::string RaceCopy() { return Saved().CreateServerSnapshot()->Dump(); }
+    static std::string CompetitionCopy() {
+        return PfdSaveGame::Get<PlayFabSocialEventsState>().CreateServerSnapshot()->Dump();
+    }
+
+    /// The end records sent since `events` began, by race, each with the scores it was sent with.
+    static std::map<std::string, std::vector<int>> EndsByRace(TrackedEvents& events) {
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        std::map<std::string, std::vector<int>> ends;
+        for (const Json& ended : events.Take("live_ops_event_ended"))
+            ends[ended["event_id"].AsString()].push_back(ended["players_score"].AsInt());
+        return ends;
+    }
+
+    /// The opponents' scores that `race` will show at `when`, from its join.
+    static std::vector<int> OpponentsAt(ClassicRaceManager& race, DateTime when) {
+        const DateTime now = Clock::UtcNow();
+        Clock::Set(when);
+        std::vector<int> scores = race.GetCurrentBotsArrayScore();
+        Clock::Set(now);
+        return scores;
+    }
+
+    static std::string RaceId(DateTime windowStart) {
+        return fmt::format("submarine_race_{}_stage_1", windowStart.ToString("yyyy-MM-dd"));
     }
 
     static void Join(ClassicRaceManager& race) {
@@ -843,6 +882,203 @@ TEST_F(ClassicRaceTest, ARaceJoinedAYearAheadIsLetGoOnTheRightClockPastTheEndedR
     TakeErrors();
 }
 
+// A running race whose window the clock stands before is set aside as it stands, with its competition, and the clock's
+// own race is joined and played meanwhile. Once the clock comes to the race's window again, it is back with its score
+// and its opponents, goes on, and pays its chest once; each race ends once.
+TEST_F(ClassicRaceTest, ARaceWhoseWindowTheClockStandsBeforeIsSetAsideAndComesBackAsItStood) {
+    struct Row {
+        const char* Name;
+        /// Where the race is joined, and where the clock stands meanwhile, from the Monday.
+        TimeSpan JoinedAt, MeanwhileAt;
+    };
+    for (const auto& [name, joinedAt, meanwhileAt] :
+         {Row{"a year ahead, the right clock, a year ahead again", TimeSpan::FromDays(364), {}},
+          Row{"the right clock, set back two months, the right clock again", {}, TimeSpan::FromDays(-63)}}) {
+        SCOPED_TRACE(name);
+        NewPlayer();
+        TrackedEvents events;
+        Clock::Set(Monday + joinedAt);
+        ClassicRaceManager& race = Launch();
+        Join(race);
+        WinLevels(race, 2);
+        const DateTime window = race.CurrentEntryStartTimeUtc();
+        const DateTime windowEnd = race.CurrentEntryEndTimeUtc();
+        const std::vector<int> opponents = OpponentsAt(race, Monday + joinedAt + TimeSpan::FromHours(2));
+
+        ClassicRaceManager& meanwhile = RelaunchFromTheFiles(Monday + meanwhileAt + TimeSpan::FromHours(1));
+        EXPECT_FALSE(meanwhile.IsParticipating()) << "set aside";
+        ASSERT_THAT(Saved().RacesSetAside, testing::SizeIs(1));
+        ASSERT_TRUE(meanwhile.CanPlayerJoin()) << "this clock's window is to be played";
+        Join(meanwhile);
+        const DateTime meanwhileWindow = meanwhile.CurrentEntryStartTimeUtc();
+        EXPECT_EQ(meanwhile.CurrentEntryPlayerScore(), 0);
+        meanwhile.OnLevelWon();
+
+        ClassicRaceManager& back = RelaunchFromTheFiles(Monday + joinedAt + TimeSpan::FromHours(2));
+        ASSERT_TRUE(back.IsParticipating());
+        EXPECT_EQ(back.CurrentEntryStartTimeUtc(), window) << "the race set aside is back";
+        EXPECT_FALSE(back.CurrentEntryIsFinished());
+        EXPECT_EQ(back.CurrentEntryPlayerScore(), 2);
+        EXPECT_EQ(back.GetCurrentBotsArrayScore(), opponents) << "the same opponents, where they stand now";
+        EXPECT_THAT(Saved().RacesSetAside, IsEmpty());
+        const int coins = Player().Coins();
+        WinLevels(back, 3);
+        ASSERT_EQ(back.CurrentEntryEndState(), ClassicRaceEndStates::Won);
+        ASSERT_TRUE(Await(ClassicRaceManager::TryClaimRewardsAsync()).Success);
+        EXPECT_GT(Player().Coins(), coins) << "its chest pays";
+        EXPECT_THAT(Saved().ChestsPaid, ElementsAre(PaidInWindow{.Window = window, .Ids = {0}}));
+        const int paid = Player().Coins();
+
+        RelaunchFromTheFiles(windowEnd.AddHours(1));
+        RelaunchFromTheFiles(windowEnd.AddHours(2));
+        // The end of the race played meanwhile, found by the clock that brought the other back, waits while the clock
+        // may still go back to its window; a start a month on lets it stand.
+        RelaunchFromTheFiles(windowEnd.AddDays(40));
+        EXPECT_EQ(Player().Coins(), paid) << "nothing is paid again";
+        EXPECT_THAT(EndsByRace(events),
+                    testing::UnorderedElementsAre(testing::Pair(RaceId(window), ElementsAre(5)),
+                                                  testing::Pair(RaceId(meanwhileWindow), ElementsAre(1))))
+            << "each race ends once";
+        TakeErrors();
+        TakeWarnings();
+    }
+}
+
+// A copy that comes down while a race is set aside settles it once. The race's own copy, sent before it was set
+// aside, brings it back with its own competition and its score, however the race played meanwhile holds the key that
+// every race goes by; another device's later race of the window, played through, lets it go with its end; and the other
+// device's progress kept at a conflict lets it go with its end.
+TEST_F(ClassicRaceTest, ACopyThatComesDownWhileARaceIsSetAsideSettlesItOnce) {
+    const DateTime ahead = Monday.AddDays(364);
+    // Another device's race of the window joined ahead, an hour after this one's, played and left.
+    NewPlayer();
+    Clock::Set(ahead.AddHours(1));
+    ClassicRaceManager& other = Launch();
+    Join(other);
+    other.OnLevelWon();
+    other.Leave();
+    const std::string anotherRaceOfTheWindow = RaceCopy();
+    NewPlayer();
+    const std::string nothing = RaceCopy();
+
+    enum class Road { ItsOwnCopy, AnotherRaceOfTheWindow, TheOtherDeviceKept };
+    enum class Competition { Stays, ComesDown, ComesDownHigher };
+    struct Row {
+        const char* Name;
+        Road Way;
+        Competition WithIt;
+        /// The copy comes down, and the next scene is set up, with the clock in the race's window, the game running.
+        bool InItsWindow;
+        /// The race's score when it comes back, or none.
+        std::optional<int> ComesBackWith;
+    };
+    for (const auto& [name, road, competition, inItsWindow, comesBackWith] :
+         {Row{"its own copy", Road::ItsOwnCopy, Competition::Stays, false, 2},
+          Row{"its own copy in its window", Road::ItsOwnCopy, Competition::Stays, true, 2},
+          Row{"its own copy and its competition in its window", Road::ItsOwnCopy, Competition::ComesDown, true, 2},
+          // Played on by another device that took the copy.
+          Row{"its own copy with a higher score", Road::ItsOwnCopy, Competition::ComesDownHigher, true, 3},
+          Row{"another race of the window", Road::AnotherRaceOfTheWindow, Competition::Stays, false, std::nullopt},
+          Row{"the other device's progress kept", Road::TheOtherDeviceKept, Competition::Stays, false, std::nullopt}}) {
+        SCOPED_TRACE(name);
+        NewPlayer();
+        Clock::Set(ahead);
+        ClassicRaceManager& race = Launch();
+        Join(race);
+        WinLevels(race, 2);
+        const DateTime window = race.CurrentEntryStartTimeUtc();
+        const std::string itsOwnCopy = RaceCopy();
+        std::string itsCompetition = CompetitionCopy();
+        if (competition == Competition::ComesDownHigher) {
+            Json higher = Json::Parse(itsCompetition);
+            higher.Find("EventsData")->Find("Race")->Set("LocalPlayerScore", 3);
+            itsCompetition = higher.Dump();
+        }
+        TrackedEvents events;
+
+        // Set aside, and this clock's race joined: the key that every race goes by is that race's now.
+        ClassicRaceManager& right = RelaunchFromTheFiles(Monday.AddHours(1));
+        ASSERT_FALSE(right.IsParticipating());
+        Join(right);
+        ASSERT_EQ(right.CurrentEntryStartTimeUtc(), Monday.Date().AddHours(8));
+        if (inItsWindow) Clock::Set(ahead.AddHours(2));
+        switch (road) {
+        case Road::ItsOwnCopy: Saved().ProcessServerSnapshot(itsOwnCopy); break;
+        case Road::AnotherRaceOfTheWindow: Saved().ProcessServerSnapshot(anotherRaceOfTheWindow); break;
+        case Road::TheOtherDeviceKept: Saved().TakeServerSnapshotWhole(nothing); break;
+        }
+        if (competition != Competition::Stays)
+            PfdSaveGame::Get<PlayFabSocialEventsState>().ProcessServerSnapshot(itsCompetition);
+        if (inItsWindow) {
+            Manager()->OnSceneLoaded();
+            RunFrames(1);
+        } else {
+            ClassicRaceManager& again = RelaunchFromTheFiles(Monday.AddHours(2));
+            EXPECT_FALSE(again.IsParticipating() && again.CurrentEntryStartTimeUtc() == window)
+                << "no race of a year ahead in play on this clock";
+            RelaunchFromTheFiles(ahead.AddHours(2));
+        }
+        ClassicRaceManager& there = *Manager();
+        EXPECT_EQ(there.IsParticipating() && there.CurrentEntryStartTimeUtc() == window, comesBackWith.has_value());
+        if (comesBackWith && there.IsParticipating()) {
+            EXPECT_EQ(there.CurrentEntryPlayerScore(), *comesBackWith);
+            EXPECT_FALSE(there.CurrentEntryIsFinished());
+            there.OnLevelWon();
+            EXPECT_EQ(there.CurrentEntryPlayerScore(), *comesBackWith + 1) << "and it goes on";
+        }
+        EXPECT_THAT(Saved().RacesSetAside, IsEmpty());
+        RelaunchFromTheFiles(ahead.AddDays(2));
+        RelaunchFromTheFiles(ahead.AddDays(2).AddHours(1));
+        const std::map<std::string, std::vector<int>> ends = EndsByRace(events);
+        ASSERT_TRUE(ends.contains(RaceId(window)));
+        EXPECT_THAT(ends.at(RaceId(window)), ElementsAre(comesBackWith ? *comesBackWith + 1 : 2))
+            << "the race set aside ends once";
+        TakeErrors();
+        TakeWarnings();
+    }
+}
+
+// A race set aside comes back at a join tapped once the clock, moved while the game runs, has come to its window: no
+// second start, and no second price. Past the most races kept aside, the earliest window's goes with its one end.
+TEST_F(ClassicRaceTest, ARaceSetAsideComesBackAtAJoinInItsWindowAndPastTheMostKeptTheEarliestEnds) {
+    ClassicRaceTunables::Remote::GrantUnlimitedLivesForFirstStage().SetValue(30);
+    const DateTime ahead = Monday.AddDays(364);
+    Clock::Set(ahead);
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    race.OnLevelWon();
+    ClassicRaceManager& right = RelaunchFromTheFiles(Monday.AddDays(-1));
+    ASSERT_FALSE(right.IsParticipating());
+    TrackedEvents events;
+    Clock::Set(ahead.AddHours(1));
+    RunFrames(1);
+    ASSERT_TRUE(right.CanPlayerJoin());
+    const DateTime lives = Player().UnlimitedLivesTimer;
+    Join(right);
+    ASSERT_TRUE(right.IsParticipating());
+    EXPECT_EQ(right.CurrentEntryStartTimeUtc(), ahead.Date().AddHours(8));
+    EXPECT_EQ(right.CurrentEntryPlayerScore(), 1) << "the race set aside, not a new one";
+    EXPECT_THAT(Saved().RacesSetAside, IsEmpty());
+    EXPECT_EQ(Player().UnlimitedLivesTimer, lives) << "its join paid its lives already";
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    EXPECT_THAT(events.Take("live_ops_event_started"), IsEmpty()) << "its start was sent at its join";
+
+    NewPlayer();
+    std::vector<DateTime> windows;
+    // Latest first: a clock past a window brings its race back.
+    for (int week = 5; week >= 1; --week) {
+        Clock::Set(ahead.AddDays(7 * week));
+        Join(Launch());
+        windows.push_back(Manager()->CurrentEntryStartTimeUtc());
+        ASSERT_FALSE(RelaunchFromTheFiles(Monday.AddHours(1)).IsParticipating());
+    }
+    ASSERT_THAT(Saved().RacesSetAside, testing::SizeIs(4));
+    EXPECT_EQ(Saved().RacesSetAside.front().Entry->Data.StartTimeUtc.Value(), windows[3]);
+    EXPECT_THAT(EndsByRace(events), ElementsAre(testing::Pair(RaceId(windows[4]), ElementsAre(0))));
+    TakeErrors();
+    TakeWarnings();
+}
+
 /// Where a race was joined, and where the clock stood at the start between that join and the one that finds it again.
 struct FarFromTheClock {
     const char* Name;
@@ -853,7 +1089,7 @@ class ClassicRaceFarFromTheClockTest : public ClassicRaceTest, public testing::W
 
 /// With no race held over its join, a race whose window lies more than a month from the clock's stays: it may be the
 /// right clock's race seen on a clock set back, and back on the right clock it goes on with its score. A race joined a
-/// year ahead stays too, and runs on the right clock until its window.
+/// year ahead stays too: set aside on the right clock, it is back at its window.
 TEST_P(ClassicRaceFarFromTheClockTest, ARaceWithNothingHeldStays) {
     TrackedEvents events;
     Clock::Set(Monday + GetParam().JoinedAt);

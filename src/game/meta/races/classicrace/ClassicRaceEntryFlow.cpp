@@ -256,6 +256,18 @@ bool ClassicRaceManager::Join(std::string& failReason) {
         failReason = "Tried to join event \"Race\", but could not calculate join settings.";
         return false;
     }
+    // The clock came to the window of a race set aside while the game ran: that race is the window's, and its join was
+    // paid and reported already.
+    if (BringBackARaceSetAside(true)) {
+        TakeUpTheRaceBroughtBack(false);
+        Log::Info("{}Joined event \"Race\" again with the race set aside of its window.", LogTag);
+        if (ClassicRaceServices::Screens()) {
+            UpdateAndDisplayProgression();
+            if (const Ref<UIClassicRaceButton> button = ClassicRaceServices::Button())
+                button->UpdateStateAndDisplay(*this);
+        }
+        return true;
+    }
     _isSyncing = true;
     const DateTime end = GetEventEndTime(settings.JoinTimeUtc, settings.EventInWeekIndex);
     const int difficulty =
@@ -410,6 +422,15 @@ void ClassicRaceManager::TrackStarted() const {
 }
 
 std::optional<Json> ClassicRaceManager::TrackEnded() const {
+    const EventEndAnalyticsData data = EndData();
+    if (KeptEntry* const held = EndReportsHeldWith()) {
+        held->Hold(data);
+        return std::nullopt;
+    }
+    return data.Parameters();
+}
+
+EventEndAnalyticsData ClassicRaceManager::EndData(std::optional<std::vector<int>> botsScore) const {
     EventEndAnalyticsData data;
     data.EventName = EventName;
     data.EventID = EventId();
@@ -417,7 +438,7 @@ std::optional<Json> ClassicRaceManager::TrackEnded() const {
     data.EventCount = EventsPlayedCount();
     data.LeaderboardPlace = CurrentEntryPlayerPosition() + 1;
     data.PlayersScore = CurrentEntryPlayerScore();
-    data.BotsScore = GetCurrentBotsArrayScore();
+    data.BotsScore = botsScore ? std::move(*botsScore) : GetCurrentBotsArrayScore();
     const ClassicRaceEndStates end = CurrentEntryEndState();
     const int reached = CurrentEntryStageIndex() + (end == ClassicRaceEndStates::Won ? 1 : 0);
     data.EventSoloProgression = float(reached) / float(MaxStage());
@@ -430,11 +451,7 @@ std::optional<Json> ClassicRaceManager::TrackEnded() const {
         data.RewardsGranted.push_back(granted);
         data.RewardsCollected = granted->Claimed ? int(data.RewardsGranted.size()) : 0;
     }
-    if (KeptEntry* const held = EndReportsHeldWith()) {
-        held->Hold(data);
-        return std::nullopt;
-    }
-    return data.Parameters();
+    return data;
 }
 
 void ClassicRaceManager::SendEndRecords(const std::vector<Json>& records) const {

@@ -29,6 +29,24 @@ struct ClassicRaceBeforeJoin {
     void Describe(Fields& fields);
 };
 
+/// A running race that a start with the clock before its window made way for, as it stood, nothing of its end sent.
+struct ClassicRaceSetAside {
+    std::shared_ptr<ClassicRaceEntry> Entry;
+    /// What seeds and moves its opponents.
+    int64_t EnrollmentDate = 0;
+    int DebugOffsetMinutes = 0;
+    /// Its competition's record as it stood: every race goes by the same key, so the race played meanwhile replaces
+    /// it there, and it comes back with the race.
+    std::shared_ptr<SocialEventData> Record;
+    /// The player kept another device's progress over this one's: the race does not come back, and the next set-up
+    /// sends its end.
+    bool LetGo = false;
+
+    void Describe(Fields& fields);
+    /// Whether `entry` is this race: the same join of the same window.
+    bool IsTheRace(const ClassicRaceEntry& entry) const;
+};
+
 /// The classic race: the manager's own state, and what its button and screen showed last.
 class ClassicRaceEventState : public IGameState, public IGameStateSerializationListener, public ISnapshotGameState {
 public:
@@ -49,6 +67,8 @@ public:
     /// lives and the chests paid too: those paid here went with the rest of this device's progress, and are to be paid
     /// again on the copy's.
     void TakeServerSnapshotWhole(const std::string& json) override;
+    /// Whether the race holds `aside` as its running entry, or as the last one left.
+    bool HoldsTheRace(const ClassicRaceSetAside& aside) const;
 
     std::shared_ptr<ClassicRaceLocalState> State = std::make_shared<ClassicRaceLocalState>();
     ClassicRaceButtonState ButtonState;
@@ -72,6 +92,15 @@ public:
     /// The entries' end records, kept from the write of the state that has left the entry, or of the end that
     /// `EntryEndedAhead` held, until the collector has them.
     std::vector<KeptEndRecord> EndRecords;
+    /// Running races that a start on a clock standing before their window made way for, in the order of their windows:
+    /// each comes back, to go on or to end, once the clock comes to its window and no race in play holds the event.
+    /// Kept on this device, as the race ended ahead is.
+    std::vector<ClassicRaceSetAside> RacesSetAside;
+    /// The most races set aside: past them, the earliest is let go with its end record.
+    static constexpr size_t RacesSetAsideKept = 4;
+
+private:
+    void TakeCopy(const std::string& json);
 };
 
 } // namespace pitfold

@@ -11,6 +11,8 @@ namespace pitfold {
 class ClassicRaceBotSystem;
 class ClassicRaceEventState;
 struct ClassicRaceEntryEndedAhead;
+struct ClassicRaceSetAside;
+struct EventEndAnalyticsData;
 struct KeptEntry;
 template <class Saved>
 class KeptEntryJoins;
@@ -253,6 +255,25 @@ private:
     /// clock, its reward is not claimed and it has not ended. It is let go with its one end report, and what the join
     /// replaced comes back.
     void LetGoAnEntryJoinedOnAClockAhead();
+    /// A race set aside whose own copy came down meanwhile, as it was sent before it was set aside, takes the copy's
+    /// place as it stood here, with its own competition record: with the clock before its window it stays aside, and
+    /// otherwise it is back in play. The higher score of the two stands. A copy of it that ended elsewhere is that
+    /// race.
+    void SettleTheCopyOfARaceSetAside();
+    /// A start with the clock before the window of the running race, with nothing to claim, sets the race aside as it
+    /// stands, with its competition's record, so that this clock's windows have their own races.
+    void SetAsideARaceBeforeItsWindow();
+    /// Those let go with the progress given up, and those past the most kept, go with their one end.
+    void LetGoTheRacesSetAsideThatGo();
+    /// Once the clock has come to the window of the earliest race set aside, and no race in play holds the event, it
+    /// is back as it stood; false when none came back. A join brings back only a race whose window is open.
+    bool BringBackARaceSetAside(bool atAJoin = false);
+    /// Puts `aside` in play in place of the running race, its competition's record back under the race's key.
+    void PutInPlay(const ClassicRaceSetAside& aside);
+    /// The race brought back takes up its opponents where they stand now, and ends if the clock says so.
+    void TakeUpTheRaceBroughtBack(bool offline);
+    /// The end record of the race as it stands in `aside`, sent by the caller.
+    Json EndRecordOfARaceSetAside(const ClassicRaceSetAside& aside);
     /// The join of the window that starts at `windowStart` pays its lives.
     void MarkTheJoinLivesPaid(DateTime windowStart);
     /// Where an end's report waits while that end may be taken back, or none.
@@ -289,6 +310,8 @@ private:
     void TrackStarted() const;
     /// The entry's end record as it stands, unless it is held back with the entry that a clock past its window ended.
     std::optional<Json> TrackEnded() const;
+    /// The running entry's end record, as it stands; `botsScore` in place of the opponents in play.
+    EventEndAnalyticsData EndData(std::optional<std::vector<int>> botsScore = std::nullopt) const;
     /// Keeps the end records with the race's state as it stands in the saved state, and sends them once that is
     /// written.
     void SendEndRecords(const std::vector<Json>& records) const;

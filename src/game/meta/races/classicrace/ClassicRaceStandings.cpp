@@ -210,13 +210,20 @@ void ClassicRaceManager::DoInitialize() {
     if (!TryLoadState(loaded) || loaded->IsDefault()) {
         Log::Info("{}Found no saved data for event \"Race\", will check PlayFab.", LogTag);
         state = ClassicRaceLocalState::GetDefault();
+        LetGoTheRacesSetAsideThatGo();
         DoInitializeFullyFromPlayFab(isNewSession);
     } else {
         state = loaded;
+        // Before the race in play is looked up by its competition's key, which the race played meanwhile holds.
+        SettleTheCopyOfARaceSetAside();
         if (isNewSession) {
             LetGoAnEntryJoinedOnAClockAhead();
+            // A race in play whose window is still to come makes way first: the race whose end a clock ahead found
+            // may come back over it.
+            SetAsideARaceBeforeItsWindow();
             TakeBackAnEndOfAClockThatRanAhead();
         }
+        LetGoTheRacesSetAsideThatGo();
         SaveState();
         std::optional<ClassicRaceEntryEndedAhead> before = isNewSession ? KeepTheRunningEntry() : std::nullopt;
         ForgetCompletedEventsOfOtherWeeks();
@@ -233,6 +240,11 @@ void ClassicRaceManager::DoInitialize() {
             PfdSaveGame::SetDirty<ClassicRaceEventState>();
         } else if (before) {
             SendEndRecords(before->Kept.TakeHeldRecords());
+        }
+        // Once the race found is settled, a race set aside whose window the clock has come to takes its place.
+        if (BringBackARaceSetAside()) {
+            TakeUpTheRaceBroughtBack(true);
+            CacheAvailability();
         }
     }
     isNewSession = false;

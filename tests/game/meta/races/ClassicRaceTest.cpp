@@ -473,6 +473,53 @@ TEST_F(ClassicRaceTest, AChestClaimedHereIsNotPaidAgainOnAnotherDeviceThatDownlo
     TakeWarnings();
 }
 
+/// The phone joins the day's race, starts its stage and wins a level; the tablet, at home on the same account, takes
+/// the phone's copies as an exchange brings them, its competition first. Whatever the tablet does next, it plays the
+/// phone's race with the phone's score, and the stage has one start record between the two.
+TEST_F(ClassicRaceTest, ADownloadedRaceIsPlayedOnAsItCameAndItsStageStartsOnceAcrossDevices) {
+    enum class Then { JoinTapped, LevelWon, NextScene };
+    for (const Then then : {Then::JoinTapped, Then::LevelWon, Then::NextScene}) {
+        SCOPED_TRACE(int(then));
+        NewPlayer();
+        TrackedEvents events;
+        ClassicRaceManager& phone = Launch();
+        Join(phone);
+        phone.OnLevelWon();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const std::string phoneRace = RaceCopy();
+        const std::string phoneCompetition = CompetitionCopy();
+
+        NewPlayer();
+        Clock::Advance(TimeSpan::FromMinutes(20));
+        ClassicRaceManager& tablet = Launch();
+        ASSERT_TRUE(tablet.CanPlayerJoin());
+        PfdSaveGame::Get<PlayFabSocialEventsState>().ProcessServerSnapshot(phoneCompetition);
+        Saved().ProcessServerSnapshot(phoneRace);
+        switch (then) {
+        case Then::JoinTapped: {
+            std::string reason;
+            EXPECT_FALSE(tablet.Join(reason)) << "the race is joined already";
+            break;
+        }
+        case Then::LevelWon: tablet.OnLevelWon(); break;
+        case Then::NextScene:
+            Manager()->OnSceneLoaded();
+            RunFrames(1);
+            break;
+        }
+        ClassicRaceManager& race = *Manager();
+        ASSERT_TRUE(race.IsParticipating());
+        EXPECT_EQ(race.CurrentEntryPlayerScore(), then == Then::LevelWon ? 2 : 1) << "the phone's score, and on";
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        std::vector<std::string> starts;
+        for (const Json& started : events.Take("live_ops_event_started"))
+            starts.push_back(started["event_id"].AsString());
+        EXPECT_THAT(starts, ElementsAre("submarine_race_2026-03-02_stage_1"));
+        TakeErrors();
+        TakeWarnings();
+    }
+}
+
 /// A race joined here pays its lives; before this device sends the join, the player plays on another device, and at the
 /// next start keeps that device's progress. The lives went with this device's: the race's join pays them there, once.
 TEST_F(ClassicRaceTest, AJoinPaidHereAndNotSentPaysItsLivesOnceOnTheOtherDevicesProgressWhenThePlayerTakesIt) {

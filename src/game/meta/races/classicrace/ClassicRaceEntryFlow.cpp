@@ -118,6 +118,7 @@ void ClassicRaceManager::TryClaimRewards(const std::function<void(const ClaimRew
     const auto fail = [&] {
         if (callback) callback(ClaimRewardsResult::CreateFailure());
     };
+    FollowADownloadedCopy();
     if (!IsParticipating()) {
         Log::Error("{}Tried to claim event \"Race\" rewards, but Player is not participating.", LogTag);
         return fail();
@@ -246,6 +247,10 @@ bool ClassicRaceManager::Join(std::string& failReason) {
     }
     if (_isSyncing) {
         failReason = fmt::format("Can not join {} because manager is syncing with backend.", KeyedName(key));
+        return false;
+    }
+    if (FollowADownloadedCopy() && (!_isInitialized || !CanPlayerJoin())) {
+        failReason = fmt::format("Can not join {} because a copy of the race came down.", KeyedName(key));
         return false;
     }
     if (!CanPlayerJoin()) {
@@ -481,6 +486,8 @@ void ClassicRaceManager::OnLevelQuit(const Action& onSuccess, const Action& onFa
 }
 
 void ClassicRaceManager::OnLevelOutcome(int points, int outcome, const Action& onSuccess, const Action& onFailure) {
+    // A level counts into the race as the latest copy holds it.
+    FollowADownloadedCopy();
     if (!_isInitialized || !_isEventAvailable || !IsParticipating()) return;
     const bool won = outcome == Won;
     const bool rewardWasAvailable = CurrentEntryIsRewardAvailable();

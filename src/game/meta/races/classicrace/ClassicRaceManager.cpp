@@ -104,7 +104,18 @@ bool ClassicRaceManager::TryLoadState(std::shared_ptr<ClassicRaceLocalState>& lo
 void ClassicRaceManager::SaveState() {
     if (!ClassicRaceServices::Save()) return;
     SavedState().State = state;
+    _savedStateSeen = state.get();
     PfdSaveGame::SetDirty<ClassicRaceEventState>();
+}
+
+bool ClassicRaceManager::FollowADownloadedCopy() {
+    if (!_isInitialized || isInitializing || !ClassicRaceServices::Save()) return false;
+    const ClassicRaceLocalState* saved = SavedState().State.get();
+    if (!saved || saved == _savedStateSeen || saved == state.get()) return false;
+    Log::Info("{}A copy of the race came down: the race is set up again from it.", LogTag);
+    SetIsInitialized(false);
+    Initialize();
+    return true;
 }
 
 ClassicRaceEventState& ClassicRaceManager::SavedState() const {

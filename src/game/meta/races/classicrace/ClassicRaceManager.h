@@ -255,6 +255,10 @@ private:
     /// clock, its reward is not claimed and it has not ended. It is let go with its one end report, and what the join
     /// replaced comes back.
     void LetGoAnEntryJoinedOnAClockAhead();
+    /// A download put another copy of the race in the save since the last set-up or write: the race is set up again
+    /// from it, so that nothing acts on the race as it stood before, a join would start the copy's stage a second time
+    /// and a write would put the older race back over the copy. True when it did.
+    bool FollowADownloadedCopy();
     /// A race set aside whose own copy came down meanwhile, as it was sent before it was set aside, takes the copy's
     /// place as it stood here, with its own competition record: with the clock before its window it stays aside, and
     /// otherwise it is back in play. The higher score of the two stands. A copy of it that ended elsewhere is that
@@ -337,6 +341,8 @@ private:
     bool isInitializing = false;
     bool shouldReinitializeOnSceneLoad = false;
     bool isNewSession = true;
+    /// The saved state as this manager last read or wrote it: another in its place came with a download.
+    const ClassicRaceLocalState* _savedStateSeen = nullptr;
     /// The entry as it stood before this start, while the start finds what ended since.
     KeptEntry* _keptByThisStart = nullptr;
     /// A set-up that ended with the race off, since the last scene start.

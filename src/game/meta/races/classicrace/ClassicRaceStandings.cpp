@@ -1,5 +1,6 @@
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/IPlayfabSocialEvents.h"
+#include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/config/IGameManager.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
@@ -247,6 +248,7 @@ void ClassicRaceManager::DoInitialize() {
             CacheAvailability();
         }
     }
+    if (ClassicRaceServices::Save()) _savedStateSeen = SavedState().State.get();
     isNewSession = false;
 }
 
@@ -343,6 +345,14 @@ void ClassicRaceManager::DoInitializeAndUpdateFromPlayFab(bool newSession) {
     const std::string entryId = IsParticipating() ? state->CurrentEntryState->Data.PlayFabEventId : std::string();
     const std::string key = entryId.empty() ? std::string(PlayFabKey) : entryId;
     const Ref<IPlayfabSocialEvents> events = Require(ClassicRaceServices::Backend(), "the backend")->SocialEvents();
+    // A download may bring the competition before the race that it belongs to, which the competition's own restore
+    // then finds not joined: the player's line and the opponents are rebuilt here, or the race would read an
+    // opponent's score as the player's.
+    if (const std::shared_ptr<SocialEventData> record = SocialEventManager::FindEvent(key);
+        IsParticipating() && record && std::ranges::none_of(record->PlayersData, [](const auto& player) {
+            return player && IsLocalPlayer(player->id);
+        }))
+        RestoreClassicRace(PfdSaveGame::Get<PlayFabSocialEventsState>().EventsData);
     if (const auto data = events->GetSocialEventData(key)) {
         Log::Info("{}Found saved data for event \"Race\": Player is participating in race. Found PlayFab data for {}, "
                   "which makes sense. Updating saved data.",
@@ -438,6 +448,8 @@ void ClassicRaceManager::DoInitializeAsNewSession() {
 }
 
 void ClassicRaceManager::Update() {
+    if (!_isInitialized) return;
+    FollowADownloadedCopy();
     if (!_isInitialized) return;
     CacheAvailability();
     if (!IsParticipating() || CurrentEntryIsFinished() || _isSyncing) return;

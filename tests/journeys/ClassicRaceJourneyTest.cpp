@@ -213,5 +213,36 @@ TEST_P(ClassicRaceNames, StandInsideTheirCards) {
 INSTANTIATE_TEST_SUITE_P(Size, ClassicRaceNames, testing::Values("540x960", "720x1280"),
                          [](const auto& shape) { return std::string(shape.param); });
 
+/// The chest of the stage won here was paid already, by the same entry of the window's run on another device, whose
+/// claim came down: the claim pays nothing, opens no empty chest, and the race goes on to the next stage.
+TEST_F(ClassicRaceJourney, AClaimOfAChestPaidAlreadyOpensNoEmptyChest) {
+    std::string window;
+    int coins = 0;
+    {
+        DrivenGame game(DataFolder(), Monday);
+        ASSERT_TRUE(game.WinASubRaceStage()) << game.Do("ui").Dump();
+        coins = game.State()["coins"].AsInt();
+        game.Quit();
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder())) {
+        if (entry.path().filename() != "ClassicRaceEventState.save") continue;
+        Json saved = Json::Parse(Files::Read(entry.path()));
+        window = saved["State"]["CurrentEntryState"]["_data"]["StartTimeUtc"]["SerializedValue"].AsString();
+        saved.Set("ChestsPaid", Json::Parse(fmt::format(R"([{{"Window": "{}", "Ids": [0]}}])", window)));
+        Files::Write(entry.path(), saved.Dump());
+    }
+    ASSERT_FALSE(window.empty());
+    DrivenGame game(DataFolder(), Monday);
+    ASSERT_TRUE(game.OpensByItself("ClassicRaceProgression", "claimButton")) << game.Do("ui").Dump();
+    game.Do("wait 3");
+    game.Press("claimButton");
+    // An empty chest would fade in, sound its opening and go again within a second.
+    EXPECT_FALSE(game.Try("until ChestRewards 3")["ok"].AsBool()) << "no chest opens";
+    EXPECT_EQ(game.State()["coins"].AsInt(), coins) << "nothing paid again";
+    EXPECT_TRUE(game.OpensByItself("ClassicRaceOnboarding", "joinButton")) << game.Do("ui").Dump();
+    EXPECT_TRUE(game.ShowsText("Stage 2"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 } // namespace
 } // namespace pitfold

@@ -390,7 +390,9 @@ Task<> UIClassicRaceProgressionScreen::RunClaim(Ref<UIClassicRaceProgressionScre
                                    .Sprite = IApp::Settings().GetRewardSprite(reward.Type),
                                    .Quantity = reward.Quantity});
             if (screen) screen->Close();
-            if (const Ref<UIManager> ui = ClassicRaceServices::Screens(); ui && ui->ChestRewards)
+            // A claim that pays nothing, as one whose chest an entry of the window's run paid already, opens no chest:
+            // it would show an empty one.
+            if (const Ref<UIManager> ui = ClassicRaceServices::Screens(); ui && ui->ChestRewards && !objects.empty())
                 co_await ui->ChestRewards->ShowAsync(result.ChestType, objects, {}, true, true);
         }
         if (screen) screen->RefreshUI();

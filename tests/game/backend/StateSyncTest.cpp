@@ -13,6 +13,7 @@
 #include "game/backend/sync/StateDiffGenerator.h"
 #include "game/backend/sync/StateSnapshotStore.h"
 #include "game/backend/sync/StateSyncDebugger.h"
+#include "game/backend/sync/UnsentProgress.h"
 #include "game/config/RewardType.h"
 #include "game/config/tunables/DVR.h"
 #include "game/levelplay/state/GameEventsProxy.h"
@@ -36,6 +37,7 @@
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/AccountState.h"
+#include "game/save/states/ApplicationState.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/save/states/StoreState.h"
 #include "game/startup/steps/StateSyncSteps.h"
@@ -706,6 +708,99 @@ TEST_F(StateSyncTest, EveryStateAsPlayWritesItComesDownToANewInstallAndANumberPa
     }
     EXPECT_EQ(outOfTime, (std::set<std::string>{"ClassicRace", "Ladder", "PersistentSettings", "SocialEvents", "Solo",
                                                 "StarTournament", "TeamEvents"}));
+}
+
+// A start that finds another device further on asks which progress to keep only if this one holds something that the
+// services lack. Every road that changes what the player has changes a synced state; what the game counts of itself,
+// and what the services hand down, does not count.
+TEST_F(StateSyncTest, WhatChangedHereSinceTheServicesTookItIsToldApartFromTheGamesOwnBookkeeping) {
+    const auto resources = [] { return IGameResourcesManager::Instance; };
+    Player().SetInventoryCount("Magnet", 3);
+    Player().SetLives(2);
+    struct Row {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> changed;
+    };
+    const std::vector<Row> rows = {
+        {"nothing", [] {}, {}},
+        {"a session and a day counted",
+         [] {
+             Player().SetSessionsCount(Player().SessionsCount() + 1);
+             Player().SetDaysPlayedCount(Player().DaysPlayedCount() + 1);
+             PfdSaveGame::Get<ApplicationState>().LaunchTime = Clock::UtcNow();
+             PfdSaveGame::Get<SegmentationState>().TotalTimePlayedInSeconds += 60;
+         },
+         {}},
+        {"a life back from the clock",
+         [&] { resources()->GrantRewards(RewardType::Life, 1, IGameResourcesManager::LivesTimerSource); }, {}},
+        {"a level won", [] { Player().SetLevel(Player().Level() + 1); }, {"Main"}},
+        {"coins paid", [&] { resources()->GrantRewards(RewardType::Coin, 50, "chest"); }, {"Main"}},
+        {"a booster spent", [&] { resources()->ConsumeBoosterReward("Magnet", 1, "in-game"); }, {"Main"}},
+        {"a life given by a team mate", [&] { resources()->GrantRewards(RewardType::Life, 1, "team"); }, {"Main"}},
+        {"unlimited lives granted",
+         [&] { resources()->GrantRewards(RewardType::UnlimitedLives, 30, "chest"); }, {"Main"}},
+        {"a team event's chest claimed",
+         [] { PfdSaveGame::Get<TeamEventState>().RewardsClaimed = {true, false, false}; }, {"TeamEvents"}},
+        {"a purchase delivered", [] { Player().GrantedPurchases.push_back("order-1"); }, {"Main"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Sync().IsSuccess);
+        ASSERT_THAT(UnsentProgress::Changed(), IsEmpty()) << "the services took everything";
+        row.change();
+        EXPECT_EQ(UnsentProgress::Changed(), row.changed);
+    }
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_THAT(UnsentProgress::Changed(), IsEmpty());
+
+    // Another device's progress that comes down is the services', and holds nothing of this device's.
+    UploadFromTablet("Main", Json::Object({{"Score", 30}, {"Coins", 999}}));
+    ASSERT_TRUE(Sync().IsSuccess);
+    ASSERT_EQ(Player().Level(), 30);
+    EXPECT_THAT(UnsentProgress::Changed(), IsEmpty());
+    // Unless this device had changed it too: what it played is still its own, whatever came down over it.
+    Player().SetLevel(31);
+    UploadFromTablet("Main", Json::Object({{"Score", 40}}));
+    ASSERT_TRUE(Sync().IsSuccess);
+    ASSERT_EQ(Player().Level(), 40);
+    EXPECT_EQ(UnsentProgress::Changed(), std::vector<std::string>{"Main"});
+
+    // A save from before the device kept what the services took holds nothing that can tell: all of it counts.
+    ASSERT_TRUE(Sync().IsSuccess);
+    Player().FormsSent.reset();
+    EXPECT_GT(UnsentProgress::Changed().size(), 20u);
+    TakeWarnings();
+}
+
+// The services take the states as they stood when the exchange began. What changes while the upload is under way is
+// still to send once they answer; and an answer that never reaches the save leaves the states counted as changed.
+TEST_F(StateSyncTest, OnlyWhatAnUploadCarriedCountsAsSentOnceTheServicesTakeIt) {
+    ASSERT_TRUE(Sync().IsSuccess);
+    Player().SetLevel(5);
+    services.HoldAnswersTo = "/SetPlayerState";
+    services.HoldSeconds = 1;
+    Task<StatesSyncResult> exchange = sync->SynchronizeStatesAsync(Policy::Ignore, false, true);
+    ASSERT_TRUE(RunUntil([&] { return !services.TakeRequests("SetPlayerState").empty(); }));
+    IGameResourcesManager::Instance->GrantRewards(RewardType::Coin, 25, "chest");
+    ASSERT_TRUE(Await(std::move(exchange)).IsSuccess);
+    EXPECT_EQ(OnServer("Main")["Score"], 5);
+    EXPECT_EQ(UnsentProgress::Changed(), std::vector<std::string>{"Main"}) << "the coins paid meanwhile";
+    services.HoldAnswersTo.clear();
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_THAT(UnsentProgress::Changed(), IsEmpty());
+
+    // Killed as the answer came: the save on disk has the states but not what the services took of them.
+    Player().SetLevel(6);
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("before the upload"));
+    const Files::Path saved = SaveFolder() / "PlayerState.save";
+    const std::string beforeTheAnswer = Files::Read(saved);
+    ASSERT_TRUE(Sync().IsSuccess);
+    PfdSaveGame::Close();
+    Files::Write(saved, beforeTheAnswer);
+    OpenSave();
+    ASSERT_EQ(Player().Level(), 6);
+    EXPECT_EQ(UnsentProgress::Changed(), std::vector<std::string>{"Main"});
 }
 
 TEST_F(StateSyncTest, ARefusedDownloadLeavesTheRevisionsAsTheyWereUntilTheDevicesOwnHasGoneUpInItsPlace) {

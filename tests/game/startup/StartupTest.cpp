@@ -23,6 +23,7 @@
 #include "platform/signin/GamesSignIn.h"
 #include "sdk/foundation/FileSystem.h"
 #include "sdk/foundation/IPlatformPreferences.h"
+#include "server/Database.h"
 #include "server/LocalServer.h"
 #include "server/Operator.h"
 #include "support/BootTest.h"
@@ -69,6 +70,30 @@ protected:
     static Task<> Reload() {
         Await(Scenes::Unload("Gameplay"));
         return IApplication::Current->Reload();
+    }
+
+    /// The tablet opens a session and sends the player's progress on at that level and those coins.
+    void PlayOnTablet(int level, int coins) {
+        Json main;
+        Json revisions;
+        {
+            server::Database db(ServerFolder());
+            db.Transaction([&] {
+                main = Json::Parse(db.Row("SELECT document FROM states WHERE key = 'Main'")["document"].AsString());
+                revisions = db.Row("SELECT client_revision, admin_revision FROM players WHERE id = ?", {PlayerId()});
+            });
+        }
+        main.Merge(Json::Object({{"Score", level}, {"Coins", coins}}));
+        SetPlayerStateRequest request;
+        request.UserId = PlayerId();
+        request.DeviceId = "tablet";
+        request.SessionEpoch = Await(BackendService::Instance->InitiateSessionWithStatusAsync(
+                                         {PlayerId(), "tablet", "os", "model", "8.3.0"}))
+                                   .Response->SessionEpoch;
+        request.ClientStatesRevision = revisions["client_revision"].AsInt64();
+        request.AdminStatesRevision = revisions["admin_revision"].AsInt64();
+        request.Uploads = {{{"Main"}, main}};
+        ASSERT_TRUE(Await(BackendService::Instance->SetPlayerStateAsync(request)).Response);
     }
 
     static void OpenSessionOnAnotherDevice(const char* gameVersion = "8.3.0") {
@@ -290,6 +315,30 @@ TEST_F(AccountChangeTest, AChoiceThatCannotBeHadDoesNotOverwriteTheOtherAccount)
     FinishBoot();
     EXPECT_THAT(TakeErrors(), Contains(HasSubstr("resolving account change conflict")));
     EXPECT_EQ(CoinsOnServer(), 500);
+}
+
+/// The phone played, and the services took it; then the tablet played on. The phone's next start takes the tablet's
+/// progress without a question when nothing changed here since, and asks as before when a level was won here meanwhile.
+TEST_F(StartupTest, AStartAsksWhichProgressToKeepOnlyWhenThisDeviceHoldsProgressTheServicesLack) {
+    Boot();
+    EarnCoins(300);
+    Boot();
+    for (const bool wonHere : {false, true}) {
+        SCOPED_TRACE(wonHere ? "a level won here" : "nothing new here");
+        TakeEvents("cross_device_conflict_prompt_shown");
+        if (wonHere) {
+            Player().SetLevel(Player().Level() + 1);
+            PfdSaveGame::SetDirty<PlayerState>();
+        }
+        const int tabletLevel = wonHere ? 30 : 20;
+        PlayOnTablet(tabletLevel, 900);
+        Launch();
+        if (wonHere) Press("chooseRemoteButton");
+        FinishBoot();
+        EXPECT_EQ(TakeEvents("cross_device_conflict_prompt_shown").size(), wonHere ? 1u : 0u);
+        EXPECT_EQ(Player().Level(), tabletLevel);
+        EXPECT_EQ(Player().Coins(), 900);
+    }
 }
 
 TEST_F(StartupTest, AnAccountMovesThroughTheSharedPreferencesAndItsDonorStartsAfresh) {

@@ -17,6 +17,7 @@
 #include "game/backend/sync/IStateSyncDebugger.h"
 #include "game/backend/sync/StateDiffGenerator.h"
 #include "game/backend/sync/StateSnapshotStore.h"
+#include "game/backend/sync/UnsentProgress.h"
 #include "game/config/IGameManager.h"
 #include "game/config/tunables/DVR.h"
 #include "game/save/ISnapshotGameState.h"
@@ -382,8 +383,14 @@ Task<StatesSyncResult> StateSyncService::Exchange(Policy policy, bool forceHardR
     const auto isRefused = [&refused](const StateKey& key) {
         return std::ranges::any_of(refused, [&key](const StateKey& other) { return other.Name == key.Name; });
     };
+    std::vector<std::string> taken;
     for (const StateDownload& download : answer->Download)
-        if (!isRefused(download.StateKey)) (*map)[download.StateKey.Name] = download.Json;
+        if (!isRefused(download.StateKey)) {
+            (*map)[download.StateKey.Name] = download.Json;
+            taken.push_back(download.StateKey.Name);
+        }
+    // What came down was weighed as it was taken; every other state is held as the map has it once the upload is done.
+    OrderedMap<std::string, std::string> held = UnsentProgress::FormsOf(*map, taken);
     // A refused state is replaced by the device's own at once, so that the next sync does not offer it again.
     std::vector<StateKey> upload = answer->Upload;
     for (const StateKey& key : refused)
@@ -392,10 +399,11 @@ Task<StatesSyncResult> StateSyncService::Exchange(Policy policy, bool forceHardR
 
     if (upload.empty()) {
         NoteTheServicesCopies(*map, ServerStateTypes());
+        UnsentProgress::Acknowledged(held);
         StoreSnapshots(*map);
     } else if (!awaitUpload) {
-        UploadInBackground(std::move(upload), std::move(*map), revisions, carriesAClaim);
-    } else if (!co_await ExecuteStatesUpload(std::move(upload), std::move(*map), revisions)) {
+        UploadInBackground(std::move(upload), std::move(*map), revisions, std::move(held), carriesAClaim);
+    } else if (!co_await ExecuteStatesUpload(std::move(upload), std::move(*map), revisions, std::move(held))) {
         co_return UnsuccessfulResult;
     }
     _logger->LogInfo(awaitUpload ? "All states successfully synced."
@@ -462,41 +470,52 @@ const OrderedMap<std::string, const std::type_info*>& StateSyncService::ServerSt
     return _serverStateTypes;
 }
 
+std::optional<Json> StateSyncService::FormThatGoesUp(const std::string& key, IGameState& state, ILogger* logger) {
+    const auto warn = [&](const std::string& text) {
+        if (logger) logger->LogWarning(text);
+    };
+    auto* custom = dynamic_cast<ISnapshotGameState*>(&state);
+    const std::optional<Json> form =
+        custom ? custom->CreateServerSnapshot()
+               : std::make_optional(PfdSaveGame::CreateSerializer()->Snapshot(state, true));
+    if (!form) return std::nullopt;
+    // Through text, so that what is hashed is exactly what the backend will read. A count that play has carried past
+    // its bounds since the state was read goes up at the end of them: the services would refuse it, and every state
+    // sent with it.
+    Json sent = Json::Parse(form->Dump());
+    if (ValueBounds::Clamp(key, sent)) warn("The state " + key + " goes up with a number brought within its bounds.");
+    // A number past any count that the member does not keep (an older version's form of a moment, or damage) goes up
+    // in its member's form; the services would refuse the whole upload for it.
+    if (ValueBounds::BringIntoForm(key, sent))
+        warn("The state " + key + " goes up with a number past any count in its member's form.");
+    // So does a moment that a clock set far ahead or back has written, as the services would refuse it too.
+    if (ValueBounds::ClampMoments(key, sent, Now()))
+        warn("The state " + key + " goes up with a moment brought within its bounds.");
+    return sent;
+}
+
+void StateSyncService::FollowTheClock() {
+    // The timers follow the clock as it is now; what they hold for it is not the player's.
+    if (const auto player = PfdSaveGame::TryGet<PlayerState>(); player && ITime::Default)
+        UnsentProgress::Bookkeeping(*player, [&] {
+            if (PlayerTimers::FollowTheClock(*player, ITime::Default->UtcNow())) PfdSaveGame::SetDirty<PlayerState>();
+        });
+}
+
 std::optional<SerializedStatesMap> StateSyncService::TryGetAllStatesSerialized() {
     // The services take no timer that ends more than its longest run after their clock. One granted on a clock that
     // has since been set back still ends that far from the grant until the timers follow the clock, as they do here
     // first, so that what goes up is what the player has on this clock.
-    if (const auto player = PfdSaveGame::TryGet<PlayerState>();
-        player && ITime::Default && PlayerTimers::FollowTheClock(*player, ITime::Default->UtcNow()))
-        PfdSaveGame::SetDirty<PlayerState>();
-    const std::shared_ptr<ISaveGameSerializer> serializer = PfdSaveGame::CreateSerializer();
+    FollowTheClock();
     SerializedStatesMap map;
     for (const auto& [key, type] : ServerStateTypes()) {
         const std::shared_ptr<IGameState> state = Save().Get(*type);
         if (!state) continue;
         try {
-            auto* custom = dynamic_cast<ISnapshotGameState*>(state.get());
-            const std::optional<Json> form =
-                custom ? custom->CreateServerSnapshot() : std::make_optional(serializer->Snapshot(*state, true));
-            // Through text, so that what is hashed is exactly what the backend will read. A count that play has
-            // carried past its bounds since the state was read goes up at the end of them: the services would refuse
-            // it, and every state sent with it.
-            if (form) {
-                Json sent = Json::Parse(form->Dump());
-                if (ValueBounds::Clamp(key, sent))
-                    _logger->LogWarning("The state " + key + " goes up with a number brought within its bounds.");
-                // A number past any count that the member does not keep (an older version's form of a moment, or
-                // damage) goes up in its member's form; the services would refuse the whole upload for it.
-                if (ValueBounds::BringIntoForm(key, sent))
-                    _logger->LogWarning("The state " + key +
-                                        " goes up with a number past any count in its member's form.");
-                // So does a moment that a clock set far ahead or back has written, as the services would refuse it too.
-                if (ValueBounds::ClampMoments(key, sent, Now()))
-                    _logger->LogWarning("The state " + key + " goes up with a moment brought within its bounds.");
-                map[key] = std::move(sent);
-            } else {
+            if (std::optional<Json> form = FormThatGoesUp(key, *state, _logger.get()))
+                map[key] = std::move(*form);
+            else
                 _logger->LogInfo("Server snapshot is null, skipping state " + TypeName(*type));
-            }
         } catch (const std::exception&) {
             _logger->LogError("StateSyncService: Failed to serialize state '" + TypeName(*type) +
                                   "', interrupting sync.",
@@ -584,6 +603,9 @@ bool StateSyncService::ApplyDownloadedState(const StateDownload& download, bool 
     if (const std::string member = ValueBounds::FirstOutOfBounds(key, download.Json); !member.empty())
         return keepOwn("holds " + member + " beyond its bounds");
     const std::string own = PfdSaveGame::CreateSerializer()->Snapshot(*state, false).Dump();
+    // A state that held nothing new here holds the services' progress once it is taken. One that did keeps counting as
+    // changed, unless the player gave it up for the services' copy.
+    const bool unchanged = whole || UnsentProgress::IsUnchanged(*state);
     state->SetReadOutOfBounds(false);
     bool applied = true;
     if (auto* custom = dynamic_cast<ISnapshotGameState*>(state.get())) {
@@ -608,6 +630,7 @@ bool StateSyncService::ApplyDownloadedState(const StateDownload& download, bool 
     }
     Save().SetDirty(TypeOf(*state));
     Save().ForgetDamagedCopy(TypeOf(*state));
+    if (unchanged) UnsentProgress::Taken(*state);
     return true;
 }
 
@@ -619,7 +642,7 @@ void StateSyncService::StoreSnapshots(const SerializedStatesMap& map) {
 }
 
 Task<> StateSyncService::UploadInBackground(std::vector<StateKey> keys, SerializedStatesMap map, StatesInfo basis,
-                                            bool carriesAClaim) {
+                                            OrderedMap<std::string, std::string> forms, bool carriesAClaim) {
     ++_uploadsWaiting;
     const AsyncLock::Held held = co_await _syncSemaphore.Acquire();
     --_uploadsWaiting;
@@ -627,7 +650,7 @@ Task<> StateSyncService::UploadInBackground(std::vector<StateKey> keys, Serializ
     _logger->LogInfo("Background upload starting...");
     bool uploaded = false;
     try {
-        uploaded = co_await ExecuteStatesUpload(std::move(keys), std::move(map), std::move(basis));
+        uploaded = co_await ExecuteStatesUpload(std::move(keys), std::move(map), std::move(basis), std::move(forms));
         if (uploaded)
             _logger->LogInfo("Background upload completed successfully.");
         else
@@ -644,7 +667,7 @@ Task<> StateSyncService::UploadInBackground(std::vector<StateKey> keys, Serializ
 }
 
 Task<bool> StateSyncService::ExecuteStatesUpload(std::vector<StateKey> keys, SerializedStatesMap map,
-                                                 StatesInfo basis) {
+                                                 StatesInfo basis, OrderedMap<std::string, std::string> held) {
     std::vector<std::string> names;
     for (const StateKey& key : keys)
         names.push_back(key.Name);
@@ -679,6 +702,8 @@ Task<bool> StateSyncService::ExecuteStatesUpload(std::vector<StateKey> keys, Ser
     if (!PfdSaveGame::TryGet<PlayerState>() || request.UserId != CurrentPlayerId()) co_return true;
     StoreRevisions(*answer.Response->StatesInfo);
     NoteTheServicesCopies(map, ServerStateTypes());
+    // Written with the revisions: what changed after the states were taken differs from these, and is still to send.
+    UnsentProgress::Acknowledged(held);
     OnSyncUploadFinished.Raise();
     StoreSnapshots(map);
     co_return true;

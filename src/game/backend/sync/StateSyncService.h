@@ -10,6 +10,7 @@ namespace pitfold {
 class BackendService;
 class IBackendSession;
 class IFileSystem;
+class IGameState;
 class ILogger;
 class IStateSyncDebugger;
 class StateSnapshotStore;
@@ -54,6 +55,12 @@ public:
     /// Whether a claim is still to be sent, or a sync or upload that carries one is under way.
     bool HasAClaimToSend() const { return _claimToSend || _syncWaiting || _syncSemaphore.IsLocked(); }
 
+    /// The form in which that state goes up, with its numbers and moments within what the services take; none for a
+    /// state that sends nothing. `logger` hears of what had to be brought within bounds.
+    static std::optional<Json> FormThatGoesUp(const std::string& key, IGameState& state, ILogger* logger = nullptr);
+    /// Moves the granted timers as the clock has moved, as each exchange does before it takes the states.
+    static void FollowTheClock();
+
     /// Of the start-up's or the reload's sync, once it has run.
     void SetInitSyncResult(StatesSyncResult result);
     /// Whatever is waiting for its turn ends quietly.
@@ -95,10 +102,12 @@ private:
     bool ApplyDownloadedState(const StateDownload& download, bool whole);
     void StoreSnapshots(const SerializedStatesMap& map);
 
-    /// `basis` holds the revisions of the exchange that asked for the upload, which the save may not have taken.
-    Task<bool> ExecuteStatesUpload(std::vector<StateKey> keys, SerializedStatesMap map, StatesInfo basis);
+    /// `basis` holds the revisions of the exchange that asked for the upload, which the save may not have taken;
+    /// `held`, the forms of the states that the services hold once they take it (`UnsentProgress::FormsOf`).
+    Task<bool> ExecuteStatesUpload(std::vector<StateKey> keys, SerializedStatesMap map, StatesInfo basis,
+                                   OrderedMap<std::string, std::string> held);
     Task<> UploadInBackground(std::vector<StateKey> keys, SerializedStatesMap map, StatesInfo basis,
-                              bool carriesAClaim);
+                              OrderedMap<std::string, std::string> forms, bool carriesAClaim);
     SetPlayerStateRequest BuildUploadRequest(const std::vector<StateKey>& keys, const SerializedStatesMap& map,
                                              const StatesInfo& basis);
     void AddAsPatchIfSmaller(SetPlayerStateRequest& request, const StateKey& key, const Json& current);

@@ -2,6 +2,7 @@
 
 #include "game/backend/hosted/IPlayfabInventory.h"
 #include "game/backend/hosted/IPlayfabManager.h"
+#include "game/backend/sync/UnsentProgress.h"
 #include "game/config/IApp.h"
 #include "game/config/IGameManager.h"
 #include "game/config/Rewards.h"
@@ -73,7 +74,12 @@ void GameResourcesManager::GrantRewards(const RewardSettings& reward, const std:
     auto* handler = dynamic_cast<IGrantableReward*>(GetRewardHandler(reward.Type));
     if (!handler)
         return Log::Error("{}GrantRewards does not support reward type {}", GameResourcesManagerLogId, typeName);
-    handler->Grant(reward, {source, reason, eventId, trackAnalytics});
+    const auto grant = [&] { handler->Grant(reward, {source, reason, eventId, trackAnalytics}); };
+    // A life that the clock gives back is no claim of the player's: every device counts its own from the wait.
+    if (source == LivesTimerSource)
+        UnsentProgress::Bookkeeping(PfdSaveGame::Get<PlayerState>(), grant);
+    else
+        grant();
     // A claim goes up to the services at once; a life that the clock gives back waits for the next sync.
     Require(PfdSaveGame::Checkpoints, "the save")
         ->Trigger(source == LivesTimerSource ? GameFlowCheckpointKind::LifeRegenerated

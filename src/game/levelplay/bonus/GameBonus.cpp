@@ -1,6 +1,7 @@
 #include "game/levelplay/bonus/GameBonus.h"
 
 #include "engine/ui/Sprite.h"
+#include "game/backend/sync/UnsentProgress.h"
 #include "game/levelplay/level/LevelScene.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -35,8 +36,11 @@ bool GameBonus::UnlocksNow() const {
 bool GameBonus::ClaimPopup() const {
     PlayerState& player = PfdSaveGame::Get<PlayerState>();
     if (player.HasFlag(PopupFlag())) return false;
-    player.Flags.push_back(PopupFlag());
-    PfdSaveGame::SetDirty<PlayerState>();
+    // That the notice was shown is nothing for another device's progress to lack.
+    UnsentProgress::Bookkeeping(player, [&] {
+        player.Flags.push_back(PopupFlag());
+        PfdSaveGame::SetDirty<PlayerState>();
+    });
     return true;
 }
 

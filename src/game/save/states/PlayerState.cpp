@@ -55,6 +55,7 @@ void PlayerState::Describe(Fields& fields) {
     fields("TimersHeld", TimersHeld, Mark::LocalOnly | Mark::OmitNull);
     fields("TimersShownOnServicesClock", TimersShownOnServicesClock, Mark::LocalOnly | Mark::OmitNull);
     fields("AwaitingServicesCopy", AwaitingServicesCopy, Mark::LocalOnly | Mark::OmitNull);
+    fields("FormsSent", FormsSent, Mark::LocalOnly | Mark::OmitNull);
     fields("BonusInventory", BonusInventory);
     fields("Flags", Flags);
     fields("FirstDefeatLevels", FirstDefeatLevels);

@@ -408,6 +408,11 @@ public:
     /// Whether that state was waiting.
     bool StopAwaitingServicesCopy(std::string_view key);
 
+    /// For each synced state, a hash of its form as the services last took it from this device or handed it down, or
+    /// as the game's own bookkeeping left it since (see `UnsentProgress`). Kept on this device only; none in an older
+    /// save, whose states all count as changed here.
+    std::optional<OrderedMap<std::string, std::string>> FormsSent;
+
     OrderedMap<std::string, int> BonusInventory;
     /// Things that happen once, chiefly onboarding steps.
     std::vector<std::string> Flags;

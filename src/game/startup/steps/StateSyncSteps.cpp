@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/text/Text.h"
 #include "game/backend/sync/StateSyncService.h"
+#include "game/backend/sync/UnsentProgress.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/AccountInfo.h"
 #include "game/save/states/AccountState.h"
@@ -80,6 +81,12 @@ Task<Policy> StatesSyncInitStep::GetResolutionPolicy() {
     const UserMetaState metaState = Require(_sessionService->SessionInitResult, "the session's result")->MetaState;
     const auto conflictingDevice = FindConflictingDevice(metaState);
     if (!conflictingDevice) co_return Policy::Ignore;
+    if (HasNothingToLose()) {
+        Log::Info("Nothing has changed here since the services last took this device's progress; taking the newer "
+                  "progress of {}.",
+                  conflictingDevice->DeviceId);
+        co_return Policy::Ignore;
+    }
 
     _stateConflictAnalytics.ConflictDetectedDuringInit();
     Policy policy = Policy::Ignore;
@@ -90,6 +97,16 @@ Task<Policy> StatesSyncInitStep::GetResolutionPolicy() {
     }
     _stateConflictAnalytics.ConflictResolutionSelected(policy);
     co_return policy;
+}
+
+bool StatesSyncInitStep::HasNothingToLose() const {
+    // A first launch takes the services' progress whole, and a change of account compares two players' progress: both
+    // go on as before.
+    if (PfdSaveGame::Get<ApplicationState>().IsFirstLaunch || _accountChangeService->HasAccountChangedInCurrentSession)
+        return false;
+    const std::vector<std::string> changed = UnsentProgress::Changed();
+    if (!changed.empty()) Log::Info("Changed here since the services last took them: {}.", Text::Join(", ", changed));
+    return changed.empty();
 }
 
 Policy StatesSyncInitStep::GetResolutionPolicyForAccountChange(bool choseRemote) const {

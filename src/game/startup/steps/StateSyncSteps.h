@@ -12,7 +12,8 @@ class SessionService;
 class SessionTelemetry;
 class StateSyncService;
 
-/// The sync at start-up. When another device has newer progress, the player chooses which to keep.
+/// The sync at start-up. When another device has newer progress and this one has progress of its own that the services
+/// lack, the player chooses which to keep; with none here, the newer progress comes down unasked.
 class StatesSyncInitStep final : public IInitStep {
 public:
     StatesSyncInitStep(std::shared_ptr<StateSyncService> stateSyncService,
@@ -27,6 +28,9 @@ public:
 private:
     Task<> Synchronize();
     StateConflictResolutionPolicy GetResolutionPolicyForAccountChange(bool choseRemote) const;
+    /// Whether this device holds nothing that the services lack: it then catches up with another device's newer
+    /// progress, as an ordinary exchange does, and nothing is asked.
+    bool HasNothingToLose() const;
     /// The other device that is furthest ahead of this one, if any is.
     std::optional<UserMetaState::DeviceInfo> FindConflictingDevice(const UserMetaState& metaState) const;
     Task<StateConflictResolutionPolicy> GetResolutionForStateConflict(UserMetaState metaState,

@@ -1,0 +1,104 @@
+#include "game/backend/sync/UnsentProgress.h"
+
+#include "core/data/CanonicalJson.h"
+#include "core/text/Text.h"
+#include "game/backend/sync/StateSyncService.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+
+namespace pitfold::UnsentProgress {
+namespace {
+
+/// What a start or a session counts of itself: another device's progress is none the poorer for lacking this one's.
+const std::map<std::string, std::vector<std::string>, std::less<>>& OwnCounts() {
+    static const std::map<std::string, std::vector<std::string>, std::less<>> counts = {
+        {"Main", {"SessionsCount", "DaysPlayedCount", "RecordData", "RecordDataSavedTime"}},
+        {"PersistentSettings", {"LaunchTime", "LastLaunchTime"}},
+        {"Segmentation", {"TotalTimePlayedInSeconds", "CurrentSessionPlayTimeInSeconds"}},
+    };
+    return counts;
+}
+
+/// A hash is only compared with another of the same state: 64 bits of it tell a change well enough.
+constexpr size_t HashLength = 16;
+constexpr const char* NoForm = "none";
+
+std::string HashOfState(IGameState& state) {
+    const std::string key(state.ServerStateKey());
+    return HashOf(key, StateSyncService::FormThatGoesUp(key, state));
+}
+
+/// Null when none is kept.
+const std::string* SentHash(const PlayerState& player, const std::string& key) {
+    if (!player.FormsSent || !player.FormsSent->contains(key)) return nullptr;
+    return &player.FormsSent->at(key);
+}
+
+void Keep(PlayerState& player, const std::string& key, std::string hash) {
+    if (!player.FormsSent) player.FormsSent.emplace();
+    (*player.FormsSent)[key] = std::move(hash);
+    PfdSaveGame::SetDirty<PlayerState>();
+}
+
+} // namespace
+
+std::string HashOf(const std::string& key, const std::optional<Json>& form) {
+    if (!form) return NoForm;
+    Json kept = *form;
+    if (const auto own = OwnCounts().find(key); own != OwnCounts().end())
+        for (const std::string& member : own->second)
+            kept.Remove(member);
+    return JTokenExtensions::GetCanonicalHash(kept).substr(0, HashLength);
+}
+
+OrderedMap<std::string, std::string> FormsOf(const SerializedStatesMap& map, const std::vector<std::string>& except) {
+    OrderedMap<std::string, std::string> forms;
+    if (!PfdSaveGame::Instance) return forms;
+    for (const std::shared_ptr<IGameState>& state : PfdSaveGame::Instance->GetAll()) {
+        const std::string key(state->ServerStateKey());
+        if (key.empty() || std::ranges::find(except, key) != except.end()) continue;
+        const auto found = map.find(key);
+        forms[key] = found == map.end() ? NoForm : HashOf(key, found->second);
+    }
+    return forms;
+}
+
+void Acknowledged(const OrderedMap<std::string, std::string>& held) {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    if (!player || held.empty()) return;
+    for (const auto& [key, hash] : held)
+        Keep(*player, key, hash);
+}
+
+std::vector<std::string> Changed() {
+    std::vector<std::string> changed;
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    if (!player) return changed;
+    StateSyncService::FollowTheClock();
+    for (const std::shared_ptr<IGameState>& state : PfdSaveGame::Instance->GetAll()) {
+        const std::string key(state->ServerStateKey());
+        if (key.empty()) continue;
+        const std::string* sent = SentHash(*player, key);
+        if (!sent || *sent != HashOfState(*state)) changed.push_back(key);
+    }
+    return changed;
+}
+
+bool IsUnchanged(IGameState& state) {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    const std::string* sent = player ? SentHash(*player, std::string(state.ServerStateKey())) : nullptr;
+    return sent && *sent == HashOfState(state);
+}
+
+void Taken(IGameState& state) {
+    if (const auto player = PfdSaveGame::TryGet<PlayerState>(); player && !state.ServerStateKey().empty())
+        Keep(*player, std::string(state.ServerStateKey()), HashOfState(state));
+}
+
+void Bookkeeping(IGameState& state, const std::function<void()>& change, bool taken) {
+    const bool wasUnchanged = taken || IsUnchanged(state);
+    change();
+    if (wasUnchanged) Taken(state);
+}
+
+} // namespace pitfold::UnsentProgress

@@ -246,9 +246,10 @@ TEST_F(OfflineJourney, WhatWasWonOfflineWhileAnotherDevicePlayedCanBeKept) {
     const Json online = ComeBackOnline(*phone, true);
     phone->Quit();
 
+    // The tablet has played nothing since its level went up: it takes the phone's progress without a question.
     const auto tablet = Launch("tablet");
-    tablet->Press("chooseRemoteButton");
     tablet->Do("until home");
+    EXPECT_THAT(tablet->TakeEvents("cross_device_conflict_prompt_shown"), IsEmpty());
     EXPECT_EQ(tablet->State()["level"], online["level"]);
     EXPECT_EQ(tablet->State()["coins"], online["coins"]);
 }

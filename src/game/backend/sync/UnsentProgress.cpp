@@ -1,7 +1,7 @@
 #include "game/backend/sync/UnsentProgress.h"
 
+#include "core/Log.h"
 #include "core/data/CanonicalJson.h"
-#include "core/text/Text.h"
 #include "game/backend/sync/StateSyncService.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -23,9 +23,15 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& OwnCounts() 
 constexpr size_t HashLength = 16;
 constexpr const char* NoForm = "none";
 
+/// Empty for a state whose form cannot be had: it then counts as changed, and nothing is kept of it.
 std::string HashOfState(IGameState& state) {
     const std::string key(state.ServerStateKey());
-    return HashOf(key, StateSyncService::FormThatGoesUp(key, state));
+    try {
+        return HashOf(key, StateSyncService::FormThatGoesUp(key, state));
+    } catch (const std::exception& error) {
+        Log::Exception(error, "UnsentProgress");
+        return {};
+    }
 }
 
 /// Null when none is kept.
@@ -35,6 +41,7 @@ const std::string* SentHash(const PlayerState& player, const std::string& key) {
 }
 
 void Keep(PlayerState& player, const std::string& key, std::string hash) {
+    if (hash.empty()) return;
     if (!player.FormsSent) player.FormsSent.emplace();
     (*player.FormsSent)[key] = std::move(hash);
     PfdSaveGame::SetDirty<PlayerState>();
@@ -58,7 +65,11 @@ OrderedMap<std::string, std::string> FormsOf(const SerializedStatesMap& map, con
         const std::string key(state->ServerStateKey());
         if (key.empty() || std::ranges::find(except, key) != except.end()) continue;
         const auto found = map.find(key);
-        forms[key] = found == map.end() ? NoForm : HashOf(key, found->second);
+        try {
+            forms[key] = found == map.end() ? NoForm : HashOf(key, found->second);
+        } catch (const std::exception& error) {
+            Log::Exception(error, "UnsentProgress");
+        }
     }
     return forms;
 }
@@ -79,7 +90,7 @@ std::vector<std::string> Changed() {
         const std::string key(state->ServerStateKey());
         if (key.empty()) continue;
         const std::string* sent = SentHash(*player, key);
-        if (!sent || *sent != HashOfState(*state)) changed.push_back(key);
+        if (const std::string now = HashOfState(*state); !sent || now.empty() || *sent != now) changed.push_back(key);
     }
     return changed;
 }
@@ -87,7 +98,8 @@ std::vector<std::string> Changed() {
 bool IsUnchanged(IGameState& state) {
     const auto player = PfdSaveGame::TryGet<PlayerState>();
     const std::string* sent = player ? SentHash(*player, std::string(state.ServerStateKey())) : nullptr;
-    return sent && *sent == HashOfState(state);
+    const std::string now = sent ? HashOfState(state) : std::string();
+    return !now.empty() && *sent == now;
 }
 
 void Taken(IGameState& state) {

@@ -323,21 +323,34 @@ TEST_F(StartupTest, AStartAsksWhichProgressToKeepOnlyWhenThisDeviceHoldsProgress
     Boot();
     EarnCoins(300);
     Boot();
-    for (const bool wonHere : {false, true}) {
-        SCOPED_TRACE(wonHere ? "a level won here" : "nothing new here");
+    struct Row {
+        const char* name;
+        bool wonHere;
+        /// The phone kept running, and hears of the tablet at the sync after its next level.
+        bool running;
+    };
+    int tabletLevel = 20;
+    for (const Row& row : {Row{"nothing new here", false, false}, Row{"nothing new, still running", false, true},
+                           Row{"a level won here", true, false}}) {
+        SCOPED_TRACE(row.name);
         TakeEvents("cross_device_conflict_prompt_shown");
-        if (wonHere) {
+        if (row.wonHere) {
             Player().SetLevel(Player().Level() + 1);
             PfdSaveGame::SetDirty<PlayerState>();
         }
-        const int tabletLevel = wonHere ? 30 : 20;
-        PlayOnTablet(tabletLevel, 900);
-        Launch();
-        if (wonHere) Press("chooseRemoteButton");
+        PlayOnTablet(tabletLevel += 10, 900);
+        if (row.running) {
+            Reload();
+            Press("SessionInvalidatedDialog/continueButton");
+        } else {
+            Launch();
+        }
+        if (row.wonHere) Press("chooseRemoteButton");
         FinishBoot();
-        EXPECT_EQ(TakeEvents("cross_device_conflict_prompt_shown").size(), wonHere ? 1u : 0u);
+        EXPECT_EQ(TakeEvents("cross_device_conflict_prompt_shown").size(), row.wonHere ? 1u : 0u);
         EXPECT_EQ(Player().Level(), tabletLevel);
         EXPECT_EQ(Player().Coins(), 900);
+        if (row.running) EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("DEVICE_SESSION_INVALIDATED")));
     }
 }
 

@@ -407,6 +407,104 @@ TEST_F(StarTournamentJourney, ATournamentOfTheRightClockComesBackWithItsStarsAft
     }
 }
 
+/// A copy that an earlier build uploaded holds the tournament's event with its dates and the player's score, but not its
+/// board, which that build kept on the device. Come down so, the tournament runs on: it begins no second time, keeps
+/// the player's stars on a board made again around them, with the opponents of the tier that its start chose, and ends
+/// once. Both kinds of opponents: those drawn from archetypes, and those that play sessions by the hour.
+TEST_F(StarTournamentJourney, ATournamentThatCameDownWithoutItsBoardRunsOnWithThePlayersStars) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Remote;
+    };
+    const Case cases[] = {
+        {"archetype opponents", {"--remote", "NEWSTARBOTS_ENABLED=false"}},
+        {"session opponents", {"--remote", "NEWSTARBOTS_ENABLED=true"}},
+    };
+    const std::string id = "StarTournament_27-01-04_attempt_1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TempFolder folder;
+        std::map<std::string, int> started, ended;
+        const auto at = [&](const char* clock) {
+            std::vector<std::string> options{"--clock", clock, "--remote", "RATING_POPUP_ENABLED=false", "--remote",
+                                             "DAILY_REWARD_ENABLED=false"};
+            options.insert(options.end(), c.Remote.begin(), c.Remote.end());
+            return std::make_unique<DrivenGame>(folder.Path(), options);
+        };
+        const auto take = [&](DrivenGame& game) {
+            auto sent = Sent(game);
+            for (const auto& [instance, count] : sent["live_ops_event_started"])
+                started[instance] += count;
+            for (const auto& [instance, count] : sent["live_ops_event_ended"])
+                ended[instance] += count;
+            EXPECT_THAT(game.Errors(), IsEmpty());
+        };
+        {
+            const auto first = at("2027-01-04T10:00:00Z");
+            AnswerTheFirstInvitation(*first, "startButton");
+            first->Do("key Escape");
+            first->Do("wait 1");
+            first->Do("advance 2");
+            first->Do("wait 3");
+            take(*first);
+            first->Quit();
+        }
+        ASSERT_EQ(started[id], 1);
+        const std::filesystem::path events = SaveFile(folder.Path(), "PlayFabSocialEventsState.save");
+        const std::filesystem::path tournament = SaveFile(folder.Path(), "StarTournamentState.save");
+        // A first place in the tournament before, which moved the opponents' tier up once at this one's start.
+        Json before = Read(tournament);
+        before.Set("LastTournamentRank", 1);
+        std::ofstream(tournament) << before.Dump();
+        // The event as that build sent it up, and as it comes down: everything but its participants.
+        Json saved = Read(events);
+        Json& event = saved.Edit("EventsData").Edit("StarTournament");
+        int stars = -1;
+        for (const Json& participant : event["PlayersData"].Items())
+            if (IsPlayer(participant)) stars = participant["Score"].AsInt();
+        ASSERT_GT(stars, 0);
+        ASSERT_EQ(event["LocalPlayerScore"].AsInt(), stars);
+        Json older = Json::Object();
+        for (const auto& [name, value] : event.Members())
+            if (name != "PlayersData") older.Set(name, value);
+        event = std::move(older);
+        std::ofstream(events) << saved.Dump();
+
+        {
+            const auto later = at("2027-01-04T12:00:00Z");
+            later->Do("until home");
+            later->Do("advance 2");
+            later->Do("wait 3");
+            take(*later);
+            later->Quit();
+        }
+        const Json after = Read(tournament);
+        EXPECT_EQ(after["TournamentBegunAt"], before["TournamentBegunAt"]) << "not begun again";
+        EXPECT_EQ(after["StarTournamentEndDate"], before["StarTournamentEndDate"]);
+        EXPECT_EQ(after["LastTournamentDifficultyTiers"], before["LastTournamentDifficultyTiers"])
+            << "the opponents' tier moved on again";
+        const Json board = Read(events)["EventsData"]["StarTournament"]["PlayersData"];
+        EXPECT_EQ(board.Size(), 50u) << "the board is made again";
+        int starsAfter = -1;
+        for (const Json& participant : board.Items())
+            if (IsPlayer(participant)) starsAfter = participant["Score"].AsInt();
+        EXPECT_GT(starsAfter, stars) << "with the player's stars, and those of the levels won since";
+
+        {
+            const auto wednesday = at("2027-01-06T09:00:00Z");
+            wednesday->Do("until home");
+            wednesday->Do("advance 2");
+            wednesday->Do("wait 3");
+            take(*wednesday);
+            wednesday->Quit();
+        }
+        EXPECT_EQ(started[id], 1) << testing::PrintToString(started);
+        EXPECT_EQ(ended[id], 1) << testing::PrintToString(ended);
+        for (const auto& [other, count] : ended)
+            EXPECT_EQ(count, started[other]) << other << " ended without its start, or twice";
+    }
+}
+
 /// Each start three weeks before the last sets the tournament of that one aside and plays its own. The device keeps
 /// four aside: a fifth pushes out the one begun earliest, which ends then with its one end record, and the others wait
 /// for their days without ending.

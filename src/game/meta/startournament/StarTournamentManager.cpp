@@ -259,7 +259,7 @@ Task<> StarTournamentManager::CheckCurrentTournament() {
                 const auto events = PfdSaveGame::TryGet<PlayFabSocialEventsState>();
                 const std::shared_ptr<SocialEventData> event =
                     SocialEventManager::FindEvent(CurrentStarTournamentPlayfabKey);
-                if (events && event && event->PlayersData.empty()) {
+                if (events && event && event->PlayersData.empty() && !RebuildTheBoardOfAnOlderCopy(*event)) {
                     state.CurrentStarTournament = 0;
                     MarkDirty();
                     CheckCurrentTournament();
@@ -295,6 +295,22 @@ Task<> StarTournamentManager::CheckCurrentTournament() {
     } catch (const std::exception& error) {
         Log::Error("{}The tournament could not be checked: {}", DEBUG_PREFIX, error.what());
     }
+}
+
+bool StarTournamentManager::RebuildTheBoardOfAnOlderCopy(const SocialEventData& event) {
+    // A claimed board is cleared to its id alone. One that still has its dates came down from the services in a copy
+    // uploaded by a build that kept the participants on the device: the tournament runs on, and its start has gone or
+    // not as it had. Begun again, it would start a second time under the same id and lose the player's stars, so the
+    // board is made again around the score that the event kept, as a join at this moment would make it.
+    if (event.EndDate == 0) return false;
+    const std::shared_ptr<const SocialEventConfig> config =
+        SocialEventManager::GetConfigForEvent(CurrentStarTournamentPlayfabKey);
+    const int distributions = config && config->botRules ? int(config->botRules->botDistributions.size()) : 1;
+    const int difficulty = std::clamp(State().NextDifficultyIndex, 0, std::max(distributions - 1, 0));
+    Log::Info("{}The tournament came down without its board: it is made again around the player's {} stars",
+              DEBUG_PREFIX, event.LocalPlayerScore);
+    return SocialEventManager::RebuildSocialEvent(CurrentStarTournamentPlayfabKey, difficulty,
+                                                  SocialEventManager::DefaultBotsGeneratedProcessors());
 }
 
 void StarTournamentManager::ListenToRanking() {

@@ -9,6 +9,7 @@
 namespace pitfold {
 
 class StarTournamentState;
+struct SocialEventData;
 struct StarTournamentSetAside;
 
 /// The star tournament: while one runs, every star that a won level earns is added to the player's score on a board
@@ -91,6 +92,9 @@ public:
 
 private:
     void ReadSchedule();
+    /// Gives a running tournament whose event came down with no participants its board again; false for an event
+    /// that was claimed, whose tournament is over.
+    bool RebuildTheBoardOfAnOlderCopy(const SocialEventData& event);
     void LetGoOfATournamentAhead();
     /// Takes the running tournament out of play as it stands, for a clock far before its day.
     void SetTheTournamentAside();

@@ -18,9 +18,6 @@
 namespace pitfold {
 namespace {
 
-/// A player who joins later than this finds the opponents already under way.
-constexpr double LateJoinHours = 1;
-
 std::shared_ptr<SocialEventData> FindEventOrOfflineCopy(const std::string& eventId) {
     const auto& offline = PfdSaveGame::Get<PlayFabSocialEventsState>().OfflineEventsData;
     if (!IConnectivityManager::IsOnline() && offline.contains(eventId) && offline.at(eventId))
@@ -50,7 +47,8 @@ void PlayfabSocialEventsModule::Update() {
 std::shared_ptr<SocialEventData> PlayfabSocialEventsModule::CreateSocialEventAndGetData(
     const std::string& eventId, int botRepartionKey, DateTime endDate, DateTime startDate,
     const BotsProcessors& botsProcessors, int playerInitScore, std::optional<int> opponentsCountOverride) {
-    const bool isLate = (IPlayfabManager::GetSecuredDateTime() - startDate).TotalHours() > LateJoinHours;
+    const bool isLate =
+        (IPlayfabManager::GetSecuredDateTime() - startDate).TotalHours() > SocialEventManager::LateJoinHours;
     SocialEventManager::CreateSocialEvent(eventId, botRepartionKey, endDate, startDate, isLate, playerInitScore,
                                           botsProcessors, opponentsCountOverride);
     std::shared_ptr<SocialEventData> event = FindEventOrOfflineCopy(eventId);

@@ -94,9 +94,10 @@ TiersConfigBot SocialEventBot::GetDifficultyTiersConfig(int levelBracker, int di
     return AtOrLast(TiersOf(levelBracker), difficultyTiers - 1);
 }
 
-std::vector<int> SocialEventBot::GetBotLevelList(int nbOpponents) const {
-    Log::Info("GetBotLevelList :");
-    const TiersConfigBot tier = GetDifficultyTiersConfig();
+namespace {
+
+/// Strongest first: the podium's levels, blended down to the tenth place's, and from there down to level 1.
+std::vector<int> LevelsOfTier(const TiersConfigBot& tier, int nbOpponents) {
     std::vector<int> levels = {tier.Top1, tier.Top2, tier.Top3};
     for (int place = PodiumPlaces + 1; place <= nbOpponents; ++place) {
         if (place <= TenthPlace)
@@ -108,14 +109,32 @@ std::vector<int> SocialEventBot::GetBotLevelList(int nbOpponents) const {
     return levels;
 }
 
-void SocialEventBot::AddOpponents(SocialEventPlayers& players, int count) const {
-    for (int level : GetBotLevelList(count)) {
+} // namespace
+
+std::vector<int> SocialEventBot::GetBotLevelList(int nbOpponents) const {
+    Log::Info("GetBotLevelList :");
+    return LevelsOfTier(GetDifficultyTiersConfig(), nbOpponents);
+}
+
+void SocialEventBot::AddOpponentsOfLevels(SocialEventPlayers& players, const std::vector<int>& levels) const {
+    for (int level : levels) {
         auto opponent = SocialEventManager::GenerateOpponent(players.size(), level);
         opponent->PointVariance = Random::Range(-BotConfigs.PointVariance, BotConfigs.PointVariance + 1);
         opponent->Score = GetBotPoints(level, opponent->PointVariance);
         players.push_back(std::move(opponent));
     }
+}
+
+void SocialEventBot::AddOpponents(SocialEventPlayers& players, int count) const {
+    AddOpponentsOfLevels(players, GetBotLevelList(count));
     SaveDifficultyTiers();
+}
+
+void SocialEventBot::AddOpponentsOfTheSavedTier(SocialEventPlayers& players, int count) const {
+    const std::vector<std::function<BotTiers()>> kept = FeatureHooks(&FeatureRegistration::LastBotTiers);
+    const BotTiers saved = kept.empty() ? BotTiers() : kept.front()();
+    AddOpponentsOfLevels(players,
+                         LevelsOfTier(GetDifficultyTiersConfig(saved.Bracket, std::max(saved.Tier, 1)), count));
 }
 
 void SocialEventBot::UpdateBots() const {

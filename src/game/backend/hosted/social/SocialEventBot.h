@@ -25,6 +25,9 @@ public:
 
     /// Also saves the tier that they were made for.
     void AddOpponents(SocialEventPlayers& players, int count) const;
+    /// The same for a board made again while its tournament runs: the opponents are of the tier that its start saved,
+    /// and nothing is saved again, so that the next tournament's tier moves on from this one once, as it would have.
+    void AddOpponentsOfTheSavedTier(SocialEventPlayers& players, int count) const;
     void UpdateBots() const;
 
     int GetBotPoints(int botLevel, int pointVariance) const;
@@ -41,6 +44,7 @@ public:
 
 private:
     const std::vector<TiersConfigBot>& TiersOf(int bracket) const;
+    void AddOpponentsOfLevels(SocialEventPlayers& players, const std::vector<int>& levels) const;
     int TargetScore(int hours, size_t levelIndex) const;
 
     std::string _eventId;

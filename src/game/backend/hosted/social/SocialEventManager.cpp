@@ -96,6 +96,35 @@ std::string LocalPlayerId() {
     return Require(IPlayerIdentity::Default, "the player's identity")->GetPlayerId();
 }
 
+namespace {
+
+/// The opponents of a new list, after the player, and the list given to the event.
+void AddOpponentsAndAssign(const std::string& eventId, const SocialEventData& event, SocialEventPlayers players,
+                           int botRepartitionKey, int opponentCount, double elapsedHours,
+                           const BotsProcessors& botsProcessors, bool tierSaved) {
+    const bool featureBringsBots = event.BotsVersion == SocialEventData::FeatureBots;
+    if (HasSessionBots(eventId, event)) {
+        const SocialEventBot bots(eventId);
+        if (tierSaved)
+            bots.AddOpponentsOfTheSavedTier(players, opponentCount);
+        else
+            bots.AddOpponents(players, opponentCount);
+    } else if (!featureBringsBots) {
+        BotEvent::AddOpponents(players, eventId, botRepartitionKey, opponentCount, elapsedHours);
+    }
+    AssignSocialEventPlayers(eventId, std::move(players), botsProcessors, !featureBringsBots);
+}
+
+SocialEventPlayers WithThePlayerAt(int score) {
+    SocialEventPlayers players{GetMainPlayerData()};
+    players[0]->Score = score;
+    players[0]->Order = 1;
+    players[0]->LastConnexion = Now();
+    return players;
+}
+
+} // namespace
+
 void CreateSocialEvent(const std::string& eventId, int botRepartitionKey, DateTime endDate, DateTime startDate,
                        bool useStartDate, int playerInitScore, const BotsProcessors& botsProcessors,
                        std::optional<int> opponentsCountOverride) {
@@ -110,20 +139,21 @@ void CreateSocialEvent(const std::string& eventId, int botRepartitionKey, DateTi
     MarkChanged();
     if (!config) return;
 
-    SocialEventPlayers players{GetMainPlayerData()};
-    players[0]->Score = playerInitScore;
-    players[0]->Order = 1;
-    players[0]->LastConnexion = Now();
+    const double elapsedHours = useStartDate ? (IPlayfabManager::GetSecuredDateTime() - startDate).TotalHours() : 0;
+    AddOpponentsAndAssign(eventId, *event, WithThePlayerAt(playerInitScore), botRepartitionKey,
+                          opponentsCountOverride.value_or(config->nbOpponents), elapsedHours, botsProcessors, false);
+}
 
-    const int opponentCount = opponentsCountOverride.value_or(config->nbOpponents);
-    const bool featureBringsBots = event->BotsVersion == SocialEventData::FeatureBots;
-    if (HasSessionBots(eventId, *event)) {
-        SocialEventBot(eventId).AddOpponents(players, opponentCount);
-    } else if (!featureBringsBots) {
-        const double elapsedHours = useStartDate ? (IPlayfabManager::GetSecuredDateTime() - startDate).TotalHours() : 0;
-        BotEvent::AddOpponents(players, eventId, botRepartitionKey, opponentCount, elapsedHours);
-    }
-    AssignSocialEventPlayers(eventId, std::move(players), botsProcessors, !featureBringsBots);
+bool RebuildSocialEvent(const std::string& eventId, int botRepartitionKey, const BotsProcessors& botsProcessors) {
+    const std::shared_ptr<SocialEventData> event = FindEvent(eventId);
+    if (!event || !event->PlayersData.empty()) return false;
+    const std::shared_ptr<const SocialEventConfig> config = GetConfigForEvent(eventId);
+    const double elapsedHours =
+        (IPlayfabManager::GetSecuredDateTime() - DateTime::FromBinary(event->StartDate)).TotalHours();
+    AddOpponentsAndAssign(eventId, *event, WithThePlayerAt(event->LocalPlayerScore), botRepartitionKey,
+                          config ? config->nbOpponents : 0, elapsedHours > LateJoinHours ? elapsedHours : 0,
+                          botsProcessors, true);
+    return true;
 }
 
 void AssignSocialEventPlayers(const std::string& eventId, SocialEventPlayers players,

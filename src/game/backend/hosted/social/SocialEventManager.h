@@ -12,6 +12,8 @@ namespace SocialEventManager {
 inline constexpr const char* RaceId = "Race";
 inline constexpr const char* FlashEventId = "FlashEvent";
 inline constexpr const char* StarTournamentId = "StarTournament";
+/// A player who joins later than this finds the opponents already under way.
+inline constexpr double LateJoinHours = 1;
 
 /// Null when it was never created.
 std::shared_ptr<SocialEventData> FindEvent(const std::string& eventId);
@@ -24,6 +26,11 @@ std::string LocalPlayerId();
 void CreateSocialEvent(const std::string& eventId, int botRepartitionKey, DateTime endDate, DateTime startDate,
                        bool useStartDate, int playerInitScore, const BotsProcessors& botsProcessors,
                        std::optional<int> opponentsCountOverride);
+/// Makes the participants of an event under way that holds none again, as a join at this moment would make them
+/// (the opponents placed as a fresh board places them, and as far on as one joined late), with the player at the
+/// score that the event kept. Its dates, seed and kind of opponents stay. False, and nothing done, for an event that
+/// is missing or holds participants.
+bool RebuildSocialEvent(const std::string& eventId, int botRepartitionKey, const BotsProcessors& botsProcessors);
 void AssignSocialEventPlayers(const std::string& eventId, SocialEventPlayers players,
                               const BotsProcessors& botsProcessors, bool triggerBotProcessors);
 /// Gives the opponents what they have scored since the last call.

@@ -505,12 +505,12 @@ TEST_F(StarTournamentJourney, ATournamentThatCameDownWithoutItsBoardRunsOnWithTh
     }
 }
 
-/// Each start three weeks before the last sets the tournament of that one aside and plays its own. The device keeps
-/// four aside: a fifth pushes out the one begun earliest, which ends then with its one end record, and the others wait
-/// for their days without ending.
-TEST_F(StarTournamentJourney, MoreTournamentsSetAsideThanAreKeptEndTheEarliestOnce) {
-    const char* clocks[] = {"2027-03-01T10:00:00Z", "2027-02-08T10:00:00Z", "2027-01-18T10:00:00Z",
-                            "2026-12-28T10:00:00Z", "2026-12-07T10:00:00Z", "2026-11-16T10:00:00Z"};
+/// Each start three weeks before the last sets the tournament of that one aside and plays its own, after a first start
+/// a year ahead. The device keeps four aside: a fifth pushes out the one whose window stands furthest from the clock,
+/// the year-ahead one, which ends then with its one end record; the others wait for their days without ending.
+TEST_F(StarTournamentJourney, MoreTournamentsSetAsideThanAreKeptEndTheOneFurthestFromTheClockOnce) {
+    const char* clocks[] = {"2028-01-03T10:00:00Z", "2027-03-01T10:00:00Z", "2027-02-08T10:00:00Z",
+                            "2027-01-18T10:00:00Z", "2026-12-28T10:00:00Z", "2026-12-07T10:00:00Z"};
     std::map<std::string, int> started, ended;
     for (const char* clock : clocks) {
         DrivenGame& game = StartAt(clock);
@@ -532,7 +532,7 @@ TEST_F(StarTournamentJourney, MoreTournamentsSetAsideThanAreKeptEndTheEarliestOn
     EXPECT_EQ(started.size(), std::size(clocks)) << testing::PrintToString(started);
     for (const auto& [instance, count] : started)
         EXPECT_EQ(count, 1) << instance;
-    EXPECT_EQ(ended, (std::map<std::string, int>{{"StarTournament_26-12-07_attempt_1", 1}}))
+    EXPECT_EQ(ended, (std::map<std::string, int>{{"StarTournament_28-01-03_attempt_1", 1}}))
         << testing::PrintToString(ended);
     const Json saved = Read(SaveFile(DataFolder(), "StarTournamentState.save"));
     EXPECT_EQ(saved["TournamentsSetAside"].Size(), 4u);

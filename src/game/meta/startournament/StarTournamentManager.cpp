@@ -210,6 +210,7 @@ Task<> StarTournamentManager::CheckCurrentTournament() {
         co_await WaitUntil([] { return bool(StarTournamentServices::Screens()); });
         if (_disposed) co_return;
         StarTournamentState& state = State();
+        ServicesClock();
         int current = state.CurrentStarTournament;
         if (current == 0 && BringBackATournamentSetAside()) current = state.CurrentStarTournament;
         if (current == 0) {
@@ -516,11 +517,13 @@ void StarTournamentManager::SetTheTournamentAside() {
     PfdSaveGame::SetDirty<PlayFabSocialEventsState>();
     std::vector<StarTournamentSetAside>& setAside = state.TournamentsSetAside;
     setAside.push_back(std::move(aside));
-    std::ranges::stable_sort(setAside, {}, &StarTournamentSetAside::TournamentBegunAt);
-    const std::optional<StarTournamentSetAside> earliest =
-        setAside.size() > StarTournamentState::TournamentsSetAsideKept ? std::optional(std::move(setAside.front()))
-                                                                       : std::nullopt;
-    if (earliest) setAside.erase(setAside.begin());
+    std::ranges::stable_sort(setAside, {}, &StarTournamentSetAside::StarTournamentEndDate);
+    std::optional<StarTournamentSetAside> pushedOut;
+    if (setAside.size() > StarTournamentState::TournamentsSetAsideKept) {
+        const auto out = setAside.begin() + std::ptrdiff_t(PushedOut(setAside, ServicesClock()));
+        pushedOut = std::move(*out);
+        setAside.erase(out);
+    }
     // Out of play now, the tournament leaves the state as the end of one does, but with nothing ended: the next
     // tournament is as hard as this one would have made it, and its window is not seen through.
     state.CurrentStarTournament = 0;
@@ -536,11 +539,42 @@ void StarTournamentManager::SetTheTournamentAside() {
     }
     SetInTournament(false);
     MarkDirty();
-    // More set aside than are kept: the earliest ends here, with its one end record, as one let go does.
-    if (earliest) {
-        TakeUp(*earliest);
+    // More set aside than are kept: the one furthest from the right clock ends here, with its one end record, as one
+    // let go does.
+    if (pushedOut) {
+        TakeUp(*pushedOut);
         LetGoOfATournamentAhead();
     }
+}
+
+size_t StarTournamentManager::PushedOut(const std::vector<StarTournamentSetAside>& setAside,
+                                        std::optional<DateTime> servicesClock) {
+    // Begun on clocks far from one another, the tournaments set aside are told apart by their windows, on the clock
+    // of each: one of the right clock stands near the services' clock, and one begun a year ahead far from it. With
+    // no such clock known, the device's own set them aside for standing far past it: the earliest is the one that
+    // the clock set back furthest began.
+    if (setAside.empty() || !servicesClock) return 0;
+    const auto distance = [&](const StarTournamentSetAside& aside) {
+        return (aside.StarTournamentEndDate - *servicesClock).Duration();
+    };
+    return size_t(std::ranges::max_element(setAside, {}, distance) - setAside.begin());
+}
+
+std::optional<DateTime> StarTournamentManager::ServicesClock() {
+    StarTournamentState& state = State();
+    const std::shared_ptr<ITime>& clock = StarTournamentServices::Clock();
+    if (clock && clock->IsTheBackendsTime() && !clock->HasTheDevicesClockMoved()) {
+        const DateTime now = clock->UtcNow();
+        // Noted to the day, so that a check writes nothing new most of the time.
+        if (state.LastSeenOnServicesClock == DateTime() ||
+            (now - state.LastSeenOnServicesClock).Duration() > TimeSpan::FromDays(1)) {
+            state.LastSeenOnServicesClock = now;
+            MarkDirty();
+        }
+        return now;
+    }
+    if (state.LastSeenOnServicesClock == DateTime()) return std::nullopt;
+    return state.LastSeenOnServicesClock;
 }
 
 void StarTournamentManager::TakeUp(const StarTournamentSetAside& aside) {

@@ -81,6 +81,10 @@ public:
     /// on this clock: it was begun on a clock that ran ahead, or this one was set back far, and this clock would not
     /// reach it for long.
     static bool StartedWellPastTheNextWindow(DateTime startDay, DateTime localNow, DateTime nextStart);
+    /// Which of the tournaments set aside, in the order of their windows, goes when there are more than are kept: the
+    /// one whose window ends furthest from the services' clock, as it stands or last stood; with none known, the
+    /// earliest window.
+    static size_t PushedOut(const std::vector<StarTournamentSetAside>& setAside, std::optional<DateTime> servicesClock);
     void IncrementCurrentGamesPlayedSinceTournamentOverAtStartOfSession();
     void OnPlayerWinStars(int stars);
     void UpdateRankingOnHomeButton();
@@ -104,6 +108,9 @@ private:
     /// on the way those whose window another tournament saw through and those of a progress given up. Tells whether
     /// one is back.
     bool BringBackATournamentSetAside();
+    /// The services' clock now when the game's clock is theirs, and else as the last check on it saw it, if one did.
+    /// Notes it for the checks to come.
+    static std::optional<DateTime> ServicesClock();
     std::optional<EventStartDateAndDuration> WindowOfThisHour() const { return WindowAt(tournamentStarsInfos, Now()); }
     static DateTime Now();
     void OnConnectionChange(bool connected);

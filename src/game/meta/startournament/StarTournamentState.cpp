@@ -46,13 +46,14 @@ void StarTournamentState::Describe(Fields& fields) {
     fields("LastTournamentFinalRankDebug", LastTournamentFinalRankDebug);
     fields("EndRecords", EndRecords, Mark::LocalOnly);
     fields("TournamentsSetAside", TournamentsSetAside, Mark::LocalOnly);
+    fields("LastSeenOnServicesClock", LastSeenOnServicesClock, Mark::LocalOnly);
 }
 
 void StarTournamentState::OnAfterDeserialize() {
     // A damaged file may hold entries that no start set aside, or more than play keeps.
     std::erase_if(TournamentsSetAside,
                   [](const StarTournamentSetAside& aside) { return aside.StarTournamentStartDate == DateTime(); });
-    std::ranges::stable_sort(TournamentsSetAside, {}, &StarTournamentSetAside::TournamentBegunAt);
+    std::ranges::stable_sort(TournamentsSetAside, {}, &StarTournamentSetAside::StarTournamentEndDate);
     if (TournamentsSetAside.size() > TournamentsSetAsideKept)
         TournamentsSetAside.erase(TournamentsSetAside.begin(), TournamentsSetAside.end() - TournamentsSetAsideKept);
 }

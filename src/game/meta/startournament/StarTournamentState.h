@@ -36,7 +36,7 @@ public:
     std::string_view ServerStateKey() const override { return "StarTournament"; }
     void Describe(Fields& fields) override;
     void OnBeforeSerialize() override {}
-    /// Keeps the tournaments set aside in the order of their beginning, the latest `TournamentsSetAsideKept`.
+    /// Keeps the tournaments set aside in the order of their windows, the latest `TournamentsSetAsideKept`.
     void OnAfterDeserialize() override;
     /// The saved form, without what stays on the device.
     std::optional<Json> CreateServerSnapshot() override;
@@ -77,9 +77,13 @@ public:
     int LastTournamentFinalRankDebug = -1;
     /// The tournament's end record, kept from the write of the place and the reset until the collector has it.
     std::vector<KeptEndRecord> EndRecords;
-    /// Tournaments that a clock set back far took out of play, earliest first. They stay on this device: the services
-    /// hold the tournament of the clock the player had last.
+    /// Tournaments that a clock set back far took out of play, by their windows, earliest first. They stay on this
+    /// device: the services hold the tournament of the clock the player had last.
     std::vector<StarTournamentSetAside> TournamentsSetAside;
+    /// The moment that the services' clock showed at a check of the tournament, to the day; none before the first. It
+    /// tells which of the tournaments set aside is furthest from the right clock when the clock now is the device's
+    /// own. Stays on the device.
+    DateTime LastSeenOnServicesClock;
     static constexpr size_t TournamentsSetAsideKept = 4;
 };
 

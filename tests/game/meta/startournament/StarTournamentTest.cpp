@@ -5,6 +5,7 @@
 #include "game/config/Rewards.h"
 #include "game/meta/startournament/StarTournamentLeaderboard.h"
 #include "game/meta/startournament/StarTournamentManager.h"
+#include "game/meta/startournament/StarTournamentState.h"
 #include "game/meta/startournament/StarTournamentViews.h"
 #include "support/EngineTest.h"
 
@@ -57,6 +58,30 @@ TEST(StarTournamentTest, OnlyATournamentBegunWellPastTheNextWindowIsLetGo) {
     for (const Case& c : cases)
         EXPECT_EQ(StarTournamentManager::StartedWellPastTheNextWindow(begun, c.now, c.nextStart), c.letGo)
             << c.now.ToIso();
+}
+
+TEST(StarTournamentTest, TheTournamentSetAsideFurthestFromTheServicesClockIsTheOnePushedOut) {
+    // Five set aside, by their windows' ends: which one goes. The right clock's tournaments stand near the services'
+    // clock, whichever way it went since; one begun a year ahead, or a year behind, far from it.
+    const auto Day = [](int days) { return Monday(2, 8).AddDays(days); };
+    struct Case {
+        const char* name;
+        std::optional<DateTime> servicesClock;
+        std::vector<DateTime> ends;
+        size_t pushedOut;
+    };
+    const Case cases[] = {
+        {"one a year ahead", Monday(0, 10), {Day(0), Day(2), Day(4), Day(364), Day(366)}, 4},
+        {"one a year behind, the rest ahead", Monday(0, 10), {Day(-364), Day(0), Day(2), Day(4), Day(60)}, 0},
+        {"the clock set back past all of them", Day(-60), {Day(0), Day(2), Day(4), Day(7), Day(364)}, 4},
+        {"no services' clock known", std::nullopt, {Day(0), Day(2), Day(4), Day(364), Day(366)}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<StarTournamentSetAside> setAside;
+        for (const DateTime end : c.ends)
+            setAside.push_back({.StarTournamentEndDate = end});
+        EXPECT_EQ(StarTournamentManager::PushedOut(setAside, c.servicesClock), c.pushedOut) << c.name;
+    }
 }
 
 TEST(StarTournamentTest, TheNextDifficultyFollowsThePlaceAndAPlayerNeverPlacedKeepsIt) {

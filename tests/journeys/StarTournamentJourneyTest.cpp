@@ -505,6 +505,47 @@ TEST_F(StarTournamentJourney, ATournamentThatCameDownWithoutItsBoardRunsOnWithTh
     }
 }
 
+/// A clock that goes a year ahead and back twice: the right clock's tournament is seen through a year ahead, where
+/// the year's own begins; back on the right clock that one waits aside, and comes back and ends on the clock a year
+/// ahead, where the next one begins. The right clock's window, seen through the first time, begins no tournament again
+/// the second time it is back, and every tournament sends its start and its end once.
+TEST_F(StarTournamentJourney, AWindowSeenThroughBeginsNoTournamentAgainWhenTheClockGoesAheadAndBackTwice) {
+    std::map<std::string, int> started, ended;
+    const auto take = [&](DrivenGame& game) {
+        auto sent = Sent(game);
+        for (const auto& [instance, count] : sent["live_ops_event_started"])
+            started[instance] += count;
+        for (const auto& [instance, count] : sent["live_ops_event_ended"])
+            ended[instance] += count;
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    };
+    DrivenGame& first = StartAt("2027-01-04T10:00:00Z");
+    AnswerTheFirstInvitation(first, "startButton");
+    first.Do("key Escape");
+    first.Do("wait 1");
+    first.Do("advance 2");
+    first.Do("wait 3");
+    take(first);
+    first.Quit();
+    const std::pair<const char*, int> starts[] = {{"2028-01-04T10:00:00Z", 3}, {"2027-01-04T12:00:00Z", 1},
+                                                  {"2028-01-04T12:00:00Z", 1}, {"2028-01-06T09:00:00Z", 3},
+                                                  {"2027-01-04T14:00:00Z", 2}};
+    for (const auto& [clock, levels] : starts) {
+        DrivenGame& game = StartAt(clock);
+        game.Do("until home");
+        game.Do(fmt::format("advance {}", levels));
+        game.Do("wait 3");
+        take(game);
+        game.Quit();
+    }
+    const std::string id = "StarTournament_27-01-04_attempt_1";
+    EXPECT_EQ(started[id], 1) << testing::PrintToString(started);
+    EXPECT_EQ(ended[id], 1) << testing::PrintToString(ended);
+    EXPECT_EQ(ended["StarTournament_28-01-04_attempt_1"], 1) << testing::PrintToString(ended);
+    for (const auto& [other, count] : ended)
+        EXPECT_EQ(count, started[other]) << other << " ended without its start, or twice";
+}
+
 /// Each start three weeks before the last sets the tournament of that one aside and plays its own, after a first start
 /// a year ahead. The device keeps four aside: a fifth pushes out the one whose window stands furthest from the clock,
 /// the year-ahead one, which ends then with its one end record; the others wait for their days without ending.

@@ -246,8 +246,8 @@ Task<> StarTournamentManager::CheckCurrentTournament() {
             } else if (const std::optional<EventStartDateAndDuration> window = WindowOfThisHour()) {
                 // The window's tournament was seen through already, on a clock that ran ahead past its end: its place
                 // was paid then, and the next window's tournament starts at a later check.
-                if (GetNextDayOfWeekAtTime(Now(), window->EndDay(), window->EndHour(), window->EndMinute()) ==
-                    state.LastTournamentEndDate)
+                if (state.SawThrough(
+                        GetNextDayOfWeekAtTime(Now(), window->EndDay(), window->EndHour(), window->EndMinute())))
                     SetInTournament(false);
                 else
                     co_await StartStarTournament(*window);
@@ -615,7 +615,7 @@ bool StarTournamentManager::BringBackATournamentSetAside() {
         TakeUp(aside);
         // Its window was seen through meanwhile, by another tournament of it: a window has one result, and this one
         // ends with its one end record. So does one of the progress that the player gave up.
-        if (aside.LetGo || aside.StarTournamentEndDate == state.LastTournamentEndDate) {
+        if (aside.LetGo || state.SawThrough(aside.StarTournamentEndDate)) {
             LetGoOfATournamentAhead();
             continue;
         }
@@ -635,6 +635,7 @@ void StarTournamentManager::LetGoOfATournamentAhead() {
     Log::Info("{}The tournament begun on {}, set aside, is let go", DEBUG_PREFIX,
               state.StarTournamentStartDate.ToString());
     const DateTime seenThrough = state.LastTournamentEndDate;
+    const std::vector<DateTime> windowsSeenThrough = state.WindowsSeenThrough;
     const int difficulty = state.NextDifficultyIndex;
     // Taken first, the record is the only one: the board's end below finds it kept.
     const std::optional<Json> record = StarTournamentLeaderboard::EndRecordOfTheSavedBoard(false);
@@ -643,6 +644,7 @@ void StarTournamentManager::LetGoOfATournamentAhead() {
     else
         ResetStarTournament();
     state.LastTournamentEndDate = seenThrough;
+    state.WindowsSeenThrough = windowsSeenThrough;
     state.NextDifficultyIndex = difficulty;
     MarkDirty();
     if (record) StarTournamentLeaderboard::KeepAndSendEndRecord(record, "Star Tournament let go");
@@ -650,7 +652,7 @@ void StarTournamentManager::LetGoOfATournamentAhead() {
 
 void StarTournamentManager::ResetStarTournament() {
     StarTournamentState& state = State();
-    state.LastTournamentEndDate = state.StarTournamentEndDate;
+    state.SeeThrough(state.StarTournamentEndDate);
     const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard();
     const int place = board ? board->PlayerRank : 0;
     const std::vector<int> rule = StarTournamentTunables::DifficultyVariationRule(*StarTournamentServices::Tunables());

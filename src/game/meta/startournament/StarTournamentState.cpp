@@ -34,6 +34,7 @@ void StarTournamentState::Describe(Fields& fields) {
     fields("StarTournamentEndDate", StarTournamentEndDate);
     fields("TournamentBegunAt", TournamentBegunAt);
     fields("LastTournamentEndDate", LastTournamentEndDate);
+    fields("WindowsSeenThrough", WindowsSeenThrough, Mark::LocalOnly);
     fields("AnalyticsDict", AnalyticsDict);
     fields("NextDifficultyIndex", NextDifficultyIndex);
     fields("StarsWonByPlayer", StarsWonByPlayer);
@@ -56,6 +57,19 @@ void StarTournamentState::OnAfterDeserialize() {
     std::ranges::stable_sort(TournamentsSetAside, {}, &StarTournamentSetAside::StarTournamentEndDate);
     if (TournamentsSetAside.size() > TournamentsSetAsideKept)
         TournamentsSetAside.erase(TournamentsSetAside.begin(), TournamentsSetAside.end() - TournamentsSetAsideKept);
+    if (WindowsSeenThrough.size() > WindowsSeenThroughKept)
+        WindowsSeenThrough.erase(WindowsSeenThrough.begin(), WindowsSeenThrough.end() - WindowsSeenThroughKept);
+}
+
+bool StarTournamentState::SawThrough(DateTime end) const {
+    return end == LastTournamentEndDate || std::ranges::find(WindowsSeenThrough, end) != WindowsSeenThrough.end();
+}
+
+void StarTournamentState::SeeThrough(DateTime end) {
+    LastTournamentEndDate = end;
+    std::erase(WindowsSeenThrough, end);
+    WindowsSeenThrough.push_back(end);
+    if (WindowsSeenThrough.size() > WindowsSeenThroughKept) WindowsSeenThrough.erase(WindowsSeenThrough.begin());
 }
 
 std::optional<Json> StarTournamentState::CreateServerSnapshot() {
@@ -70,6 +84,8 @@ void StarTournamentState::TakeServerSnapshotWhole(const std::string& json) {
     ProcessServerSnapshot(json);
     for (StarTournamentSetAside& aside : TournamentsSetAside)
         aside.LetGo = true;
+    // So were the windows seen through here: the copy tells its own last one.
+    WindowsSeenThrough.clear();
 }
 
 } // namespace pitfold

@@ -44,8 +44,13 @@ public:
     /// cannot be read.
     void ProcessServerSnapshot(const std::string& json) override;
     /// The same, for the copy that the player chose over this device's progress: the tournaments set aside here were
-    /// played on the progress given up, and are let go.
+    /// played on the progress given up, and are let go, and the windows seen through here are forgotten.
     void TakeServerSnapshotWhole(const std::string& json) override;
+
+    /// Whether the window that ends then was seen through, here or on the device whose copy came down last.
+    bool SawThrough(DateTime end) const;
+    /// Marks the window that ends then as the last one seen through.
+    void SeeThrough(DateTime end);
 
     int Rank = 0;
     int CurrentStarTournament = 0;
@@ -64,6 +69,10 @@ public:
     /// The end of the last tournament that the player saw through, on whatever clock: no tournament of the window that
     /// ended then starts again, so that a clock that ran ahead and came back pays no place twice.
     DateTime LastTournamentEndDate;
+    /// The ends of the latest windows seen through on this device, `LastTournamentEndDate` among them, oldest first: a
+    /// clock that goes ahead and back more than once sees more than one through, and begins none of them again.
+    std::vector<DateTime> WindowsSeenThrough;
+    static constexpr size_t WindowsSeenThroughKept = 16;
     Json AnalyticsDict = Json::Object();
     int NextDifficultyIndex = 0;
     int StarsWonByPlayer = 0;

@@ -93,6 +93,26 @@ protected:
         return sent;
     }
 
+    /// The start and end records of each tournament, by its id, over several starts of the game.
+    struct Records {
+        std::map<std::string, int> Started, Ended;
+
+        /// Counts what `game` sent since the last look, and expects it to have logged no error.
+        void Take(DrivenGame& game) {
+            auto sent = Sent(game);
+            for (const auto& [id, count] : sent["live_ops_event_started"])
+                Started[id] += count;
+            for (const auto& [id, count] : sent["live_ops_event_ended"])
+                Ended[id] += count;
+            EXPECT_THAT(game.Errors(), IsEmpty());
+        }
+        /// No tournament ended without its start, or twice.
+        void ExpectEachEndedOnce() const {
+            for (const auto& [id, count] : Ended)
+                EXPECT_EQ(count, Started.contains(id) ? Started.at(id) : 0) << id << " ended without its start, or twice";
+        }
+    };
+
     std::optional<DrivenGame> Game;
 };
 
@@ -424,20 +444,12 @@ TEST_F(StarTournamentJourney, ATournamentThatCameDownWithoutItsBoardRunsOnWithTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const TempFolder folder;
-        std::map<std::string, int> started, ended;
+        Records records;
         const auto at = [&](const char* clock) {
             std::vector<std::string> options{"--clock", clock, "--remote", "RATING_POPUP_ENABLED=false", "--remote",
                                              "DAILY_REWARD_ENABLED=false"};
             options.insert(options.end(), c.Remote.begin(), c.Remote.end());
             return std::make_unique<DrivenGame>(folder.Path(), options);
-        };
-        const auto take = [&](DrivenGame& game) {
-            auto sent = Sent(game);
-            for (const auto& [instance, count] : sent["live_ops_event_started"])
-                started[instance] += count;
-            for (const auto& [instance, count] : sent["live_ops_event_ended"])
-                ended[instance] += count;
-            EXPECT_THAT(game.Errors(), IsEmpty());
         };
         {
             const auto first = at("2027-01-04T10:00:00Z");
@@ -446,10 +458,10 @@ TEST_F(StarTournamentJourney, ATournamentThatCameDownWithoutItsBoardRunsOnWithTh
             first->Do("wait 1");
             first->Do("advance 2");
             first->Do("wait 3");
-            take(*first);
+            records.Take(*first);
             first->Quit();
         }
-        ASSERT_EQ(started[id], 1);
+        ASSERT_EQ(records.Started[id], 1);
         const std::filesystem::path events = SaveFile(folder.Path(), "PlayFabSocialEventsState.save");
         const std::filesystem::path tournament = SaveFile(folder.Path(), "StarTournamentState.save");
         // A first place in the tournament before, which moved the opponents' tier up once at this one's start.
@@ -475,7 +487,7 @@ TEST_F(StarTournamentJourney, ATournamentThatCameDownWithoutItsBoardRunsOnWithTh
             later->Do("until home");
             later->Do("advance 2");
             later->Do("wait 3");
-            take(*later);
+            records.Take(*later);
             later->Quit();
         }
         const Json after = Read(tournament);
@@ -495,13 +507,12 @@ TEST_F(StarTournamentJourney, ATournamentThatCameDownWithoutItsBoardRunsOnWithTh
             wednesday->Do("until home");
             wednesday->Do("advance 2");
             wednesday->Do("wait 3");
-            take(*wednesday);
+            records.Take(*wednesday);
             wednesday->Quit();
         }
-        EXPECT_EQ(started[id], 1) << testing::PrintToString(started);
-        EXPECT_EQ(ended[id], 1) << testing::PrintToString(ended);
-        for (const auto& [other, count] : ended)
-            EXPECT_EQ(count, started[other]) << other << " ended without its start, or twice";
+        EXPECT_EQ(records.Started[id], 1) << testing::PrintToString(records.Started);
+        EXPECT_EQ(records.Ended[id], 1) << testing::PrintToString(records.Ended);
+        records.ExpectEachEndedOnce();
     }
 }
 
@@ -510,22 +521,14 @@ TEST_F(StarTournamentJourney, ATournamentThatCameDownWithoutItsBoardRunsOnWithTh
 /// ahead, where the next one begins. The right clock's window, seen through the first time, begins no tournament again
 /// the second time it is back, and every tournament sends its start and its end once.
 TEST_F(StarTournamentJourney, AWindowSeenThroughBeginsNoTournamentAgainWhenTheClockGoesAheadAndBackTwice) {
-    std::map<std::string, int> started, ended;
-    const auto take = [&](DrivenGame& game) {
-        auto sent = Sent(game);
-        for (const auto& [instance, count] : sent["live_ops_event_started"])
-            started[instance] += count;
-        for (const auto& [instance, count] : sent["live_ops_event_ended"])
-            ended[instance] += count;
-        EXPECT_THAT(game.Errors(), IsEmpty());
-    };
+    Records records;
     DrivenGame& first = StartAt("2027-01-04T10:00:00Z");
     AnswerTheFirstInvitation(first, "startButton");
     first.Do("key Escape");
     first.Do("wait 1");
     first.Do("advance 2");
     first.Do("wait 3");
-    take(first);
+    records.Take(first);
     first.Quit();
     const std::pair<const char*, int> starts[] = {{"2028-01-04T10:00:00Z", 3}, {"2027-01-04T12:00:00Z", 1},
                                                   {"2028-01-04T12:00:00Z", 1}, {"2028-01-06T09:00:00Z", 3},
@@ -535,15 +538,14 @@ TEST_F(StarTournamentJourney, AWindowSeenThroughBeginsNoTournamentAgainWhenTheCl
         game.Do("until home");
         game.Do(fmt::format("advance {}", levels));
         game.Do("wait 3");
-        take(game);
+        records.Take(game);
         game.Quit();
     }
     const std::string id = "StarTournament_27-01-04_attempt_1";
-    EXPECT_EQ(started[id], 1) << testing::PrintToString(started);
-    EXPECT_EQ(ended[id], 1) << testing::PrintToString(ended);
-    EXPECT_EQ(ended["StarTournament_28-01-04_attempt_1"], 1) << testing::PrintToString(ended);
-    for (const auto& [other, count] : ended)
-        EXPECT_EQ(count, started[other]) << other << " ended without its start, or twice";
+    EXPECT_EQ(records.Started[id], 1) << testing::PrintToString(records.Started);
+    EXPECT_EQ(records.Ended[id], 1) << testing::PrintToString(records.Ended);
+    EXPECT_EQ(records.Ended["StarTournament_28-01-04_attempt_1"], 1) << testing::PrintToString(records.Ended);
+    records.ExpectEachEndedOnce();
 }
 
 /// Each start three weeks before the last sets the tournament of that one aside and plays its own, after a first start
@@ -552,7 +554,7 @@ TEST_F(StarTournamentJourney, AWindowSeenThroughBeginsNoTournamentAgainWhenTheCl
 TEST_F(StarTournamentJourney, MoreTournamentsSetAsideThanAreKeptEndTheOneFurthestFromTheClockOnce) {
     const char* clocks[] = {"2028-01-03T10:00:00Z", "2027-03-01T10:00:00Z", "2027-02-08T10:00:00Z",
                             "2027-01-18T10:00:00Z", "2026-12-28T10:00:00Z", "2026-12-07T10:00:00Z"};
-    std::map<std::string, int> started, ended;
+    Records records;
     for (const char* clock : clocks) {
         DrivenGame& game = StartAt(clock);
         if (clock == clocks[0]) {
@@ -564,17 +566,15 @@ TEST_F(StarTournamentJourney, MoreTournamentsSetAsideThanAreKeptEndTheOneFurthes
         }
         game.Do("advance 1");
         game.Do("wait 3");
-        auto sent = Sent(game);
-        for (const auto& [instance, count] : sent["live_ops_event_started"]) started[instance] += count;
-        for (const auto& [instance, count] : sent["live_ops_event_ended"]) ended[instance] += count;
-        EXPECT_THAT(game.Errors(), IsEmpty()) << clock;
+        SCOPED_TRACE(clock);
+        records.Take(game);
         game.Quit();
     }
-    EXPECT_EQ(started.size(), std::size(clocks)) << testing::PrintToString(started);
-    for (const auto& [instance, count] : started)
+    EXPECT_EQ(records.Started.size(), std::size(clocks)) << testing::PrintToString(records.Started);
+    for (const auto& [instance, count] : records.Started)
         EXPECT_EQ(count, 1) << instance;
-    EXPECT_EQ(ended, (std::map<std::string, int>{{"StarTournament_28-01-03_attempt_1", 1}}))
-        << testing::PrintToString(ended);
+    EXPECT_EQ(records.Ended, (std::map<std::string, int>{{"StarTournament_28-01-03_attempt_1", 1}}))
+        << testing::PrintToString(records.Ended);
     const Json saved = Read(SaveFile(DataFolder(), "StarTournamentState.save"));
     EXPECT_EQ(saved["TournamentsSetAside"].Size(), 4u);
 }

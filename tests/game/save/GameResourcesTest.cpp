@@ -330,6 +330,26 @@ TEST_F(GameResourcesTest, NoTimerRunsLongerFromNowThanAGrantTakesItWhateverASave
             Player().*timer.end = DateTime::MinValue();
         }
     }
+
+    // The device's note of the timers as the services' clock last showed them, far ahead as a damaged save may hold
+    // it, lengthens none once their clock shows them again.
+    const DateTime far = DateTime::Utc(9999, 12, 31);
+    TimersShownOnTheServicesClock shown{.Clock = now - TimeSpan::FromMinutes(1),
+                                        .UnlimitedLivesTimer = far,
+                                        .UnlimitedBonusChronoTimer = far,
+                                        .UnlimitedBonusLightningTimer = far,
+                                        .SpecialItemX2Timer = far,
+                                        .UnlimitedLivesTimerMoved = fair,
+                                        .UnlimitedBonusChronoTimerMoved = fair,
+                                        .UnlimitedBonusLightningTimerMoved = fair,
+                                        .SpecialItemX2TimerMoved = fair};
+    Player().TimersShownOnServicesClock = shown;
+    for (const auto& timer : timers)
+        Player().*timer.end = fair;
+    PlayerTimers::FollowTheClock(Player(), now, IApp::Settings().SecondsPerLiveRegen,
+                                 PlayerTimers::SeenOn::TheServicesClock);
+    for (const auto& timer : timers)
+        EXPECT_EQ(Player().*timer.end, fair) << timer.member << " lengthened by the note";
 }
 
 TEST_F(GameResourcesTest, ATimerGrantedOnAClockAheadRunsOnTheRightClockForWhatItWasGrantedWhicheverRoadBringsItBack) {
@@ -1323,7 +1343,9 @@ void GameResourcesTest::RunsForWhatIsOwed(const std::vector<ClockRoad>& roads) {
                 ASSERT_TRUE(time && time->IsTheBackendsTime());
                 ASSERT_EQ(ITime::Default->UtcNow(), right + real);
                 const TimeSpan left = Player().*timer.end - ITime::Default->UtcNow();
-                EXPECT_EQ(left, TimeSpan::FromMinutes(road.left)) << "left " << left.TotalMinutes() << " min";
+                // Where nothing is owed, a timer that ran out is out, whenever it ended.
+                if (road.left == 0) EXPECT_LE(left, TimeSpan::Zero()) << "left " << left.TotalMinutes() << " min";
+                else EXPECT_EQ(left, TimeSpan::FromMinutes(road.left)) << "left " << left.TotalMinutes() << " min";
                 EXPECT_EQ(Player().TimersSetBackSeconds, 0) << "nothing is held back on the right clock";
                 PlaysOnAndComesBackByEveryRoad(timer, *time);
             }
@@ -1341,6 +1363,8 @@ TEST_F(GameResourcesTest, WhatWasGrantedRunsOnceOnTheServicesClockWhateverTheDev
     const TimeSpan hour = TimeSpan::FromHours(1);
     const TimeSpan twoHours = TimeSpan::FromHours(2);
     const TimeSpan month = TimeSpan::FromDays(30);
+    const TimeSpan year = TimeSpan::FromDays(365);
+    const double away = 60 * 24 * 40;
     RunsForWhatIsOwed({
         {"granted on theirs, a day ahead offline, set back to the right time and granted there",
          {{Online, minutes(0)}, {Grant, minutes(0), {}, 60}, {Offline, minutes(1), day}, {Offline, minutes(2)},
@@ -1716,6 +1740,171 @@ TEST_F(GameResourcesTest, WhatWasGrantedRunsOnceOnTheServicesClockWhateverTheDev
           {Grant, minutes(2), {}, 15}, {Offline, minutes(10)}, {Start, minutes(12), twoHours},
           {Answer, minutes(12), twoHours}},
          63},
+        // An hour granted on the services' clock still runs there, whatever the device's clock made of it offline: a
+        // clock set back a day and then moved ahead by more than the hour in a minute runs it out on the device, and
+        // the clock set back again keeps it out, but their answer finds the end that they showed still to come (56
+        // and 71 were left of none and 11 before). Where real time ran it out, it stays out.
+        {"granted on theirs, a day behind, ninety minutes on in a minute, back an hour, right at the answer",
+         {{Online, minutes(0)},
+          {Grant, minutes(0), {}, 60},
+          {Offline, minutes(1), -day},
+          {Offline, minutes(2), -day + minutes(90)},
+          {Offline, minutes(3), -day + minutes(30)},
+          {Start, minutes(4)},
+          {Answer, minutes(4)}},
+         56},
+        {"granted on theirs, a day behind, ninety minutes on in a minute, back an hour, answered there",
+         {{Online, minutes(0)},
+          {Grant, minutes(0), {}, 60},
+          {Offline, minutes(1), -day},
+          {Offline, minutes(2), -day + minutes(90)},
+          {Offline, minutes(3), -day + minutes(30)},
+          {Start, minutes(4), -day + minutes(30)},
+          {Answer, minutes(4), -day + minutes(30)}},
+         56},
+        {"granted on theirs, a day behind and a gift there, two hours on in a minute, back, right at the answer",
+         {{Online, minutes(0)},
+          {Grant, minutes(0), {}, 60},
+          {Offline, minutes(1), -day},
+          {Grant, minutes(1), -day, 15},
+          {Offline, minutes(2), -day + minutes(120)},
+          {Offline, minutes(3), -day + minutes(30)},
+          {Start, minutes(4)},
+          {Answer, minutes(4)}},
+         71},
+        {"granted on theirs, a day behind, ninety minutes there, back an hour, right at the answer",
+         {{Online, minutes(0)},
+          {Grant, minutes(0), {}, 60},
+          {Offline, minutes(1), -day},
+          {Offline, minutes(91), -day},
+          {Offline, minutes(92), -day - hour},
+          {Start, minutes(93)},
+          {Answer, minutes(93)}},
+         0},
+        {"granted on theirs, a year ahead offline, right at the answer",
+         {{Online, minutes(0)},
+          {Grant, minutes(0), {}, 60},
+          {Offline, minutes(1), year},
+          {Offline, minutes(2)},
+          {Start, minutes(3)},
+          {Answer, minutes(3)}},
+         57},
+        {"granted on theirs, forty days away offline, a gift then",
+         {{Online, minutes(0)},
+          {Grant, minutes(0), {}, 60},
+          {Offline, minutes(away)},
+          {Grant, minutes(away), {}, 15},
+          {Start, minutes(away + 5)},
+          {Answer, minutes(away + 5)}},
+         10},
+        {"granted on theirs, a gift offline on the right clock",
+         {{Online, minutes(0)},
+          {Grant, minutes(0), {}, 60},
+          {Offline, minutes(30)},
+          {Grant, minutes(30), {}, 15},
+          {Start, minutes(40)},
+          {Answer, minutes(40)}},
+         35},
+        {"granted on theirs, a gift offline, an older save",
+         {{Online, minutes(0)},
+          {Grant, minutes(0), {}, 60},
+          {Offline, minutes(10)},
+          {Grant, minutes(10), {}, 15},
+          {Older, minutes(10)},
+          {Start, minutes(20)},
+          {Answer, minutes(20)}},
+         55},
+        {"never on the services' clock, a gift offline",
+         {{Offline, minutes(0)}, {Grant, minutes(0), {}, 30}, {Start, minutes(10)}, {Answer, minutes(10)}},
+         20},
+        {"two gifts offline on the right clock, the first run out",
+         {{Online, minutes(0)},
+          {Offline, minutes(10)},
+          {Grant, minutes(10), {}, 15},
+          {Offline, minutes(20)},
+          {Grant, minutes(20), {}, 15},
+          {Start, minutes(25)},
+          {Answer, minutes(25)}},
+         15},
+        {"a clock two hours ahead throughout, a gift offline",
+         {{Online, minutes(0), twoHours},
+          {Offline, minutes(10), twoHours},
+          {Grant, minutes(10), twoHours, 60},
+          {Start, minutes(20), twoHours},
+          {Answer, minutes(20), twoHours}},
+         50},
+        {"a clock an hour behind throughout, a gift offline",
+         {{Online, minutes(0), -hour},
+          {Offline, minutes(10), -hour},
+          {Grant, minutes(10), -hour, 60},
+          {Start, minutes(20), -hour},
+          {Answer, minutes(20), -hour}},
+         50},
+        {"a clock a day ahead throughout, a gift offline",
+         {{Online, minutes(0), day},
+          {Offline, minutes(10), day},
+          {Grant, minutes(10), day, 60},
+          {Start, minutes(20), day},
+          {Answer, minutes(20), day}},
+         50},
+        {"a clock a day behind throughout, a gift offline",
+         {{Online, minutes(0), -day},
+          {Offline, minutes(10), -day},
+          {Grant, minutes(10), -day, 60},
+          {Start, minutes(20), -day},
+          {Answer, minutes(20), -day}},
+         50},
+        {"a gift a year ahead, a year ahead again after the right clock, answered there",
+         {{Online, minutes(0)},
+          {Offline, minutes(1), year},
+          {Grant, minutes(1), year, 30},
+          {Offline, minutes(2)},
+          {Offline, minutes(3), year},
+          {Start, minutes(4), year},
+          {Answer, minutes(4), year}},
+         27},
+        // A minute either way that the device cannot tell. Set back from a gift a day or a year ahead to the right
+        // time, the clock keeps what the gift had at its latest moment, so the minute that passed before the
+        // set-back is given again (28 are owed). A gift on a clock that then ran it out and went back and forth runs
+        // from the services' last moment, the earliest that it can have been claimed, and the minute between that
+        // moment and the gift goes (11 and 26 are owed).
+        {"a gift a day ahead, right at the answer",
+         {{Online, minutes(0)},
+          {Offline, minutes(1), day},
+          {Grant, minutes(1), day, 30},
+          {Offline, minutes(2)},
+          {Start, minutes(3)},
+          {Answer, minutes(3)}},
+         29},
+        {"a gift a year ahead, right at the answer",
+         {{Online, minutes(0)},
+          {Offline, minutes(1), year},
+          {Grant, minutes(1), year, 30},
+          {Offline, minutes(2)},
+          {Start, minutes(3)},
+          {Answer, minutes(3)}},
+         29},
+        {"a gift a day behind, an hour on and back twice",
+         {{Online, minutes(0)},
+          {Offline, minutes(1), -day},
+          {Grant, minutes(1), -day, 15},
+          {Offline, minutes(2), -day + hour},
+          {Offline, minutes(3), -day},
+          {Offline, minutes(4), -day + hour},
+          {Offline, minutes(4.5), -day},
+          {Start, minutes(5)},
+          {Answer, minutes(5)}},
+         10},
+        {"a gift a day ahead, a day back and forth twice",
+         {{Online, minutes(0)},
+          {Offline, minutes(1), day},
+          {Grant, minutes(1), day, 30},
+          {Offline, minutes(2), -day},
+          {Offline, minutes(3), day},
+          {Offline, minutes(4), -day},
+          {Start, minutes(5)},
+          {Answer, minutes(5)}},
+         25},
         // A save from the first release kept only the ends of the timers, and nothing of a hold: read while a clock
         // set back to two hours ahead is held, the gift there keeps the lead, as that release gave it.
         {"first release's save, granted on theirs, a day ahead, set back to the right time and granted there",

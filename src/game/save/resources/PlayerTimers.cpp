@@ -228,15 +228,17 @@ struct CappedTimer {
     DateTime PlayerState::*End;
     GameRecordType Record;
     DateTime Cap;
-    /// The earliest that it may end there, where something was claimed on the device's clock since: that ran from
-    /// no earlier than the services' moment at which their clock last showed it. None otherwise.
+    /// The earliest that it may end there, once their clock stands no earlier than the moment at which it last showed
+    /// it: it ran on from the end that they showed, and what was claimed on the device's clock since was claimed no
+    /// earlier than that moment. None otherwise.
     DateTime Floor;
 };
 
 /// The latest that each timer may end on the services' clock at their answer `now`, where it still stands where the
 /// game moved it since their clock last showed it: from the end that they showed, it ran on their clock, and a grant
 /// on the device's clock since was made no later than now, so that each runs once from no later than that. Whatever
-/// the device's clock did between, no claim runs for longer than it gave.
+/// the device's clock did between, no claim runs for longer than it gave, nor does a move ahead of the device's clock
+/// take from a timer what it still had on theirs.
 std::vector<CappedTimer> TheLatestEndsOnTheirClock(const PlayerState& player, DateTime now) {
     std::vector<CappedTimer> capped;
     if (!player.TimersShownOnServicesClock) return capped;
@@ -250,10 +252,16 @@ std::vector<CappedTimer> TheLatestEndsOnTheirClock(const PlayerState& player, Da
         const TimeSpan added = TimeSpan::FromSeconds(double(seconds));
         const DateTime from = added > TimeSpan::Zero() ? std::max(end, now) : end;
         if (from > DateTime::MaxValue() - added) continue;
-        // What stood on their clock before bounds nothing from below: their clock too may have been set back since.
-        // Nor does a moment past now, at which their clock stood ahead.
-        const bool claimedSince = added > TimeSpan::Zero() && shown.Clock != DateTime() && shown.Clock <= now;
-        capped.push_back({timer.End, timer.Record, from + added, claimedSince ? shown.Clock + added : DateTime()});
+        // Their clock runs on from the moment at which it showed the timers, whatever the device's did: an end that
+        // they showed still to come is still to come there, however far a clock moved ahead offline ran it out on the
+        // device, and what was claimed since runs on top of it, or from that moment where it had run out. A moment
+        // past now, at which their clock stood ahead, bounds nothing, nor an end further on than any grant reaches
+        // from now, which they cannot have shown; while the timers are held back, the hold measures them instead.
+        const DateTime longest = std::min(now, DateTime::MaxValue() - LongestRun()) + LongestRun();
+        DateTime floor;
+        if (shown.Clock != DateTime() && shown.Clock <= now && end <= longest)
+            floor = std::min(std::max(end, shown.Clock) + added, longest);
+        capped.push_back({timer.End, timer.Record, from + added, floor});
     }
     return capped;
 }

@@ -206,7 +206,8 @@ struct TimersHeldBack {
 /// The granted timers' ends as the services' clock last showed them with nothing held back, and where the game has
 /// moved each since as it follows the device's own clock. At their next answer, a timer that still stands where the
 /// game moved it ran on their clock from the end that they showed, with what grants on the device's clock added: it
-/// ends no further on, whatever the device's clock did between.
+/// ends no further on, whatever the device's clock did between, nor, once nothing is held back, any earlier than that
+/// end, or than their moment where it had run out by then, with those grants on top.
 struct TimersShownOnTheServicesClock {
     /// The services' moment at which they were noted: what was claimed on the device's clock since was claimed no
     /// earlier, and runs on their clock at least from there.

@@ -144,9 +144,14 @@ void CallViaPlayFab(const Flight& flight, const Json& argsWithRouting) {
 } // namespace
 
 void CallBackendFunction(std::shared_ptr<const ServerCallData> call) {
-    if (PlayfabManager::IsQuitting)
-        return Log::Error("Called function while quitting {} {} {}", call->AzureFunctionName, call->FunctionName,
-                          MaskSecrets(call->Args).Dump());
+    if (PlayfabManager::IsQuitting) {
+        // Handed over as the game closes, it never goes: its caller hears so, and the next call is handed over.
+        Log::Error("Called function while quitting {} {} {}", call->AzureFunctionName, call->FunctionName,
+                   MaskSecrets(call->Args).Dump());
+        if (call->OnFailure && call->Requester.IsAlive())
+            Log::Guarded([&] { call->OnFailure(BackendRequestFailureDetails::Closing); });
+        return PlayfabManager::ExecuteNextServerCall();
+    }
 
     // Start-up may call before the login events have handed the ticket to the cache.
     const std::string& cachedTicket = PlayfabManager::Instance()->CacheModule->ClientSessionToken;

@@ -11,7 +11,8 @@ namespace BackendFunctionInvoker {
 
 inline constexpr const char* EndpointURL = "api/v1/EntryPoint";
 
-/// Ends in one of the call's two callbacks and starts the next call, unless the application is quitting.
+/// Ends in one of the call's two callbacks and starts the next call. Once the application is quitting, a call not yet
+/// sent fails as never sent, and the answer to one already sent is not heard.
 void CallBackendFunction(std::shared_ptr<const ServerCallData> call);
 
 /// The "tgtoken" of these arguments.

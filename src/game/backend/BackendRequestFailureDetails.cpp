@@ -16,6 +16,7 @@ bool IsRefusal(int status, std::string_view content) {
 
 const BackendRequestFailureDetails BackendRequestFailureDetails::NotLoggedIn(BackendRequestFailureCause::NotLoggedIn,
                                                                              0);
+const BackendRequestFailureDetails BackendRequestFailureDetails::Closing(BackendRequestFailureCause::Closing, 0);
 
 BackendRequestFailureDetails::BackendRequestFailureDetails(BackendRequestFailureCause cause, int status)
     : FailureCause(cause), HttpStatusCode(status) {}
@@ -27,6 +28,10 @@ BackendRequestFailureDetails::BackendRequestFailureDetails(int status) : Backend
 
 bool BackendRequestFailureDetails::IsConnectivity() const {
     return FailureCause == ConnectionError || FailureCause == Timeout || FailureCause == RequestBodyTimeout;
+}
+
+bool BackendRequestFailureDetails::NeverSent() const {
+    return FailureCause == BackendRequestFailureCause::NotLoggedIn || FailureCause == BackendRequestFailureCause::Closing;
 }
 
 std::string BackendRequestFailureDetails::FormatMessage(std::string_view module, std::string_view action) const {

@@ -8,13 +8,15 @@ namespace pitfold {
 
 enum class BackendRequestFailureCause {
     NotLoggedIn,
+    /// The game began to close before the call went.
+    Closing,
     ConnectionError,
     Timeout,
     RequestBodyTimeout,
     PlayFabError,
     Other
 };
-ENUM_NAMES(BackendRequestFailureCause, NotLoggedIn, ConnectionError, Timeout, RequestBodyTimeout, PlayFabError, Other)
+ENUM_NAMES(BackendRequestFailureCause, NotLoggedIn, Closing, ConnectionError, Timeout, RequestBodyTimeout, PlayFabError, Other)
 
 /// Whether an answer of `status` whose body is `content` says that the services did not do what was asked, so that
 /// whatever the device marked as going up with the request goes back to unsent: a 4xx, or a 5xx in the services' own
@@ -26,12 +28,15 @@ bool IsRefusal(int status, std::string_view content);
 /// Why a cloud-function call failed.
 struct BackendRequestFailureDetails {
     static const BackendRequestFailureDetails NotLoggedIn;
+    static const BackendRequestFailureDetails Closing;
 
     BackendRequestFailureDetails(BackendRequestFailureCause cause, int status);
     BackendRequestFailureDetails(BackendRequestFailureCause cause, std::string errorMessage);
     explicit BackendRequestFailureDetails(int status);
 
     bool IsConnectivity() const;
+    /// Whether the request never left the device, so that the services cannot have taken any of it.
+    bool NeverSent() const;
     std::string FormatMessage(std::string_view module, std::string_view action) const;
     std::string ToString() const;
     /// A warning when the player is merely offline, and otherwise an error.

@@ -330,5 +330,93 @@ TEST_F(SentMarksTest, TheOlderRoadsCoinsMarkWhatTheyCarryBeforeTheyGoAndPutItBac
     TakeWarnings();
 }
 
+/// The older road's coins marked what they carry on disk, and their batch then never went: each way it can be lost
+/// before it leaves puts the marks back on disk, and the player who keeps the other device's progress is paid each
+/// once.
+TEST_F(SentMarksTest, TheOlderRoadsCoinsPutBackWhatTheyCarryWhenTheirBatchNeverGoes) {
+    bool answerHeld = false;
+    const auto holdTheNextCall = [&] {
+        answerHeld = true;
+        services.HoldAnswersTo = "EntryPoint";
+        services.HoldUntil = [&] { return !answerHeld; };
+        PlayfabManager::CallServer("GetPlayerStateVersion", {}, {}, {});
+    };
+    const auto letItAnswer = [&] {
+        answerHeld = false;
+        RunSeconds(1);
+        services.HoldAnswersTo = {};
+        services.HoldUntil = {};
+    };
+    struct Gap {
+        const char* What;
+        /// From the moment that the batch is made, until what is on disk is what the next launch finds.
+        std::function<void()> Lose;
+        /// Once the next launch has read the disk.
+        std::function<void()> After = {};
+    };
+    const Gap gaps[] = {
+        {"the game closes while the marks are written",
+         [] {
+             PlayfabManager::BeginClosing();
+             RunSeconds(1);
+             PlayfabManager::IsQuitting = false;
+         }},
+        {"queued behind a slow call, handed over as the game closes",
+         [&] {
+             RunSeconds(0.5);
+             PlayfabManager::IsQuitting = true;
+             letItAnswer();
+             PlayfabManager::IsQuitting = false;
+         }},
+        {"queued behind a slow call still out when the game has closed",
+         [&] {
+             RunSeconds(0.5);
+             PlayfabManager::BeginClosing();
+             RunSeconds(1);
+             PlayfabManager::IsQuitting = false;
+         },
+         letItAnswer},
+        {"the login lost while the marks are written",
+         [] {
+             HostedClient::ForgetAllCredentials();
+             RunSeconds(1);
+         }},
+    };
+    for (const Gap& gap : gaps) {
+        SCOPED_TRACE(gap.What);
+        StartOnANewInstall(DateTime::Utc(2027, 3, 8, 10));
+        LogIn();
+        Load();
+        ASSERT_TRUE(Await(ExchangeAsync(Policy::Download)).IsSuccess);
+        const int coins = Player().Coins();
+        const Paid paid = PayAGiftAnOrderAndAChainClaim(std::string("order lost before it went: ") + gap.What, false);
+        ASSERT_EQ(paid.Worth, 1250);
+
+        DVR::UseNewStateSync().SetValue(false);
+        sync = std::make_shared<StateSyncService>(backend, session);
+        const bool queued = std::string_view(gap.What).starts_with("queued");
+        if (queued) holdTheNextCall();
+        PlayerDataRecords::Send({GameRecordType::UpdateCoins});
+        gap.Lose();
+        EXPECT_NE(StoredOlderRoadCoins(), coins + 1250) << "the batch never went";
+        Relaunch();
+        EXPECT_TRUE(Player().IsGiftPaidHereUnsent(paid.Gift)) << "the gift";
+        EXPECT_THAT(Player().OrdersDeliveredHere,
+                    Contains(testing::AllOf(testing::Field(&OrderDeliveredHere::OrderId, paid.Order),
+                                            testing::Field(&OrderDeliveredHere::Sent, testing::Ne(true)))))
+            << "the order";
+        if (gap.After) gap.After();
+
+        DVR::UseNewStateSync().SetValue(true);
+        LogIn();
+        TheTabletPlays(coins);
+        KeepTheOtherDevicesProgress(DateTime::Utc(2027, 3, 8, 11));
+        EXPECT_EQ(Player().Coins(), coins + 1250) << "each paid once";
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    }
+    TakeErrors();
+    TakeWarnings();
+}
+
 } // namespace
 } // namespace pitfold

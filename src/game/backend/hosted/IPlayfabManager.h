@@ -35,7 +35,8 @@ public:
     static DateTime GetSecuredLocalDateTime();
 
     static bool IsLoggedInPlayfab();
-    /// Queues a cloud function; `args` is an object or null. Without a login, `onFailure` runs before this returns.
+    /// Queues a cloud function; `args` is an object or null. Without a login, or once the game is closing, `onFailure`
+    /// runs before this returns, and a call still queued when the game begins to close fails then: none of them went.
     static void CallServer(std::string functionName, Json args, FunctionSuccessCallback onSuccess,
                            FunctionFailureCallback onFailure);
     /// The same for `owner`: once it has ended, the call still runs in its turn, but neither callback does.

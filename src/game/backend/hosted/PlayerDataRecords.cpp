@@ -2,6 +2,7 @@
 
 #include "core/data/ValueBounds.h"
 #include "core/text/Text.h"
+#include "engine/scene/FrameLoop.h"
 #include "game/backend/BackendRequestFailureDetails.h"
 #include "game/backend/hosted/PlayerDataKeys.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
@@ -279,28 +280,36 @@ private:
 };
 
 /// What it changed of the player's state goes on disk at once: a game killed before its next write would otherwise
-/// start again with marks that the services' answer did not leave.
+/// start again with marks that the services' answer did not leave. A game that is closing waits for it.
 void WriteNow(const char* why) {
-    if (PfdSaveGame::Instance) (void)PfdSaveGame::Instance->SaveDirtyStatesNowAsync(why);
+    if (!PfdSaveGame::Instance) return;
+    Task<> write = PfdSaveGame::Instance->SaveDirtyStatesNowAsync(why);
+    if (FrameLoop::IsQuitting()) FrameLoop::HoldQuit(std::move(write));
 }
 
 void SendBatches(std::vector<PlayerDataMap> batches, std::vector<std::vector<GameRecordType>> kinds,
                  const std::shared_ptr<const CoinsMarks>& marks) {
     for (size_t i = 0; i < batches.size(); ++i) {
         const bool withCoins = marks && batches[i].contains(USER_DATA_COINS);
-        PlayfabManager::Instance()->UpdateUserData(
-            batches[i],
-            withCoins ? Action([marks] {
-                // Marked already, unless a refused batch before this one put them back.
-                if (marks->Mark()) WriteNow("what went up");
-            })
-                      : Action(),
-            [kinds = kinds[i], marks = withCoins ? marks : nullptr](const BackendRequestFailureDetails& failure) {
-                std::ranges::for_each(kinds, Record);
-                // Refused, or never sent for want of a login.
-                const bool notTaken = failure.Refused || failure.FailureCause == BackendRequestFailureCause::NotLoggedIn;
-                if (marks && notTaken && marks->PutBack()) WriteNow("what did not go up");
-            });
+        const FunctionFailureCallback failed = [kinds = kinds[i], marks = withCoins ? marks : nullptr](
+                                                   const BackendRequestFailureDetails& failure) {
+            std::ranges::for_each(kinds, Record);
+            // Refused, or never sent: for want of a login, or as the game closes.
+            if (marks && (failure.Refused || failure.NeverSent()) && marks->PutBack()) WriteNow("what did not go up");
+        };
+        // Gone with the game's close.
+        if (!PlayfabManager::Instance()) {
+            failed(BackendRequestFailureDetails::Closing);
+            continue;
+        }
+        PlayfabManager::Instance()->UpdateUserData(batches[i],
+                                                   withCoins ? Action([marks] {
+                                                       // Marked already, unless a refused batch before this one put
+                                                       // them back.
+                                                       if (marks->Mark()) WriteNow("what went up");
+                                                   })
+                                                             : Action(),
+                                                   failed);
     }
 }
 
@@ -308,7 +317,6 @@ void SendBatches(std::vector<PlayerDataMap> batches, std::vector<std::vector<Gam
 Task<> SendBatchesOnceMarked(std::vector<PlayerDataMap> batches, std::vector<std::vector<GameRecordType>> kinds,
                              std::shared_ptr<const CoinsMarks> marks) {
     if (PfdSaveGame::Instance) co_await PfdSaveGame::Instance->SaveDirtyStatesNowAsync("what goes up");
-    if (!PlayfabManager::Instance()) co_return;
     SendBatches(std::move(batches), std::move(kinds), marks);
 }
 
@@ -328,7 +336,7 @@ void SendUserDataUpdates(PlayerDataMap updates, const std::map<std::string, Game
     }
     if (!updates.contains(USER_DATA_COINS)) return SendBatches(std::move(batches), std::move(kinds), nullptr);
     const auto marks = std::make_shared<const CoinsMarks>();
-    // A call made while the game closes is not sent at all, and nobody hears of it: what it carries stays unsent.
+    // A call made while the game closes is not sent at all: what it carries is not marked.
     if (PlayfabManager::IsQuitting || !marks->Mark()) return SendBatches(std::move(batches), std::move(kinds), marks);
     SendBatchesOnceMarked(std::move(batches), std::move(kinds), marks);
 }

@@ -23,7 +23,8 @@
 namespace pitfold {
 namespace {
 
-/// Calls a function whose answer `read` turns into a value. Exactly one of the two callbacks runs.
+/// Calls a function whose answer `read` turns into a value. Exactly one of the two callbacks runs, unless the game
+/// closes before the call goes: what waits on a read ends with the game.
 template <class Value>
 void Query(Owner owner, const char* function, Json args, const char* action, Value (*read)(const Json&),
            std::function<void(const Value&)> onValue, const Action& onFailure) {
@@ -34,6 +35,7 @@ void Query(Owner owner, const char* function, Json args, const char* action, Val
         if (!value && onFailure) onFailure();
     };
     const auto onFailed = [=](const BackendRequestFailureDetails& failure) {
+        if (failure.FailureCause == BackendRequestFailureCause::Closing) return;
         failure.Log("PlayfabModule", action);
         if (onFailure) onFailure();
     };
@@ -79,7 +81,21 @@ void PlayfabManager::OnCreate() {
 }
 
 void PlayfabManager::OnQuit() {
+    BeginClosing();
+}
+
+void PlayfabManager::BeginClosing() {
     IsQuitting = true;
+    if (!_instance) return;
+    // The call under way may have reached the services, and stays as it is; a cloud function behind it never will.
+    std::vector<std::shared_ptr<ServerCallData>> unsent;
+    std::erase_if(_instance->_serverCalls, [&unsent](const std::shared_ptr<FunctionCallData>& call) {
+        if (auto function = std::dynamic_pointer_cast<ServerCallData>(call)) return unsent.push_back(function), true;
+        return false;
+    });
+    for (const std::shared_ptr<ServerCallData>& call : unsent)
+        if (call->OnFailure && call->Requester.IsAlive())
+            Log::Guarded([&] { call->OnFailure(BackendRequestFailureDetails::Closing); });
 }
 
 void PlayfabManager::Initialize() {
@@ -157,7 +173,9 @@ void IPlayfabManager::CallServer(std::string functionName, Json args, FunctionSu
 
 void IPlayfabManager::CallServer(Owner owner, std::string functionName, Json args, FunctionSuccessCallback onSuccess,
                                 FunctionFailureCallback onFailure) {
-    if (IsLoggedInPlayfab()) {
+    if (PlayfabManager::IsQuitting) {
+        if (onFailure) onFailure(BackendRequestFailureDetails::Closing);
+    } else if (IsLoggedInPlayfab()) {
         const auto call = std::make_shared<ServerCallData>(std::move(functionName), std::move(args),
                                                            std::move(onSuccess), std::move(onFailure));
         call->Requester = owner;

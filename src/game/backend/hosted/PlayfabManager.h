@@ -39,6 +39,9 @@ public:
     ~PlayfabManager() override;
 
     static Ref<PlayfabManager> Instance() { return _instance; }
+    /// As the game begins to close: no call goes from now on, and each one still waiting in the queue fails at once
+    /// as never sent, so that what its caller marked as going up is put back before the close's save.
+    static void BeginClosing();
     static void InitializeInstance(Ref<PlayfabManager> manager) { _instance = manager; }
     /// Starts the clock; only the first call counts.
     void Initialize();

@@ -31,7 +31,8 @@ bool BackendRequestFailureDetails::IsConnectivity() const {
 }
 
 bool BackendRequestFailureDetails::NeverSent() const {
-    return FailureCause == BackendRequestFailureCause::NotLoggedIn || FailureCause == BackendRequestFailureCause::Closing;
+    return FailureCause == BackendRequestFailureCause::NotLoggedIn ||
+           FailureCause == BackendRequestFailureCause::Closing;
 }
 
 std::string BackendRequestFailureDetails::FormatMessage(std::string_view module, std::string_view action) const {

@@ -16,7 +16,8 @@ enum class BackendRequestFailureCause {
     PlayFabError,
     Other
 };
-ENUM_NAMES(BackendRequestFailureCause, NotLoggedIn, Closing, ConnectionError, Timeout, RequestBodyTimeout, PlayFabError, Other)
+ENUM_NAMES(BackendRequestFailureCause, NotLoggedIn, Closing, ConnectionError, Timeout, RequestBodyTimeout, PlayFabError,
+           Other)
 
 /// Whether an answer of `status` whose body is `content` says that the services did not do what was asked, so that
 /// whatever the device marked as going up with the request goes back to unsent: a 4xx, or a 5xx in the services' own

@@ -122,6 +122,8 @@ protected:
     struct Paid {
         std::string Gift, Order;
         int Worth = 0;
+        /// The coins before.
+        int Coins = 0;
     };
     Paid PayAGiftAnOrderAndAChainClaim(const std::string& order, bool claimInTheChain = true) {
         const int coins = Player().Coins(), wallet = Wallet();
@@ -141,7 +143,33 @@ protected:
         EXPECT_EQ(Player().GiftsPaidHere.size(), gifts + 1);
         EXPECT_EQ(Chain().NumberOfSlotsClaimed, claimInTheChain ? 1 : 0);
         EXPECT_EQ(StoredMain()["Coins"].AsInt(), coins) << "nothing went up yet";
-        return {Player().GiftsPaidHere.empty() ? "" : Player().GiftsPaidHere.back().Id, order, Wallet() - wallet};
+        return {Player().GiftsPaidHere.empty() ? "" : Player().GiftsPaidHere.back().Id, order, Wallet() - wallet,
+                coins};
+    }
+
+    /// A new install that takes what the services hold, pays a gift and an order as above, and goes over to the older
+    /// road.
+    Paid PayOnTheOlderRoad(const std::string& order) {
+        StartOnANewInstall(DateTime::Utc(2027, 3, 8, 10));
+        LogIn();
+        Load();
+        EXPECT_TRUE(Await(ExchangeAsync(Policy::Download)).IsSuccess);
+        const Paid paid = PayAGiftAnOrderAndAChainClaim(order, false);
+        EXPECT_EQ(paid.Worth, 1250);
+        DVR::UseNewStateSync().SetValue(false);
+        sync = std::make_shared<StateSyncService>(backend, session);
+        return paid;
+    }
+
+    /// The tablet began on the older road: its copy holds `coins`, those that the services took there, and no ids. The
+    /// player keeps it at the next start, and has what `paid` paid once.
+    void KeepTheTabletsCopyOfTheOlderRoad(int coins, const Paid& paid) {
+        DVR::UseNewStateSync().SetValue(true);
+        LogIn();
+        TheTabletPlays(coins);
+        KeepTheOtherDevicesProgress(DateTime::Utc(2027, 3, 8, 11));
+        EXPECT_EQ(Player().Coins(), paid.Coins + paid.Worth) << "each paid once";
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
     }
 
     /// Answers the requests whose address ends so, and whose body holds `containing`, as `kind` says.
@@ -266,16 +294,8 @@ TEST_F(SentMarksTest, AnUploadsMarksStayForWhatTheServicesTookAndGoBackForWhatTh
 TEST_F(SentMarksTest, TheOlderRoadsCoinsMarkWhatTheyCarryBeforeTheyGoAndPutItBackOnlyIfRefused) {
     for (const AnswerKind& kind : AnswerKinds()) {
         SCOPED_TRACE(kind.What);
-        StartOnANewInstall(DateTime::Utc(2027, 3, 8, 10));
-        LogIn();
-        Load();
-        ASSERT_TRUE(Await(ExchangeAsync(Policy::Download)).IsSuccess);
-        const int coins = Player().Coins();
-        const Paid paid = PayAGiftAnOrderAndAChainClaim(std::string("older order ") + kind.What, false);
-        ASSERT_EQ(paid.Worth, 1250);
-
-        DVR::UseNewStateSync().SetValue(false);
-        sync = std::make_shared<StateSyncService>(backend, session);
+        const Paid paid = PayOnTheOlderRoad(std::string("older order ") + kind.What);
+        const int coins = paid.Coins;
         bool answered = false;
         AnswerAs(kind, "EntryPoint", R"("Coins":)");
         const auto instead = services.Intercept;
@@ -303,14 +323,7 @@ TEST_F(SentMarksTest, TheOlderRoadsCoinsMarkWhatTheyCarryBeforeTheyGoAndPutItBac
         const auto order = std::ranges::find(Player().OrdersDeliveredHere, paid.Order, &OrderDeliveredHere::OrderId);
         ASSERT_NE(order, Player().OrdersDeliveredHere.end());
         EXPECT_EQ(order->Sent == true, kind.Taken) << "the order";
-
-        // The tablet began on the older road: its copy holds the coins that the services took there, and no ids.
-        DVR::UseNewStateSync().SetValue(true);
-        LogIn();
-        TheTabletPlays(kind.Taken ? coins + 1250 : coins);
-        KeepTheOtherDevicesProgress(DateTime::Utc(2027, 3, 8, 11));
-        EXPECT_EQ(Player().Coins(), coins + 1250) << "each paid once";
-        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        KeepTheTabletsCopyOfTheOlderRoad(kind.Taken ? coins + 1250 : coins, paid);
     }
 
     // A batch made while the game closes is never sent, and nothing hears of it: what it carries stays unsent.
@@ -384,21 +397,11 @@ TEST_F(SentMarksTest, TheOlderRoadsCoinsPutBackWhatTheyCarryWhenTheirBatchNeverG
     };
     for (const Gap& gap : gaps) {
         SCOPED_TRACE(gap.What);
-        StartOnANewInstall(DateTime::Utc(2027, 3, 8, 10));
-        LogIn();
-        Load();
-        ASSERT_TRUE(Await(ExchangeAsync(Policy::Download)).IsSuccess);
-        const int coins = Player().Coins();
-        const Paid paid = PayAGiftAnOrderAndAChainClaim(std::string("order lost before it went: ") + gap.What, false);
-        ASSERT_EQ(paid.Worth, 1250);
-
-        DVR::UseNewStateSync().SetValue(false);
-        sync = std::make_shared<StateSyncService>(backend, session);
-        const bool queued = std::string_view(gap.What).starts_with("queued");
-        if (queued) holdTheNextCall();
+        const Paid paid = PayOnTheOlderRoad(std::string("order lost before it went: ") + gap.What);
+        if (std::string_view(gap.What).starts_with("queued")) holdTheNextCall();
         PlayerDataRecords::Send({GameRecordType::UpdateCoins});
         gap.Lose();
-        EXPECT_NE(StoredOlderRoadCoins(), coins + 1250) << "the batch never went";
+        EXPECT_NE(StoredOlderRoadCoins(), paid.Coins + paid.Worth) << "the batch never went";
         Relaunch();
         EXPECT_TRUE(Player().IsGiftPaidHereUnsent(paid.Gift)) << "the gift";
         EXPECT_THAT(Player().OrdersDeliveredHere,
@@ -406,13 +409,7 @@ TEST_F(SentMarksTest, TheOlderRoadsCoinsPutBackWhatTheyCarryWhenTheirBatchNeverG
                                             testing::Field(&OrderDeliveredHere::Sent, testing::Ne(true)))))
             << "the order";
         if (gap.After) gap.After();
-
-        DVR::UseNewStateSync().SetValue(true);
-        LogIn();
-        TheTabletPlays(coins);
-        KeepTheOtherDevicesProgress(DateTime::Utc(2027, 3, 8, 11));
-        EXPECT_EQ(Player().Coins(), coins + 1250) << "each paid once";
-        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        KeepTheTabletsCopyOfTheOlderRoad(paid.Coins, paid);
     }
     TakeErrors();
     TakeWarnings();

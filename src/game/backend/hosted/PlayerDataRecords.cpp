@@ -291,12 +291,13 @@ void SendBatches(std::vector<PlayerDataMap> batches, std::vector<std::vector<Gam
                  const std::shared_ptr<const CoinsMarks>& marks) {
     for (size_t i = 0; i < batches.size(); ++i) {
         const bool withCoins = marks && batches[i].contains(USER_DATA_COINS);
-        const FunctionFailureCallback failed = [kinds = kinds[i], marks = withCoins ? marks : nullptr](
-                                                   const BackendRequestFailureDetails& failure) {
-            std::ranges::for_each(kinds, Record);
-            // Refused, or never sent: for want of a login, or as the game closes.
-            if (marks && (failure.Refused || failure.NeverSent()) && marks->PutBack()) WriteNow("what did not go up");
-        };
+        const FunctionFailureCallback failed =
+            [kinds = kinds[i], marks = withCoins ? marks : nullptr](const BackendRequestFailureDetails& failure) {
+                std::ranges::for_each(kinds, Record);
+                // Refused, or never sent: for want of a login, or as the game closes.
+                if (marks && (failure.Refused || failure.NeverSent()) && marks->PutBack())
+                    WriteNow("what did not go up");
+            };
         // Gone with the game's close.
         if (!PlayfabManager::Instance()) {
             failed(BackendRequestFailureDetails::Closing);

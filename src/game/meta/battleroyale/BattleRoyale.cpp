@@ -66,7 +66,9 @@ bool IsSwitchedOn() {
 /// and the run it set aside: those are this device's to keep, and a download puts them back here
 /// (`KeepWhatTheDeviceHolds`).
 std::string PlayerDataForm(IGameState& state) {
-    Json record = ToJson(dynamic_cast<BattleRoyaleState&>(state));
+    auto& battleRoyale = dynamic_cast<BattleRoyaleState&>(state);
+    battleRoyale.BeginNotingTheEnds();
+    Json record = ToJson(battleRoyale);
     record.Remove("PotsPaidHere");
     record.Remove("RunSetAside");
     record.Remove("RunsLetGo");

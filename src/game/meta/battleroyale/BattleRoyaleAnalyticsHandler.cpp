@@ -370,6 +370,7 @@ void BattleRoyaleAnalyticsHandler::BringBackTheRunSetAside() {
     }
     const std::shared_ptr<BattleRoyaleState> aside = std::exchange(_state.RunSetAside, nullptr);
     aside->RunsEnded = _state.RunsEnded;
+    aside->RunsEndedFrom = _state.RunsEndedFrom;
     aside->RunsLetGo = std::move(_state.RunsLetGo);
     aside->EndRecords = std::move(_state.EndRecords);
     aside->EventEndTime = _state.EventEndTime;
@@ -456,6 +457,7 @@ void BattleRoyaleAnalyticsHandler::LetGoARunJoinedOnAClockAhead(bool launch) {
     const std::shared_ptr<BattleRoyaleState> before = std::exchange(_state.BeforeJoin, nullptr);
     before->EndRecords = std::move(_state.EndRecords);
     before->RunsEnded = _state.RunsEnded;
+    before->RunsEndedFrom = _state.RunsEndedFrom;
     before->RunsLetGo = std::move(_state.RunsLetGo);
     before->EventEndTime = _state.EventEndTime;
     before->PotsPaid = std::move(_state.PotsPaid);

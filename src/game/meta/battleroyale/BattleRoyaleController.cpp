@@ -63,6 +63,11 @@ BattleRoyaleController::BattleRoyaleController() {
     _botsSystem = std::make_unique<BattleRoyaleBotsSystem>(
         std::make_shared<BattleRoyaleBotsBehaviour>(_model->BotsConfig, _model->NumberOfStages),
         std::make_shared<DefaultBotProfileService>(), _model.get());
+    // The ends that this build notes are told from its first set-up on, before any join here.
+    if (!_state->RunsEndedFrom) {
+        _state->BeginNotingTheEnds();
+        PfdSaveGame::SetDirty<BattleRoyaleState>();
+    }
     // Runs that a download took the place of, with nothing else to end them, end here once, each with its own field,
     // before any run kept here takes the state.
     if (!_state->RunsLetGo.empty()) {

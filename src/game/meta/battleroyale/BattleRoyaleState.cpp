@@ -13,6 +13,7 @@
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 
@@ -42,6 +43,7 @@ void BattleRoyaleState::Describe(Fields& fields) {
     fields("RunSetAside", RunSetAside, Mark::LocalOnly);
     fields("RunsLetGo", RunsLetGo, Mark::LocalOnly);
     fields("RunsEnded", RunsEnded);
+    fields("RunsEndedFrom", RunsEndedFrom);
     fields("PotsPaid", PotsPaid);
     fields("PotsPaidHere", PotsPaidHere, Mark::LocalOnly);
     fields("LatestWindowPlayed", LatestWindowPlayed);
@@ -58,13 +60,55 @@ void BattleRoyaleState::OnAfterDeserialize() {
     // A damaged file may hold empty entries, or more than play keeps.
     std::erase(RunsLetGo, nullptr);
     if (RunsLetGo.size() > RunsLetGoKept) RunsLetGo.erase(RunsLetGo.begin(), RunsLetGo.end() - RunsLetGoKept);
-    if (RunsEnded.size() > RunsEndedKept) RunsEnded.erase(RunsEnded.begin(), RunsEnded.end() - RunsEndedKept);
+    KeepTheLatestEnds();
+}
+
+DateTime BattleRoyaleState::NotingTheEndsFrom() const {
+    if (RunsEndedFrom) return *RunsEndedFrom;
+    // A player who never joined has no end that went unnoted. Otherwise an earlier build may have sent ends it never
+    // noted, of any run this device knows: the list covers only the runs after them, and after the clock of now.
+    if (LastEnrollmentTime == DateTime() && !RunSetAside && !BeforeJoin && RunsLetGo.empty() && TotalEventsPlayed == 0)
+        return DateTime::MinValue();
+    const std::shared_ptr<ITime>& clock = BattleRoyaleServices::Clock();
+    DateTime from = clock ? clock->UtcNow() : DateTime::MinValue();
+    const auto past = [&](DateTime joined) { from = std::max(from, joined.AddTicks(1)); };
+    past(LastEnrollmentTime);
+    if (RunSetAside) past(RunSetAside->LastEnrollmentTime);
+    if (BeforeJoin) past(BeforeJoin->LastEnrollmentTime);
+    for (const auto& run : RunsLetGo)
+        past(run->LastEnrollmentTime);
+    for (const DateTime joined : RunsEnded)
+        past(joined);
+    return from;
 }
 
 void BattleRoyaleState::NoteTheEnd(DateTime joined) {
+    BeginNotingTheEnds();
     if (joined == DateTime() || Ended(joined)) return;
     RunsEnded.push_back(joined);
-    if (RunsEnded.size() > RunsEndedKept) RunsEnded.erase(RunsEnded.begin());
+    KeepTheLatestEnds();
+}
+
+void BattleRoyaleState::KeepTheLatestEnds() {
+    std::ranges::sort(RunsEnded);
+    RunsEnded.erase(std::ranges::unique(RunsEnded).begin(), RunsEnded.end());
+    if (RunsEnded.size() <= RunsEndedKept) return;
+    // By join, not by the order noted: a run whose end went long after it stays named as long as later runs do.
+    RunsEnded.erase(RunsEnded.begin(), RunsEnded.end() - RunsEndedKept);
+    if (RunsEndedFrom) RunsEndedFrom = std::max(*RunsEndedFrom, RunsEnded.front());
+}
+
+void BattleRoyaleState::TakeTheEndsNoted(const std::vector<DateTime>& endedThere, std::optional<DateTime> fromThere,
+                                         DateTime fromHere) {
+    RunsEnded.insert(RunsEnded.end(), endedThere.begin(), endedThere.end());
+    if (fromThere) {
+        RunsEndedFrom = std::max(fromHere, *fromThere);
+    } else {
+        const std::shared_ptr<ITime>& clock = BattleRoyaleServices::Clock();
+        RunsEndedFrom = std::max({fromHere, clock ? clock->UtcNow() : DateTime::MinValue(),
+                                  LastEnrollmentTime == DateTime() ? fromHere : LastEnrollmentTime.AddTicks(1)});
+    }
+    KeepTheLatestEnds();
 }
 
 bool BattleRoyaleState::Ended(DateTime joined) const {
@@ -72,6 +116,7 @@ bool BattleRoyaleState::Ended(DateTime joined) const {
 }
 
 std::optional<Json> BattleRoyaleState::CreateServerSnapshot() {
+    BeginNotingTheEnds();
     return PfdSaveGame::CreateSerializer()->Snapshot(*this, true);
 }
 
@@ -109,22 +154,34 @@ void BattleRoyaleState::SetAsideOrLetGo(std::shared_ptr<BattleRoyaleState> run) 
 }
 
 void BattleRoyaleState::ProcessServerSnapshot(const std::string& json) {
+    BeginNotingTheEnds();
     const DateTime joinedHere = LastEnrollmentTime;
     const std::vector<DateTime> endedHere = RunsEnded;
+    const DateTime fromHere = *RunsEndedFrom;
     std::shared_ptr<BattleRoyaleState> inPlayHere = RunInPlayToSetAside(*this);
-    // A record of an earlier build names no runs ended: it says nothing of the runs its device held.
+    // A record of an earlier build names no runs ended: it says nothing of the runs its device held. One that does not
+    // say from when its list is complete tells only of the runs it names.
     bool namesItsEnds = false;
+    bool saysFromWhen = false;
     try {
-        namesItsEnds = Json::Parse(json).FindIgnoringCase("RunsEnded") != nullptr;
+        const Json record = Json::Parse(json);
+        namesItsEnds = record.FindIgnoringCase("RunsEnded") != nullptr;
+        const Json* from = record.FindIgnoringCase("RunsEndedFrom");
+        saysFromWhen = from && !from->IsNull();
     } catch (const std::exception&) {
     }
     if (!PfdSaveGame::Overwrite(*this, json))
         throw std::runtime_error("The downloaded Battle Royale state cannot be read.");
     const std::vector<DateTime> endedThere = namesItsEnds ? RunsEnded : std::vector<DateTime>();
+    const std::optional<DateTime> fromThere =
+        namesItsEnds && saysFromWhen ? RunsEndedFrom : std::optional<DateTime>();
     RunsEnded = endedHere;
-    for (const DateTime joined : endedThere)
-        NoteTheEnd(joined);
+    TakeTheEndsNoted(endedThere, fromThere, fromHere);
     const auto endedThereToo = [&](DateTime joined) { return std::ranges::find(endedThere, joined) != endedThere.end(); };
+    // A run joined before the range that the record's list covers is not known there either way, and goes as it did.
+    const auto neverEndedThere = [&](DateTime joined) {
+        return fromThere && joined >= *fromThere && !endedThereToo(joined);
+    };
     if (LastEnrollmentTime != joinedHere) {
         TakeTheEndMarksOfAnotherRun();
         // A record of a later run than the one here is the other device's turn after that run's window: it ended
@@ -133,8 +190,7 @@ void BattleRoyaleState::ProcessServerSnapshot(const std::string& json) {
             BattleRoyaleLogger::Log("A downloaded record of another run takes the place of the run in play here: that "
                                     "run is set aside as it stands.");
             SetAsideOrLetGo(std::move(inPlayHere));
-        } else if (inPlayHere && namesItsEnds && !inPlayHere->EndRecordSent &&
-                   !endedThereToo(inPlayHere->LastEnrollmentTime)) {
+        } else if (inPlayHere && !inPlayHere->EndRecordSent && neverEndedThere(inPlayHere->LastEnrollmentTime)) {
             // The record says its device never ended the run here: it never held it, and the run ends here once.
             BattleRoyaleLogger::Log("A downloaded record of a later run comes from a device that never held the run "
                                     "here: that run ends here.");
@@ -225,10 +281,13 @@ void BattleRoyaleState::SetFromBackend(const OrderedMap<std::string, std::string
 void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device, bool namesItsEnds) {
     // What ended anywhere ends nowhere again, as the record's device or this one noted it.
     const std::vector<DateTime> endedThere = namesItsEnds ? RunsEnded : std::vector<DateTime>();
+    const std::optional<DateTime> fromThere = namesItsEnds ? RunsEndedFrom : std::optional<DateTime>();
     RunsEnded = device.RunsEnded;
-    for (const DateTime joined : endedThere)
-        NoteTheEnd(joined);
+    TakeTheEndsNoted(endedThere, fromThere, device.NotingTheEndsFrom());
     const auto endedThereToo = [&](DateTime joined) { return std::ranges::find(endedThere, joined) != endedThere.end(); };
+    const auto neverEndedThere = [&](DateTime joined) {
+        return fromThere && joined >= *fromThere && !endedThereToo(joined);
+    };
     const auto keep = [this](const KeptEndRecord& record) {
         if (std::ranges::none_of(EndRecords, [&](const KeptEndRecord& kept) { return kept.Id == record.Id; }))
             EndRecords.push_back(record);
@@ -283,7 +342,7 @@ void BattleRoyaleState::KeepWhatTheDeviceHolds(const BattleRoyaleState& device, 
                                     "here: that run is set aside as it stands.");
             SetAsideOrLetGo(std::move(aside));
         }
-    } else if (!sameRun && namesItsEnds && !endedThereToo(device.LastEnrollmentTime)) {
+    } else if (!sameRun && neverEndedThere(device.LastEnrollmentTime)) {
         // A record of a later run whose device never ended the run here never held it: that run ends here once.
         if (std::shared_ptr<BattleRoyaleState> run = RunInPlayToSetAside(device); run && !run->EndRecordSent) {
             BattleRoyaleLogger::Log("A record of a later run from the older road comes from a device that never held "

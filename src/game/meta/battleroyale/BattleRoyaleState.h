@@ -57,6 +57,13 @@ public:
     /// pot it paid.
     /// `namesItsEnds` where the record lists the runs that its device ended (`RunsEnded`).
     void KeepWhatTheDeviceHolds(const BattleRoyaleState& device, bool namesItsEnds = false);
+    /// Takes the runs that a record names as ended there, `endedThere` complete from `fromThere`, into `RunsEnded`,
+    /// which this device's `fromHere` covered, and which then covers the later of the two. A record that does not say
+    /// from when its list is complete may hold runs whose end went unnoted: the list covers only runs after its own.
+    void TakeTheEndsNoted(const std::vector<DateTime>& endedThere, std::optional<DateTime> fromThere,
+                          DateTime fromHere);
+    /// Keeps the latest `RunsEndedKept` joins, in order, each once.
+    void KeepTheLatestEnds();
     /// Notes the change for the backend at its time, marks this and the player dirty, and sends what is pending.
     static void SaveAndSyncWithBackend();
 
@@ -134,6 +141,14 @@ public:
     /// same run that its device ended keeps it from ending here again.
     std::vector<DateTime> RunsEnded;
     static constexpr size_t RunsEndedKept = ValueBounds::MaxItemsOf("BattleRoyale", "RunsEnded");
+    /// The join from which `RunsEnded` names every run whose end went: the least moment from the player's first run on.
+    /// A file of an earlier build, which noted nothing, has none: the noting begins then, past every run this device
+    /// knows. Past `RunsEndedKept` the earliest runs go, and this moves up to the earliest kept; a record taken moves
+    /// it up to its own. A record without it names only runs that ended there, not runs that never did.
+    std::optional<DateTime> RunsEndedFrom;
+    /// Where the noting has not begun, where it begins now.
+    DateTime NotingTheEndsFrom() const;
+    void BeginNotingTheEnds() { RunsEndedFrom = NotingTheEndsFrom(); }
     /// Notes the end of the run joined at `joined` among `RunsEnded`.
     void NoteTheEnd(DateTime joined);
     bool Ended(DateTime joined) const;

@@ -162,6 +162,11 @@ Task<> StrikeRushController::PreInitializeAsync() {
 void StrikeRushController::InitializeModel() {
     _state = PfdSaveGame::TryGet<StrikeRushState>();
     if (!_state) throw std::runtime_error("The strike rush state is not loaded.");
+    // The ends that this build notes are told from its first set-up on, before any join here.
+    if (!_state->EndsSentFrom) {
+        _state->BeginNotingTheEnds();
+        PfdSaveGame::SetDirty<StrikeRushState>();
+    }
     // An end that stands on the disk with its record not yet confirmed was cut short: its record goes again.
     EndRecordsKeptIn<StrikeRushState>::SendKept(StrikeRushServices::Save());
     _model = nullptr;

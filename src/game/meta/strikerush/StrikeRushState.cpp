@@ -72,6 +72,7 @@ void StrikeRushBackendSnapshot::Describe(Fields& fields) {
     fields("PlacesPaid", PlacesPaid);
     fields("HasReportedEnd", HasReportedEnd);
     fields("EndsSent", EndsSent);
+    fields("EndsSentFrom", EndsSentFrom);
 }
 
 void StrikeRushBeforeJoin::Describe(Fields& fields) {
@@ -93,6 +94,7 @@ void StrikeRushState::Describe(Fields& fields) {
     fields("RushesLetGo", RushesLetGo, Mark::LocalOnly);
     fields("JoinsLetGo", JoinsLetGo, Mark::LocalOnly);
     fields("EndsSent", EndsSent);
+    fields("EndsSentFrom", EndsSentFrom);
     fields("StartersPaid", StartersPaid);
     fields("CheckpointsPaid", CheckpointsPaid);
     fields("PlacesPaid", PlacesPaid);
@@ -108,7 +110,7 @@ void StrikeRushState::OnAfterDeserialize() {
     std::erase_if(RushesSetAside, [](const auto& rush) { return !rush || rush->StartDate == DateTime::MinValue(); });
     std::erase(RushesLetGo, nullptr);
     if (JoinsLetGo.size() > JoinsLetGoKept) JoinsLetGo.erase(JoinsLetGo.begin(), JoinsLetGo.end() - JoinsLetGoKept);
-    if (EndsSent.size() > EndsSentKept) EndsSent.erase(EndsSent.begin(), EndsSent.end() - EndsSentKept);
+    KeepTheLatestEnds();
     std::ranges::sort(RushesSetAside, {}, &StrikeRushModel::StartDate);
     if (RushesSetAside.size() > RushesSetAsideKept)
         RushesSetAside.erase(RushesSetAside.begin(), RushesSetAside.end() - RushesSetAsideKept);
@@ -157,10 +159,12 @@ std::optional<StrikeRushBackendSnapshot> StrikeRushState::BuildBackendSnapshot()
         .PlacesPaid = PlacesPaid,
         .HasReportedEnd = model.HasReportedEnd,
         .EndsSent = EndsSent,
+        .EndsSentFrom = EndsSentFrom,
     };
 }
 
 std::optional<Json> StrikeRushState::CreateServerSnapshot() {
+    BeginNotingTheEnds();
     const std::optional<StrikeRushBackendSnapshot> snapshot = BuildBackendSnapshot();
     if (!snapshot) return std::nullopt;
     return ToJson(*snapshot);
@@ -168,6 +172,8 @@ std::optional<Json> StrikeRushState::CreateServerSnapshot() {
 
 void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, const StrikeRushConfigObject& config,
                                     bool whole) {
+    // From this device's own joins, before the copy's take their place.
+    BeginNotingTheEnds();
     // A launch past the window that found this device's rush over keeps its end held back, the rush kept to come back.
     // The copy that the player keeps lets that rush go, so the held marks are not that copy's to take: its rush ends
     // on its own.
@@ -216,16 +222,13 @@ void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, c
         PaidWindows::Add(PlacesPaid, windowStart);
     CheckpointsPaid.insert(CheckpointsPaid.end(), snapshot.CheckpointsPaid.begin(), snapshot.CheckpointsPaid.end());
     PaidCheckpoints::Keep(CheckpointsPaid);
+    const StrikeRushEndsThere endsThere{.Joins = snapshot.EndsSent, .From = snapshot.EndsSentFrom};
     if (!whole) {
-        KeepTheRushPlayedHere(device, snapshot.EndsSent);
+        KeepTheRushPlayedHere(device, endsThere);
         TakeUpARushSetAsideOfTheSameWindow();
-        DropWhatEndedThere(snapshot.EndsSent);
+        DropWhatEndedThere(endsThere);
     }
-    // An end that went anywhere is never sent again, whichever progress the player keeps.
-    if (snapshot.EndsSent)
-        for (const int64_t join : *snapshot.EndsSent)
-            if (std::ranges::find(EndsSent, join) == EndsSent.end()) EndsSent.push_back(join);
-    if (EndsSent.size() > EndsSentKept) EndsSent.erase(EndsSent.begin(), EndsSent.end() - EndsSentKept);
+    TakeTheEndsNoted(snapshot);
     // What the screens and the badge showed last, with the changes they have still to play, is of the rush played
     // here: over another rush they would show its multiplier, place and checkpoints.
     const auto sameJoin = [](const StrikeRushModel& one, const StrikeRushModel& other) {
@@ -245,10 +248,63 @@ void StrikeRushState::NoteTheJoinLetGo(const StrikeRushModel& rush) {
     if (JoinsLetGo.size() > JoinsLetGoKept) JoinsLetGo.erase(JoinsLetGo.begin());
 }
 
+void StrikeRushState::BeginNotingTheEnds() {
+    if (EndsSentFrom) return;
+    // A player who never joined has no end that went unnoted. Otherwise an earlier build may have sent ends it never
+    // noted, of any join this device knows: the list covers only the joins after them, and after the clock of now.
+    const bool joinedHere = CurrentStrikeRush && CurrentStrikeRush->IsEnrolled;
+    if (!joinedHere && !StateFlags.HasFirstEnrolled && JoinsLetGo.empty() && RushesSetAside.empty() &&
+        RushesLetGo.empty() && EventsPlayedCount == 0) {
+        EndsSentFrom = 0;
+        return;
+    }
+    int64_t from = StrikeRushProxy::GetSecuredDateTime().ToUnixSeconds();
+    const auto past = [&](const std::shared_ptr<StrikeRushModel>& rush) {
+        if (rush && rush->IsEnrolled) from = std::max(from, rush->EnrollmentDate + 1);
+    };
+    past(CurrentStrikeRush);
+    past(RushEndedAhead);
+    if (BeforeJoin) past(BeforeJoin->RushEndedAhead);
+    for (const auto& rush : RushesSetAside)
+        past(rush);
+    for (const auto& rush : RushesLetGo)
+        past(rush);
+    for (const int64_t join : JoinsLetGo)
+        from = std::max(from, join + 1);
+    for (const int64_t join : EndsSent)
+        from = std::max(from, join + 1);
+    EndsSentFrom = from;
+}
+
 void StrikeRushState::NoteTheEnd(const StrikeRushModel& rush) {
+    BeginNotingTheEnds();
     if (!rush.IsEnrolled || Ended(EndsSent, rush)) return;
     EndsSent.push_back(rush.EnrollmentDate);
-    if (EndsSent.size() > EndsSentKept) EndsSent.erase(EndsSent.begin());
+    KeepTheLatestEnds();
+}
+
+void StrikeRushState::KeepTheLatestEnds() {
+    std::ranges::sort(EndsSent);
+    EndsSent.erase(std::ranges::unique(EndsSent).begin(), EndsSent.end());
+    if (EndsSent.size() <= EndsSentKept) return;
+    // By join, not by the order noted: a join whose end went long after it stays named as long as later joins do.
+    EndsSent.erase(EndsSent.begin(), EndsSent.end() - EndsSentKept);
+    if (EndsSentFrom) EndsSentFrom = std::max(*EndsSentFrom, EndsSent.front());
+}
+
+void StrikeRushState::TakeTheEndsNoted(const StrikeRushBackendSnapshot& snapshot) {
+    BeginNotingTheEnds();
+    // An end that went anywhere is never sent again, whichever progress the player keeps.
+    if (snapshot.EndsSent) EndsSent.insert(EndsSent.end(), snapshot.EndsSent->begin(), snapshot.EndsSent->end());
+    if (snapshot.EndsSent && snapshot.EndsSentFrom) {
+        EndsSentFrom = std::max(*EndsSentFrom, *snapshot.EndsSentFrom);
+    } else {
+        // A copy that does not say from when its list is complete may hold rushes whose end went there unnoted.
+        int64_t from = std::max(*EndsSentFrom, StrikeRushProxy::GetSecuredDateTime().ToUnixSeconds());
+        if (snapshot.IsEnrolled) from = std::max(from, snapshot.EnrollmentDate + 1);
+        EndsSentFrom = from;
+    }
+    KeepTheLatestEnds();
 }
 
 void StrikeRushState::ForgetTheEnd(const StrikeRushModel& rush) {
@@ -259,10 +315,17 @@ bool StrikeRushState::Ended(const std::vector<int64_t>& ends, const StrikeRushMo
     return rush.IsEnrolled && std::ranges::find(ends, rush.EnrollmentDate) != ends.end();
 }
 
-void StrikeRushState::DropWhatEndedThere(const std::optional<std::vector<int64_t>>& endsThere) {
-    if (!endsThere) return;
+bool StrikeRushEndsThere::Ended(const StrikeRushModel& rush) const {
+    return Joins && StrikeRushState::Ended(*Joins, rush);
+}
+
+bool StrikeRushEndsThere::NeverEnded(const StrikeRushModel& rush) const {
+    return Joins && From && rush.IsEnrolled && rush.EnrollmentDate >= *From && !StrikeRushState::Ended(*Joins, rush);
+}
+
+void StrikeRushState::DropWhatEndedThere(const StrikeRushEndsThere& endsThere) {
     const auto endedThere = [&](const std::shared_ptr<StrikeRushModel>& rush) {
-        if (!Ended(*endsThere, *rush) || rush->HasReportedEnd) return false;
+        if (!endsThere.Ended(*rush) || rush->HasReportedEnd) return false;
         StrikeRushLogger::Log("[StrikeRush]: A rush kept here was ended on the device of the download, and goes.");
         MarkWhatItPaid(*rush);
         return true;
@@ -277,7 +340,7 @@ bool StrikeRushState::OverBeforeTheCopysWindow(const StrikeRushModel& rush) cons
 }
 
 void StrikeRushState::KeepTheRushPlayedHere(const std::shared_ptr<StrikeRushModel>& device,
-                                            const std::optional<std::vector<int64_t>>& endsThere) {
+                                            const StrikeRushEndsThere& endsThere) {
     const std::shared_ptr<StrikeRushModel> copy = CurrentStrikeRush;
     // A join let go here has had its end: another device's copy of it would play it and end it again.
     if (copy && copy->IsEnrolled && std::ranges::find(JoinsLetGo, copy->EnrollmentDate) != JoinsLetGo.end()) {
@@ -318,8 +381,9 @@ void StrikeRushState::KeepTheRushPlayedHere(const std::shared_ptr<StrikeRushMode
     // come back over the copy's and end a second time; it goes, what it paid marked for its window.
     // A copy that names the joins its device ended tells whether it held this one: one it never held ends here, once,
     // and is counted, as its end is heard now. A copy of an earlier build says nothing, and the rush goes as it did.
-    const bool endedThere = endsThere && Ended(*endsThere, *device);
-    if (OverBeforeTheCopysWindow(*device) && endsThere && !endedThere) {
+    // A join before the range that the list covers is not known there either way, and goes as it did.
+    const bool endedThere = endsThere.Ended(*device);
+    if (OverBeforeTheCopysWindow(*device) && endsThere.NeverEnded(*device)) {
         StrikeRushLogger::Log("[StrikeRush]: A download of a later window comes after the rush played here was over, "
                               "which its device never held: the rush ends here once.");
         if (!std::exchange(device->HasViewedFinishedEvent, true)) ++EventsPlayedCount;
@@ -415,7 +479,7 @@ void StrikeRushState::TakeServerSnapshot(const std::string& json, bool whole) {
             if (document.FindIgnoringCase("CheckpointsPaid"))
                 PaidCheckpoints::Keep(CheckpointsPaid = snapshot.CheckpointsPaid);
             if (document.FindIgnoringCase("PlacesPaid")) PaidWindows::Keep(PlacesPaid = snapshot.PlacesPaid);
-            LetGoTheRushesKeptHere(device, snapshot.EndsSent);
+            LetGoTheRushesKeptHere(device, {.Joins = snapshot.EndsSent, .From = snapshot.EndsSentFrom});
         }
         PfdSaveGame::SetDirty<StrikeRushState>();
     } catch (const std::exception& error) {
@@ -424,7 +488,7 @@ void StrikeRushState::TakeServerSnapshot(const std::string& json, bool whole) {
 }
 
 void StrikeRushState::LetGoTheRushesKeptHere(const std::shared_ptr<StrikeRushModel>& device,
-                                             const std::optional<std::vector<int64_t>>& endsThere) {
+                                             const StrikeRushEndsThere& endsThere) {
     // The copy's rush of the same join is that rush as the player keeps it, and ends on its own: the end found here
     // goes with the rest. Of another, the end stands: without the rush kept, the next set-up sends its held records.
     const auto sameJoin = [this](const StrikeRushModel& kept) {
@@ -436,7 +500,7 @@ void StrikeRushState::LetGoTheRushesKeptHere(const std::shared_ptr<StrikeRushMod
     const auto letGo = [&](const std::shared_ptr<StrikeRushModel>& rush) {
         if (!rush || !rush->IsEnrolled || rush->HasReportedEnd || sameJoin(*rush)) return;
         // One that the copy's device ended has had its end there.
-        if (endsThere && Ended(*endsThere, *rush)) return;
+        if (endsThere.Ended(*rush)) return;
         NoteTheJoinLetGo(*rush);
         RushesLetGo.push_back(rush);
     };
@@ -449,7 +513,7 @@ void StrikeRushState::LetGoTheRushesKeptHere(const std::shared_ptr<StrikeRushMod
     // copy does not say that its device never held it.
     if (device && !OverBeforeTheCopysWindow(*device)) {
         letGo(device);
-    } else if (device && device->IsEnrolled && !device->HasReportedEnd && endsThere && !Ended(*endsThere, *device)) {
+    } else if (device && device->IsEnrolled && !device->HasReportedEnd && endsThere.NeverEnded(*device)) {
         // Over before the copy's window, and never held by the copy's device: it ends here once, and is counted, as
         // its end is heard now.
         if (!std::exchange(device->HasViewedFinishedEvent, true)) ++EventsPlayedCount;

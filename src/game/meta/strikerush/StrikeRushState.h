@@ -72,8 +72,23 @@ struct StrikeRushBackendSnapshot {
     /// The joins whose end record went from that device or one whose copy it took (`StrikeRushState::EndsSent`).
     /// None in snapshots of earlier builds, which say nothing of the joins the other device ended.
     std::optional<std::vector<int64_t>> EndsSent;
+    /// The join from which `EndsSent` is complete (`StrikeRushState::EndsSentFrom`). Without it the list tells only
+    /// which joins ended there, not which never did.
+    std::optional<int64_t> EndsSentFrom;
 
     void Describe(Fields& fields);
+};
+
+/// What a copy tells of the joins whose end went from its device.
+struct StrikeRushEndsThere {
+    std::optional<std::vector<int64_t>> Joins;
+    std::optional<int64_t> From;
+
+    /// The copy names the rush's join among those that ended there.
+    bool Ended(const StrikeRushModel& rush) const;
+    /// The rush's join is in the range that the copy's list covers, and not in it: its end never went there, so that
+    /// device never held it. A join before the range is not known either way.
+    bool NeverEnded(const StrikeRushModel& rush) const;
 };
 
 /// What a join replaced: the rush that a start past its window ended and kept, with its held end record. A clock that
@@ -161,6 +176,13 @@ public:
     /// that it ended ends nowhere again.
     std::vector<int64_t> EndsSent;
     static constexpr size_t EndsSentKept = ValueBounds::MaxItemsOf("StrikeRush", "EndsSent");
+    /// The join from which `EndsSent` names every end that went, in Unix seconds; 0 from the player's first join on.
+    /// A file of an earlier build, which noted nothing, has none: the noting begins then, past every join this device
+    /// knows. Past `EndsSentKept` the earliest joins go, and this moves up to the earliest kept; a copy taken moves it
+    /// up to its own.
+    std::optional<int64_t> EndsSentFrom;
+    /// Sets `EndsSentFrom` where the noting has not begun.
+    void BeginNotingTheEnds();
     /// Notes the end of `rush`, if joined, among `EndsSent`.
     void NoteTheEnd(const StrikeRushModel& rush);
     /// A rush whose end a start here found and kept, and that comes back, has ended nowhere yet.
@@ -191,11 +213,14 @@ private:
     /// stays; one of another window is set aside as it stands, or let go with its end where it was joined over a kept
     /// rush.
     /// `endsThere` are the joins that the copy's device ended, where the copy says.
-    void KeepTheRushPlayedHere(const std::shared_ptr<StrikeRushModel>& device,
-                               const std::optional<std::vector<int64_t>>& endsThere);
+    void KeepTheRushPlayedHere(const std::shared_ptr<StrikeRushModel>& device, const StrikeRushEndsThere& endsThere);
     /// Rushes set aside or let go here that the copy's device has ended have had their one end: they go without
     /// another, what they paid marked for their windows.
-    void DropWhatEndedThere(const std::optional<std::vector<int64_t>>& endsThere);
+    void DropWhatEndedThere(const StrikeRushEndsThere& endsThere);
+    /// Takes the ends that a copy names into `EndsSent`, which is then complete from the later of the two moments.
+    void TakeTheEndsNoted(const StrikeRushBackendSnapshot& snapshot);
+    /// Keeps the latest `EndsSentKept` joins, in order, each once.
+    void KeepTheLatestEnds();
     /// Whether `rush` was over, on the clock, before the window of the copy's rush that takes its place: the other
     /// device's turn came after it, and it ended there.
     bool OverBeforeTheCopysWindow(const StrikeRushModel& rush) const;
@@ -204,8 +229,7 @@ private:
     /// Under a copy that the player chose over this device's progress, a rush that this device keeps to come back on
     /// the right clock is part of the progress left: it never comes back over the copy's. Each of them, and the rush
     /// `device` joined over a kept one, that is not the copy's own join has its end sent once.
-    void LetGoTheRushesKeptHere(const std::shared_ptr<StrikeRushModel>& device,
-                                const std::optional<std::vector<int64_t>>& endsThere);
+    void LetGoTheRushesKeptHere(const std::shared_ptr<StrikeRushModel>& device, const StrikeRushEndsThere& endsThere);
 };
 
 } // namespace pitfold

@@ -1490,7 +1490,22 @@ TEST_F(BattleRoyaleRulesTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRunOnce
         bool bJoins;
         /// The runs ended on B, and in all.
         std::map<std::string, int> onB, ends;
+        /// B ended Friday's run under a build that noted no ends, and was updated before its record went.
+        bool bUpdatedSince = false;
+        /// The ends that B notes before its record goes, past Friday's: of later runs, or of earlier ones where
+        /// below 0.
+        int bEndsMore = 0;
     } rows[] = {
+        {"B updated since", false, Sent::AllOfIt, true, {{id(Friday(9)), 1}}, {{id(Friday(9)), 1}, {id(saturday), 1}},
+         true},
+        {"B updated since, older road", true, Sent::AllOfIt, true, {{id(Friday(9)), 1}},
+         {{id(Friday(9)), 1}, {id(saturday), 1}}, true},
+        {"B ends 16 later runs", false, Sent::AllOfIt, true, {{id(Friday(9)), 1}},
+         {{id(Friday(9)), 1}, {id(saturday), 1}}, false, 16},
+        {"B ends 16 earlier runs since", false, Sent::AllOfIt, true, {{id(Friday(9)), 1}},
+         {{id(Friday(9)), 1}, {id(saturday), 1}}, false, -16},
+        {"B ends 16 earlier runs since, older road", true, Sent::AllOfIt, true, {{id(Friday(9)), 1}},
+         {{id(Friday(9)), 1}, {id(saturday), 1}}, false, -16},
         {"exchange", false, Sent::AllOfIt, true, {{id(Friday(9)), 1}}, {{id(Friday(9)), 1}, {id(saturday), 1}}},
         {"older road", true, Sent::AllOfIt, true, {{id(Friday(9)), 1}}, {{id(Friday(9)), 1}, {id(saturday), 1}}},
         {"A's record never went", false, Sent::Nothing, true, {}, {{id(Friday(9)), 1}, {id(saturday), 1}}},
@@ -1524,6 +1539,16 @@ TEST_F(BattleRoyaleRulesTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRunOnce
             State().LastResult = Result::Progressed;
         }
         Relaunch();
+        if (row.bUpdatedSince) {
+            State().RunsEnded.clear();
+            State().RunsEndedFrom.reset();
+        }
+        if (row.bEndsMore != 0) {
+            ASSERT_EQ(State().RunsEnded.size(), 1u);
+            const DateTime ended = State().RunsEnded.front();
+            for (int i = 1; i <= std::abs(row.bEndsMore); ++i)
+                State().NoteTheEnd(ended.AddDays(row.bEndsMore > 0 ? 30 + i : -30 - i));
+        }
         const std::string bRecord = State().CreateServerSnapshot()->Dump();
         std::map<std::string, int> ends;
         for (const Json& ended : events.Take("live_ops_event_ended"))

@@ -1438,7 +1438,21 @@ TEST_F(StrikeRushControllerTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRush
         bool bJoins = true;
         std::vector<std::string> ends = {"B 26-03-06 16", "A 26-03-13 6"};
         int played = 2;
+        /// B ended A's rush under a build that noted no ends, and was updated before its copy went.
+        bool bUpdatedSince = false;
+        /// The ends that B notes before its copy goes, past the one of A's rush: of later joins, or of earlier ones
+        /// where below 0.
+        int bEndsMore = 0;
     } rows[] = {
+        {"B updated since", true, Row::Exchange, Row::AllOfIt, true, {"B 26-03-06 16", "A 26-03-13 6"}, 2, true},
+        {"B updated since, older road", true, Row::Older, Row::AllOfIt, true, {"B 26-03-06 16", "A 26-03-13 6"}, 2,
+         true},
+        {"B updated since, the copy kept", true, Row::Kept, Row::AllOfIt, true, {"B 26-03-06 16", "A 26-03-13 6"}, 2,
+         true},
+        {"B ends 16 later joins", true, Row::Exchange, Row::AllOfIt, true, {"B 26-03-06 16", "A 26-03-13 6"}, 2, false,
+         16},
+        {"B ends 16 earlier joins since", true, Row::Exchange, Row::AllOfIt, true, {"B 26-03-06 16", "A 26-03-13 6"},
+         2, false, -16},
         {"claimed at B's launch", true, Row::Exchange},
         {"claimed at B's next start", false, Row::Exchange},
         {"claimed at B's launch, older road", true, Row::Older},
@@ -1499,6 +1513,20 @@ TEST_F(StrikeRushControllerTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRush
             joinedThere = State().CurrentStrikeRush->StartDate;
         }
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        if (row.bUpdatedSince) {
+            State().EndsSent.clear();
+            State().EndsSentFrom.reset();
+        }
+        if (row.bEndsMore != 0) {
+            ASSERT_EQ(State().EndsSent.size(), 1u);
+            const int64_t ended = State().EndsSent.front();
+            for (int i = 1; i <= std::abs(row.bEndsMore); ++i) {
+                StrikeRushModel other;
+                other.IsEnrolled = true;
+                other.EnrollmentDate = ended + (row.bEndsMore > 0 ? 1000 : -1000) * i;
+                State().NoteTheEnd(other);
+            }
+        }
         bCopy = *State().CreateServerSnapshot();
         std::vector<std::string> ends;
         take(ends, "B");
@@ -1532,6 +1560,73 @@ TEST_F(StrikeRushControllerTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRush
         if (joinedThere) EXPECT_EQ(shownOver, joinedThere) << "the rush just over, not the one the other device ended";
         EXPECT_TRUE(State().RushesSetAside.empty());
     }
+}
+
+/// A joins a rush and plays 6 points, its copy goes up, and a clock set back more than a month then sets that rush
+/// aside for a rush of its own. B takes the copy, finds the rush over, ends it and joins the next; B's copy then comes
+/// down on A. The rush set aside on A was ended on B and ends no second time; the one A joined on the clock set back,
+/// and the one B joined, end once each.
+TEST_F(StrikeRushControllerTest, ARushSetAsideHereThatTheOtherDeviceEndedEndsNoSecondTime) {
+    TrackedEvents events;
+    const auto take = [&](std::vector<std::string>& ends, const char* device) {
+        for (const Json& ended : events.Take("live_ops_event_ended"))
+            ends.push_back(fmt::format("{} {} {}", device, ended["event_id"].AsString().substr(12, 8),
+                                       ended["players_score"].AsInt()));
+    };
+    State() = StrikeRushState();
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    events.Take("live_ops_event_ended");
+    StrikeRushController& a = RestartAt(Friday(9));
+    a.OnLevelCompleted(Won);
+    a.OnLevelCompleted(Won);
+    a.ClaimAllUnclaimedSoloMilestonesRewards();
+    ASSERT_EQ(a.Model()->Points, 6);
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    const Json aCopy = *State().CreateServerSnapshot();
+    StrikeRushController& back = RestartAt(Friday(9).AddDays(-63));
+    back.OnLevelCompleted(Won);
+    ASSERT_EQ(State().RushesSetAside.size(), 1u);
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    const StrikeRushState onA = State();
+    _controller->EndLifetime();
+    _controller = nullptr;
+    std::vector<std::string> ends;
+    take(ends, "A");
+
+    State() = StrikeRushState();
+    Restart();
+    State().ProcessServerSnapshot(aCopy.Dump());
+    Clock::Set(Friday(24 * 7 + 10));
+    StrikeRushController& b = Boot();
+    b.ClaimAllUnclaimedSoloMilestonesRewards();
+    b.ClaimUnclaimedLeaderboardRewards();
+    StrikeRushController& next = RestartAt(Friday(24 * 7 + 11));
+    next.ClaimAllUnclaimedSoloMilestonesRewards();
+    next.ClaimUnclaimedLeaderboardRewards();
+    _controller->OnLevelCompleted(Won);
+    _controller->OnLevelCompleted(Won);
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    const Json bCopy = *State().CreateServerSnapshot();
+    take(ends, "B");
+    _controller->EndLifetime();
+    _controller = nullptr;
+
+    State() = onA;
+    Restart();
+    State().ProcessServerSnapshot(bCopy.Dump());
+    Clock::Set(Friday(24 * 7 + 12));
+    Boot();
+    take(ends, "A");
+    for (const DateTime clock : {Friday(24 * 7 + 13), Friday(24 * 10 + 10), Friday(24 * 10 + 11),
+                                 Friday(24 * 14 + 10), Friday(24 * 14 + 11), Friday(24 * 21 + 10)}) {
+        StrikeRushController& later = RestartAt(clock);
+        later.ClaimAllUnclaimedSoloMilestonesRewards();
+        later.ClaimUnclaimedLeaderboardRewards();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        take(ends, "A");
+    }
+    EXPECT_THAT(ends, testing::UnorderedElementsAre("B 26-03-06 6", "A 26-03-13 6", testing::StartsWith("A 26-01-02")));
+    EXPECT_TRUE(State().RushesSetAside.empty());
 }
 
 /// The developers' tools, which only development builds have.

@@ -1285,7 +1285,9 @@ TEST_F(BattleRoyaleRulesTest, ACopyOfAnotherRunOverTheRunHereOrTheRunSetAsideEnd
         SetAsideOverThursdaysCopy,
         SetAsideOverItsOwnCopy,
         SetAsideOverAnotherOfItsWindow,
-        InPlayBesideOneSetAside
+        InPlayBesideOneSetAside,
+        /// The same, and then a record of the run in play here, which another device went on with.
+        InPlayBesideOneSetAsideThenItsRecord
     };
     enum class Road { Exchange, Chosen, Older };
     const struct {
@@ -1326,11 +1328,17 @@ TEST_F(BattleRoyaleRulesTest, ACopyOfAnotherRunOverTheRunHereOrTheRunSetAsideEnd
          Road::Chosen, Friday(9).AddDays(-70), 1, {{inPlay, 1}}},
         {"an earlier run over the run in play beside Friday's set aside, older road", Here::InPlayBesideOneSetAside,
          Road::Older, Friday(9), 3, {{theirs, 1}, {inPlay, 1}, {friday, 1}}},
+        {"an earlier run over the run in play beside Friday's set aside, then that run's record",
+         Here::InPlayBesideOneSetAsideThenItsRecord, Road::Exchange, Friday(9), 3,
+         {{theirs, 1}, {inPlay, 1}, {friday, 1}}},
+        {"an earlier run over the run in play beside Friday's set aside, then that run's record, older road",
+         Here::InPlayBesideOneSetAsideThenItsRecord, Road::Older, Friday(9), 3,
+         {{theirs, 1}, {inPlay, 1}, {friday, 1}}},
     };
     for (const auto& [name, here, road, joined, wins, ends] : cases) {
         SCOPED_TRACE(name);
         State() = BattleRoyaleState();
-        std::string copy;
+        std::string copy, inPlaysRecord;
         const auto takeTheCopy = [&] { copy = State().CreateServerSnapshot()->Dump(); };
         const auto joinWithOneWin = [&](DateTime at) {
             JoinAt(at);
@@ -1354,6 +1362,7 @@ TEST_F(BattleRoyaleRulesTest, ACopyOfAnotherRunOverTheRunHereOrTheRunSetAsideEnd
             ASSERT_TRUE(State().EndRecordSent);
             break;
         case Here::InPlayBesideOneSetAside:
+        case Here::InPlayBesideOneSetAsideThenItsRecord:
             joinWithOneWin(Friday(9).AddDays(-70));
             takeTheCopy();
             State() = BattleRoyaleState();
@@ -1365,6 +1374,7 @@ TEST_F(BattleRoyaleRulesTest, ACopyOfAnotherRunOverTheRunHereOrTheRunSetAsideEnd
             StartAt(Friday(9, 30).AddDays(-63));
             State().LastConsecutiveWins = 1;
             State().LastResult = Result::Progressed;
+            inPlaysRecord = State().CreateServerSnapshot()->Dump();
             break;
         case Here::SetAsideOverThursdaysCopy:
         case Here::SetAsideOverItsOwnCopy:
@@ -1394,6 +1404,18 @@ TEST_F(BattleRoyaleRulesTest, ACopyOfAnotherRunOverTheRunHereOrTheRunSetAsideEnd
         case Road::Older:
             BattleRoyaleState::SetFromBackend({{BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE, copy}});
             break;
+        }
+        if (here == Here::InPlayBesideOneSetAsideThenItsRecord) {
+            // Before any set-up: the run let go here is in play again under that record, and ends once; the run of
+            // the first copy, which that record's device never held, is let go in its place.
+            ASSERT_EQ(State().RunsLetGo.size(), 1u);
+            if (road == Road::Older)
+                BattleRoyaleState::SetFromBackend({{BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE, inPlaysRecord}});
+            else
+                State().ProcessServerSnapshot(inPlaysRecord);
+            EXPECT_TRUE(std::ranges::none_of(State().RunsLetGo, [&](const auto& run) {
+                return run->LastEnrollmentTime == State().LastEnrollmentTime;
+            }));
         }
         StartAt(Friday(10));
         EXPECT_EQ(State().LastEnrollmentTime, joined);

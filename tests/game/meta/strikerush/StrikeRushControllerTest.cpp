@@ -1562,10 +1562,11 @@ TEST_F(StrikeRushControllerTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRush
     }
 }
 
-/// A joins a rush and plays 6 points, its copy goes up, and a clock set back more than a month then sets that rush
-/// aside for a rush of its own. B takes the copy, finds the rush over, ends it and joins the next; B's copy then comes
-/// down on A. The rush set aside on A was ended on B and ends no second time; the one A joined on the clock set back,
-/// and the one B joined, end once each.
+/// A joins a rush and plays 6 points, and a clock set back more than a month then sets that rush aside for a rush of
+/// its own. B takes A's copy of the rush, finds it over and ends it; B's copy then comes down on A. Where B joined the
+/// next rush, the rush set aside on A is named among B's ends; where B did not, B's copy is of that rush's window, and
+/// the rush set aside, further on than B's older copy of it, takes its place as ended there. Either way it ends no
+/// second time; the rush A joined on the clock set back, and the one B joined, end once each.
 TEST_F(StrikeRushControllerTest, ARushSetAsideHereThatTheOtherDeviceEndedEndsNoSecondTime) {
     TrackedEvents events;
     const auto take = [&](std::vector<std::string>& ends, const char* device) {
@@ -1573,60 +1574,81 @@ TEST_F(StrikeRushControllerTest, ARushSetAsideHereThatTheOtherDeviceEndedEndsNoS
             ends.push_back(fmt::format("{} {} {}", device, ended["event_id"].AsString().substr(12, 8),
                                        ended["players_score"].AsInt()));
     };
-    State() = StrikeRushState();
-    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-    events.Take("live_ops_event_ended");
-    StrikeRushController& a = RestartAt(Friday(9));
-    a.OnLevelCompleted(Won);
-    a.OnLevelCompleted(Won);
-    a.ClaimAllUnclaimedSoloMilestonesRewards();
-    ASSERT_EQ(a.Model()->Points, 6);
-    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-    const Json aCopy = *State().CreateServerSnapshot();
-    StrikeRushController& back = RestartAt(Friday(9).AddDays(-63));
-    back.OnLevelCompleted(Won);
-    ASSERT_EQ(State().RushesSetAside.size(), 1u);
-    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-    const StrikeRushState onA = State();
-    _controller->EndLifetime();
-    _controller = nullptr;
-    std::vector<std::string> ends;
-    take(ends, "A");
-
-    State() = StrikeRushState();
-    Restart();
-    State().ProcessServerSnapshot(aCopy.Dump());
-    Clock::Set(Friday(24 * 7 + 10));
-    StrikeRushController& b = Boot();
-    b.ClaimAllUnclaimedSoloMilestonesRewards();
-    b.ClaimUnclaimedLeaderboardRewards();
-    StrikeRushController& next = RestartAt(Friday(24 * 7 + 11));
-    next.ClaimAllUnclaimedSoloMilestonesRewards();
-    next.ClaimUnclaimedLeaderboardRewards();
-    _controller->OnLevelCompleted(Won);
-    _controller->OnLevelCompleted(Won);
-    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
-    const Json bCopy = *State().CreateServerSnapshot();
-    take(ends, "B");
-    _controller->EndLifetime();
-    _controller = nullptr;
-
-    State() = onA;
-    Restart();
-    State().ProcessServerSnapshot(bCopy.Dump());
-    Clock::Set(Friday(24 * 7 + 12));
-    Boot();
-    take(ends, "A");
-    for (const DateTime clock : {Friday(24 * 7 + 13), Friday(24 * 10 + 10), Friday(24 * 10 + 11),
-                                 Friday(24 * 14 + 10), Friday(24 * 14 + 11), Friday(24 * 21 + 10)}) {
-        StrikeRushController& later = RestartAt(clock);
-        later.ClaimAllUnclaimedSoloMilestonesRewards();
-        later.ClaimUnclaimedLeaderboardRewards();
+    const struct {
+        const char* name;
+        /// The wins on A before its copy went, of the two it plays.
+        int winsSent;
+        bool bJoins;
+        std::vector<std::string> endsOnB;
+    } rows[] = {
+        {"B joined the next rush", 2, true, {"B 26-03-06 6", "A 26-03-13 6"}},
+        {"B ended an older copy and joined none", 1, false, {"B 26-03-06 1"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        State() = StrikeRushState();
         Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        events.Take("live_ops_event_ended");
+        StrikeRushController& a = RestartAt(Friday(9));
+        std::optional<Json> aCopy;
+        for (int win = 1; win <= 2; ++win) {
+            a.OnLevelCompleted(Won);
+            a.ClaimAllUnclaimedSoloMilestonesRewards();
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+            if (win == row.winsSent) aCopy = *State().CreateServerSnapshot();
+        }
+        ASSERT_EQ(a.Model()->Points, 6);
+        StrikeRushController& back = RestartAt(Friday(9).AddDays(-63));
+        back.OnLevelCompleted(Won);
+        ASSERT_EQ(State().RushesSetAside.size(), 1u);
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const StrikeRushState onA = State();
+        _controller->EndLifetime();
+        _controller = nullptr;
+        std::vector<std::string> ends;
         take(ends, "A");
+
+        State() = StrikeRushState();
+        Restart();
+        State().ProcessServerSnapshot(aCopy->Dump());
+        Clock::Set(Friday(24 * 7 + 10));
+        StrikeRushController& b = Boot();
+        b.ClaimAllUnclaimedSoloMilestonesRewards();
+        b.ClaimUnclaimedLeaderboardRewards();
+        StrikeRushController& next = RestartAt(Friday(24 * 7 + 11));
+        next.ClaimAllUnclaimedSoloMilestonesRewards();
+        next.ClaimUnclaimedLeaderboardRewards();
+        if (row.bJoins) {
+            _controller->OnLevelCompleted(Won);
+            _controller->OnLevelCompleted(Won);
+        }
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const Json bCopy = *State().CreateServerSnapshot();
+        take(ends, "B");
+        _controller->EndLifetime();
+        _controller = nullptr;
+
+        State() = onA;
+        Restart();
+        State().ProcessServerSnapshot(bCopy.Dump());
+        Clock::Set(Friday(24 * 7 + 12));
+        Boot();
+        take(ends, "A");
+        for (const DateTime clock : {Friday(24 * 7 + 13), Friday(24 * 10 + 10), Friday(24 * 10 + 11),
+                                     Friday(24 * 14 + 10), Friday(24 * 14 + 11), Friday(24 * 21 + 10)}) {
+            StrikeRushController& later = RestartAt(clock);
+            later.ClaimAllUnclaimedSoloMilestonesRewards();
+            later.ClaimUnclaimedLeaderboardRewards();
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+            take(ends, "A");
+        }
+        // The rush joined on the clock set back ends on A, once.
+        ASSERT_EQ(std::ranges::count_if(ends, [](const std::string& end) { return end.starts_with("A 26-01-02"); }),
+                  1);
+        std::erase_if(ends, [](const std::string& end) { return end.starts_with("A 26-01-02"); });
+        EXPECT_THAT(ends, testing::UnorderedElementsAreArray(row.endsOnB));
+        EXPECT_TRUE(State().RushesSetAside.empty());
     }
-    EXPECT_THAT(ends, testing::UnorderedElementsAre("B 26-03-06 6", "A 26-03-13 6", testing::StartsWith("A 26-01-02")));
-    EXPECT_TRUE(State().RushesSetAside.empty());
 }
 
 /// The developers' tools, which only development builds have.

@@ -1419,6 +1419,13 @@ TEST_F(StrikeRushControllerTest, ARushJoinedAYearAheadKeepsItsPointsAndEndsOnceU
         }
 }
 
+/// Moves the end records tracked so far into `ends`, each as the device, the day of its rush and its points.
+void TakeTheEnds(TrackedEvents& events, std::vector<std::string>& ends, const char* device) {
+    for (const Json& ended : events.Take("live_ops_event_ended"))
+        ends.push_back(fmt::format("{} {} {}", device, ended["event_id"].AsString().substr(12, 8),
+                                   ended["players_score"].AsInt()));
+}
+
 /// Two devices take turns on the right clock. A joins the rush of 26-03-06 and plays 16 points; B takes A's copy at
 /// its launch the next Friday, finds that rush over, ends it and claims what it won (at that launch or the next
 /// start), then joins the new rush and plays 6; A launches later that Friday and B's copy comes down before the rush
@@ -1467,11 +1474,7 @@ TEST_F(StrikeRushControllerTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRush
         {"B ended an older copy and joined on", true, Row::Exchange, Row::AnOlderCopy, true,
          {"B 26-03-06 6", "A 26-03-13 6"}},
     };
-    const auto take = [&](std::vector<std::string>& ends, const char* device) {
-        for (const Json& ended : events.Take("live_ops_event_ended"))
-            ends.push_back(fmt::format("{} {} {}", device, ended["event_id"].AsString().substr(12, 8),
-                                       ended["players_score"].AsInt()));
-    };
+    const auto take = [&](std::vector<std::string>& ends, const char* device) { TakeTheEnds(events, ends, device); };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         State() = StrikeRushState();
@@ -1569,11 +1572,7 @@ TEST_F(StrikeRushControllerTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRush
 /// second time; the rush A joined on the clock set back, and the one B joined, end once each.
 TEST_F(StrikeRushControllerTest, ARushSetAsideHereThatTheOtherDeviceEndedEndsNoSecondTime) {
     TrackedEvents events;
-    const auto take = [&](std::vector<std::string>& ends, const char* device) {
-        for (const Json& ended : events.Take("live_ops_event_ended"))
-            ends.push_back(fmt::format("{} {} {}", device, ended["event_id"].AsString().substr(12, 8),
-                                       ended["players_score"].AsInt()));
-    };
+    const auto take = [&](std::vector<std::string>& ends, const char* device) { TakeTheEnds(events, ends, device); };
     const struct {
         const char* name;
         /// The wins on A before its copy went, of the two it plays.

@@ -11,6 +11,7 @@
 #include "game/meta/strikerush/StrikeRushController.h"
 #include "game/meta/strikerush/StrikeRushEndOfLevel.h"
 #include "game/meta/strikerush/StrikeRushLogicService.h"
+#include "game/meta/strikerush/StrikeRushProxy.h"
 #include "game/meta/strikerush/StrikeRushState.h"
 #include "game/meta/strikerush/StrikeRushTunables.h"
 #include "game/meta/strikerush/StrikeRushViewModel.h"
@@ -367,6 +368,51 @@ TEST(StrikeRushStateTest, TheScreensMemoriesGoWithTheRushThatADownloadReplaces) 
 /// The windows whose starter was paid go up with the rush, or without one, and a download keeps both what the device
 /// knew and what the services bring, the latest 64 of them; a snapshot of an earlier build, which has none, takes none
 /// away.
+/// The joins whose end went, of this device and of a copy taken: the latest by join, whichever device noted them, and
+/// complete from the later of the two moments, or from now where the copy does not say.
+TEST(StrikeRushStateTest, TheEndsOfACopyJoinThoseHereByJoinAndReachBackNoFurtherThanEither) {
+    StrikeRushConfigObject config;
+    config.SoloMilestones = {{.Id = "0", .PointsRequired = 1}};
+    std::vector<int64_t> sixteen;
+    for (int64_t join = 1; join <= 16; ++join)
+        sixteen.push_back(join * 100);
+    const struct {
+        const char* name;
+        std::optional<int64_t> fromThere;
+        std::vector<int64_t> kept;
+        /// None for now.
+        std::optional<int64_t> from;
+    } rows[] = {
+        // The device's own later end stays, and the earliest of the copy's goes.
+        {"sixteen earlier ends, complete from the first", 100,
+         {300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 5000, 9000}, 300},
+        {"sixteen earlier ends of a copy that does not say from when", std::nullopt,
+         {300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 5000, 9000}, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int64_t now = StrikeRushProxy::GetSecuredDateTime().ToUnixSeconds();
+        StrikeRushState device;
+        device.StateFlags.HasFirstEnrolled = true;
+        device.EndsSent = {5000, 9000};
+        device.EndsSentFrom = 50;
+        StrikeRushBackendSnapshot copy;
+        copy.StartDate = Friday(8);
+        copy.EndDate = Friday(32);
+        copy.IsEnrolled = true;
+        copy.EnrollmentDate = 7000;
+        copy.EndsSent = sixteen;
+        copy.EndsSentFrom = row.fromThere;
+        device.ApplySnapshot(copy, config);
+        EXPECT_EQ(device.EndsSent, row.kept);
+        ASSERT_TRUE(device.EndsSentFrom);
+        if (row.from)
+            EXPECT_EQ(*device.EndsSentFrom, *row.from);
+        else
+            EXPECT_GE(*device.EndsSentFrom, now);
+    }
+}
+
 TEST(StrikeRushStateTest, TheWindowsWhoseStarterWasPaidGoUpAndADownloadForgetsNoneOfThem) {
     const auto windows = [](int first, int count) {
         std::vector<DateTime> starts;

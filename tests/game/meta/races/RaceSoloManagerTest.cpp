@@ -213,6 +213,43 @@ TEST_F(RaceSoloManagerTest, ACheckpointPaysOnceAndClaimingAllMergesWhatIsLeft) {
     EXPECT_FALSE(Manager().CurrentEntryIsRewardAvailable());
 }
 
+// A chest whose rewards this build cannot read pays nothing and stays owed, by one claim at a time as by a claim of
+// all: it is neither marked claimed nor kept among the chests paid, so that a build that can read it pays it once.
+TEST_F(RaceSoloManagerTest, AChestWhoseRewardsCannotBeReadIsLeftOwedOnEitherRoad) {
+    RaceSoloTunables::Remote::DifficultyVariationAndRewards().SetValue(R"({"LevelBracketConfigs": [{"LevelMin": 0,
+        "LevelMax": 999, "DifficultyVariations": [{"Checkpoints": [
+            {"PointsRequired": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]},
+            {"PointsRequired": 2, "Rewards": [{"Type": "Marbles", "Quantity": 20}]},
+            {"PointsRequired": 3, "Rewards": [{"Type": "Coin", "Quantity": 30}]},
+            {"PointsRequired": 9, "Rewards": [{"Type": "Coin", "Quantity": 90}]}]}]}]})");
+    for (const bool oneByOne : {false, true}) {
+        SCOPED_TRACE(oneByOne ? "one by one" : "all at once");
+        NewPlayer();
+        Join();
+        Win(3);
+        TakeErrors();
+        EXPECT_EQ(Manager().CurrentEntryAvailableRewardsCount(), 2);
+        const int coins = Player().Coins();
+        std::vector<RewardSettings> rewards;
+        if (oneByOne) {
+            ASSERT_TRUE(Manager().TryClaimRewardsForCheckpoint(0, rewards));
+            EXPECT_FALSE(Manager().TryClaimRewardsForCheckpoint(1, rewards));
+            EXPECT_THAT(rewards, IsEmpty());
+            EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("none of its rewards can be read")));
+            ASSERT_TRUE(Manager().TryClaimRewardsForCheckpoint(2, rewards));
+        } else {
+            ASSERT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
+            EXPECT_THAT(rewards, ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 40}));
+        }
+        EXPECT_EQ(Player().Coins(), coins + 40);
+        EXPECT_THAT(Manager().CurrentEntryCheckpointRewardsClaimedIndices(), UnorderedElementsAre(0, 2));
+        EXPECT_THAT(Saved().ChestsPaid,
+                    ElementsAre(PaidInWindow{.Window = Manager().CurrentEntry()->StartTimeUtc(), .Ids = {0, 2}}));
+        EXPECT_EQ(Manager().CurrentEntryAvailableRewardsCount(), 0);
+        TakeWarnings();
+    }
+}
+
 TEST_F(RaceSoloManagerTest, AClimbWhoseWindowClosedWhileTheGameWasAwayEndsAtTheNextStartAndKeepsItsRewards) {
     Join();
     Win(2);

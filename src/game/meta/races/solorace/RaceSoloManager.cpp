@@ -1031,6 +1031,9 @@ bool RaceSoloManager::TryClaimRewardsForCheckpoint(int checkpointIndex, std::vec
     if (checkpointIndex >= Entry().CheckpointsCount())
         return refuse(fmt::format("there are only {} checkpoints.", Entry().CheckpointsCount()));
     if (CurrentEntryIsRewardClaimed(checkpointIndex)) return refuse("it is already claimed.");
+    // A chest whose rewards this build cannot read stays owed, to be paid by a build that can.
+    if (Entry().Checkpoints()[size_t(checkpointIndex)].Rewards.empty())
+        return refuse("none of its rewards can be read.");
     rewards = Entry().Checkpoints()[size_t(checkpointIndex)].Rewards;
     const bool hadRewards = Entry().IsRewardAvailable();
     for (const RewardSettings& reward : rewards)
@@ -1052,8 +1055,12 @@ bool RaceSoloManager::TryClaimAllAvailableRewards(std::vector<RewardSettings>& r
     }
     RaceSoloEntry& entry = Entry();
     const bool hadRewards = entry.IsRewardAvailable();
+    // The same chests as one claim at a time would pay: none already claimed, and none whose rewards cannot be read.
     rewards = GetAllRewards(
-        0, entry.LastCheckpointReachedIndex(), [this](int index) { return !CurrentEntryIsRewardClaimed(index); },
+        0, entry.LastCheckpointReachedIndex(),
+        [this, &entry](int index) {
+            return !CurrentEntryIsRewardClaimed(index) && !entry.Checkpoints()[size_t(index)].Rewards.empty();
+        },
         [this, &entry](int index) {
             entry.CheckpointRewardsClaimedIndices.push_back(index);
             MarkTheChestPaid(index);

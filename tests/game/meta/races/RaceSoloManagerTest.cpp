@@ -814,9 +814,11 @@ TEST_F(RaceSoloManagerTest, TheWeeksClimbEndedAheadWhereAClimbSetAsideCameBackIs
 }
 
 // A climb with a chest waiting is not set aside at a start before its window: it could be let go unpaid, past the most
-// kept or with another device's progress. It stays until the chest is claimed, and then makes way.
+// kept or with another device's progress. It stays until the chest is claimed, and then makes way. The record of the
+// close that sets it aside tells of the climb that the player closed.
 TEST_F(RaceSoloManagerTest, AClimbWithAChestWaitingStaysInPlayUntilItIsClaimed) {
     const DateTime ahead = FridayMorning.AddDays(364);
+    TrackedEvents events;
     Restart(ahead);
     Join();
     Win(4);
@@ -828,7 +830,13 @@ TEST_F(RaceSoloManagerTest, AClimbWithAChestWaitingStaysInPlayUntilItIsClaimed) 
     ASSERT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
     EXPECT_EQ(rewards.size(), 2u);
     // Once the player has closed the climb, it makes way for the week's own, without waiting for the next start.
-    Manager().OnProgressionScreenShown();
+    events.Take("menu_closed");
+    Manager().OnProgressionScreenClosed(3);
+    const std::vector<Json> closed = events.Take("menu_closed");
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0]["milestone_reached"].AsInt(), 2) << closed[0].Dump();
+    EXPECT_EQ(closed[0]["claimed_rewards"].AsInt(), 2) << closed[0].Dump();
+    EXPECT_EQ(closed[0]["granted_rewards"].Items().size(), 2u) << closed[0].Dump();
     EXPECT_FALSE(Manager().IsParticipating());
     EXPECT_THAT(Saved().ClimbsSetAside, testing::SizeIs(1));
     EXPECT_TRUE(Manager().CanPlayerJoin());

@@ -150,6 +150,9 @@ public:
     }
     void SetHasFirstTimeProgressionAnimationBeenShown(bool value);
     void OnProgressionScreenShown();
+    /// The player closed the climb after `timeSpent` seconds: reports the close with the climb as it was shown, and then
+    /// takes what it told as seen, which may set aside a climb of a later window.
+    void OnProgressionScreenClosed(float timeSpent);
     std::string EventId() const;
     /// The id that the reports of a climb of the window starting at `windowStart` go under.
     static std::string EventIdOf(DateTime windowStart);

@@ -193,6 +193,11 @@ void RaceSoloManager::SetHasFirstTimeProgressionAnimationBeenShown(bool value) {
     SaveState();
 }
 
+void RaceSoloManager::OnProgressionScreenClosed(float timeSpent) {
+    TrackMenuClosed(timeSpent);
+    OnProgressionScreenShown();
+}
+
 void RaceSoloManager::OnProgressionScreenShown() {
     if (!IsParticipating()) return;
     RaceSoloEntry& entry = Entry();

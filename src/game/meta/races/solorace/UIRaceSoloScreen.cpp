@@ -169,16 +169,12 @@ Task<> UIRaceSoloScreen::ActionAfterOpen() {
 void UIRaceSoloScreen::OnCloseAnimationComplete() {
     // What the climb told is taken as seen once the player has closed it. A screen that goes with the scene before
     // then, as when the game starts again after a long absence or is closed, opens again by itself at the next home
-    // visit, with the chests that it offered.
-    if (RaceSoloManager* manager = Manager()) manager->OnProgressionScreenShown();
-    UIScreenBase::OnCloseAnimationComplete();
-}
-
-Task<> UIRaceSoloScreen::ActionAfterClose() {
+    // visit, with the chests that it offered. The close is reported first, with the climb it showed: taking it as seen
+    // may set aside a climb of a later window.
     const float seconds = _popupTimeTracker ? _popupTimeTracker->GetElapsedSeconds() : 0;
     if (_popupTimeTracker) _popupTimeTracker->StopTracking();
-    if (RaceSoloManager* manager = Manager()) manager->TrackMenuClosed(seconds);
-    co_return;
+    if (RaceSoloManager* manager = Manager()) manager->OnProgressionScreenClosed(seconds);
+    UIScreenBase::OnCloseAnimationComplete();
 }
 
 // ---- The saved position ---------------------------------------------------------------------------------------------

@@ -58,7 +58,6 @@ private:
     void LateUpdate() override;
     Task<> ActionAfterOpen() override;
     void OnCloseAnimationComplete() override;
-    Task<> ActionAfterClose() override;
 
     void InitializeStateIfNeeded();
     static void UpdateState(RaceSoloScreenState& state, const RaceSoloManager& manager);

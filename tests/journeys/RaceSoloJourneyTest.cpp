@@ -417,9 +417,9 @@ INSTANTIATE_TEST_SUITE_P(Size, RaceSoloFirstView,
                          testing::Values(Vec2Int(540, 960), Vec2Int(720, 1280), Vec2Int(1280, 720)),
                          [](const auto& size) { return fmt::format("{}x{}", size.param.x, size.param.y); });
 
-/// Chests claimed one by one on the climb's screen: after each claim the screen offers a claim for every chest still
-/// owed, and for nothing else, the badge counts as many, and one of them is in view. A checkpoint whose rewards cannot
-/// be read owes nothing.
+/// Chests claimed one by one on the climb's screen: after each claim, and once the climb is closed and opened again
+/// after the first, the screen offers a claim for every chest still owed, and for nothing else, the badge counts as
+/// many, and one of them is in view. A checkpoint whose rewards cannot be read owes nothing.
 class RaceSoloClaimsOneByOne : public testing::TestWithParam<const char*> {};
 
 TEST_P(RaceSoloClaimsOneByOne, LeaveAClaimForEachChestStillOwedAndTheBadgeCountsThem) {
@@ -481,6 +481,12 @@ TEST_P(RaceSoloClaimsOneByOne, LeaveAClaimForEachChestStillOwedAndTheBadgeCounts
         EXPECT_NE(seen, left.end()) << "no claim in view while " << left.size() << " are offered";
         (seen == left.end() ? left.front() : *seen)->OnClaimButtonClicked();
         ASSERT_TRUE(run("wait 2"));
+        if (claims > 0) continue;
+        // Closed after the first claim and opened again, the climb opens on the driller, whose own chest is claimed:
+        // a claim still owed is brought into view there too.
+        for (const char* command : {"tap RaceSoloScreen/closeButton", "until playButton 5", "tap RaceSoloButton",
+                                    "until RaceSoloScreen", "wait 10"})
+            ASSERT_TRUE(run(command)) << command;
     }
     EXPECT_EQ(manager->CurrentEntryAvailableRewardsCount(), 0) << "a chest owed with no claim offered";
     EXPECT_EQ(counted(), 0);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/time/Clock.h"
+#include "engine/scene/FrameLoop.h"
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabRewardsModule.h"
@@ -326,7 +327,8 @@ TEST_F(SentMarksTest, TheOlderRoadsCoinsMarkWhatTheyCarryBeforeTheyGoAndPutItBac
         KeepTheTabletsCopyOfTheOlderRoad(kind.Taken ? coins + 1250 : coins, paid);
     }
 
-    // A batch made while the game closes is never sent, and nothing hears of it: what it carries stays unsent.
+    // A batch made while the game closes is never marked, and fails at once as never sent: what it carries stays
+    // unsent.
     const Paid left = PayAGiftAnOrderAndAChainClaim("order paid as the game closes", false);
     DVR::UseNewStateSync().SetValue(false);
     sync = std::make_shared<StateSyncService>(backend, session);
@@ -394,11 +396,26 @@ TEST_F(SentMarksTest, TheOlderRoadsCoinsPutBackWhatTheyCarryWhenTheirBatchNeverG
              HostedClient::ForgetAllCredentials();
              RunSeconds(1);
          }},
+        // As the host closes: it steps while the close is held, and then stops. Last, for the game stays closed.
+        {"the game closes for good while the marks are written, a slow call still out",
+         [] {
+             const double began = Time::Real();
+             FrameLoop::BeginQuit();
+             while (FrameLoop::IsQuitHeld() && Time::Real() < began + 10)
+                 RunSeconds(1.0 / 60);
+             EXPECT_LT(Time::Real() - began, 9.0) << "the close let go by itself";
+             EXPECT_TRUE(PfdSaveGame::Instance->HasWritten(typeid(PlayerState),
+                                                           PfdSaveGame::Instance->LastChange(typeid(PlayerState))))
+                 << "on disk before the close let go";
+             KillTheWrites();
+             PlayfabManager::IsQuitting = false;
+         },
+         letItAnswer},
     };
     for (const Gap& gap : gaps) {
         SCOPED_TRACE(gap.What);
         const Paid paid = PayOnTheOlderRoad(std::string("order lost before it went: ") + gap.What);
-        if (std::string_view(gap.What).starts_with("queued")) holdTheNextCall();
+        if (std::string_view(gap.What).find("slow call") != std::string_view::npos) holdTheNextCall();
         PlayerDataRecords::Send({GameRecordType::UpdateCoins});
         gap.Lose();
         EXPECT_NE(StoredOlderRoadCoins(), paid.Coins + paid.Worth) << "the batch never went";

@@ -298,11 +298,6 @@ void SendBatches(std::vector<PlayerDataMap> batches, std::vector<std::vector<Gam
                 if (marks && (failure.Refused || failure.NeverSent()) && marks->PutBack())
                     WriteNow("what did not go up");
             };
-        // Gone with the game's close.
-        if (!PlayfabManager::Instance()) {
-            failed(BackendRequestFailureDetails::Closing);
-            continue;
-        }
         PlayfabManager::Instance()->UpdateUserData(batches[i],
                                                    withCoins ? Action([marks] {
                                                        // Marked already, unless a refused batch before this one put
@@ -315,6 +310,7 @@ void SendBatches(std::vector<PlayerDataMap> batches, std::vector<std::vector<Gam
 }
 
 /// The batches are sent once the marks that the coins' batch makes are on disk.
+/// The manager is still there then: the close drops what waits on a write before it destroys the scenes.
 Task<> SendBatchesOnceMarked(std::vector<PlayerDataMap> batches, std::vector<std::vector<GameRecordType>> kinds,
                              std::shared_ptr<const CoinsMarks> marks) {
     if (PfdSaveGame::Instance) co_await PfdSaveGame::Instance->SaveDirtyStatesNowAsync("what goes up");

@@ -40,6 +40,14 @@ struct KeptEntry {
     /// player away for a week or two may well set the clock back after joining the window of the day, and that entry
     /// is the right clock's; a clock a month or more on is taken to have run ahead, as the timers take it.
     static TimeSpan JoinedAheadSlack() { return TimeSpan::FromDays(30); }
+    /// Whether an entry whose window starts at `entryStart` lies far on from `next`, the start of the clock's next
+    /// window (the default date without one): more than a month, as a join made on a clock that ran ahead does, or the
+    /// right clock's entry seen on a clock set back by months. A clock only a little before the entry's window, as
+    /// another device's may be by minutes or days, says nothing of the sort: the entry stays in play there, since what
+    /// that device sends of it goes to every device.
+    static bool StartsFarOn(DateTime next, DateTime entryStart) {
+        return next != DateTime() && entryStart > next + JoinedAheadSlack();
+    }
     /// Whether an end found at `foundAt` was found on a clock taken to have run ahead: a month or more past the start of
     /// the window after the entry's (`nextStart`, the default date without one), as a join made that far on is. One
     /// found nearer is the right clock's, and a clock set back after it takes nothing back. Every end kept or heard

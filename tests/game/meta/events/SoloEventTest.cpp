@@ -974,6 +974,57 @@ TEST_F(SoloEventTest, AWindowJoinedAheadPaysNoDishTwiceWhenTheClockComesToItAgai
     }
 }
 
+// The phone plays the party's entry; the tablet, its clock behind, starts on the phone's copy and sends its own back,
+// which the phone takes in an ordinary exchange. A clock minutes, a day or a week behind the entry's window keeps the
+// entry in play on the tablet, so the phone goes on with its score and sends no second start; only one more than a
+// month behind sets it aside there.
+TEST_F(SoloEventTest, AnEntryTakenUpOnADeviceWhoseClockIsBehindStaysInPlayUnlessFarBehind) {
+    const auto copy = [] { return Saved().CreateServerSnapshot()->Dump(); };
+    struct Row {
+        const char* Name;
+        TimeSpan Behind;
+        bool SetAside;
+    };
+    for (const auto& [name, behind, setAside] : {Row{"90 minutes behind", TimeSpan::FromMinutes(-90), false},
+                                                 Row{"a day behind", TimeSpan::FromDays(-1), false},
+                                                 Row{"a week behind", TimeSpan::FromDays(-7), false},
+                                                 Row{"two months behind", TimeSpan::FromDays(-63), true}}) {
+        SCOPED_TRACE(name);
+        NewPlayerAt(MondayMorning);
+        TrackedEvents events;
+        Join();
+        Win(5);
+        ASSERT_FALSE(Manager().CurrentIsRewardAvailable());
+        const int score = Manager().CurrentLocalPlayerScore();
+        const DateTime window = Manager().CurrentStartTimeUtc();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const std::string phone = copy();
+
+        NewPlayerAt(MondayMorning + behind);
+        Saved().ProcessServerSnapshot(phone);
+        Start();
+        EXPECT_EQ(Manager().IsParticipating(), !setAside);
+        EXPECT_THAT(Saved().EntriesSetAside, testing::SizeIs(setAside ? 1 : 0));
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const std::string tablet = copy();
+        if (setAside) continue;
+
+        NewPlayerAt(MondayMorning.AddMinutes(30));
+        Saved().ProcessServerSnapshot(phone);
+        Start();
+        Saved().ProcessServerSnapshot(tablet);
+        Relaunch(MondayMorning.AddMinutes(40));
+        ASSERT_TRUE(Manager().IsParticipating()) << "the phone's entry is not lost";
+        EXPECT_EQ(Manager().CurrentStartTimeUtc(), window);
+        EXPECT_EQ(Manager().CurrentLocalPlayerScore(), score);
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        EXPECT_THAT(events.Take("live_ops_event_started"), testing::SizeIs(1)) << "one start for the entry";
+        EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
+        TakeErrors();
+        TakeWarnings();
+    }
+}
+
 // A running entry whose window the clock stands before is set aside as it stands, and the clock's own window is joined
 // and played meanwhile. Once the clock comes to the entry's window again, it is back with its score and its dish
 // claimed, and pays only the next one; each entry ends once.

@@ -1126,6 +1126,69 @@ TEST_F(ClassicRaceTest, ARaceSetAsideComesBackAtAJoinInItsWindowAndPastTheMostKe
     TakeWarnings();
 }
 
+// The phone plays the day's race; the tablet, its clock behind, starts on the phone's copy and sends its own back,
+// which the phone takes in an ordinary exchange. A clock minutes, a day or a week behind the race's window keeps the
+// race in play on the tablet, so the phone goes on with its score and sends no second start; only one more than a
+// month behind sets it aside there.
+TEST_F(ClassicRaceTest, ARaceTakenUpOnADeviceWhoseClockIsBehindStaysInPlayUnlessFarBehind) {
+    struct Row {
+        const char* Name;
+        TimeSpan Behind;
+        bool SetAside;
+    };
+    for (const auto& [name, behind, setAside] : {Row{"90 minutes behind", TimeSpan::FromMinutes(-90), false},
+                                                 Row{"a day behind", TimeSpan::FromDays(-1), false},
+                                                 Row{"a week behind", TimeSpan::FromDays(-7), false},
+                                                 Row{"two months behind", TimeSpan::FromDays(-63), true}}) {
+        SCOPED_TRACE(name);
+        NewPlayer();
+        TrackedEvents events;
+        ClassicRaceManager& phone = Launch();
+        Join(phone);
+        WinLevels(phone, 2);
+        const DateTime window = phone.CurrentEntryStartTimeUtc();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const std::string phoneRace = RaceCopy();
+        const std::string phoneCompetition = CompetitionCopy();
+
+        NewPlayer();
+        Clock::Set(Monday + behind);
+        PfdSaveGame::Get<PlayFabSocialEventsState>().ProcessServerSnapshot(phoneCompetition);
+        Saved().ProcessServerSnapshot(phoneRace);
+        ClassicRaceManager& tablet = Launch();
+        EXPECT_EQ(tablet.IsParticipating(), !setAside);
+        EXPECT_THAT(Saved().RacesSetAside, testing::SizeIs(setAside ? 1 : 0));
+        if (!setAside) {
+            EXPECT_EQ(tablet.CurrentEntryStartTimeUtc(), window);
+            EXPECT_EQ(tablet.CurrentEntryPlayerScore(), 2);
+        }
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const std::string tabletRace = RaceCopy();
+        const std::string tabletCompetition = CompetitionCopy();
+        if (setAside) continue;
+
+        NewPlayer();
+        Clock::Set(Monday.AddMinutes(30));
+        PfdSaveGame::Get<PlayFabSocialEventsState>().ProcessServerSnapshot(phoneCompetition);
+        Saved().ProcessServerSnapshot(phoneRace);
+        Launch();
+        PfdSaveGame::Get<PlayFabSocialEventsState>().ProcessServerSnapshot(tabletCompetition);
+        Saved().ProcessServerSnapshot(tabletRace);
+        RunFrames(1);
+        ClassicRaceManager& again = RelaunchFromTheFiles(Monday.AddMinutes(40));
+        ASSERT_TRUE(again.IsParticipating()) << "the phone's race is not lost";
+        EXPECT_EQ(again.CurrentEntryStartTimeUtc(), window);
+        EXPECT_EQ(again.CurrentEntryPlayerScore(), 2);
+        again.OnLevelWon();
+        EXPECT_EQ(again.CurrentEntryPlayerScore(), 3) << "and it goes on";
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        EXPECT_THAT(events.Take("live_ops_event_started"), testing::SizeIs(1)) << "one start for the race";
+        EXPECT_THAT(EndsByRace(events), IsEmpty());
+        TakeErrors();
+        TakeWarnings();
+    }
+}
+
 /// Where a race was joined, and where the clock stood at the start between that join and the one that finds it again.
 struct FarFromTheClock {
     const char* Name;

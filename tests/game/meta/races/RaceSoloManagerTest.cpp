@@ -656,6 +656,59 @@ TEST_F(RaceSoloManagerTest, AClimbFarFromTheClockWithNothingHeldStays) {
     }
 }
 
+// The phone plays the week's climb; the tablet, its clock behind, starts on the phone's copy and sends its own back,
+// which the phone takes in an ordinary exchange. A clock minutes, a day or a week behind the climb's window keeps the
+// climb in play on the tablet, so the phone goes on with its score and sends no second start; only one more than a
+// month behind sets it aside there.
+TEST_F(RaceSoloManagerTest, AClimbTakenUpOnADeviceWhoseClockIsBehindStaysInPlayUnlessFarBehind) {
+    const auto copy = [] { return Saved().CreateServerSnapshot()->Dump(); };
+    struct Row {
+        const char* Name;
+        TimeSpan Behind;
+        bool SetAside;
+    };
+    for (const auto& [name, behind, setAside] : {Row{"90 minutes behind", TimeSpan::FromMinutes(-90), false},
+                                                 Row{"a day behind", TimeSpan::FromDays(-1), false},
+                                                 Row{"a week behind", TimeSpan::FromDays(-7), false},
+                                                 Row{"two months behind", TimeSpan::FromDays(-63), true}}) {
+        SCOPED_TRACE(name);
+        NewPlayer();
+        TrackedEvents events;
+        Join();
+        Win(1);
+        ASSERT_FALSE(Manager().CurrentEntryIsRewardAvailable());
+        const int score = Manager().CurrentEntryScore();
+        const DateTime window = Manager().CurrentEntry()->StartTimeUtc();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const std::string phone = copy();
+
+        NewPlayer();
+        Clock::Set(FridayMorning + behind);
+        Saved().ProcessServerSnapshot(phone);
+        Start();
+        EXPECT_EQ(Manager().IsParticipating(), !setAside);
+        EXPECT_THAT(Saved().ClimbsSetAside, testing::SizeIs(setAside ? 1 : 0));
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const std::string tablet = copy();
+        if (setAside) continue;
+
+        NewPlayer();
+        Clock::Set(FridayMorning.AddMinutes(30));
+        Saved().ProcessServerSnapshot(phone);
+        Start();
+        Saved().ProcessServerSnapshot(tablet);
+        Restart(FridayMorning.AddMinutes(40));
+        ASSERT_TRUE(Manager().IsParticipating()) << "the phone's climb is not lost";
+        EXPECT_EQ(Manager().CurrentEntry()->StartTimeUtc(), window);
+        EXPECT_EQ(Manager().CurrentEntryScore(), score);
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        EXPECT_THAT(events.Take("live_ops_event_started"), testing::SizeIs(1)) << "one start for the climb";
+        EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
+        TakeErrors();
+        TakeWarnings();
+    }
+}
+
 // A running climb whose window the clock stands before is set aside as it stands, and the clock's own window is joined
 // and played meanwhile. Once the clock comes to the climb's window again, the climb is back with its score and its
 // chests claimed, and pays only the next one; each climb ends once, its end sent under one id.

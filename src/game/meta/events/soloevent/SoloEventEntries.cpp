@@ -403,11 +403,14 @@ bool SoloEventManager::LetGoAnEntryJoinedOnAClockAhead() {
 }
 
 void SoloEventManager::SetAsideAnEntryBeforeItsWindow() {
-    // One won there with nothing left to claim would otherwise stand over every window until its own ends.
-    if (!IsParticipating() || CurrentIsRewardAvailable() || Now() >= CurrentStartTimeUtc()) return;
-    SoloEventLog::Log(Quoted("The clock stands before the window of the running entry of event \"{}\": the entry is "
-                             "set aside as it stands until the clock comes to its window, and this clock's windows "
-                             "have their own entries."));
+    // One won there with nothing left to claim would otherwise stand over every window until its own ends. Only a
+    // clock far before the window sets the entry aside: one a little behind stays in play.
+    if (!IsParticipating() || CurrentIsRewardAvailable() ||
+        !KeptEntry::StartsFarOn(GetNextEventStartTime(Now()), CurrentStartTimeUtc()))
+        return;
+    SoloEventLog::Log(Quoted("The clock stands more than a month before the window of the running entry of event "
+                             "\"{}\": the entry is set aside as it stands until the clock comes to its window, and "
+                             "this clock's windows have their own entries."));
     SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
     // A window has one entry set aside. Another entry of it, which only a copy from elsewhere can bring, ends here.
     const auto ofTheWindow = std::ranges::find_if(saved.EntriesSetAside, [&](const SoloEventEntrySetAside& aside) {

@@ -93,12 +93,14 @@ void ClassicRaceManager::SettleTheCopyOfARaceSetAside() {
 }
 
 void ClassicRaceManager::SetAsideARaceBeforeItsWindow() {
-    // One with a chest waiting stays in play until the chest is claimed: set aside, it could be let go unpaid.
+    // One with a chest waiting stays in play until the chest is claimed: set aside, it could be let go unpaid. Only a
+    // clock far before the window sets the race aside: one a little behind stays in play.
     if (!ClassicRaceServices::Save() || !IsParticipating() || CurrentEntryIsFinished() ||
-        CurrentEntryIsRewardAvailable() || Now() >= CurrentEntryStartTimeUtc())
+        CurrentEntryIsRewardAvailable() ||
+        !KeptEntry::StartsFarOn(GetNextEventStartTime(Now()), CurrentEntryStartTimeUtc()))
         return;
-    Log::Info("{}The clock stands before the window of the running race: the race is set aside as it stands until the "
-              "clock comes to its window, and this clock's windows have their own races.",
+    Log::Info("{}The clock stands more than a month before the window of the running race: the race is set aside as "
+              "it stands until the clock comes to its window, and this clock's windows have their own races.",
               LogTag);
     std::vector<ClassicRaceSetAside>& aside = SavedState().RacesSetAside;
     const std::string id = state->CurrentEntryState->Data.PlayFabEventId;

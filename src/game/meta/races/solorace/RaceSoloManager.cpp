@@ -308,12 +308,14 @@ void RaceSoloManager::DoInitializeAsNewSessionKeepingAnEndOfAClockAhead() {
 }
 
 void RaceSoloManager::SetAsideAClimbBeforeItsWindow() {
-    // One with a chest waiting stays in play until the chest is claimed: set aside, it could be let go unpaid.
-    if (!IsParticipating() || Entry().IsFinished() || Entry().IsRewardAvailable() || Now() >= Entry().StartTimeUtc())
+    // One with a chest waiting stays in play until the chest is claimed: set aside, it could be let go unpaid. Only a
+    // clock far before the window sets the climb aside: one a little behind stays in play.
+    if (!IsParticipating() || Entry().IsFinished() || Entry().IsRewardAvailable() ||
+        !KeptEntry::StartsFarOn(GetNextEventStartTime(Now()), Entry().StartTimeUtc()))
         return;
-    Log::Info(Prefixed(fmt::format("The clock stands before the window of the running {} climb: the climb is set aside "
-                                   "as it stands until the clock comes to its window, and this clock's windows have "
-                                   "their own climbs.",
+    Log::Info(Prefixed(fmt::format("The clock stands more than a month before the window of the running {} climb: the "
+                                   "climb is set aside as it stands until the clock comes to its window, and this "
+                                   "clock's windows have their own climbs.",
                                    EventName)));
     RaceSoloEventState& saved = PfdSaveGame::Get<RaceSoloEventState>();
     // A window has one climb set aside. Another climb of it, which only a copy from elsewhere can bring, ends here.

@@ -59,6 +59,16 @@ void StarTournamentState::OnAfterDeserialize() {
         TournamentsSetAside.erase(TournamentsSetAside.begin(), TournamentsSetAside.end() - TournamentsSetAsideKept);
     if (WindowsSeenThrough.size() > WindowsSeenThroughKept)
         WindowsSeenThrough.erase(WindowsSeenThrough.begin(), WindowsSeenThrough.end() - WindowsSeenThroughKept);
+    KeepTheLastSeenThrough();
+}
+
+void StarTournamentState::KeepTheLastSeenThrough() {
+    // The last end may come from elsewhere, without the list: an older save, or another device's copy.
+    if (LastTournamentEndDate == DateTime() || std::ranges::find(WindowsSeenThrough, LastTournamentEndDate) !=
+                                                   WindowsSeenThrough.end())
+        return;
+    WindowsSeenThrough.push_back(LastTournamentEndDate);
+    if (WindowsSeenThrough.size() > WindowsSeenThroughKept) WindowsSeenThrough.erase(WindowsSeenThrough.begin());
 }
 
 bool StarTournamentState::SawThrough(DateTime end) const {
@@ -66,6 +76,7 @@ bool StarTournamentState::SawThrough(DateTime end) const {
 }
 
 void StarTournamentState::SeeThrough(DateTime end) {
+    KeepTheLastSeenThrough();
     LastTournamentEndDate = end;
     std::erase(WindowsSeenThrough, end);
     WindowsSeenThrough.push_back(end);
@@ -86,6 +97,7 @@ void StarTournamentState::TakeServerSnapshotWhole(const std::string& json) {
         aside.LetGo = true;
     // So were the windows seen through here: the copy tells its own last one.
     WindowsSeenThrough.clear();
+    KeepTheLastSeenThrough();
 }
 
 } // namespace pitfold

@@ -51,6 +51,8 @@ public:
     bool SawThrough(DateTime end) const;
     /// Marks the window that ends then as the last one seen through.
     void SeeThrough(DateTime end);
+    /// Adds `LastTournamentEndDate` to the windows seen through where it is missing from them.
+    void KeepTheLastSeenThrough();
 
     int Rank = 0;
     int CurrentStarTournament = 0;
@@ -72,7 +74,7 @@ public:
     /// The ends of the latest windows seen through on this device, `LastTournamentEndDate` among them, oldest first: a
     /// clock that goes ahead and back more than once sees more than one through, and begins none of them again.
     std::vector<DateTime> WindowsSeenThrough;
-    static constexpr size_t WindowsSeenThroughKept = 16;
+    static constexpr size_t WindowsSeenThroughKept = 64;
     Json AnalyticsDict = Json::Object();
     int NextDifficultyIndex = 0;
     int StarsWonByPlayer = 0;

@@ -7,7 +7,9 @@
 #include "game/meta/startournament/StarTournamentManager.h"
 #include "game/meta/startournament/StarTournamentState.h"
 #include "game/meta/startournament/StarTournamentViews.h"
+#include "game/save/files/ISaveGameSerializer.h"
 #include "support/EngineTest.h"
+#include "support/SavedGameTest.h"
 
 namespace pitfold {
 namespace {
@@ -117,6 +119,65 @@ TEST(StarTournamentTest, PlacesShowFiveGroupsOfPictures) {
     const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {10, 3}, {11, 4}, {50, 4}, {0, 4}};
     for (const auto& [place, group] : cases)
         EXPECT_EQ(StarTournamentLeaderboard::PlaceGroup(place), group) << place;
+}
+
+class StarTournamentStateTest : public SavedGameTest {};
+
+TEST_F(StarTournamentStateTest, TheLastWindowSeenThroughElsewhereStaysSeenThroughAfterTheNextOneHere) {
+    // The device saw Monday's window through; the last one seen through comes in from elsewhere as Wednesday's, with
+    // no list beside it. Then another device's copy says Friday's, and the next Monday's is seen through here.
+    const DateTime here = Monday(0, 12), elsewhere = Monday(2, 12), further = Monday(4, 12), next = Monday(7, 12);
+    const auto copy = [](DateTime last) {
+        StarTournamentState other;
+        other.LastTournamentEndDate = last;
+        return other.CreateServerSnapshot()->Dump();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(StarTournamentState&)> comeIn;
+        bool hereStillSeen;
+    };
+    const Case cases[] = {
+        {"a save of a build without the list",
+         [&](StarTournamentState& s) {
+             s = StarTournamentState();
+             ASSERT_TRUE(PfdSaveGame::Overwrite(s, copy(elsewhere)));
+         },
+         false},
+        {"an ordinary exchange", [&](StarTournamentState& s) { s.ProcessServerSnapshot(copy(elsewhere)); }, true},
+        // What was seen through on the progress given up blocks nothing on the progress kept.
+        {"the other device's progress kept",
+         [&](StarTournamentState& s) { s.TakeServerSnapshotWhole(copy(elsewhere)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StarTournamentState state;
+        state.SeeThrough(here);
+        c.comeIn(state);
+        state.ProcessServerSnapshot(copy(further));
+        state.SeeThrough(next);
+        for (const DateTime end : {elsewhere, further, next})
+            EXPECT_TRUE(state.SawThrough(end)) << end.ToIso() << ": its tournament would begin again";
+        EXPECT_EQ(state.SawThrough(here), c.hereStillSeen);
+    }
+    // Set with no list beside it, the last end stays seen through when the next one replaces it.
+    StarTournamentState state;
+    state.LastTournamentEndDate = elsewhere;
+    state.SeeThrough(next);
+    EXPECT_TRUE(state.SawThrough(elsewhere));
+}
+
+TEST_F(StarTournamentStateTest, WindowsSeenThroughFiveMonthsBackAreStillKnownAfterASave) {
+    // Three windows a week for 21 weeks, and a save written and read again.
+    StarTournamentState state;
+    for (int week = 0; week < 21; ++week)
+        for (const int day : {0, 2, 4})
+            state.SeeThrough(Monday(day, 12).AddDays(7 * week));
+    StarTournamentState read;
+    ASSERT_TRUE(PfdSaveGame::Overwrite(read, PfdSaveGame::CreateSerializer()->Snapshot(state, false).Dump()));
+    EXPECT_TRUE(read.SawThrough(Monday(0, 12)));
+    EXPECT_TRUE(read.SawThrough(Monday(4, 12).AddDays(20 * 7)));
+    EXPECT_FALSE(read.SawThrough(Monday(0, 12).AddDays(21 * 7)));
 }
 
 class StarTournamentRewardsTest : public EngineTest {};

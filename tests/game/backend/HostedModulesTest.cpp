@@ -1128,6 +1128,31 @@ TEST_F(HostedModulesTest, ArchetypeOpponentsScoreByTheHourAndEaseOffAtTheEnd) {
     EXPECT_EQ(event->PlayersData[0]->Score, 0) << "An absent player's score is nobody else's.";
 }
 
+TEST_F(HostedModulesTest, ABoardMadeAgainGivesItsOpponentsNoPointsForTheHoursPastItsEnd) {
+    // Every opponent an archetype that scores between 0 and 4 points an hour while the player is away.
+    DVR::PoolLeaderboardTitleDataBotRules().SetValue(R"({"nbOpponents": 9, "botRules": {
+        "botDistributions": {"1": {"0": 100}},
+        "botArchetypes": {"0": {"offlinePointMin": 4, "offlinePointMax": 4}}}})");
+    const auto event = CreateEvent("pooledLeaderboard", 48);
+    const DateTime start = DateTime::FromBinary(event->StartDate);
+    struct Case {
+        double NowHour;
+        int Most;
+    };
+    // Just before the end, and a week after it: the opponents played 47 hours, then 48.
+    for (const Case& c : {Case{47, 47 * 4}, Case{48 + 24 * 5, 48 * 4}}) {
+        std::static_pointer_cast<PlayfabTime>(ITime::Default)->UpdateBaseTime(start.AddHours(c.NowHour));
+        event->PlayersData.clear();
+        ASSERT_TRUE(SocialEventManager::RebuildSocialEvent("pooledLeaderboard", 1, {}));
+        ASSERT_THAT(event->PlayersData, SizeIs(10));
+        int top = 0;
+        for (const auto& entry : event->PlayersData)
+            if (entry->id != SocialEventManager::LocalPlayerId()) top = std::max(top, entry->Score);
+        EXPECT_LE(top, c.Most) << "at hour " << c.NowHour;
+        EXPECT_GT(top, c.Most / 4) << "at hour " << c.NowHour << ": the opponents played nothing";
+    }
+}
+
 TEST_F(HostedModulesTest, TournamentOpponentsFollowTheirPlanAndThePlayersLastRank) {
     const auto event = CreateEvent("StarTournament", 72);
     ASSERT_THAT(event->PlayersData, SizeIs(50));

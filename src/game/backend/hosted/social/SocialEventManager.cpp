@@ -148,8 +148,10 @@ bool RebuildSocialEvent(const std::string& eventId, int botRepartitionKey, const
     const std::shared_ptr<SocialEventData> event = FindEvent(eventId);
     if (!event || !event->PlayersData.empty()) return false;
     const std::shared_ptr<const SocialEventConfig> config = GetConfigForEvent(eventId);
-    const double elapsedHours =
-        (IPlayfabManager::GetSecuredDateTime() - DateTime::FromBinary(event->StartDate)).TotalHours();
+    // The opponents played until the end, as on the board kept all along, and not after it.
+    const DateTime now = IPlayfabManager::GetSecuredDateTime();
+    const DateTime played = event->EndDate == 0 ? now : std::min(now, DateTime::FromBinary(event->EndDate));
+    const double elapsedHours = (played - DateTime::FromBinary(event->StartDate)).TotalHours();
     AddOpponentsAndAssign(eventId, *event, WithThePlayerAt(event->LocalPlayerScore), botRepartitionKey,
                           config ? config->nbOpponents : 0, elapsedHours > LateJoinHours ? elapsedHours : 0,
                           botsProcessors, true);

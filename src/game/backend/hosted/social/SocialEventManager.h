@@ -27,9 +27,9 @@ void CreateSocialEvent(const std::string& eventId, int botRepartitionKey, DateTi
                        bool useStartDate, int playerInitScore, const BotsProcessors& botsProcessors,
                        std::optional<int> opponentsCountOverride);
 /// Makes the participants of an event under way that holds none again, as a join at this moment would make them
-/// (the opponents placed as a fresh board places them, and as far on as one joined late), with the player at the
-/// score that the event kept. Its dates, seed and kind of opponents stay. False, and nothing done, for an event that
-/// is missing or holds participants.
+/// (the opponents placed as a fresh board places them, and as far on as one joined late, up to the event's end), with
+/// the player at the score that the event kept. Its dates, seed and kind of opponents stay. False, and nothing done,
+/// for an event that is missing or holds participants.
 bool RebuildSocialEvent(const std::string& eventId, int botRepartitionKey, const BotsProcessors& botsProcessors);
 void AssignSocialEventPlayers(const std::string& eventId, SocialEventPlayers players,
                               const BotsProcessors& botsProcessors, bool triggerBotProcessors);

@@ -577,6 +577,8 @@ TEST_F(StarTournamentJourney, MoreTournamentsSetAsideThanAreKeptEndTheOneFurthes
         << testing::PrintToString(records.Ended);
     const Json saved = Read(SaveFile(DataFolder(), "StarTournamentState.save"));
     EXPECT_EQ(saved["TournamentsSetAside"].Size(), 4u);
+    // The one let go saw its window through nowhere: a clock that comes to it again may begin its tournament.
+    EXPECT_EQ(saved["WindowsSeenThrough"].Size(), 0u) << saved["WindowsSeenThrough"].Dump();
 }
 
 /// Saves of versions that marked no start, or marked a tournament by its id alone, with a tournament running. One

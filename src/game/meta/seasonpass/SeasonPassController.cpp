@@ -79,6 +79,22 @@ void SetPremiumStatus(bool premium) {
     }
 }
 
+/// Pays what a season joined on a clock ahead holds, as the last season's popups pay it: its rewards reached and not
+/// claimed, and its vault. Such a season is never offered as the last one, so this is its only payment. Nothing is
+/// paid while claims are held; true when something was.
+bool PayWhatASeasonAheadHolds(SeasonPassModel& ahead) {
+    if (ahead.ClaimsHeld() || !SeasonPassServices::Resources()) return false;
+    const std::vector<RewardSettings> rewards = ahead.TakeAllUnclaimedRewards();
+    for (const RewardSettings& reward : rewards)
+        SeasonPassProxy::GiveRewards(reward, SeasonPassController::EventId);
+    const bool vault = ahead.HoldsAVaultToPay();
+    if (vault) {
+        ahead.Bank.IsClaimed = true;
+        SeasonPassProxy::GiveRewards(RewardType::Coin, ahead.Bank.Value, SeasonPassController::EventId);
+    }
+    return vault || !rewards.empty();
+}
+
 } // namespace
 
 SeasonPassController::SeasonPassController(Ref<IUIService> uiService, Owner lifetime)
@@ -138,14 +154,23 @@ void SeasonPassController::InitializeState() {
         // Only a season that the player joined is kept; the rest starts afresh. Its end is the first start's that
         // found it: one shown ended since keeps that moment.
         const bool endFoundNow = saved && saved->IsEnrolled() && !saved->EndFoundAt && now > saved->EndDate;
+        bool paidOut = false;
         if (saved && saved->IsEnrolled()) {
             if (endFoundNow) saved->EndFoundAt = now;
+            // The season it puts out of the previous place may be one joined on a clock ahead, which waited there for
+            // the clock to come to it: it goes now, so what it holds is paid once, here.
+            const std::shared_ptr<SeasonPassModel> putOut = _state->PreviousSeasonPass;
+            if (putOut && putOut != saved && putOut->StartDate > saved->StartDate) {
+                SeasonPassLogger::Log("<b>A season joined on a clock ahead makes way: paying what it holds</b>");
+                paidOut = PayWhatASeasonAheadHolds(*putOut);
+            }
             _state->PreviousSeasonPass = saved;
         }
         CreateNewSeason();
         // The end goes to the disk at once, with the season made in its place: a start killed before its next save
         // would lose it, and a clock set back into the month would then take the season up again and let it earn on.
-        if (endFoundNow && PfdSaveGame::Instance)
+        // So does a payment of a season put out, in the same write as the season that put it out.
+        if ((endFoundNow || paidOut) && PfdSaveGame::Instance)
             (void)PfdSaveGame::Instance->SaveDirtyStatesNowAsync("season pass end found");
         return;
     }

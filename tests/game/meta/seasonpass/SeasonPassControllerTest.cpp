@@ -934,6 +934,120 @@ TEST_F(SeasonPassCopyTest, ASeasonJoinedOnAClockAYearAheadIsNoLastSeasonOnTheRig
     TakeWarnings();
 }
 
+/// The coins and boosters that the player holds: what the stages and the vault of the seasons below pay in.
+std::map<RewardType, int> Goods() {
+    std::map<RewardType, int> goods{{RewardType::Coin, PfdSaveGame::Get<PlayerState>().Coins()}};
+    for (const RewardType booster : {RewardType::Bonus_Compass, RewardType::Bonus_Enlarge, RewardType::Bonus_Magnet,
+                                     RewardType::Bonus_TimeFreeze, RewardType::Bonus_Chrono, RewardType::Bonus_Lightning})
+        goods[booster] = PfdSaveGame::Get<PlayerState>().GetBonusInventoryCount(PlayerBonusesHelper::GetBonusIdByType(booster));
+    return goods;
+}
+
+/// What the player gained between two counts of `Goods`, by kind; kinds unchanged are left out.
+std::map<RewardType, int> Gained(const std::map<RewardType, int>& before) {
+    std::map<RewardType, int> gained;
+    for (const auto& [type, count] : Goods())
+        if (count != before.at(type)) gained[type] = count - before.at(type);
+    return gained;
+}
+
+/// What a season's rewards reached and not claimed pay, with its vault when it holds one to pay.
+std::map<RewardType, int> Owed(const SeasonPassModel& season) {
+    std::vector<RewardSettings> rewards;
+    for (const auto& reward : season.GetAllUnclaimedRewards())
+        if (reward->Reward) rewards.push_back(*reward->Reward);
+    std::map<RewardType, int> owed;
+    for (const RewardSettings& reward : GameSettings::UnpackRewards(rewards))
+        owed[reward.Type] += reward.Quantity;
+    if (season.HoldsAVaultToPay()) owed[RewardType::Coin] += season.Bank.Value;
+    std::erase_if(owed, [](const auto& entry) { return entry.second == 0; });
+    return owed;
+}
+
+// A season joined on a clock a year ahead waits as the previous one once the clock is right. When a season of the
+// right clock that was joined ends and takes the previous place, the season ahead makes way: what it holds, its stages
+// reached and its vault, is paid then, once. Joined on no road, it waits whole for the clock to come to it, and pays
+// once there. No road pays it before, or again after.
+TEST_F(SeasonPassCopyTest, ASeasonJoinedOnAClockAYearAheadPaysWhatItHoldsOnceWhateverSeasonPutsItOut) {
+    struct Road {
+        const char* Name;
+        bool MarchJoined;
+        bool AprilJoined;
+    };
+    const DateTime ahead = DateTime::Utc(2027, 3, 1);
+    for (const Road& road : {Road{"March joined", true, false}, Road{"April joined instead", false, true},
+                             Road{"none joined", false, false}}) {
+        SCOPED_TRACE(road.Name);
+        Fresh(DateTime::Utc(2026, 3, 2, 9));
+        if (road.MarchJoined) Join();
+        Clock::Set(DateTime::Utc(2027, 3, 2, 9));
+        Boot();
+        Join();
+        ASSERT_TRUE(SeasonPassController::DeliverPremiumPurchase());
+        RunFrames(3);
+        for (int win = 0; win < 6; ++win)
+            Win();
+        Current().IsPassComplete = true;
+        Current().Bank.Value = 1200;
+        const std::map<RewardType, int> owed = Owed(Current());
+        ASSERT_TRUE(owed.contains(RewardType::Coin)) << "the vault";
+        ASSERT_GT(owed.size(), 1u) << "and stages";
+        const uint32_t stage = Current().CurrentMilestone()->Number;
+        const size_t waiting = Current().GetAllUnclaimedRewards().size();
+
+        // Every start of the right clock's months, and every tap that the last season's popups offer there.
+        const std::map<RewardType, int> before = Goods();
+        for (const DateTime start : {DateTime::Utc(2026, 3, 2, 10), DateTime::Utc(2026, 4, 2, 9),
+                                     DateTime::Utc(2026, 5, 2, 9)}) {
+            const std::map<RewardType, int> atStart = Goods();
+            const auto heldAhead = [&] { return State().PreviousSeasonPass && State().PreviousSeasonPass->StartDate == ahead; };
+            const bool waited = heldAhead() || Current().StartDate == ahead;
+            Relaunch(start, false);
+            if (waited && !heldAhead()) {
+                // A season of the right clock ended: the season ahead made way for it, paid as it went.
+                EXPECT_EQ(Gained(atStart), owed) << start << ": what the season ahead held";
+                EXPECT_NE(Current().StartDate, ahead);
+            } else {
+                EXPECT_TRUE(Gained(atStart).empty()) << start << ": the season ahead waits";
+            }
+            const std::map<RewardType, int> tapped = Goods();
+            _controller->ClaimAllUnclaimedRewards();
+            UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Raise();
+            for (const auto& [type, count] : Gained(tapped))
+                EXPECT_NE(State().PreviousSeasonPass->StartDate, ahead) << start << ": " << EnumName(type);
+            if ((road.MarchJoined && start.Month() == 3) || (road.AprilJoined && start.Month() == 4)) Join();
+        }
+        const bool putOut = road.MarchJoined || road.AprilJoined;
+        if (putOut) {
+            for (const auto& season : {State().CurrentSeasonPass, State().PreviousSeasonPass})
+                EXPECT_NE(season->StartDate, ahead) << "paid and gone";
+        } else {
+            EXPECT_TRUE(Gained(before).empty()) << "nothing paid while it waits";
+        }
+
+        Relaunch(DateTime::Utc(2027, 3, 3, 9), false);
+        ASSERT_EQ(Current().StartDate, ahead);
+        if (!putOut) {
+            EXPECT_EQ(Current().CurrentMilestone()->Number, stage) << "taken up whole";
+            EXPECT_EQ(Current().GetAllUnclaimedRewards().size(), waiting);
+            const std::map<RewardType, int> there = Goods();
+            Current().ClaimAllUnclaimedRewards();
+            Relaunch(DateTime::Utc(2027, 4, 2, 9), false);
+            UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Raise();
+            UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Raise();
+            _controller->ClaimAllUnclaimedRewards();
+            EXPECT_EQ(Gained(there), owed) << "paid once, once the clock came to it";
+        } else {
+            EXPECT_LT(Current().CurrentMilestone()->Number, stage) << "a season afresh";
+            EXPECT_FALSE(Current().IsEnrolled());
+            EXPECT_EQ(Current().Bank.Value, 0);
+        }
+        EndScene();
+    }
+    TakeErrors();
+    TakeWarnings();
+}
+
 // The pass's screen while the pass waits for the services' copy of its lost file: a reward earned on the season that
 // stands in shows no "Claim!", and neither its tap nor the badge offers it; once the copy has come, the screen shows it
 // to be claimed, and its tap pays it once.

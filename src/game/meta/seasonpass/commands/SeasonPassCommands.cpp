@@ -195,8 +195,7 @@ Task<bool> OpenSeasonPassBonusBankScreenCommand::ExecuteCommand(std::any) {
     if (!previous) co_return true;
     // Held like the rewards while the pass waits for the services' copy of its lost file.
     if (SeasonPassServices::AwaitsTheServicesCopy(state->ServerStateKey())) co_return true;
-    if (previous->IsPassComplete && previous->IsPremiumActive() && previous->Bank.Value >= 1 &&
-        !previous->Bank.IsClaimed) {
+    if (previous->HoldsAVaultToPay()) {
         ScreenParameters parameters;
         parameters[UISeasonPassBonusBankScreen::AmountOfCoins] = previous->Bank.Value;
         parameters[UISeasonPassBonusBankScreen::OnClose] = Action([closed = _isPopupClosed] { *closed = true; });

@@ -173,7 +173,13 @@ void BasePassModel<TPath, TPathType, TMilestone>::ClaimPathReward(const std::sha
 
 template <class TPath, class TPathType, class TMilestone>
 void BasePassModel<TPath, TPathType, TMilestone>::ClaimAllUnclaimedRewards() {
-    if (AreClaimsHeld()) return;
+    for (const RewardSettings& merged : TakeAllUnclaimedRewards())
+        OnSuccessfulRewardClaim(merged);
+}
+
+template <class TPath, class TPathType, class TMilestone>
+std::vector<RewardSettings> BasePassModel<TPath, TPathType, TMilestone>::TakeAllUnclaimedRewards() {
+    if (AreClaimsHeld()) return {};
     std::vector<RewardSettings> claimed;
     for (const auto& reward : GetAllUnclaimedRewards()) {
         const RewardProcessResult result = ClaimReward(reward);
@@ -183,8 +189,7 @@ void BasePassModel<TPath, TPathType, TMilestone>::ClaimAllUnclaimedRewards() {
         }
         if (reward->Reward) claimed.push_back(*reward->Reward);
     }
-    for (const RewardSettings& merged : RewardUtils::CombineRewards(GameSettings::UnpackRewards(claimed)))
-        OnSuccessfulRewardClaim(merged);
+    return RewardUtils::CombineRewards(GameSettings::UnpackRewards(claimed));
 }
 
 template class BasePassPath<SeasonPassPathType>;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "game/config/Rewards.h"
 #include "game/meta/seasonpass/model/BasePassReward.h"
 
 namespace pitfold {
@@ -91,6 +92,9 @@ public:
     void ClaimPathReward(const std::shared_ptr<TMilestone>& milestone, TPathType pathType);
     /// Claims every Granted reward of the completed milestones, and reports them merged by type.
     void ClaimAllUnclaimedRewards();
+    /// Claims them as `ClaimAllUnclaimedRewards` does, but reports nothing: the rewards, merged by type, are for the
+    /// caller to pay.
+    std::vector<RewardSettings> TakeAllUnclaimedRewards();
 
     bool IsPassComplete = false;
 

@@ -74,6 +74,8 @@ public:
     bool CanPurchasePremiumPass() const;
     /// The milestone of that number, or null.
     std::shared_ptr<SeasonPassMilestone> FindMilestone(uint32_t number) const;
+    /// The vault is full of coins for the player once a premium season is complete, until they are paid.
+    bool HoldsAVaultToPay() const { return IsPassComplete && IsPremiumActive() && Bank.Value >= 1 && !Bank.IsClaimed; }
 
     /// Unix seconds; 0 while not enrolled.
     int64_t EnrollmentDate = 0;

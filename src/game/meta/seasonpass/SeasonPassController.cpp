@@ -219,7 +219,9 @@ void SeasonPassController::BuildViewModels(bool fresh) {
 }
 
 void SeasonPassController::SaveAndMirror() {
-    _state->CurrentSeasonPass = _model;
+    // A copy that came down while the game ran may have made the season shown here the previous one: it is not put
+    // in the current place as well, where it would stand twice and put out the season that the copy brought.
+    if (_state->PreviousSeasonPass != _model) _state->CurrentSeasonPass = _model;
     PfdSaveGame::SetDirty<SeasonPassState>();
     PfdSaveGame::SetDirty<SeasonPassLocalViewState>();
     RecordForUpload();

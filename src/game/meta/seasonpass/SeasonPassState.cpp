@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "game/meta/seasonpass/SeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
+#include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/seasonpass/config/SeasonPassConfig.h"
 #include "game/meta/seasonpass/model/ModelProvider.h"
 #include "game/save/PfdSaveGame.h"
@@ -39,7 +40,8 @@ std::shared_ptr<SeasonPassModel> JoinedAfresh(const SeasonPassModel& played) {
 } // namespace
 
 std::shared_ptr<SeasonPassModel> SeasonPassState::LastSeasonOver() const {
-    if (PreviousSeasonPass && CurrentSeasonPass && PreviousSeasonPass->StartDate > CurrentSeasonPass->StartDate)
+    // Nor is one of the same month: that is the season running now, whose rewards are claimed where it runs.
+    if (PreviousSeasonPass && CurrentSeasonPass && PreviousSeasonPass->StartDate >= CurrentSeasonPass->StartDate)
         return nullptr;
     return PreviousSeasonPass;
 }
@@ -111,6 +113,12 @@ void SeasonPassState::TakeServerSnapshot(const std::string& json, bool whole) {
         }
         if (seasons.empty()) return;
         std::ranges::stable_sort(seasons, std::ranges::greater{}, &SeasonPassModel::StartDate);
+        // The season of the clock's month stays the current one, whatever later season the copy or this device holds:
+        // the game runs it, and a season joined on a clock ahead waits as the previous one for the clock to come to it.
+        const DateTime now = SeasonPassProxy::GetSecuredDateTime();
+        const auto ofTheClock = std::ranges::find_if(
+            seasons, [now](const auto& pass) { return pass->StartDate <= now && now <= pass->EndDate; });
+        if (ofTheClock != seasons.end()) std::rotate(seasons.begin(), ofTheClock, ofTheClock + 1);
         CurrentSeasonPass = seasons.front();
         const auto joinedBefore =
             std::ranges::find_if(seasons.begin() + 1, seasons.end(), [](const auto& pass) { return pass->IsEnrolled(); });

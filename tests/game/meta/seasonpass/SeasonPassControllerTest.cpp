@@ -1048,6 +1048,99 @@ TEST_F(SeasonPassCopyTest, ASeasonJoinedOnAClockAYearAheadPaysWhatItHoldsOnceWha
     TakeWarnings();
 }
 
+// A download while the season of the clock's month runs, with a later season held beside it: the one joined on a clock
+// a year ahead, or the next month's that another device joined once the month had turned here. The season running
+// here stays where it runs, once; the later one is kept; the running season is no last season, and what its stages
+// hold is paid once, however the popups of the last season are tapped, after the next start as well.
+TEST_F(SeasonPassCopyTest, ADownloadBesideALaterSeasonKeepsEachSeasonOnceAndPaysTheRunningOneOnce) {
+    struct Road {
+        const char* Name;
+        /// Another device's copy rather than this device's own snapshot.
+        bool OtherDevice;
+        /// The month turns while the game runs, and the other device's copy holds the next month's season joined.
+        bool MonthTurns;
+    };
+    const DateTime march = DateTime::Utc(2026, 3, 1);
+    const DateTime april = DateTime::Utc(2026, 4, 1);
+    const DateTime ahead = DateTime::Utc(2027, 3, 1);
+    for (const Road& road : {Road{"its own snapshot", false, false}, Road{"another device's copy", true, false},
+                             Road{"the next month's copy after the turn", true, true}}) {
+        SCOPED_TRACE(road.Name);
+        // The other device, further on in its season.
+        Fresh(road.MonthTurns ? DateTime::Utc(2026, 4, 2, 8) : DateTime::Utc(2026, 3, 2, 8));
+        Join();
+        for (int win = 0; win < 3; ++win)
+            Win();
+        const std::optional<Json> other = State().CreateServerSnapshot();
+        ASSERT_TRUE(other);
+
+        Fresh(DateTime::Utc(2026, 3, 2, 9));
+        if (!road.MonthTurns) {
+            Clock::Set(DateTime::Utc(2027, 3, 2, 9));
+            Boot();
+            Join();
+            for (int win = 0; win < 2; ++win)
+                Win();
+            Clock::Set(DateTime::Utc(2026, 3, 2, 10));
+            Boot();
+            ASSERT_EQ(State().PreviousSeasonPass->StartDate, ahead);
+        }
+        Join();
+        for (int win = 0; win < 6; ++win)
+            Win();
+        if (road.MonthTurns) Clock::Set(DateTime::Utc(2026, 4, 2, 9));
+        State().ProcessServerSnapshot(road.OtherDevice ? other->Dump() : State().CreateServerSnapshot()->Dump());
+        Win();
+        Relaunch(road.MonthTurns ? DateTime::Utc(2026, 4, 2, 11) : DateTime::Utc(2026, 3, 2, 11), false);
+
+        const DateTime later = road.MonthTurns ? april : ahead;
+        ASSERT_EQ(SeasonsOf(march).size(), 1u) << "the running season, once";
+        ASSERT_EQ(SeasonsOf(later).size(), 1u) << "the later season kept";
+        EXPECT_TRUE(SeasonsOf(later)[0]->IsEnrolled());
+        EXPECT_GE(SeasonsOf(later)[0]->CurrentMilestone()->Number, road.MonthTurns ? 2u : 1u) << "with its stage";
+        SeasonPassModel& running = *SeasonsOf(march)[0];
+        if (road.MonthTurns) {
+            EXPECT_EQ(&Current(), SeasonsOf(april)[0].get()) << "the clock's month";
+            EXPECT_EQ(State().LastSeasonOver().get(), &running) << "March is over";
+        } else {
+            EXPECT_EQ(&Current(), &running);
+            EXPECT_FALSE(State().LastSeasonOver()) << "the season running is no last season";
+        }
+        const std::map<RewardType, int> owed = Owed(running);
+        ASSERT_FALSE(owed.empty());
+        const std::map<RewardType, int> before = Goods();
+        for (const auto& milestone : running.Milestones())
+            if (milestone->GetRewardForPath(Free)->CurrentState == Granted) running.ClaimPathReward(milestone, Free);
+        _controller->ClaimAllUnclaimedRewards();
+        _controller->ClaimAllUnclaimedRewards();
+        Relaunch(road.MonthTurns ? DateTime::Utc(2026, 4, 2, 12) : DateTime::Utc(2026, 3, 2, 12), false);
+        _controller->ClaimAllUnclaimedRewards();
+        EXPECT_EQ(Gained(before), owed) << "each stage paid once";
+        EndScene();
+    }
+    TakeErrors();
+    TakeWarnings();
+}
+
+// A save from before, whose download left the running month's season in both places: the one in the previous place is
+// no last season, so the popups pay nothing of the stages claimed where the season runs.
+TEST_F(SeasonPassCopyTest, ASaveHoldingTheRunningSeasonInBothPlacesPaysItsStagesOnce) {
+    Boot();
+    Join();
+    for (int win = 0; win < 6; ++win)
+        Win();
+    State().PreviousSeasonPass = State().CurrentSeasonPass;
+    PfdSaveGame::SetDirty<SeasonPassState>();
+    Relaunch(DateTime::Utc(2026, 3, 2, 11), false);
+    ASSERT_EQ(SeasonsOf(DateTime::Utc(2026, 3, 1)).size(), 2u);
+    const std::map<RewardType, int> owed = Owed(Current());
+    const std::map<RewardType, int> before = Goods();
+    Current().ClaimAllUnclaimedRewards();
+    _controller->ClaimAllUnclaimedRewards();
+    UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Raise();
+    EXPECT_EQ(Gained(before), owed);
+}
+
 // The pass's screen while the pass waits for the services' copy of its lost file: a reward earned on the season that
 // stands in shows no "Claim!", and neither its tap nor the badge offers it; once the copy has come, the screen shows it
 // to be claimed, and its tap pays it once.

@@ -224,6 +224,26 @@ TEST_F(HostedModulesTest, TheOlderRoadAnswersOnlyTheUploadsWhoseAskerIsStillTher
     EXPECT_THAT(answers, ElementsAre("sent"));
 }
 
+// A state whose file was lost waits for the services' copy, which only the newer road's exchange takes. On the older
+// road its login ends the wait, or the features' claims would be held for good; a start that fails to log in keeps
+// waiting, and on the newer road the login leaves the wait to the exchange.
+TEST_F(HostedModulesTest, TheOlderRoadsLoginEndsTheWaitsForTheServicesCopies) {
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "the older road" : "the newer road");
+        if (older) UseOlderRoad();
+        Player().AwaitServicesCopy("SeasonPass", Clock::UtcNow());
+        Player().AwaitServicesCopy("SoloEvent", Clock::UtcNow());
+        Load(false);
+        EXPECT_TRUE(Player().AwaitsServicesCopySince("SeasonPass")) << "no login";
+        Load();
+        EXPECT_EQ(Player().AwaitsServicesCopySince("SeasonPass").has_value(), !older);
+        EXPECT_EQ(Player().AwaitsServicesCopySince("SoloEvent").has_value(), !older);
+        Player().AwaitingServicesCopy.reset();
+    }
+    TakeErrors();
+    TakeWarnings();
+}
+
 TEST_F(HostedModulesTest, TheOlderRoadRestoresASecondDevice) {
     UseOlderRoad();
     Player().SetLevel(12);

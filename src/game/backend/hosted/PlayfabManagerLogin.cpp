@@ -70,6 +70,17 @@ void RestoreDisplayName(const PlayerDataMap& data) {
 }
 
 /// Revision 0 is a save that has never met the backend, which this one now has.
+/// A state whose file was lost waits for the services' copy, which the newer sync road takes before anything goes up.
+/// The older road has no such exchange: what it brings back of the player's data it has brought back by now, at its
+/// login, and no other copy comes. Its login ends the waits, or they would hold the features' claims for good.
+void EndTheWaitsForCopies() {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    if (!player || !player->AwaitingServicesCopy) return;
+    Log::Info("The older road brings no services' copy of a lost state; the device's own stands.");
+    player->AwaitingServicesCopy.reset();
+    PfdSaveGame::SetDirty<PlayerState>();
+}
+
 void MarkAsSynchronized() {
     PlayerState& player = PfdSaveGame::Get<PlayerState>();
     if (player.ClientStateRevision != 0) return;
@@ -164,6 +175,7 @@ void PlayfabManager::Preloads(const HostedLoginResult& login, const Json& player
     if (!PlayerDataRecords::IsReplacedByStateSync()) {
         if (hasData) RunStep("Restoring the player's data", [&] { restored = RestoreIfServerIsNewer(data); });
         RunStep("Marking the save", MarkAsSynchronized);
+        RunStep("Ending the waits for the services' copies", EndTheWaitsForCopies);
     }
     HandToMetaFeatures(restored);
     LoadingModule->SetLoadingPhaseComplete(Phase::Inventory);

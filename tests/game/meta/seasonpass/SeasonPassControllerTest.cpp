@@ -936,10 +936,12 @@ TEST_F(SeasonPassCopyTest, ASeasonJoinedOnAClockAYearAheadIsNoLastSeasonOnTheRig
 
 /// The coins and boosters that the player holds: what the stages and the vault of the seasons below pay in.
 std::map<RewardType, int> Goods() {
-    std::map<RewardType, int> goods{{RewardType::Coin, PfdSaveGame::Get<PlayerState>().Coins()}};
+    const PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    std::map<RewardType, int> goods{{RewardType::Coin, player.Coins()}};
     for (const RewardType booster : {RewardType::Bonus_Compass, RewardType::Bonus_Enlarge, RewardType::Bonus_Magnet,
-                                     RewardType::Bonus_TimeFreeze, RewardType::Bonus_Chrono, RewardType::Bonus_Lightning})
-        goods[booster] = PfdSaveGame::Get<PlayerState>().GetBonusInventoryCount(PlayerBonusesHelper::GetBonusIdByType(booster));
+                                     RewardType::Bonus_TimeFreeze, RewardType::Bonus_Chrono,
+                                     RewardType::Bonus_Lightning})
+        goods[booster] = player.GetBonusInventoryCount(PlayerBonusesHelper::GetBonusIdByType(booster));
     return goods;
 }
 
@@ -1000,7 +1002,9 @@ TEST_F(SeasonPassCopyTest, ASeasonJoinedOnAClockAYearAheadPaysWhatItHoldsOnceWha
         for (const DateTime start : {DateTime::Utc(2026, 3, 2, 10), DateTime::Utc(2026, 4, 2, 9),
                                      DateTime::Utc(2026, 5, 2, 9)}) {
             const std::map<RewardType, int> atStart = Goods();
-            const auto heldAhead = [&] { return State().PreviousSeasonPass && State().PreviousSeasonPass->StartDate == ahead; };
+            const auto heldAhead = [&] {
+                return State().PreviousSeasonPass && State().PreviousSeasonPass->StartDate == ahead;
+            };
             const bool waited = heldAhead() || Current().StartDate == ahead;
             Relaunch(start, false);
             if (waited && !heldAhead()) {

@@ -1052,6 +1052,60 @@ TEST_F(SeasonPassCopyTest, ASeasonJoinedOnAClockAYearAheadPaysWhatItHoldsOnceWha
     TakeWarnings();
 }
 
+// The start that puts the season ahead out and pays what it held, killed after each of its file writes: the next start
+// finds the payment and the season's going both or neither, so the season ahead is paid once or still waits whole.
+TEST_F(SeasonPassCopyTest, AStartKilledWhileASeasonAheadMakesWayPaysWhatItHeldOnce) {
+    const DateTime ahead = DateTime::Utc(2027, 3, 1);
+    std::map<RewardType, int> owed;
+    std::map<RewardType, int> before;
+    size_t waiting = 0;
+    const int writes = CutEachWrite(
+        [&] {
+            Clock::Set(DateTime::Utc(2026, 3, 2, 9));
+            Boot();
+            Join();
+            Relaunch(DateTime::Utc(2027, 3, 2, 9), false);
+            Join();
+            ASSERT_TRUE(SeasonPassController::DeliverPremiumPurchase());
+            RunFrames(3);
+            for (int win = 0; win < 6; ++win)
+                Win();
+            Current().IsPassComplete = true;
+            Current().Bank.Value = 1200;
+            owed = Owed(Current());
+            waiting = Current().GetAllUnclaimedRewards().size();
+            Relaunch(DateTime::Utc(2026, 3, 2, 10), false);
+            ASSERT_EQ(State().PreviousSeasonPass->StartDate, ahead);
+            before = Goods();
+            EndScene();
+        },
+        [&] {
+            Clock::Set(DateTime::Utc(2026, 4, 2, 9));
+            Boot();
+            RunSeconds(1);
+            EndScene();
+        },
+        [&](int cut) {
+            Boot();
+            const bool held = State().PreviousSeasonPass && State().PreviousSeasonPass->StartDate == ahead;
+            if (held) {
+                // A cut that left the season ahead in its place leaves it whole, with nothing of it paid.
+                EXPECT_EQ(State().PreviousSeasonPass->GetAllUnclaimedRewards().size(), waiting) << "cut " << cut;
+                EXPECT_TRUE(Gained(before).empty()) << "cut " << cut;
+            } else {
+                EXPECT_EQ(Gained(before), owed) << "cut " << cut;
+                EXPECT_NE(Current().StartDate, ahead) << "cut " << cut;
+            }
+            // What this start writes ends before the next cut lays a new save out.
+            EndScene();
+            Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+            TakeErrors();
+        });
+    EXPECT_GE(writes, 2) << "the payment and the season's going";
+    TakeErrors();
+    TakeWarnings();
+}
+
 // A download while the season of the clock's month runs, with a later season held beside it: the one joined on a clock
 // a year ahead, or the next month's that another device joined once the month had turned here. The season running
 // here stays where it runs, once; the later one is kept; the running season is no last season, and what its stages

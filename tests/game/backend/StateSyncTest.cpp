@@ -1067,6 +1067,90 @@ TEST_F(StateSyncTest, AWindowPaidHereAndNotSentIsToBeHadAgainOnTheOtherDevicesPr
     TakeWarnings();
 }
 
+/// A device that sent everything it paid, over whose progress another device then kept its own (the player chose
+/// "This device" there), takes that copy's windows as they stand: the windows paid here went with this device's wallet,
+/// and kept paid on the copy they could never be had there. It is not asked which progress to keep, since nothing
+/// here is lost by it, and what stays on this device alone, the entries set aside here, stays.
+TEST_F(StateSyncTest, ADeviceThatSentAllItPaidTakesTheWindowsOfACopyKeptOverItElsewhere) {
+    const std::vector<PaidList>& lists = PaidLists();
+    const DateTime friday = DateTime::Utc(2026, 3, 6).AddHours(8);
+    StrikeRushState& rush = PfdSaveGame::Get<StrikeRushState>();
+    rush.CurrentStrikeRush->StartDate = friday;
+    rush.CurrentStrikeRush->EndDate = friday.AddDays(1);
+    for (const PaidList& list : lists)
+        list.Pay(friday);
+    Player().SetCoins(1000);
+    MarkThePaidListsDirty();
+    ASSERT_TRUE(Sync().IsSuccess);
+    const DateTime here = friday.AddDays(1);
+    const DateTime there = friday.AddDays(2);
+    for (const PaidList& list : lists)
+        list.Pay(here);
+    Player().AddCoins(100);
+    // Entries set aside here, which never go up.
+    const DateTime aside = DateTime::Utc(2027, 1, 4);
+    PfdSaveGame::Get<StarTournamentState>().TournamentsSetAside = {
+        {.HasJoinedTournament = true, .StarTournamentStartDate = aside, .StarTournamentEndDate = aside.AddDays(2)}};
+    const auto race = std::make_shared<ClassicRaceEntry>();
+    race->Data.StartTimeUtc.SetValue(aside);
+    PfdSaveGame::Get<ClassicRaceEventState>().RacesSetAside = {{.Entry = race, .EnrollmentDate = aside.ToBinary()}};
+    const auto entry = std::make_shared<SoloEventLocalState>();
+    entry->_startTimeUtc.SetValue(aside);
+    PfdSaveGame::Get<SoloEventState>().EntriesSetAside = {{.Entry = entry}};
+    RaceSoloEntryData climb;
+    climb.StartTimeUtc.SetValue(aside);
+    PfdSaveGame::Get<RaceSoloEventState>().ClimbsSetAside = {{.Entry = std::make_shared<RaceSoloEntry>(climb)}};
+    PfdSaveGame::SetDirty<StarTournamentState>();
+    MarkThePaidListsDirty();
+    ASSERT_TRUE(Sync().IsSuccess);
+    ASSERT_EQ(OnServer("Main")["Coins"], 1100);
+    ASSERT_THAT(UnsentProgress::Changed(), IsEmpty());
+
+    // The tablet, asked, kept its own progress: it never had this device's window.
+    std::vector<std::pair<const char*, Json>> copies;
+    for (const PaidList& list : lists) {
+        const auto same =
+            std::ranges::find_if(copies, [&](const auto& copy) { return std::string_view(copy.first) == list.Key; });
+        Json& copy = same != copies.end() ? same->second : copies.emplace_back(list.Key, Json::Object()).second;
+        if (list.Within)
+            copy.Set(list.Within, Json::Object({{list.Member, list.Copy({friday, there})}}));
+        else
+            copy.Set(list.Member, list.Copy({friday, there}));
+    }
+    copies.emplace_back("Main", Json::Object({{"Coins", 1000}, {"Score", 20}}));
+    copies.emplace_back("StarTournament", Json::Object({{"Rank", 7}}));
+    UploadFromTablet(copies);
+    ASSERT_THAT(UnsentProgress::Changed(), IsEmpty()) << "so a start takes the copy unasked";
+    ASSERT_TRUE(Await(sync->SynchronizeStatesInTurnAsync(Policy::Ignore, false, true, true)).IsSuccess);
+    EXPECT_EQ(Player().Coins(), 1000);
+    EXPECT_EQ(Player().Level(), 20);
+    for (int start = 0; start < 2; ++start) {
+        for (const PaidList& list : lists) {
+            SCOPED_TRACE(std::string(list.Key) + "." + list.Member + (start ? " at the next start" : ""));
+            EXPECT_THAT(list.Paid(), ElementsAre(friday, there)) << "the window paid here is to be had again";
+            const Json stored = OnServer(list.Key);
+            EXPECT_EQ((list.Within ? stored[list.Within] : stored)[list.Member], list.Copy({friday, there}));
+        }
+        const auto& tournaments = PfdSaveGame::Get<StarTournamentState>().TournamentsSetAside;
+        ASSERT_EQ(tournaments.size(), 1u);
+        EXPECT_FALSE(tournaments[0].LetGo) << "the set-asides are no part of the copy";
+        const auto& races = PfdSaveGame::Get<ClassicRaceEventState>().RacesSetAside;
+        ASSERT_EQ(races.size(), 1u);
+        EXPECT_FALSE(races[0].LetGo);
+        const auto& entries = PfdSaveGame::Get<SoloEventState>().EntriesSetAside;
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_FALSE(entries[0].LetGo);
+        const auto& climbs = PfdSaveGame::Get<RaceSoloEventState>().ClimbsSetAside;
+        ASSERT_EQ(climbs.size(), 1u);
+        EXPECT_FALSE(climbs[0].LetGo);
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+        OpenSave();
+        LogIn();
+        ASSERT_TRUE(Sync().IsSuccess);
+    }
+    TakeWarnings();
+}
+
 /// A star tournament that a clock set back far took out of play stays on this device: it never goes up, an ordinary
 /// exchange keeps it under another device's newer copy, to come back once the clock comes to it, and the copy that the
 /// player keeps over this device's progress lets it go, with what else was played here.

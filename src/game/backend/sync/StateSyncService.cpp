@@ -304,12 +304,12 @@ Task<StatesSyncResult> StateSyncService::SynchronizeStatesAsync(Policy resolutio
 }
 
 Task<StatesSyncResult> StateSyncService::SynchronizeStatesInTurnAsync(Policy resolutionPolicy, bool forceHardReload,
-                                                                      bool awaitUpload) {
+                                                                      bool awaitUpload, bool nothingNewHere) {
     if (!IsNewStateSyncEnabled() || _disposed) co_return UnsuccessfulResult;
     const AsyncLock::Held held = co_await TakeTurn();
     if (_disposed) co_return UnsuccessfulResult;
     try {
-        co_return co_await Synchronize(resolutionPolicy, forceHardReload, awaitUpload);
+        co_return co_await Synchronize(resolutionPolicy, forceHardReload, awaitUpload, nothingNewHere);
     } catch (const SessionInvalidatedException&) {
         throw;
     } catch (const std::exception&) {
@@ -318,14 +318,15 @@ Task<StatesSyncResult> StateSyncService::SynchronizeStatesInTurnAsync(Policy res
     }
 }
 
-Task<StatesSyncResult> StateSyncService::Synchronize(Policy policy, bool forceHardReload, bool awaitUpload) {
+Task<StatesSyncResult> StateSyncService::Synchronize(Policy policy, bool forceHardReload, bool awaitUpload,
+                                                     bool nothingNewHere) {
     // Whatever was claimed up to here is in the states that this exchange takes; one that fails leaves it to send
     // again.
     const bool carriesAClaim = std::exchange(_claimToSend, false);
     _exchangeTried = true;
     StatesSyncResult result;
     try {
-        result = co_await Exchange(policy, forceHardReload, awaitUpload, carriesAClaim);
+        result = co_await Exchange(policy, forceHardReload, awaitUpload, carriesAClaim, nothingNewHere);
     } catch (...) {
         _claimToSend = _claimToSend || carriesAClaim;
         throw;
@@ -338,7 +339,7 @@ Task<StatesSyncResult> StateSyncService::Synchronize(Policy policy, bool forceHa
 }
 
 Task<StatesSyncResult> StateSyncService::Exchange(Policy policy, bool forceHardReload, bool awaitUpload,
-                                                  bool carriesAClaim) {
+                                                  bool carriesAClaim, bool nothingNewHere) {
     co_await _snapshots->TryLoadPersistedSnapshots();
     // The backend holds another device's documents, which no snapshot of ours describes.
     if (policy == Policy::ForceUpload) _snapshots->DropAll();
@@ -374,7 +375,8 @@ Task<StatesSyncResult> StateSyncService::Exchange(Policy policy, bool forceHardR
     if (revisions.States.empty()) _snapshots->DropAll();
     const std::vector<StateKey> refused = answer->Download.empty()
                                               ? std::vector<StateKey>()
-                                              : ProcessDownloadedStates(answer->Download, policy == Policy::Download);
+                                              : ProcessDownloadedStates(answer->Download, policy == Policy::Download,
+                                                                        nothingNewHere);
     // A device that refused part of the answer has not caught up with it: until its own has gone up in place of what
     // it refused, the next exchange starts again from where this one did.
     if (refused.empty()) StoreRevisions(revisions);
@@ -550,7 +552,7 @@ Task<std::optional<GetStateChangesResponse>> StateSyncService::RequestStateChang
 }
 
 std::vector<StateKey> StateSyncService::ProcessDownloadedStates(const std::vector<StateDownload>& downloads,
-                                                                bool whole) {
+                                                                bool whole, bool overWhatWasSent) {
     std::vector<std::string> keys;
     for (const StateDownload& download : downloads)
         keys.push_back(download.StateKey.Name);
@@ -559,13 +561,13 @@ std::vector<StateKey> StateSyncService::ProcessDownloadedStates(const std::vecto
 
     std::vector<StateKey> refused;
     for (const StateDownload& download : downloads)
-        if (!ApplyDownloadedState(download, whole)) refused.push_back(download.StateKey);
+        if (!ApplyDownloadedState(download, whole, overWhatWasSent)) refused.push_back(download.StateKey);
     // A refused state goes up whole: the backend holds something that no snapshot of ours describes.
     if (ArePatchesOn()) _snapshots->RemoveDownloaded(downloads);
     return refused;
 }
 
-bool StateSyncService::ApplyDownloadedState(const StateDownload& download, bool whole) {
+bool StateSyncService::ApplyDownloadedState(const StateDownload& download, bool whole, bool overWhatWasSent) {
     const std::string& key = download.StateKey.Name;
     if (!ServerStateTypes().contains(key)) {
         _logger->LogWarning("No state with key " + key + " is present for overwrite.");
@@ -612,6 +614,10 @@ bool StateSyncService::ApplyDownloadedState(const StateDownload& download, bool 
         try {
             if (whole)
                 custom->TakeServerSnapshotWhole(download.Json.Dump());
+            else if (overWhatWasSent && unchanged)
+                // All this device played of it went up: a copy that lacks some of it was kept over it elsewhere, and
+                // joining the two would keep marked paid here what that copy's wallet never had.
+                custom->TakeServerSnapshotOverWhatWasSent(download.Json.Dump());
             else
                 custom->ProcessServerSnapshot(download.Json.Dump());
         } catch (const std::exception&) {

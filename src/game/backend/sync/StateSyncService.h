@@ -38,9 +38,12 @@ public:
     Task<StatesSyncResult> SynchronizeStatesAsync(StateConflictResolutionPolicy resolutionPolicy, bool forceHardReload,
                                                   bool awaitUpload);
     /// The same, once the sync or upload under way has ended, rather than refused: for the start-up's syncs, which a
-    /// claim's may be running ahead of.
+    /// claim's may be running ahead of. `nothingNewHere`: a start that found nothing here that the services lack, and
+    /// takes another device's newer progress without asking; each state that still holds nothing new takes the copy's
+    /// synced members as they stand (`ISnapshotGameState::TakeServerSnapshotOverWhatWasSent`).
     Task<StatesSyncResult> SynchronizeStatesInTurnAsync(StateConflictResolutionPolicy resolutionPolicy,
-                                                        bool forceHardReload, bool awaitUpload);
+                                                        bool forceHardReload, bool awaitUpload,
+                                                        bool nothingNewHere = false);
     /// A sync in the middle of the game, which reloads the game on a conflict or when the session has ended.
     void SynchronizeStates();
     /// The same once the sync under way, or the upload that it left running, has ended, where `SynchronizeStates`
@@ -71,10 +74,11 @@ public:
     Event<> OnSyncUploadFinished;
 
 private:
-    Task<StatesSyncResult> Synchronize(StateConflictResolutionPolicy policy, bool forceHardReload, bool awaitUpload);
+    Task<StatesSyncResult> Synchronize(StateConflictResolutionPolicy policy, bool forceHardReload, bool awaitUpload,
+                                       bool nothingNewHere = false);
     /// `carriesAClaim` is sent again when an upload left running fails.
     Task<StatesSyncResult> Exchange(StateConflictResolutionPolicy policy, bool forceHardReload, bool awaitUpload,
-                                    bool carriesAClaim);
+                                    bool carriesAClaim, bool nothingNewHere);
     Task<> SynchronizeAndReloadIfSignedOut();
     Task<> SynchronizeInTurn();
     /// Once the start-up's sync has run, and has reached the services or at least tried them.
@@ -96,10 +100,12 @@ private:
     Task<std::optional<GetStateChangesResponse>> RequestStateChanges(SerializedStatesMap map,
                                                                      StateConflictResolutionPolicy policy);
     /// The keys of the downloads that were refused, for the device's own to go up in their place.
-    /// `whole`: the player chose the services' copy over this device's own, which none of it keeps.
-    std::vector<StateKey> ProcessDownloadedStates(const std::vector<StateDownload>& downloads, bool whole);
+    /// `whole`: the player chose the services' copy over this device's own, which none of it keeps. `overWhatWasSent`:
+    /// a start that found nothing new here, whose unchanged states take the copy's synced members as they stand.
+    std::vector<StateKey> ProcessDownloadedStates(const std::vector<StateDownload>& downloads, bool whole,
+                                                  bool overWhatWasSent = false);
     /// False when the state is refused and the device's own stays.
-    bool ApplyDownloadedState(const StateDownload& download, bool whole);
+    bool ApplyDownloadedState(const StateDownload& download, bool whole, bool overWhatWasSent);
     void StoreSnapshots(const SerializedStatesMap& map);
 
     /// `basis` holds the revisions of the exchange that asked for the upload, which the save may not have taken;

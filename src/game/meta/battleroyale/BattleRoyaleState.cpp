@@ -203,11 +203,15 @@ void BattleRoyaleState::ProcessServerSnapshot(const std::string& json) {
     TakeTheRunSetAsideIfItIsTheRecords();
 }
 
-void BattleRoyaleState::TakeServerSnapshotWhole(const std::string& json) {
+void BattleRoyaleState::TakeServerSnapshotOverWhatWasSent(const std::string& json) {
     // A record that cannot be read puts the device's own state back whole, these among it.
     PotsPaidHere.clear();
     LatestWindowPlayedHere = DateTime();
     ProcessServerSnapshot(json);
+}
+
+void BattleRoyaleState::TakeServerSnapshotWhole(const std::string& json) {
+    TakeServerSnapshotOverWhatWasSent(json);
     // The run set aside went with the rest of this device's progress: brought back, it would take the place of the
     // progress that the player chose.
     RunSetAside = nullptr;

@@ -32,6 +32,9 @@ public:
     /// window joined here: those went with the rest of this device's progress, and its windows are to be had again on
     /// the record's.
     void TakeServerSnapshotWhole(const std::string& json) override;
+    /// The pots paid and the window joined as the record has them, as above: all that this device played of them went
+    /// up. The run set aside here stays, as in an ordinary exchange.
+    void TakeServerSnapshotOverWhatWasSent(const std::string& json) override;
     /// After a download of another run than the one this device held: that run's end marks, which stay on the device,
     /// give way to what the record's run tells, and what was kept of that run's end goes on its way.
     void TakeTheEndMarksOfAnotherRun();

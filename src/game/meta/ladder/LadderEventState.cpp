@@ -47,9 +47,13 @@ std::optional<Json> LadderEventState::CreateServerSnapshot() {
     return PfdSaveGame::CreateSerializer()->Snapshot(*this, true);
 }
 
-void LadderEventState::ProcessServerSnapshot(const std::string& json) {
+void LadderEventState::ProcessServerSnapshot(const std::string& json) { TakeDownload(json, true); }
+
+void LadderEventState::TakeServerSnapshotOverWhatWasSent(const std::string& json) { TakeDownload(json, false); }
+
+void LadderEventState::TakeDownload(const std::string& json, bool keepHere) {
     const bool standIn = LadderServices::AwaitsTheServicesCopy(ServerStateKey());
-    PaidWindows::TakeDownload(*this, json, &LadderEventState::StepsPaid, true);
+    PaidWindows::TakeDownload(*this, json, &LadderEventState::StepsPaid, keepHere);
     if (!standIn) return;
     // The copy's ladder started where it was made, and one that has ended gives way to a ladder with its own start.
     StartHeld = false;

@@ -45,6 +45,8 @@ public:
     void ProcessServerSnapshot(const std::string& json) override;
     /// The copy that the player chose over this device's progress comes down as it stands.
     void TakeServerSnapshotWhole(const std::string& json) override;
+    /// The copy's steps paid as they stand; a stand-in gives way as in an ordinary exchange.
+    void TakeServerSnapshotOverWhatWasSent(const std::string& json) override;
 
     LadderKeptProgress KeepCurrent(DateTime now) const;
     /// Takes up the other ladder, and keeps the current one in its place, set aside at `now`.
@@ -80,6 +82,9 @@ public:
     /// services' copy tells whether that ladder had started. One that the copy brings has; with no copy, it goes at the
     /// next start.
     bool StartHeld = false;
+
+private:
+    void TakeDownload(const std::string& json, bool keepHere);
 };
 
 } // namespace pitfold

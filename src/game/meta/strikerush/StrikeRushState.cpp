@@ -456,11 +456,15 @@ void StrikeRushState::MarkWhatItPaid(const StrikeRushModel& rush) {
     if (rush.LeaderboardRewardsClaimed) PaidWindows::Add(PlacesPaid, rush.StartDate);
 }
 
-void StrikeRushState::ProcessServerSnapshot(const std::string& json) { TakeServerSnapshot(json, false); }
+void StrikeRushState::ProcessServerSnapshot(const std::string& json) { TakeServerSnapshot(json, false, false); }
 
-void StrikeRushState::TakeServerSnapshotWhole(const std::string& json) { TakeServerSnapshot(json, true); }
+void StrikeRushState::TakeServerSnapshotWhole(const std::string& json) { TakeServerSnapshot(json, true, true); }
 
-void StrikeRushState::TakeServerSnapshot(const std::string& json, bool whole) {
+void StrikeRushState::TakeServerSnapshotOverWhatWasSent(const std::string& json) {
+    TakeServerSnapshot(json, false, true);
+}
+
+void StrikeRushState::TakeServerSnapshot(const std::string& json, bool whole, bool copysMarks) {
     try {
         StrikeRushLogger::Log("[StrikeRush]: Processing server snapshot");
         const Json document = Json::Parse(json);
@@ -469,7 +473,7 @@ void StrikeRushState::TakeServerSnapshot(const std::string& json, bool whole) {
         if (!config) throw std::runtime_error("There is no strike rush configuration.");
         const std::shared_ptr<StrikeRushModel> device = CurrentStrikeRush;
         ApplySnapshot(snapshot, *config, whole);
-        if (whole) {
+        if (copysMarks) {
             // Not joined with this device's windows, where the snapshot has a list of them; nor with the one window
             // that an earlier build kept here, which the next set-up would add to them.
             if (document.FindIgnoringCase("StartersPaid")) {
@@ -479,8 +483,8 @@ void StrikeRushState::TakeServerSnapshot(const std::string& json, bool whole) {
             if (document.FindIgnoringCase("CheckpointsPaid"))
                 PaidCheckpoints::Keep(CheckpointsPaid = snapshot.CheckpointsPaid);
             if (document.FindIgnoringCase("PlacesPaid")) PaidWindows::Keep(PlacesPaid = snapshot.PlacesPaid);
-            LetGoTheRushesKeptHere(device, {.Joins = snapshot.EndsSent, .From = snapshot.EndsSentFrom});
         }
+        if (whole) LetGoTheRushesKeptHere(device, {.Joins = snapshot.EndsSent, .From = snapshot.EndsSentFrom});
         PfdSaveGame::SetDirty<StrikeRushState>();
     } catch (const std::exception& error) {
         Log::Exception(error, "StrikeRushState.ProcessServerSnapshot");

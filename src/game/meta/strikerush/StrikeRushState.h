@@ -121,6 +121,8 @@ public:
     /// alone, since what this device paid went with the rest of its progress, and no rush kept here comes back over
     /// the copy's. A copy from a build that kept no such list leaves this device's as it was.
     void TakeServerSnapshotWhole(const std::string& json) override;
+    /// The windows paid are the copy's alone, as above; the rushes kept here stay as in an ordinary exchange.
+    void TakeServerSnapshotOverWhatWasSent(const std::string& json) override;
     std::optional<StrikeRushBackendSnapshot> BuildBackendSnapshot() const;
     static std::vector<int> BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones);
     /// Applies a downloaded snapshot with the configuration of now. The windows whose starter was paid are those the
@@ -208,7 +210,7 @@ public:
     bool SetUpSinceLoaded = false;
 
 private:
-    void TakeServerSnapshot(const std::string& json, bool whole);
+    void TakeServerSnapshot(const std::string& json, bool whole, bool copysMarks);
     /// Where the download takes the place of a rush joined here whose end has not gone: the same join further on here
     /// stays; one of another window is set aside as it stands, or let go with its end where it was joined over a kept
     /// rush.

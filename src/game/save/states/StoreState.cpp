@@ -143,6 +143,14 @@ void StoreState::ProcessServerSnapshot(const std::string& json) {
     if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The downloaded store state cannot be read.");
 }
 
+void StoreState::TakeServerSnapshotOverWhatWasSent(const std::string& json) {
+    // A copy that cannot be read puts the device's own state back whole, these among it.
+    const std::optional<DateTime> setAside = TimedSpecialOffer.BoughtHere.RealWeekSetAside;
+    TimedSpecialOffer.BoughtHere = {};
+    TimedSpecialOffer.BoughtHere.RealWeekSetAside = setAside;
+    ProcessServerSnapshot(json);
+}
+
 void StoreState::TakeServerSnapshotWhole(const std::string& json) {
     // A copy that cannot be read puts the device's own state back whole, these among it.
     TimedSpecialOffer.BoughtHere = {};

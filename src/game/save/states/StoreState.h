@@ -109,6 +109,8 @@ public:
     /// The same with the copy that the player chose over this device's progress, but for the weekly offer's weeks
     /// bought here: their goods went with the rest of this device's progress, and those weeks are to be had again.
     void TakeServerSnapshotWhole(const std::string& json) override;
+    /// The weeks bought as the copy has them, as above; a real week set aside here stays.
+    void TakeServerSnapshotOverWhatWasSent(const std::string& json) override;
 
     pitfold::IapHistory IapHistory;
     /// Each product ever bought, once.

@@ -65,13 +65,15 @@ Task<> StatesSyncInitStep::ExecuteAsync() {
 
 Task<> StatesSyncInitStep::Synchronize() {
     const Policy policy = co_await GetResolutionPolicy();
-    const StatesSyncResult result = co_await _stateSyncService->SynchronizeStatesInTurnAsync(policy, false, true);
+    const StatesSyncResult result =
+        co_await _stateSyncService->SynchronizeStatesInTurnAsync(policy, false, true, _nothingNewHere);
     _stateConflictAnalytics.StateSyncResult(result.IsSuccess);
     _logger->LogInfo(Text::Format("States sync with success={0}", result.IsSuccess));
     _stateSyncService->SetInitSyncResult(result);
 }
 
 Task<Policy> StatesSyncInitStep::GetResolutionPolicy() {
+    _nothingNewHere = false;
     // A change that was not resolved takes the ordinary road: what is in memory then may be blank states.
     if (const std::optional<bool> choseRemote = _accountChangeService->ConflictResolvedWithRemote)
         co_return GetResolutionPolicyForAccountChange(*choseRemote);
@@ -85,6 +87,9 @@ Task<Policy> StatesSyncInitStep::GetResolutionPolicy() {
         Log::Info("Nothing has changed here since the services last took this device's progress; taking the newer "
                   "progress of {}.",
                   conflictingDevice->DeviceId);
+        // The services hold all of it: their copy is the player's progress as it stands, as "Other device" would take
+        // it, but for what stays on this device alone.
+        _nothingNewHere = true;
         co_return Policy::Ignore;
     }
 

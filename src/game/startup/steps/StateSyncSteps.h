@@ -38,6 +38,8 @@ private:
 
     std::shared_ptr<StateSyncService> _stateSyncService;
     std::shared_ptr<SessionService> _sessionService;
+    /// The start found nothing here that the services lack, and takes the newer progress unasked.
+    bool _nothingNewHere = false;
     StateConflictAnalytics _stateConflictAnalytics;
     std::shared_ptr<SessionTelemetry> _sessionTelemetry;
     std::shared_ptr<AccountChangeService> _accountChangeService;

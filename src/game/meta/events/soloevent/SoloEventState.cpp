@@ -81,6 +81,10 @@ void SoloEventState::ProcessServerSnapshot(const std::string& json) {
     if (paid > State->_milestoneRewardsClaimed) State->_milestoneRewardsClaimed = paid;
 }
 
+void SoloEventState::TakeServerSnapshotOverWhatWasSent(const std::string& json) {
+    PaidWindows::TakeDownload(*this, json, &SoloEventState::DishesPaid, false);
+}
+
 void SoloEventState::TakeServerSnapshotWhole(const std::string& json) {
     PaidWindows::TakeDownload(*this, json, &SoloEventState::DishesPaid, false);
     // The copy's entry of the same join is that entry as the player keeps it, and ends there.

@@ -77,6 +77,8 @@ public:
     /// The copy that the player chose over this device's progress comes down as it stands.
     /// The entries set aside are this device's progress, and go with it unless the copy holds them.
     void TakeServerSnapshotWhole(const std::string& json) override;
+    /// The copy's dishes paid as they stand; the entries set aside stay.
+    void TakeServerSnapshotOverWhatWasSent(const std::string& json) override;
 
     int EventsPlayedCount = 0;
     int LastEnteredEventIndex = 0;

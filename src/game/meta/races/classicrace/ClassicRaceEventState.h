@@ -67,6 +67,8 @@ public:
     /// lives and the chests paid too: those paid here went with the rest of this device's progress, and are to be paid
     /// again on the copy's.
     void TakeServerSnapshotWhole(const std::string& json) override;
+    /// The copy's lists as they stand; the races set aside stay, as in an ordinary exchange.
+    void TakeServerSnapshotOverWhatWasSent(const std::string& json) override { TakeCopy(json); }
     /// Whether the race holds `aside` as its running entry, or as the last one left.
     bool HoldsTheRace(const ClassicRaceSetAside& aside) const;
 

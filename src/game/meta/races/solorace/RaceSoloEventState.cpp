@@ -79,6 +79,12 @@ void RaceSoloEventState::TakeServerSnapshotWhole(const std::string& json) {
         aside.LetGo = true;
 }
 
+void RaceSoloEventState::TakeServerSnapshotOverWhatWasSent(const std::string& json) {
+    const std::optional<RaceSoloLocalState> here = State ? std::optional(*State) : std::nullopt;
+    PaidWindows::TakeDownload(*this, json, &RaceSoloEventState::ChestsPaid, false);
+    KeepWhatWasSeenHere(here);
+}
+
 bool RaceSoloEventState::HoldsTheClimb(const RaceSoloEntry& climb) const {
     if (!State) return false;
     const auto same = [&](DateTime start, DateTime joined) {

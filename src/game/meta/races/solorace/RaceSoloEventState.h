@@ -46,6 +46,8 @@ public:
     /// The copy that the player chose over this device's progress comes down as it stands, but for what the player has
     /// seen here.
     void TakeServerSnapshotWhole(const std::string& json) override;
+    /// The copy's chests paid as they stand, and what was seen here; the climbs set aside stay.
+    void TakeServerSnapshotOverWhatWasSent(const std::string& json) override;
     /// Whether the race holds `climb`, the same join of the same window, as the running climb or the last one left.
     bool HoldsTheClimb(const RaceSoloEntry& climb) const;
     /// Marks seen in `here`, the state before a download, what it had seen.

@@ -12,6 +12,8 @@
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/states/ApplicationState.h"
+#include "game/meta/shared/PaidWindows.h"
+#include "game/meta/strikerush/StrikeRushState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/PitfoldApplication.h"
 #include "game/startup/account/AccountTransferService.h"
@@ -73,14 +75,22 @@ protected:
     }
 
     /// The tablet opens a session and sends the player's progress on at that level and those coins.
-    void PlayOnTablet(int level, int coins) {
+    /// With `others`, the tablet's copies of more states, each the services' own with those members.
+    void PlayOnTablet(int level, int coins, const std::vector<std::pair<std::string, Json>>& others = {}) {
         Json main;
         Json revisions;
+        std::vector<std::pair<std::string, Json>> copies;
         {
             server::Database db(ServerFolder());
             db.Transaction([&] {
                 main = Json::Parse(db.Row("SELECT document FROM states WHERE key = 'Main'")["document"].AsString());
                 revisions = db.Row("SELECT client_revision, admin_revision FROM players WHERE id = ?", {PlayerId()});
+                for (const auto& [key, members] : others) {
+                    Json copy = Json::Parse(
+                        db.Row("SELECT document FROM states WHERE key = ?", {key})["document"].AsString());
+                    copy.Merge(members);
+                    copies.emplace_back(key, copy);
+                }
             });
         }
         main.Merge(Json::Object({{"Score", level}, {"Coins", coins}}));
@@ -93,7 +103,18 @@ protected:
         request.ClientStatesRevision = revisions["client_revision"].AsInt64();
         request.AdminStatesRevision = revisions["admin_revision"].AsInt64();
         request.Uploads = {{{"Main"}, main}};
+        for (const auto& [key, copy] : copies)
+            request.Uploads.push_back({{key}, copy});
         ASSERT_TRUE(Await(BackendService::Instance->SetPlayerStateAsync(request)).Response);
+    }
+
+    Json StoredOnServer(const std::string& key) {
+        server::Database db(ServerFolder());
+        Json document;
+        db.Transaction([&] {
+            document = Json::Parse(db.Row("SELECT document FROM states WHERE key = ?", {key})["document"].AsString());
+        });
+        return document;
     }
 
     static void OpenSessionOnAnotherDevice(const char* gameVersion = "8.3.0") {
@@ -319,6 +340,8 @@ TEST_F(AccountChangeTest, AChoiceThatCannotBeHadDoesNotOverwriteTheOtherAccount)
 
 /// The phone played, and the services took it; then the tablet played on. The phone's next start takes the tablet's
 /// progress without a question when nothing changed here since, and asks as before when a level was won here meanwhile.
+/// Either way the tablet's progress comes as it stands: a window whose strike rush starter the phone paid and sent, which
+/// the tablet's kept progress never had, is not kept paid on it, since its goods went with the phone's wallet.
 TEST_F(StartupTest, AStartAsksWhichProgressToKeepOnlyWhenThisDeviceHoldsProgressTheServicesLack) {
     Boot();
     EarnCoins(300);
@@ -334,11 +357,19 @@ TEST_F(StartupTest, AStartAsksWhichProgressToKeepOnlyWhenThisDeviceHoldsProgress
                            Row{"a level won here", true, false}}) {
         SCOPED_TRACE(row.name);
         TakeEvents("cross_device_conflict_prompt_shown");
+        StrikeRushState& rush = PfdSaveGame::Get<StrikeRushState>();
+        const DateTime window = DateTime::Utc(2026, 3, 6).AddDays(tabletLevel);
+        PaidWindows::Add(rush.StartersPaid, window);
+        PfdSaveGame::SetDirty<StrikeRushState>();
+        ASSERT_TRUE(Await(std::static_pointer_cast<StateSyncService>(StateSyncService::Instance->shared_from_this())
+                              ->SynchronizeStatesAsync(StateConflictResolutionPolicy::Flag, false, true))
+                        .IsSuccess);
+        ASSERT_THAT(FromJson<std::vector<DateTime>>(StoredOnServer("StrikeRush")["StartersPaid"]), Contains(window));
         if (row.wonHere) {
             Player().SetLevel(Player().Level() + 1);
             PfdSaveGame::SetDirty<PlayerState>();
         }
-        PlayOnTablet(tabletLevel += 10, 900);
+        PlayOnTablet(tabletLevel += 10, 900, {{"StrikeRush", Json::Object({{"StartersPaid", Json::Array()}})}});
         if (row.running) {
             Reload();
             Press("SessionInvalidatedDialog/continueButton");
@@ -350,6 +381,7 @@ TEST_F(StartupTest, AStartAsksWhichProgressToKeepOnlyWhenThisDeviceHoldsProgress
         EXPECT_EQ(TakeEvents("cross_device_conflict_prompt_shown").size(), row.wonHere ? 1u : 0u);
         EXPECT_EQ(Player().Level(), tabletLevel);
         EXPECT_EQ(Player().Coins(), 900);
+        EXPECT_THAT(PfdSaveGame::Get<StrikeRushState>().StartersPaid, IsEmpty()) << "the tablet's, as they stand";
         if (row.running) EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("DEVICE_SESSION_INVALIDATED")));
     }
 }

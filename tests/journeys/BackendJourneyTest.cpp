@@ -53,7 +53,9 @@ TEST_P(TwoDevices, EndUpWithWhatThePlayerChose) {
 
     tablet = Launch("tablet");
     tablet->Do("wait 5");
-    if (tablet->Try("until chooseRemoteButton 1")["ok"].AsBool()) tablet->Press("chooseRemoteButton");
+    const bool asked = tablet->Try("until chooseRemoteButton 1")["ok"].AsBool();
+    EXPECT_FALSE(asked) << "the tablet, with nothing new, was asked which progress to keep";
+    if (asked) tablet->Press("chooseRemoteButton");
     tablet->Do("until home");
     EXPECT_EQ(tablet->State()["level"], expected);
 }

@@ -461,9 +461,12 @@ TEST_P(TwoDevicesWithEvents, BothPlayAndTheEventsEndUpAsThePlayerChoseAndPayOnce
     const Json phoneEnd = phone->State();
     phone->Quit();
 
+    // The tablet sent all it played before it quit: it takes the progress that the phone kept, unasked.
     tablet = Device("tablet", "2027-01-08T10:00:00Z");
     tablet->Do("wait 5");
-    if (tablet->Try("until chooseRemoteButton 1")["ok"].AsBool()) tablet->Press("chooseRemoteButton");
+    const bool asked = tablet->Try("until chooseRemoteButton 1")["ok"].AsBool();
+    EXPECT_FALSE(asked) << "the tablet, with nothing new, was asked which progress to keep";
+    if (asked) tablet->Press("chooseRemoteButton");
     tablet->Do("until home");
     tablet->Do("wait 3");
     EXPECT_EQ(tablet->State()["level"], phoneEnd["level"]);

@@ -8,6 +8,7 @@
 #include "core/time/Time.h"
 #include "engine/scene/FrameLoop.h"
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/backend/sync/ChangedPaths.h"
 #include "game/backend/sync/JsonPointerUtils.h"
 #include "game/backend/sync/StateDiffGenerator.h"
@@ -796,6 +797,23 @@ TEST_F(StateSyncTest, WhatChangedHereSinceTheServicesTookItIsToldApartFromTheGam
     Player().FormsSent.reset();
     EXPECT_GT(UnsentProgress::Changed().size(), 20u);
     TakeWarnings();
+}
+
+// A synced state that the game changes without marking it for the next write (the team's fetch time, the bots' moves
+// on the star tournament's board) goes up as it stands; it is written with what went up, so that the next start reads
+// the services' copy from its file and finds nothing new, rather than the file as it stood before.
+TEST_F(StateSyncTest, WhatWentUpUnmarkedIsWrittenWithItsHashAndTheNextStartFindsNothingNew) {
+    ASSERT_TRUE(Sync().IsSuccess);
+    PlayFabTeamState& team = PfdSaveGame::Get<PlayFabTeamState>();
+    team.LastPendingLivesPreloadTimestamp += 86;
+    const int fetched = team.LastPendingLivesPreloadTimestamp;
+    ASSERT_TRUE(Sync().IsSuccess);
+    ASSERT_EQ(OnServer("Team")["LastPendingLivesPreloadTimestamp"], fetched);
+    Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+    PfdSaveGame::Close();
+    OpenSave();
+    EXPECT_EQ(PfdSaveGame::Get<PlayFabTeamState>().LastPendingLivesPreloadTimestamp, fetched);
+    EXPECT_THAT(UnsentProgress::Changed(), IsEmpty());
 }
 
 // The services take the states as they stood when the exchange began. What changes while the upload is under way is

@@ -47,6 +47,11 @@ void Keep(PlayerState& player, const std::string& key, std::string hash) {
     PfdSaveGame::SetDirty<PlayerState>();
 }
 
+void MarkForTheNextWrite(const std::string& key) {
+    for (const std::shared_ptr<IGameState>& state : PfdSaveGame::Instance->GetAll())
+        if (state->ServerStateKey() == key) PfdSaveGame::Instance->SetDirty(TypeOf(*state));
+}
+
 } // namespace
 
 std::string HashOf(const std::string& key, const std::optional<Json>& form) {
@@ -77,8 +82,13 @@ OrderedMap<std::string, std::string> FormsOf(const SerializedStatesMap& map, con
 void Acknowledged(const OrderedMap<std::string, std::string>& held) {
     const auto player = PfdSaveGame::TryGet<PlayerState>();
     if (!player || held.empty()) return;
-    for (const auto& [key, hash] : held)
+    for (const auto& [key, hash] : held) {
+        // What the services now hold is written with its hash. A state that the game changed without marking it for
+        // the next write, such as a fetch time or a rank moved at home, went up as it stood; left unwritten, the next
+        // start would read its file as it stood before, older than the services' copy, and count it as changed.
+        if (const std::string* sent = SentHash(*player, key); !sent || *sent != hash) MarkForTheNextWrite(key);
         Keep(*player, key, hash);
+    }
 }
 
 std::vector<std::string> Changed() {

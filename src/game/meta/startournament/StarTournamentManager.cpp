@@ -7,6 +7,7 @@
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
+#include "game/backend/sync/UnsentProgress.h"
 #include "game/config/IGameManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
@@ -401,8 +402,11 @@ Task<> StarTournamentManager::GiveStarsVisuallyIfLevelWon() {
                                                            [flown] { flown.SetResult(); });
         co_await flown.GetTask();
     }
-    State().StarsWonByPlayer = 0;
-    MarkDirty();
+    // The stars went onto the board at the win; what is left is only that they were shown.
+    UnsentProgress::Bookkeeping(State(), [] {
+        State().StarsWonByPlayer = 0;
+        MarkDirty();
+    });
 }
 
 Task<bool> StarTournamentManager::ContinueLoopOfCheckHomeAnimations() {

@@ -9,6 +9,7 @@
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
+#include "game/backend/sync/UnsentProgress.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
 #include "game/config/ISoundManager.h"
@@ -166,8 +167,11 @@ void StarTournamentHomeButton::UpdateRank() {
     StarTournamentState& state = StarTournamentManager::State();
     const bool shown = state.FirstTimeOpened && board->PlayerRank != 0 && state.HasJoinedTournament;
     ShowRank(shown ? std::to_string(board->PlayerRank) : std::string());
-    state.Rank = board->PlayerRank;
-    PfdSaveGame::SetDirty<StarTournamentState>();
+    // The place follows the board, whose stars are the progress: noting it here is not.
+    UnsentProgress::Bookkeeping(state, [&] {
+        state.Rank = board->PlayerRank;
+        PfdSaveGame::SetDirty<StarTournamentState>();
+    });
 }
 
 void StarTournamentHomeButton::ShowRank(std::string rank) {

@@ -1038,6 +1038,22 @@ const std::vector<PaidList>& PaidLists() {
     return lists;
 }
 
+/// Another device's copies of the states that hold the paid lists, each list with those windows.
+std::vector<std::pair<const char*, Json>> CopiesOfThePaidLists(const std::vector<DateTime>& windows) {
+    std::vector<std::pair<const char*, Json>> copies;
+    for (const PaidList& list : PaidLists()) {
+        // Lists of one state go up in one copy of it.
+        const auto same =
+            std::ranges::find_if(copies, [&](const auto& copy) { return std::string_view(copy.first) == list.Key; });
+        Json& copy = same != copies.end() ? same->second : copies.emplace_back(list.Key, Json::Object()).second;
+        if (list.Within)
+            copy.Set(list.Within, Json::Object({{list.Member, list.Copy(windows)}}));
+        else
+            copy.Set(list.Member, list.Copy(windows));
+    }
+    return copies;
+}
+
 void MarkThePaidListsDirty() {
     PfdSaveGame::SetDirty<RaceSoloEventState>();
     PfdSaveGame::SetDirty<SoloEventState>();
@@ -1073,16 +1089,7 @@ TEST_F(StateSyncTest, AWindowPaidHereAndNotSentIsToBeHadAgainOnTheOtherDevicesPr
     PfdSaveGame::Get<BattleRoyaleState>().MarkWindowPlayed(here);
     Player().AddCoins(100);
     dirty();
-    std::vector<std::pair<const char*, Json>> copies;
-    for (const PaidList& list : lists) {
-        const auto same =
-            std::ranges::find_if(copies, [&](const auto& copy) { return std::string_view(copy.first) == list.Key; });
-        Json& copy = same != copies.end() ? same->second : copies.emplace_back(list.Key, Json::Object()).second;
-        if (list.Within)
-            copy.Set(list.Within, Json::Object({{list.Member, list.Copy({friday, there})}}));
-        else
-            copy.Set(list.Member, list.Copy({friday, there}));
-    }
+    std::vector<std::pair<const char*, Json>> copies = CopiesOfThePaidLists({friday, there});
     UploadFromTablet(copies);
 
     EXPECT_TRUE(Sync(Policy::Flag).ConflictResolutionNeeded);
@@ -1150,16 +1157,7 @@ TEST_F(StateSyncTest, ADeviceThatSentAllItPaidTakesTheWindowsOfACopyKeptOverItEl
     ASSERT_THAT(UnsentProgress::Changed(), IsEmpty());
 
     // The tablet, asked, kept its own progress: it never had this device's window.
-    std::vector<std::pair<const char*, Json>> copies;
-    for (const PaidList& list : lists) {
-        const auto same =
-            std::ranges::find_if(copies, [&](const auto& copy) { return std::string_view(copy.first) == list.Key; });
-        Json& copy = same != copies.end() ? same->second : copies.emplace_back(list.Key, Json::Object()).second;
-        if (list.Within)
-            copy.Set(list.Within, Json::Object({{list.Member, list.Copy({friday, there})}}));
-        else
-            copy.Set(list.Member, list.Copy({friday, there}));
-    }
+    std::vector<std::pair<const char*, Json>> copies = CopiesOfThePaidLists({friday, there});
     copies.emplace_back("Main", Json::Object({{"Coins", 1000}, {"Score", 20}}));
     copies.emplace_back("StarTournament", Json::Object({{"Rank", 7}}));
     UploadFromTablet(copies);

@@ -365,9 +365,6 @@ TEST(StrikeRushStateTest, TheScreensMemoriesGoWithTheRushThatADownloadReplaces) 
         }
 }
 
-/// The windows whose starter was paid go up with the rush, or without one, and a download keeps both what the device
-/// knew and what the services bring, the latest 64 of them; a snapshot of an earlier build, which has none, takes none
-/// away.
 /// The joins whose end went, of this device and of a copy taken: the latest by join, whichever device noted them, and
 /// complete from the later of the two moments, or from now where the copy does not say.
 TEST(StrikeRushStateTest, TheEndsOfACopyJoinThoseHereByJoinAndReachBackNoFurtherThanEither) {
@@ -413,6 +410,9 @@ TEST(StrikeRushStateTest, TheEndsOfACopyJoinThoseHereByJoinAndReachBackNoFurther
     }
 }
 
+/// The windows whose starter was paid go up with the rush, or without one, and a download keeps both what the device
+/// knew and what the services bring, the latest 64 of them; a snapshot of an earlier build, which has none, takes none
+/// away.
 TEST(StrikeRushStateTest, TheWindowsWhoseStarterWasPaidGoUpAndADownloadForgetsNoneOfThem) {
     const auto windows = [](int first, int count) {
         std::vector<DateTime> starts;

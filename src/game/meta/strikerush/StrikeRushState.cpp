@@ -258,9 +258,13 @@ void StrikeRushState::BeginNotingTheEnds() {
         EndsSentFrom = 0;
         return;
     }
+    // A clock set back says nothing of when those ends went: the list begins no earlier than the window of any rush
+    // this device holds, joined or not, nor than any join it knows.
     int64_t from = StrikeRushProxy::GetSecuredDateTime().ToUnixSeconds();
     const auto past = [&](const std::shared_ptr<StrikeRushModel>& rush) {
-        if (rush && rush->IsEnrolled) from = std::max(from, rush->EnrollmentDate + 1);
+        if (!rush) return;
+        if (rush->StartDate != DateTime::MinValue()) from = std::max(from, rush->StartDate.ToUnixSeconds());
+        if (rush->IsEnrolled) from = std::max(from, rush->EnrollmentDate + 1);
     };
     past(CurrentStrikeRush);
     past(RushEndedAhead);

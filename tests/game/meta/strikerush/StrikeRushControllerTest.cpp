@@ -1565,6 +1565,61 @@ TEST_F(StrikeRushControllerTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRush
     }
 }
 
+/// A joins the rush of 26-03-06 and plays 16 points, and its copy goes. B, on a build that noted no ends, takes it,
+/// finds the rush over the next day and ends it, and starts again in the next window without joining. Updated, B
+/// first starts on a clock set back days before A's join, then on the right clock, and its copy comes down on A.
+/// B's list of ends begins no earlier than the window of the rush it holds, so A's rush, which B may have ended and
+/// did, ends no second time.
+TEST_F(StrikeRushControllerTest, AnUpdateFirstStartedOnAClockSetBackStillCoversTheEndsOfAnEarlierBuild) {
+    TrackedEvents events;
+    for (const int daysBack : {2, 8, 9, 40}) {
+        SCOPED_TRACE(daysBack);
+        State() = StrikeRushState();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        events.Take("live_ops_event_ended");
+        StrikeRushController& a = RestartAt(Friday(9));
+        for (int win = 0; win < 3; ++win)
+            a.OnLevelCompleted(Won);
+        a.ClaimAllUnclaimedSoloMilestonesRewards();
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const Json aCopy = *State().CreateServerSnapshot();
+        const StrikeRushState onA = State();
+        _controller->EndLifetime();
+        _controller = nullptr;
+
+        State() = StrikeRushState();
+        Restart();
+        State().ProcessServerSnapshot(aCopy.Dump());
+        for (const DateTime clock : {Friday(24 + 10), Friday(24 * 7 + 10)}) {
+            StrikeRushController& b = RestartAt(clock);
+            b.ClaimAllUnclaimedSoloMilestonesRewards();
+            b.ClaimUnclaimedLeaderboardRewards();
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+            State().EndsSent.clear();
+            State().EndsSentFrom.reset();
+        }
+        ASSERT_FALSE(State().CurrentStrikeRush->IsEnrolled);
+        RestartAt(Friday(24 * 7 + 11).AddDays(-daysBack));
+        RestartAt(Friday(24 * 7 + 12));
+        Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+        const Json bCopy = *State().CreateServerSnapshot();
+        std::vector<std::string> ends;
+        TakeTheEnds(events, ends, "B");
+        _controller->EndLifetime();
+        _controller = nullptr;
+
+        State() = onA;
+        Restart();
+        State().ProcessServerSnapshot(bCopy.Dump());
+        for (const DateTime clock : {Friday(24 * 7 + 13), Friday(24 * 14 + 10), Friday(24 * 21 + 10)}) {
+            RestartAt(clock);
+            Await(PfdSaveGame::Instance->SaveDirtyStatesNowAsync("test"));
+            TakeTheEnds(events, ends, "A");
+        }
+        EXPECT_EQ(ends, std::vector<std::string>{"B 26-03-06 16"}) << "A's join ends once";
+    }
+}
+
 /// A joins a rush and plays 6 points, and a clock set back more than a month then sets that rush aside for a rush of
 /// its own. B takes A's copy of the rush, finds it over and ends it; B's copy then comes down on A. Where B joined the
 /// next rush, the rush set aside on A is named among B's ends; where B did not, B's copy is of that rush's window, and

@@ -1497,7 +1497,8 @@ TEST_F(BattleRoyaleRulesTest, ARunJoinedAYearAheadKeepsItsStreakUnderACopyOfAnot
 /// launch on Saturday, where that run is over and ends, and joins Saturday's; A launches later on Saturday and B's
 /// record comes down, by the exchange or the older road. Friday's run ends once, on B, and Saturday's once, on A. Where
 /// A's record never went up, B never held Friday's run, which ends on A; where only an older record of it went, B ends
-/// that, and B's record of the run it ended keeps A from ending it again.
+/// that, and B's record of the run it ended keeps A from ending it again. B updated since, its first start of the
+/// update on a clock set back days before Friday's join, still tells A that it may have ended that run.
 TEST_F(BattleRoyaleRulesTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRunOnce) {
     const auto id = [](DateTime joined) {
         return fmt::format("{}_{}_attempt_1", BattleRoyaleAnalyticsHandler::EventName, joined.ToString("yy-MM-dd"));
@@ -1517,9 +1518,15 @@ TEST_F(BattleRoyaleRulesTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRunOnce
         /// The ends that B notes before its record goes, past Friday's: of later runs, or of earlier ones where
         /// below 0.
         int bEndsMore = 0;
+        /// B, updated since, first starts on a clock set back this many days, then on the right clock.
+        int bSetBackDays = 0;
     } rows[] = {
         {"B updated since", false, Sent::AllOfIt, true, {{id(Friday(9)), 1}}, {{id(Friday(9)), 1}, {id(saturday), 1}},
          true},
+        {"B updated since, first started 8 days back", false, Sent::AllOfIt, true, {{id(Friday(9)), 1}},
+         {{id(Friday(9)), 1}, {id(saturday), 1}}, true, 0, 8},
+        {"B updated since, first started 40 days back", false, Sent::AllOfIt, true, {{id(Friday(9)), 1}},
+         {{id(Friday(9)), 1}, {id(saturday), 1}}, true, 0, 40},
         {"B updated since, older road", true, Sent::AllOfIt, true, {{id(Friday(9)), 1}},
          {{id(Friday(9)), 1}, {id(saturday), 1}}, true},
         {"B ends 16 later runs", false, Sent::AllOfIt, true, {{id(Friday(9)), 1}},
@@ -1564,6 +1571,10 @@ TEST_F(BattleRoyaleRulesTest, TwoDevicesTakingTurnsOnTheRightClockEndEachRunOnce
         if (row.bUpdatedSince) {
             State().RunsEnded.clear();
             State().RunsEndedFrom.reset();
+        }
+        if (row.bSetBackDays != 0) {
+            StartAt(Friday(10).AddDays(1 - row.bSetBackDays));
+            StartAt(Friday(11).AddDays(1));
         }
         if (row.bEndsMore != 0) {
             ASSERT_EQ(State().RunsEnded.size(), 1u);

@@ -1207,6 +1207,62 @@ TEST_F(FlashEventTest, ARewardThatTheGameDoesNotKnowCostsOnlyThatReward) {
     EXPECT_THAT(ladder[0].Rewards, ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 10}));
 }
 
+class FlashEventUnreadableStageTest : public FlashEventTest, public testing::WithParamInterface<ClaimAhead> {};
+
+// A stage whose rewards this build cannot read pays nothing and stays owed, by one claim at a time as by a claim of
+// all: it is not marked claimed, and the entry, once left, keeps it among the stages not paid.
+TEST_P(FlashEventUnreadableStageTest, AStageWhoseRewardsCannotBeReadIsLeftOwedOnEitherRoad) {
+    WithoutOpponents();
+    FlashEventTunables::Remote::Config().SetValue(R"({"Enabled": true, "LevelAppearance": 1, "WeekAppearance": ")" +
+                                                  DVR::WeekFlags(54, 1) +
+                                                  R"(", "StartDateAndDuration": "1_0_48", "BattleDuration": 60,
+        "CollectablesPerTry": "10", "BattleStagesDifficultyAndRewards": {"LevelBracketConfigs": [
+        {"LevelMin": 0, "LevelMax": 1000, "Stages": [
+            {"BotDifficulty": 1, "Rewards": [{"Type": "NotAReward", "Quantity": 1}]},
+            {"BotDifficulty": 2, "Rewards": [{"Type": "Coin", "Quantity": 20}]},
+            {"BotDifficulty": 3, "Rewards": [{"Type": "Coin", "Quantity": 30}]}]}]}})");
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    for (int duel = 0; duel < 2; ++duel) {
+        flash.OnLevelWon(0);
+        Clock::Advance(TimeSpan::FromMinutes(61));
+        RunFrames(2);
+        flash.LeaveDuel();
+        flash.JoinDuel();
+    }
+    TakeErrors();
+    ASSERT_EQ(flash.CurrentEntryHighestWonStageIndex(), 1);
+    EXPECT_EQ(flash.CurrentEntryAvailableRewardsCount(), 1);
+    const int coins = Player().Coins();
+    FlashEventManager::ClaimRewardsResult paid;
+    if (GetParam().All) {
+        flash.TryClaimAllAvailableRewards([&paid](const auto& answer) { paid = answer; });
+    } else {
+        EXPECT_FALSE(Claim(flash, 0).Success);
+        EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("none of its rewards can be read")));
+        paid = Claim(flash, 1);
+    }
+    ASSERT_TRUE(paid.Success);
+    EXPECT_THAT(paid.Rewards, ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 20}));
+    EXPECT_EQ(Player().Coins(), coins + 20);
+    EXPECT_THAT(flash.CurrentEntryStageRewardsClaimedIndices(), ElementsAre(1));
+    EXPECT_EQ(flash.CurrentEntryAvailableRewardsCount(), 0);
+    EXPECT_FALSE(flash.HasClaimedAllRewards());
+
+    // Leaving is not held up by the stage, and what is kept of the entry counts it unpaid.
+    bool left = false;
+    flash.Leave([&left] { left = true; });
+    ASSERT_TRUE(left);
+    EXPECT_FALSE(flash.IsParticipating());
+    EXPECT_EQ(flash.PreviousEntry().StageRewardsClaimedCount, 1);
+    EXPECT_EQ(flash.PreviousEntry().HighestWonStageIndex, 1);
+    TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(FlashEventTest, FlashEventUnreadableStageTest,
+                         testing::Values(ClaimAhead{"OneByOne", false}, ClaimAhead{"AllAtOnce", true}),
+                         [](const testing::TestParamInfo<ClaimAhead>& info) { return std::string(info.param.Name); });
+
 TEST_F(FlashEventTest, TheInvitationIsNotAskedForWhileTheSoloEventScreenIsOpen) {
     MountFiles({{"config/screen_directory.json",
                  R"({"entries": [{"ID": "soloEventScreen",

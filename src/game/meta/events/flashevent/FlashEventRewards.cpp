@@ -78,6 +78,12 @@ void FlashEventManager::TryClaimRewardsForStage(int stageIndex,
         return fail();
     }
     const std::vector<RewardSettings> rewards = GetRewardsForStage(stageIndex);
+    // A stage whose rewards this build cannot read stays owed, to be paid by a build that can.
+    if (rewards.empty()) {
+        Log::Error("{}Tried to claim Event \"FlashEvent\" rewards for stage {}, but none of its rewards can be read.",
+                   DEBUG_PREFIX, stageIndex);
+        return fail();
+    }
     KeepTheClaimsWithTheEntryEndedAhead({stageIndex});
     for (const RewardSettings& reward : rewards)
         Grant(reward);
@@ -95,8 +101,9 @@ FlashEventManager::GetAllAvailableRewards(int& highestNotClaimedStage,
     std::vector<RewardSettings> merged;
     if (!IsParticipating()) return merged;
     const int highest = std::min(CurrentEntryHighestWonStageIndex(), CurrentEntryStagesCount() - 1);
+    // The same stages as one claim at a time would pay: none already claimed, and none whose rewards cannot be read.
     for (int stage = 0; stage <= highest; ++stage) {
-        if (CurrentEntryIsRewardClaimed(stage)) continue;
+        if (CurrentEntryIsRewardClaimed(stage) || GetRewardsForStage(stage).empty()) continue;
         for (const RewardSettings& reward : GetRewardsForStage(stage))
             Merge(merged, reward);
         highestNotClaimedStage = std::max(highestNotClaimedStage, stage);

@@ -238,6 +238,15 @@ protected:
     /// Opponents that never score: without an archetype table there is nobody to simulate.
     void WithoutOpponents() { BotTunables::Remote::CentralBotConfig().SetValue("not a table"); }
 
+    /// Every week's Monday window, open from level 1, with this ladder (a list of stages) for every level.
+    static void WithLadder(const std::string& stages) {
+        FlashEventTunables::Remote::Config().SetValue(
+            R"({"Enabled": true, "LevelAppearance": 1, "WeekAppearance": ")" + DVR::WeekFlags(54, 1) +
+            R"(", "StartDateAndDuration": "1_0_48", "BattleDuration": 60, "CollectablesPerTry": "10",
+            "BattleStagesDifficultyAndRewards": {"LevelBracketConfigs": [{"LevelMin": 0, "LevelMax": 1000, "Stages": )" +
+            stages + "}]}}");
+    }
+
     static FlashEventManager::ClaimRewardsResult Claim(FlashEventManager& flash, int stage) {
         FlashEventManager::ClaimRewardsResult result;
         flash.TryClaimRewardsForStage(stage, [&result](const auto& answer) { result = answer; });
@@ -1125,12 +1134,7 @@ INSTANTIATE_TEST_SUITE_P(FlashEventTest, FlashEventOverTest,
 TEST_F(FlashEventTest, AllClaimedIsCountedOnTheEntrysOwnLadder) {
     WithoutOpponents();
     const std::string stage = R"({"BotDifficulty": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]})";
-    FlashEventTunables::Remote::Config().SetValue(R"({"Enabled": true, "LevelAppearance": 1, "WeekAppearance": ")" +
-                                                  DVR::WeekFlags(54, 1) +
-                                                  R"(", "StartDateAndDuration": "1_0_48", "BattleDuration": 60,
-        "CollectablesPerTry": "10", "BattleStagesDifficultyAndRewards": {"LevelBracketConfigs": [
-        {"LevelMin": 0, "LevelMax": 1000, "Stages": [)" +
-                                                  stage + "," + stage + "," + stage + "," + stage + "]}]}}");
+    WithLadder("[" + stage + "," + stage + "," + stage + "," + stage + "]");
     FlashEventManager& flash = Launch();
     Join(flash);
     for (int duel = 0; duel < 3; ++duel) {
@@ -1176,13 +1180,9 @@ TEST_F(FlashEventTest, ReportsEachJoinEachLevelAndTheFirstEndOfEachStage) {
 
 TEST_F(FlashEventTest, ARewardThatTheGameDoesNotKnowCostsOnlyThatReward) {
     WithoutOpponents();
-    FlashEventTunables::Remote::Config().SetValue(R"({"Enabled": true, "LevelAppearance": 1, "WeekAppearance": ")" +
-                                                  DVR::WeekFlags(54, 1) +
-                                                  R"(", "StartDateAndDuration": "1_0_48", "BattleDuration": 60,
-        "CollectablesPerTry": "10", "BattleStagesDifficultyAndRewards": {"LevelBracketConfigs": [
-        {"LevelMin": 0, "LevelMax": 1000, "Stages": [
-            {"BotDifficulty": 1, "Rewards": [{"Type": "NotAReward", "Quantity": 1}, {"Type": "Coin", "Quantity": 10}]},
-            {"BotDifficulty": 2, "Rewards": [{"Type": "NotAReward", "Quantity": 1}]}]}]}})");
+    WithLadder(R"([
+        {"BotDifficulty": 1, "Rewards": [{"Type": "NotAReward", "Quantity": 1}, {"Type": "Coin", "Quantity": 10}]},
+        {"BotDifficulty": 2, "Rewards": [{"Type": "NotAReward", "Quantity": 1}]}])");
     FlashEventManager& flash = Launch();
     EXPECT_TRUE(flash.EventEnabled());
     Join(flash);
@@ -1213,14 +1213,9 @@ class FlashEventUnreadableStageTest : public FlashEventTest, public testing::Wit
 // all: it is not marked claimed, and the entry, once left, keeps it among the stages not paid.
 TEST_P(FlashEventUnreadableStageTest, AStageWhoseRewardsCannotBeReadIsLeftOwedOnEitherRoad) {
     WithoutOpponents();
-    FlashEventTunables::Remote::Config().SetValue(R"({"Enabled": true, "LevelAppearance": 1, "WeekAppearance": ")" +
-                                                  DVR::WeekFlags(54, 1) +
-                                                  R"(", "StartDateAndDuration": "1_0_48", "BattleDuration": 60,
-        "CollectablesPerTry": "10", "BattleStagesDifficultyAndRewards": {"LevelBracketConfigs": [
-        {"LevelMin": 0, "LevelMax": 1000, "Stages": [
-            {"BotDifficulty": 1, "Rewards": [{"Type": "NotAReward", "Quantity": 1}]},
-            {"BotDifficulty": 2, "Rewards": [{"Type": "Coin", "Quantity": 20}]},
-            {"BotDifficulty": 3, "Rewards": [{"Type": "Coin", "Quantity": 30}]}]}]}})");
+    WithLadder(R"([{"BotDifficulty": 1, "Rewards": [{"Type": "NotAReward", "Quantity": 1}]},
+        {"BotDifficulty": 2, "Rewards": [{"Type": "Coin", "Quantity": 20}]},
+        {"BotDifficulty": 3, "Rewards": [{"Type": "Coin", "Quantity": 30}]}])");
     FlashEventManager& flash = Launch();
     Join(flash);
     for (int duel = 0; duel < 2; ++duel) {

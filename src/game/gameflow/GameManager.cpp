@@ -7,7 +7,6 @@
 #include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/login/ILoginService.h"
 #include "game/backend/sync/StateSyncService.h"
-#include "game/backend/sync/UnsentProgress.h"
 #include "game/config/IApp.h"
 #include "game/config/ISoundManager.h"
 #include "game/config/RewardType.h"
@@ -368,9 +367,24 @@ void GameManager::OnLivesTimer(DateTime now) {
     if (!HasGameInit || !PfdSaveGame::TryGet<PlayerState>()) return;
 
     PlayerState& player = Player();
-    FollowTheClockAtALivesTick(player, now, _timersClockMarked);
+    // Until the services have answered, offline, and once the device's clock has been moved since their answer, the
+    // clock is the device's own, which the timers follow apart from the services'. The moment that the timers last saw
+    // on it is saved as one runs out, and once a minute as the clock runs on, so that a start on a clock set back to
+    // before it runs no time lived through again, whichever way the game was left.
+    const PlayerTimers::SeenOn seenOn = PlayerTimers::TheGamesClock();
+    if (PlayerTimers::FollowTheClock(player, now, IApp::Settings().SecondsPerLiveRegen, seenOn) ||
+        PlayerTimers::IsClockWorthKeeping(player, _timersClockMarked, seenOn)) {
+        PfdSaveGame::SetDirty<PlayerState>();
+        _timersClockMarked = PlayerTimers::LatestSeen(player, seenOn);
+    }
     const bool unlimited = PlayerBonusesHelper::HasInfiniteLives();
     const auto isShort = [&] { return player.Lives() < IApp::Settings().MaxLives(); };
+    if (!unlimited && isShort() && player.LivesTimer <= now) {
+        IGameResourcesManager::Instance->GrantRewards(RewardType::Life, 1, IGameResourcesManager::LivesTimerSource);
+        // From the old moment, not from now, so that a long absence pays one life at each tick.
+        PlayerTimers::MoveTheLivesWait(Edit<PlayerState>(),
+                                       player.LivesTimer.AddSeconds(IApp::Settings().SecondsPerLiveRegen));
+    }
 
     const bool counting = unlimited || isShort();
     // Lives owed for a long break arrive one a tick; until they have, the next one is due now, and the stock is not
@@ -380,29 +394,6 @@ void GameManager::OnLivesTimer(DateTime now) {
     ui->Home->SetUnlimitedLives(unlimited);
     if (!unlimited) ui->Home->SetLives(player.Lives());
     ui->Home->SetLivesTimer(counting ? LivesRegenTimer : -1);
-}
-
-void GameManager::FollowTheClockAtALivesTick(PlayerState& player, DateTime now, DateTime& clockMarked) {
-    // A state that held nothing new before holds nothing new after: a life bought or given meanwhile still counts.
-    UnsentProgress::Bookkeeping(player, [&] {
-        // Until the services have answered, offline, and once the device's clock has been moved since their answer,
-        // the clock is the device's own, which the timers follow apart from the services'. The moment that the timers
-        // last saw on it is saved as one runs out, and once a minute as the clock runs on, so that a start on a clock
-        // set back to before it runs no time lived through again, whichever way the game was left.
-        const PlayerTimers::SeenOn seenOn = PlayerTimers::TheGamesClock();
-        if (PlayerTimers::FollowTheClock(player, now, IApp::Settings().SecondsPerLiveRegen, seenOn) ||
-            PlayerTimers::IsClockWorthKeeping(player, clockMarked, seenOn)) {
-            PfdSaveGame::SetDirty<PlayerState>();
-            clockMarked = PlayerTimers::LatestSeen(player, seenOn);
-        }
-        if (PlayerBonusesHelper::HasInfiniteLives() || player.Lives() >= IApp::Settings().MaxLives() ||
-            player.LivesTimer > now)
-            return;
-        IGameResourcesManager::Instance->GrantRewards(RewardType::Life, 1, IGameResourcesManager::LivesTimerSource);
-        // From the old moment, not from now, so that a long absence pays one life at each tick.
-        PlayerTimers::MoveTheLivesWait(player, player.LivesTimer.AddSeconds(IApp::Settings().SecondsPerLiveRegen));
-        PfdSaveGame::SetDirty<PlayerState>();
-    });
 }
 
 void GameManager::OnFocus(bool focused) {

@@ -14,7 +14,6 @@ class Hole;
 class HomeAnimationChecks;
 class MetaBonus;
 class MetaMalus;
-class PlayerState;
 class StarCalculationService;
 class TitleObject;
 struct DifficultyTier;
@@ -46,10 +45,6 @@ public:
     void SetLevelFailedReason(std::string reason);
 
     void OnLivesTimer(DateTime now) override;
-    /// What the clock does by itself at a tick of the lives: the timers follow it, and a life comes back once its wait
-    /// is over, the wait for the next one running from that one's moment. None of it is the player's progress, which
-    /// another device's lacks. `clockMarked`: the moment of the timers' clock last saved, moved on when it is saved.
-    static void FollowTheClockAtALivesTick(PlayerState& player, DateTime now, DateTime& clockMarked);
     void StartHomeAnimations() override;
     void StopHomeAnimations();
     bool HasFinishedAnimationsLoop() const override;

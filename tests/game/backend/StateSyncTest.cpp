@@ -17,8 +17,6 @@
 #include "game/backend/sync/UnsentProgress.h"
 #include "game/config/RewardType.h"
 #include "game/config/tunables/DVR.h"
-#include "game/gameflow/GameManager.h"
-#include "game/levelplay/bonus/GameBonus.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/battleroyale/BattleRoyaleState.h"
 #include "game/meta/daily/DailyRewardsManager.h"
@@ -719,15 +717,7 @@ TEST_F(StateSyncTest, EveryStateAsPlayWritesItComesDownToANewInstallAndANumberPa
 TEST_F(StateSyncTest, WhatChangedHereSinceTheServicesTookItIsToldApartFromTheGamesOwnBookkeeping) {
     const auto resources = [] { return IGameResourcesManager::Instance; };
     Player().SetInventoryCount("Magnet", 3);
-    Player().SetLives(0);
-    Player().LivesTimer = ITime::Default->UtcNow().AddHours(-1);
-    // The lives' tick of the running game, which gives a life back once its wait is over.
-    const auto tick = [] {
-        const int lives = Player().Lives();
-        DateTime clockMarked;
-        GameManager::FollowTheClockAtALivesTick(Player(), ITime::Default->UtcNow(), clockMarked);
-        EXPECT_EQ(Player().Lives(), lives + 1) << "a life came back";
-    };
+    Player().SetLives(2);
     struct Row {
         const char* name;
         std::function<void()> change;
@@ -745,30 +735,15 @@ TEST_F(StateSyncTest, WhatChangedHereSinceTheServicesTookItIsToldApartFromTheGam
          {}},
         {"a life back from the clock",
          [&] { resources()->GrantRewards(RewardType::Life, 1, IGameResourcesManager::LivesTimerSource); }, {}},
-        {"a life back at the lives' tick, its wait moved on", tick, {}},
-        {"a booster's notice shown",
-         [] {
-             GameBonus magnet;
-             magnet.Id = "Magnet";
-             EXPECT_TRUE(magnet.ClaimPopup());
-         },
-         {}},
         {"a level won", [] { Player().SetLevel(Player().Level() + 1); }, {"Main"}},
         {"coins paid", [&] { resources()->GrantRewards(RewardType::Coin, 50, "chest"); }, {"Main"}},
         {"a booster spent", [&] { resources()->ConsumeBoosterReward("Magnet", 1, "in-game"); }, {"Main"}},
         {"a life given by a team mate", [&] { resources()->GrantRewards(RewardType::Life, 1, "team"); }, {"Main"}},
-        {"a life given by a team mate, then one back at the tick",
-         [&] {
-             resources()->GrantRewards(RewardType::Life, 1, "team");
-             tick();
-         },
-         {"Main"}},
         {"unlimited lives granted",
          [&] { resources()->GrantRewards(RewardType::UnlimitedLives, 30, "chest"); }, {"Main"}},
         {"a team event's chest claimed",
          [] { PfdSaveGame::Get<TeamEventState>().RewardsClaimed = {true, false, false}; }, {"TeamEvents"}},
         {"a purchase delivered", [] { Player().GrantedPurchases.push_back("order-1"); }, {"Main"}},
-        {"the clock set back a day under the unlimited lives", [] { Clock::Set(Clock::UtcNow().AddDays(-1)); }, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -306,6 +306,42 @@ TEST_F(StateSyncTest, KeepingTheOtherDevicesProgressBringsItsSeasonPassAsItStand
     TakeWarnings();
 }
 
+/// A start with nothing new takes the season pass as the services hold it, as it takes the rest: over a copy that the
+/// other device kept over this one, a stage claimed and sent from here is to be claimed again, as its goods went with
+/// the wallet this device had.
+TEST_F(StateSyncTest, AStageClaimedAndSentIsToBeClaimedAgainOnACopyKeptOverItElsewhereAtAStartWithNothingNew) {
+    Clock::Set(DateTime::Utc(2026, 4, 3, 9));
+    auto lifetime = std::make_unique<Object>();
+    auto controller = std::make_shared<SeasonPassController>(Ref<IUIService>(), lifetime.get());
+    SeasonPassProxy::SetController(controller);
+    SeasonPassState& state = PfdSaveGame::Get<SeasonPassState>();
+    ASSERT_TRUE(state.CurrentSeasonPass);
+    state.CurrentSeasonPass->EnrollmentDate = Clock::UtcNow().ToUnixSeconds();
+    state.CurrentSeasonPass->SetIsEnrolled(true);
+    for (int win = 0; win < 4; ++win)
+        GameEventsProxy::OnLevelCompleted.Raise(LevelCompletedData{.Stars = 1});
+    ASSERT_TRUE(state.CurrentSeasonPass->Milestones()[1]->IsCompleted());
+    PfdSaveGame::SetDirty<SeasonPassState>();
+    ASSERT_TRUE(Sync().IsSuccess);
+    const Json unclaimed = Local("SeasonPass");
+    const Json mainBefore = OnServer("Main");
+    state.CurrentSeasonPass->ClaimPathReward(state.CurrentSeasonPass->Milestones()[1], SeasonPassPathType::Free);
+    PfdSaveGame::SetDirty<SeasonPassState>();
+    PfdSaveGame::SetDirty<PlayerState>();
+    ASSERT_TRUE(Sync().IsSuccess);
+    ASSERT_THAT(UnsentProgress::Changed(), IsEmpty());
+    // The tablet kept its own over this device: the stage unclaimed, the wallet without its goods.
+    UploadFromTablet({{"SeasonPass", unclaimed}, {"Main", Json::Object({{"Coins", mainBefore["Coins"]}, {"Score", 30}})}});
+    ASSERT_THAT(UnsentProgress::Changed(), IsEmpty());
+    ASSERT_TRUE(Await(sync->SynchronizeStatesInTurnAsync(Policy::Ignore, false, true, true)).IsSuccess);
+    EXPECT_EQ(Player().Level(), 30);
+    EXPECT_FALSE(state.CurrentSeasonPass->Milestones()[1]->GetRewardForPath(SeasonPassPathType::Free)->IsClaimed())
+        << "claimed here, its goods went with this device's wallet";
+    controller->Dispose();
+    SeasonPassProxy::SetController(nullptr);
+    TakeWarnings();
+}
+
 /// A device that holds no season at all, where the player keeps its progress, sends no season pass: the season that the
 /// services hold from the other device stays there, and with it a pass bought there.
 TEST_F(StateSyncTest, KeepingTheProgressOfADeviceThatHoldsNoSeasonLeavesTheServicesSeasonAsItStands) {

@@ -25,6 +25,9 @@ std::optional<Json> SeasonPassState::CreateServerSnapshot() {
 
 namespace {
 
+/// Past the month after the clock's month: no season of the right clock begins that far on.
+constexpr int SeasonAheadDays = 62;
+
 /// A season joined here that the chosen progress never joined: its stages go with the wallet they paid into, but the
 /// join stays, and with it a pass bought here and an end that the right clock found here. Without the join the season
 /// would be made afresh at the next start, with the pass that was paid for on sale again.
@@ -35,6 +38,12 @@ std::shared_ptr<SeasonPassModel> JoinedAfresh(const SeasonPassModel& played) {
     season->SetIsEnrolled(true);
     if (played.EndStands()) season->EndFoundAt = played.EndFoundAt;
     return season;
+}
+
+/// A season that begins further on than the month after the clock's: only a clock that ran ahead can have joined it.
+/// The next month's season is not one: a device whose month turned first may have joined it.
+bool IsASeasonAhead(const SeasonPassModel& pass, DateTime now) {
+    return pass.StartDate > now + TimeSpan::FromDays(SeasonAheadDays);
 }
 
 } // namespace
@@ -90,6 +99,7 @@ void SeasonPassState::TakeServerSnapshot(const std::string& json, bool whole) {
         // progress come from the same device, so a stage claimed only here is still to be claimed over there. A
         // season that this device joined and the copy lacks is kept joined and afresh.
         std::vector<std::shared_ptr<SeasonPassModel>> seasons;
+        const DateTime now = SeasonPassProxy::GetSecuredDateTime();
         const std::initializer_list<std::shared_ptr<SeasonPassModel>> order =
             whole ? std::initializer_list<std::shared_ptr<SeasonPassModel>>{current, previous, CurrentSeasonPass,
                                                                             PreviousSeasonPass}
@@ -99,6 +109,13 @@ void SeasonPassState::TakeServerSnapshot(const std::string& json, bool whole) {
             if (!pass) continue;
             const bool fromCopy = pass == current || pass == previous;
             const auto held = std::ranges::find(seasons, pass->StartDate, &SeasonPassModel::StartDate);
+            if (held == seasons.end() && !whole && fromCopy && IsASeasonAhead(*pass, now)) {
+                // A season joined on a clock ahead is paid by the device that holds it when it makes way, and then
+                // it is gone from there: an older copy that still holds it would bring it back to be paid again.
+                // Only the device that joined it keeps it; it does not come in by an exchange.
+                SeasonPassLogger::Log("<b>A copy holds a season of a clock ahead that is not held here: left out</b>");
+                continue;
+            }
             if (held == seasons.end()) {
                 if (!whole || fromCopy || !pass->IsEnrolled())
                     seasons.push_back(pass);
@@ -115,7 +132,6 @@ void SeasonPassState::TakeServerSnapshot(const std::string& json, bool whole) {
         std::ranges::stable_sort(seasons, std::ranges::greater{}, &SeasonPassModel::StartDate);
         // The season of the clock's month stays the current one, whatever later season the copy or this device holds:
         // the game runs it, and a season joined on a clock ahead waits as the previous one for the clock to come to it.
-        const DateTime now = SeasonPassProxy::GetSecuredDateTime();
         const auto ofTheClock = std::ranges::find_if(
             seasons, [now](const auto& pass) { return pass->StartDate <= now && now <= pass->EndDate; });
         if (ofTheClock != seasons.end()) std::rotate(seasons.begin(), ofTheClock, ofTheClock + 1);

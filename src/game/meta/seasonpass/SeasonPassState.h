@@ -20,6 +20,9 @@ public:
     /// The copy's seasons as they stand, with nothing of the seasons played here folded in; only a pass bought here
     /// and an end found here stay.
     void TakeServerSnapshotWhole(const std::string& json) override;
+    /// A start that has nothing new takes the services' seasons as they stand, as the player who keeps the other device's
+    /// progress does: what it claimed went up, and a copy kept over it elsewhere comes with a wallet without those goods.
+    void TakeServerSnapshotOverWhatWasSent(const std::string& json) override { TakeServerSnapshot(json, true); }
 
     bool IsFirstSeasonPass() const { return !PreviousSeasonPass; }
     /// The season kept as the previous one, if it is over on this clock. One that begins after the current season was

@@ -1518,5 +1518,54 @@ TEST_F(SeasonPassCopyTest, ASeasonPutOutByACopyOfTwoLaterSeasonsPaysNothingAgain
     TakeErrors();
 }
 
+/// The season joined on a clock ahead pays what it holds once as it makes way, and is gone: a copy taken before that,
+/// which another device or the services may still hold, must not bring it back to be paid a second time. The road is
+/// played without the copy and with it, and pays the same.
+TEST_F(SeasonPassCopyTest, AnOlderCopyThatStillHoldsASeasonAheadPaidAsItMadeWayDoesNotBringItBack) {
+    const DateTime ahead = DateTime::Utc(2027, 3, 1);
+    std::optional<std::map<RewardType, int>> withoutTheCopy;
+    for (const bool withTheOlderCopy : {false, true}) {
+        SCOPED_TRACE(withTheOlderCopy ? "the older copy comes down after the season ahead made way" : "no copy");
+        Fresh(DateTime::Utc(2026, 3, 2, 9));
+        Join();
+        Clock::Set(DateTime::Utc(2027, 3, 2, 9));
+        Boot();
+        Join();
+        ASSERT_TRUE(SeasonPassController::DeliverPremiumPurchase());
+        RunFrames(3);
+        for (int win = 0; win < 6; ++win)
+            Win();
+        Current().IsPassComplete = true;
+        Current().Bank.Value = 1200;
+        const std::map<RewardType, int> owed = Owed(Current());
+        Relaunch(DateTime::Utc(2026, 3, 2, 10), false);
+        ASSERT_EQ(State().PreviousSeasonPass->StartDate, ahead);
+        const std::optional<Json> older = State().CreateServerSnapshot();
+        ASSERT_TRUE(older);
+        const std::map<RewardType, int> before = Goods();
+        Relaunch(DateTime::Utc(2026, 4, 2, 9), false);
+        EXPECT_EQ(Gained(before), owed) << "paid as it made way";
+        if (withTheOlderCopy) State().ProcessServerSnapshot(older->Dump());
+        EXPECT_FALSE(State().PreviousSeasonPass && State().PreviousSeasonPass->StartDate == ahead)
+            << "the season ahead came back from the older copy";
+        EXPECT_FALSE(State().CurrentSeasonPass && State().CurrentSeasonPass->StartDate == ahead);
+        // Every way it could be paid again: the next month's end, its Collect and vault, and the clock coming to it.
+        Relaunch(DateTime::Utc(2026, 4, 2, 10), false);
+        Join();
+        Relaunch(DateTime::Utc(2026, 5, 2, 9), false);
+        _controller->ClaimAllUnclaimedRewards();
+        UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Raise();
+        Relaunch(DateTime::Utc(2027, 3, 2, 9), false);
+        _controller->ClaimAllUnclaimedRewards();
+        if (!withoutTheCopy)
+            withoutTheCopy = Gained(before);
+        else
+            EXPECT_EQ(Gained(before), *withoutTheCopy) << "the older copy paid something again";
+        EndScene();
+    }
+    TakeErrors();
+    TakeWarnings();
+}
+
 } // namespace
 } // namespace pitfold
